@@ -1,0 +1,190 @@
+#include "FltkTestKit.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Image_Surface.H>
+#include <FL/Fl_Window.H>
+#include <FL/fl_draw.H>
+#include <FL/x.H>
+
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace TVX::testing {
+
+void ensure_display() {
+  fl_open_display();
+  if (!fl_display)
+    throw std::runtime_error("no X display: run the tests under Xvfb");
+}
+
+static int button_state_bit(int button) {
+  switch (button) {
+  case FL_LEFT_MOUSE: return FL_BUTTON1;
+  case FL_MIDDLE_MOUSE: return FL_BUTTON2;
+  case FL_RIGHT_MOUSE: return FL_BUTTON3;
+  default: return 0;
+  }
+}
+
+static void place_pointer(Fl_Widget& widget, int x, int y) {
+  Fl::e_x = x;
+  Fl::e_y = y;
+  const Fl_Window* window = widget.as_window() ? widget.as_window() : widget.window();
+  Fl::e_x_root = x + (window ? window->x_root() : 0);
+  Fl::e_y_root = y + (window ? window->y_root() : 0);
+}
+
+int send_mouse(Fl_Widget& widget, int event, int x, int y, int button, int modifiers) {
+  place_pointer(widget, x, y);
+  Fl::e_keysym = FL_Button + button;
+  const int held = (event == FL_RELEASE || event == FL_MOVE) ? 0 : button_state_bit(button);
+  Fl::e_state = modifiers | held;
+  Fl::e_is_click = 0;
+  Fl::e_clicks = 0;
+  return widget.handle(event);
+}
+
+int send_click(Fl_Widget& widget, int x, int y, int button, int modifiers) {
+  send_mouse(widget, FL_PUSH, x, y, button, modifiers);
+  return send_mouse(widget, FL_RELEASE, x, y, button, modifiers);
+}
+
+int send_wheel(Fl_Widget& widget, int x, int y, int dy, int modifiers) {
+  place_pointer(widget, x, y);
+  Fl::e_dx = 0;
+  Fl::e_dy = dy;
+  Fl::e_state = modifiers;
+  return widget.handle(FL_MOUSEWHEEL);
+}
+
+static int send_keyboard(Fl_Widget& widget, int event, int key, int modifiers, const char* text) {
+  Fl::e_keysym = key;
+  Fl::e_original_keysym = key;
+  Fl::e_state = modifiers;
+  Fl::e_text = const_cast<char*>(text);
+  Fl::e_length = static_cast<int>(std::char_traits<char>::length(text));
+  return widget.handle(event);
+}
+
+int send_key(Fl_Widget& widget, int key, int modifiers, const char* text) {
+  return send_keyboard(widget, FL_KEYDOWN, key, modifiers, text);
+}
+
+int send_shortcut(Fl_Widget& widget, int key, int modifiers, const char* text) {
+  return send_keyboard(widget, FL_SHORTCUT, key, modifiers, text);
+}
+
+int send_paste(Fl_Widget& widget, const char* text) {
+  Fl::e_text = const_cast<char*>(text);
+  Fl::e_length = static_cast<int>(std::char_traits<char>::length(text));
+  return widget.handle(FL_PASTE);
+}
+
+int send_event(Fl_Widget& widget, int event) {
+  return widget.handle(event);
+}
+
+bool run_until(const std::function<bool()>& condition, double timeout_seconds) {
+  const auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::duration<double>(timeout_seconds);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() >= deadline)
+      return condition();
+    Fl::wait(0.01);
+  }
+  return true;
+}
+
+void run_for(double seconds) {
+  run_until([] { return false; }, seconds);
+}
+
+namespace {
+struct LaterAction {
+  std::function<void()> action;
+};
+void run_later_callback(void* data) {
+  std::unique_ptr<LaterAction> later(static_cast<LaterAction*>(data));
+  later->action();
+}
+} // namespace
+
+void run_later(double delay_seconds, std::function<void()> action) {
+  Fl::add_timeout(delay_seconds, run_later_callback, new LaterAction{std::move(action)});
+}
+
+ModalWatchdog::ModalWatchdog(double seconds) {
+  Fl::add_timeout(seconds, fire, this);
+}
+
+ModalWatchdog::~ModalWatchdog() {
+  Fl::remove_timeout(fire, this);
+}
+
+void ModalWatchdog::fire(void* data) {
+  auto* watchdog = static_cast<ModalWatchdog*>(data);
+  watchdog->fired_ = true;
+  std::vector<Fl_Window*> shown;
+  for (Fl_Window* window = Fl::first_window(); window; window = Fl::next_window(window))
+    shown.push_back(window);
+  for (Fl_Window* window : shown)
+    window->hide();
+}
+
+static cv::Mat to_mat(const unsigned char* data, int w, int h, int depth, int line_size) {
+  const int stride = line_size ? line_size : w * depth;
+  cv::Mat rgb(h, w, CV_8UC3);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const unsigned char* p = data + y * stride + x * depth;
+      rgb.at<cv::Vec3b>(y, x) = depth >= 3 ? cv::Vec3b(p[0], p[1], p[2]) : cv::Vec3b(p[0], p[0], p[0]);
+    }
+  return rgb;
+}
+
+cv::Mat capture_widget(Fl_Widget& widget) {
+  Fl_Image_Surface surface(widget.w(), widget.h());
+  surface.set_current();
+  fl_color(FL_MAGENTA);
+  fl_rectf(0, 0, widget.w(), widget.h());
+  surface.draw(&widget);
+  std::unique_ptr<Fl_RGB_Image> image(surface.image());
+  Fl_Display_Device::display_device()->set_current();
+  const auto* data = reinterpret_cast<const unsigned char*>(image->data()[0]);
+  return to_mat(data, image->w(), image->h(), image->d(), image->ld());
+}
+
+cv::Mat read_window(Fl_Window& window) {
+  Fl::flush();
+  window.make_current();
+  std::unique_ptr<unsigned char[]> data(fl_read_image(nullptr, 0, 0, window.w(), window.h()));
+  return to_mat(data.get(), window.w(), window.h(), 3, 0);
+}
+
+Pixel pixel_at(const cv::Mat& rgb, int x, int y) {
+  const cv::Vec3b value = rgb.at<cv::Vec3b>(y, x);
+  return {value[0], value[1], value[2]};
+}
+
+std::ostream& operator<<(std::ostream& out, const Pixel& pixel) {
+  return out << "rgb(" << pixel.r << ", " << pixel.g << ", " << pixel.b << ")";
+}
+
+Pixel pixel_of(Fl_Color color) {
+  uchar r, g, b;
+  Fl::get_color(color, r, g, b);
+  return {r, g, b};
+}
+
+int count_pixels(const cv::Mat& rgb, const Pixel& color) {
+  int count = 0;
+  for (int y = 0; y < rgb.rows; ++y)
+    for (int x = 0; x < rgb.cols; ++x)
+      if (pixel_at(rgb, x, y) == color)
+        ++count;
+  return count;
+}
+
+} // namespace TVX::testing

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <FL/Enumerations.H>
+
+#include <opencv2/core.hpp>
+
+#include <functional>
+#include <ostream>
+
+class Fl_Widget;
+class Fl_Window;
+
+namespace TVX::testing {
+
+// Opens the X display (Xvfb under the test command) once per process.
+void ensure_display();
+
+// Events injected straight into a widget's handle(), as FLTK would deliver
+// them. Coordinates are window-relative, like FLTK's event coordinates.
+int send_mouse(Fl_Widget& widget, int event, int x, int y, int button = FL_LEFT_MOUSE,
+               int modifiers = 0);
+int send_click(Fl_Widget& widget, int x, int y, int button = FL_LEFT_MOUSE, int modifiers = 0);
+int send_wheel(Fl_Widget& widget, int x, int y, int dy, int modifiers = 0);
+int send_key(Fl_Widget& widget, int key, int modifiers = 0, const char* text = "");
+int send_shortcut(Fl_Widget& widget, int key, int modifiers = 0, const char* text = "");
+int send_paste(Fl_Widget& widget, const char* text);
+int send_event(Fl_Widget& widget, int event);
+
+// Runs FLTK's event loop until the condition holds or the time is up;
+// returns the condition's last value. Every wait in a test goes through here.
+bool run_until(const std::function<bool()>& condition, double timeout_seconds);
+// Runs FLTK's event loop for the given time.
+void run_for(double seconds);
+
+// Runs an action from the event loop after a delay: the way to answer a
+// modal dialog, whose own loop runs inside the call under test.
+void run_later(double delay_seconds, std::function<void()> action);
+
+// Hides every window still shown after the given time, so a modal dialog
+// nobody answered ends its loop and the test fails instead of hanging.
+class ModalWatchdog {
+public:
+  explicit ModalWatchdog(double seconds);
+  ~ModalWatchdog();
+  bool fired() const { return fired_; }
+
+private:
+  static void fire(void* data);
+  bool fired_ = false;
+};
+
+// What a widget draws, as an RGB image (rows top to bottom), drawn offscreen.
+cv::Mat capture_widget(Fl_Widget& widget);
+// What a shown window has on screen, as an RGB image, after a flush.
+cv::Mat read_window(Fl_Window& window);
+
+// The pixel at (x, y) of a captured RGB image, as FLTK's colour triple.
+struct Pixel {
+  int r, g, b;
+  bool operator==(const Pixel& other) const {
+    return r == other.r && g == other.g && b == other.b;
+  }
+  bool operator!=(const Pixel& other) const { return !(*this == other); }
+};
+std::ostream& operator<<(std::ostream& out, const Pixel& pixel);
+Pixel pixel_at(const cv::Mat& rgb, int x, int y);
+Pixel pixel_of(Fl_Color color);
+// How many pixels of the image have exactly this colour.
+int count_pixels(const cv::Mat& rgb, const Pixel& color);
+
+} // namespace TVX::testing

@@ -1,0 +1,44 @@
+#include "TestData.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace TVX::testing {
+
+std::string test_data_dir() {
+  const char* configured = std::getenv("OMBRELIS_DATA_DIR");
+  if (configured && *configured)
+    return configured;
+  return OMBRELIS_DEFAULT_DATA_DIR;
+}
+
+std::string test_data_path(const std::string& relative) {
+  return test_data_dir() + "/" + relative;
+}
+
+bool running_under_ci() {
+  const char* ci = std::getenv("CI");
+  return ci && std::string(ci) == "true";
+}
+
+bool data_exists(const std::string& path) {
+  std::error_code error;
+  return fs::exists(path, error);
+}
+
+TempDir::TempDir() {
+  std::string pattern = (fs::temp_directory_path() / "ombrelis-test-XXXXXX").string();
+  if (!mkdtemp(pattern.data()))
+    throw std::runtime_error("cannot create a temporary folder");
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code error;
+  fs::remove_all(path_, error);
+}
+
+} // namespace TVX::testing

@@ -1,0 +1,163 @@
+#include "Fle_Box.h"
+#include "Fle_Button.h"
+#include "Fle_Group.h"
+#include "Fle_HLayout.h"
+#include "Fle_HLayoutL.h"
+#include "Fle_HLayoutLR.h"
+#include "Fle_VHLayout.h"
+#include "Fle_VLayout.h"
+#include "Fle_VLayoutT.h"
+#include "Fle_VLayoutTB.h"
+#include "FltkTestKit.h"
+
+#include <FL/Fl_Double_Window.H>
+
+#include <gtest/gtest.h>
+
+using namespace TVX;
+using namespace TVX::testing;
+
+TEST(Layouts, ConstructorsCloseTheirGroupsAndUseTheirOwnOrigin) {
+  Fl_Double_Window window(300, 300);
+  auto* row = new Fle_HLayout(7, 7, 100, 20);
+  EXPECT_EQ(Fl_Group::current(), &window);
+  auto* column = new Fle_VLayout(3, 4, 100, 20);
+  auto* two_part_column = new Fle_VLayoutTB(1, 10, 100, 50);
+  auto* margin_group = new Fle_VHLayout(5, 6, 100, 50);
+  EXPECT_EQ(Fl_Group::current(), &window);
+  window.end();
+
+  EXPECT_EQ(row->x(), 0);
+  EXPECT_EQ(row->y(), 0);
+  EXPECT_EQ(row->spacing(), 8);
+  EXPECT_EQ(row->type(), Fl_Pack::HORIZONTAL);
+  EXPECT_EQ(column->x(), 3);
+  EXPECT_EQ(column->y(), 4);
+  EXPECT_EQ(column->spacing(), 4);
+  EXPECT_EQ(two_part_column->x(), 1);
+  EXPECT_EQ(two_part_column->y(), 0);
+  EXPECT_EQ(margin_group->x(), 5);
+  EXPECT_EQ(margin_group->y(), 6);
+}
+
+TEST(Layouts, NaturalSizesCountOneSpacingPerChild) {
+  Fl_Double_Window window(300, 300);
+  auto* row = new Fle_HLayoutL(0, 0, 200, 20);
+  auto* column = new Fle_VLayoutT(0, 0, 200, 200);
+  window.end();
+  EXPECT_EQ(row->natural_width(), 0);
+  EXPECT_EQ(column->natural_height(), 0);
+
+  row->pack->begin();
+  new Fle_Box(0, 0, 40, 20);
+  row->pack->end();
+  EXPECT_EQ(row->natural_width(), 48);
+
+  column->pack->begin();
+  (new Fle_Box(0, 0, 40, 30))->hide();
+  new Fle_Box(0, 0, 40, 10);
+  column->pack->end();
+  EXPECT_EQ(column->natural_height(), 48);
+}
+
+TEST(Layouts, TwoPartRowKeepsTheRightPartAtTheRightEdge) {
+  Fl_Double_Window window(600, 100);
+  auto* row = new Fle_HLayoutLR(0, 0, 100, 22);
+  row->begin_right();
+  new Fle_Button(0, 0, 90, 22, "OK");
+  new Fle_Button(0, 0, 90, 22, "Cancel");
+  row->end();
+  EXPECT_EQ(Fl_Group::current(), &window);
+  window.end();
+
+  row->resize(0, 0, 500, 22);
+  EXPECT_EQ(row->left->w(), 304);
+  EXPECT_EQ(row->right->w(), 196);
+
+  window.show();
+  run_for(0.1);
+  EXPECT_EQ(row->right->x(), 312);
+  Fl_Widget* cancel = row->right->pack->child(1);
+  EXPECT_EQ(cancel->x() + cancel->w(), 500);
+}
+
+TEST(Layouts, TwoPartColumnGivesTheBottomItsNaturalHeight) {
+  Fl_Double_Window window(300, 300);
+  auto* column = new Fle_VLayoutTB(0, 0, 100, 100);
+  column->begin_bottom();
+  new Fle_Box(0, 0, 50, 30);
+  column->end();
+  window.end();
+  column->resize(0, 0, 200, 250);
+  EXPECT_EQ(column->bottom->h(), 34);
+  EXPECT_EQ(column->top->h(), 216);
+  EXPECT_EQ(column->top->w(), 200);
+}
+
+TEST(Layouts, MarginGroupPlacesItsColumnInsideTheMargins) {
+  Fl_Double_Window window(300, 300);
+  auto* group = new Fle_VHLayout(10, 20, 100, 100);
+  window.end();
+  group->margin_left = 5;
+  group->resize(10, 20, 100, 100);
+  EXPECT_EQ(group->column->x(), 15);
+  EXPECT_EQ(group->column->y(), 20);
+  EXPECT_EQ(group->column->w(), 95);
+  EXPECT_EQ(group->column->h(), 100);
+}
+
+TEST(Layouts, AddedRowsStackDownwardsAndLeaveTheGroupCurrent) {
+  Fl_Double_Window window(300, 300);
+  auto* group = new Fle_VHLayout(0, 0, 200, 200);
+  group->color(1, 2, 3);
+  auto* first = group->add_hlayout_lr(30);
+  EXPECT_EQ(Fl_Group::current(), group);
+  auto* second = group->add_hlayout(20);
+  EXPECT_EQ(Fl_Group::current(), group);
+  group->end();
+  window.end();
+
+  EXPECT_EQ(first->color(), fl_rgb_color(1, 2, 3));
+  EXPECT_EQ(first->left->pack->color(), fl_rgb_color(1, 2, 3));
+  EXPECT_EQ(second->color(), fl_rgb_color(1, 2, 3));
+  window.show();
+  run_for(0.1);
+  EXPECT_EQ(first->h(), 30);
+  EXPECT_EQ(second->y(), first->y() + 30 + 4);
+}
+
+TEST(Layouts, BlackIsFltkBlackOnEveryContainer) {
+  Fl_Double_Window window(300, 300);
+  auto* row = new Fle_HLayoutL(0, 0, 10, 10);
+  auto* column = new Fle_VLayoutT(0, 0, 10, 10);
+  auto* two_part_row = new Fle_HLayoutLR(0, 0, 10, 10);
+  auto* two_part_column = new Fle_VLayoutTB(0, 0, 10, 10);
+  auto* margin_group = new Fle_VHLayout(0, 0, 10, 10);
+  window.end();
+  row->color(0, 0, 0);
+  column->color(0, 0, 0);
+  two_part_row->color(0, 0, 0);
+  two_part_column->color(0, 0, 0);
+  margin_group->color(0, 0, 0);
+  for (Fl_Widget* w : {static_cast<Fl_Widget*>(row), static_cast<Fl_Widget*>(row->pack),
+                       static_cast<Fl_Widget*>(column->pack),
+                       static_cast<Fl_Widget*>(two_part_row->right->pack),
+                       static_cast<Fl_Widget*>(two_part_column->bottom),
+                       static_cast<Fl_Widget*>(margin_group->column->top->pack)})
+    EXPECT_EQ(w->color(), FL_BLACK);
+}
+
+TEST(FleGroup, TitledFrameClipsChildrenBelowTheLabel) {
+  Fle_Group group(0, 0, 80, 60, "");
+  group.begin();
+  auto* fill = new Fle_Box(0, 0, 80, 60);
+  fill->box(FL_FLAT_BOX);
+  fill->color(FL_RED);
+  group.end();
+  const cv::Mat drawn = capture_widget(group);
+  // With no label the children are clipped to (x + 2, y + 1, w - 4, h - 3).
+  EXPECT_EQ(pixel_at(drawn, 2, 1), pixel_of(FL_RED));
+  EXPECT_EQ(pixel_at(drawn, 77, 56), pixel_of(FL_RED));
+  EXPECT_NE(pixel_at(drawn, 1, 30), pixel_of(FL_RED));
+  EXPECT_NE(pixel_at(drawn, 40, 58), pixel_of(FL_RED));
+}

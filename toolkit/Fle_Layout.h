@@ -1,0 +1,20 @@
+#pragma once
+
+#include <FL/Fl_Pack.H>
+
+namespace TVX {
+
+// A pack that stacks its shown children along one axis; optionally it first
+// grows or shrinks to fit all its children.
+class Fle_Layout : public Fl_Pack {
+public:
+  Fle_Layout(int x, int y, int w, int h, int pack_type, int spacing);
+  ~Fle_Layout() override;
+
+  bool fit_to_children = false;
+
+protected:
+  void draw() override;
+};
+
+} // namespace TVX

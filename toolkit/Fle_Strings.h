@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace TVX {
+
+// s without leading and trailing tabs, line feeds, carriage returns and spaces.
+std::string trim(const std::string& s);
+
+// Paths may use either separator; a slash is looked for before a backslash.
+std::string get_file_name(const std::string& path);
+std::string get_base_name(const std::string& path);
+std::string get_directory(const std::string& path);
+std::string get_extension(const std::string& path);
+// The path's folder joined with name by '/'.
+std::string replace_file_name(const std::string& path, const std::string& name);
+
+// The number of decimals with which a default output stream writes x
+// (exponent characters count); 0 for values that are not finite.
+int count_decimals(double x);
+
+// The white-space separated words of s, in order.
+std::vector<std::string> split_words(const std::string& s);
+
+} // namespace TVX
