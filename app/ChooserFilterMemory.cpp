@@ -1,12 +1,12 @@
 #include "ChooserFilterMemory.h"
 
-#include <cstring>
+#include <string_view>
 
 namespace TVX {
 
 void ChooserFilterMemory::remember(const char* filter_list) {
-  const char* list = filter_list ? filter_list : "";
-  const std::string kept(list, strnlen(list, capacity));
+  const std::string_view list = filter_list ? filter_list : "";
+  const std::string kept(list.substr(0, capacity));
   if (kept == filter_list_)
     return;
   filter_list_ = kept;

@@ -309,6 +309,9 @@ TEST(FleInputWidget, RightClickMenuCopiesTheSelectionAndPastesAtTheCursor) {
   EXPECT_EQ(fields.source->mark(), 10);
 
   EXPECT_EQ(pick_from_menu(*fields.target, 2), 1);
+  // Pasting is immediate while this program owns the clipboard, and comes
+  // through the X server should another program have taken it meanwhile.
+  run_until([&] { return std::string(fields.target->value()) != "[]"; }, 2.0);
   EXPECT_STREQ(fields.target->value(), "[beta]");
   EXPECT_EQ(fields.target->position(), 5);
   EXPECT_EQ(send_mouse(*fields.target, FL_RELEASE, 30, 60, FL_RIGHT_MOUSE), 1);
