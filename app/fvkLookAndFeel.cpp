@@ -12,7 +12,8 @@
 
 namespace TVX {
 
-const char* const interface_font_face = "DejaVu Sans";
+// The sans face that stands for FLTK's Helvetica, the face of every label.
+static const char* const interface_font_face = "DejaVu Sans";
 
 static void set_up_vtk() {
   vtkObject::GlobalWarningDisplayOff();

@@ -8,7 +8,4 @@ namespace TVX {
 // that keeps Escape from closing windows.
 void apply_look_and_feel();
 
-// The face that stands for FLTK's Helvetica: the program's sans face.
-extern const char* const interface_font_face;
-
 } // namespace TVX
