@@ -102,9 +102,14 @@ protected:
   ScratchHome home;
 };
 
+// Cases whose windows fill the screen that all test processes share; they
+// run alone (see tests/CMakeLists.txt), so that no other case's window lies
+// under theirs while it reads its pixels back.
+using OnScreenMainWindowTest = MainWindowTest;
+
 } // namespace
 
-TEST_F(MainWindowTest, StartsOnAnEmptyStoreAtTheWorkAreaWithItsTitleAndBars) {
+TEST_F(OnScreenMainWindowTest, StartsOnAnEmptyStoreAtTheWorkAreaWithItsTitleAndBars) {
   StartedWindow started;
   fvkMainWindow& window = started.window;
   EXPECT_EQ(fvkMainWindow::Instance, &window);
@@ -169,7 +174,7 @@ TEST_F(MainWindowTest, RegistersTheProductWithTheUpdateCheckerAndStartsIt) {
   EXPECT_TRUE(checker.IsRunning());
 }
 
-TEST_F(MainWindowTest, StoredGeometryIsAppliedAndAWorkAreaSizedOneStartsMaximised) {
+TEST_F(OnScreenMainWindowTest, StoredGeometryIsAppliedAndAWorkAreaSizedOneStartsMaximised) {
   const Geometry area = work_area();
   struct Case {
     const char* name;
@@ -205,7 +210,7 @@ TEST_F(MainWindowTest, StoredGeometryIsAppliedAndAWorkAreaSizedOneStartsMaximise
 
 // Maximising works on this window alone: another program window with the
 // same title (a second running copy) keeps its place and size.
-TEST_F(MainWindowTest, MaximisingLeavesAnotherWindowWithTheSameTitleAlone) {
+TEST_F(OnScreenMainWindowTest, MaximisingLeavesAnotherWindowWithTheSameTitleAlone) {
   Fl_Window other(120, 130, 300, 200, "Talvex Ombrelis v3.1.1 (64 bit)");
   other.end();
   ASSERT_TRUE(show_and_wait(other));
@@ -317,7 +322,7 @@ TEST_F(MainWindowTest, EscapeClosesNothing) {
   EXPECT_FALSE(std::filesystem::exists(home.preferences_file()));
 }
 
-TEST_F(MainWindowTest, FullscreenHidesTheStatusBarAndComesBackToTheEarlierGeometry) {
+TEST_F(OnScreenMainWindowTest, FullscreenHidesTheStatusBarAndComesBackToTheEarlierGeometry) {
   fvkMainWindow window(0, nullptr, 900, 700);
   ASSERT_TRUE(show_and_wait(window));
   const Geometry before = geometry(window);
