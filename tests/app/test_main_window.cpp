@@ -345,6 +345,9 @@ TEST_F(OnScreenMainWindowTest, FullscreenHidesTheStatusBarAndComesBackToTheEarli
   EXPECT_TRUE(window.status_bar->visible());
   EXPECT_TRUE(run_until([&] { return geometry(window) == before; }, 2));
   EXPECT_EQ(geometry(window), before);
+  // The status bar is back at the bottom of the window, below the central area.
+  EXPECT_EQ(window.status_bar->y(), window.h() - window.status_bar->h());
+  EXPECT_EQ(central.y() + central.h(), window.status_bar->y() - window.margin_bottom);
 }
 
 TEST_F(MainWindowTest, StatusBarShowsMessagesForTheirTimeAndKeepsEmptyReadouts) {
