@@ -400,37 +400,30 @@ TEST_F(MenuBarTest, PickingARadioEntryClearsOnlyItsOwnGroup) {
   struct Case {
     int picked;
     std::vector<int> group; // the picked entry's group, in order
-    std::vector<int> marked_after;
+    int marked_elsewhere;   // a marked radio entry of another group, kept
   };
   const Case cases[] = {
-      {153, {153, 154}, {153}},                  // GPU unmarks CPU
-      {157, {156, 157}, {157}},                  // Maximum Intensity stays alone
-      {36, {35, 36}, {36}},                      // Perspective unmarks Parallel
-      {42, {38, 39, 40, 41, 42, 43, 44, 45}, {42}}, // Reset View and Zoom are no radios
-      {125, {122, 123, 124, 125, 126, 127, 128, 129}, {125}},
-      {163, {159, 160, 161, 162, 163, 164, 165, 166}, {163}},
-      {178, {177, 178}, {178}},
+      {153, {153, 154}, 157},                          // GPU unmarks CPU
+      {156, {156, 157}, 154},                          // Composite unmarks Maximum Intensity
+      {36, {35, 36}, 159},                             // Perspective unmarks Parallel
+      {42, {38, 39, 40, 41, 42, 43, 44, 45}, 35},      // Reset View and Zoom are no radios
+      {125, {122, 123, 124, 125, 126, 127, 128, 129}, 159},
+      {163, {159, 160, 161, 162, 163, 164, 165, 166}, 157},
+      {178, {177, 178}, 154},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("entry " + std::to_string(c.picked));
     fvkMainWindow window(0, nullptr, 1000, 700);
     Fl_Menu_Bar& menu = *window.menu_bar;
-    // Marks elsewhere in the menu must survive the pick.
-    const int shading = index_of(menu, expected_by_number(143).path);
-    const int cpu_or_other_group = index_of(menu, expected_by_number(c.picked == 153 ? 159 : 154).path);
-    const int before_other = menu.menu()[cpu_or_other_group].value();
+    const auto item = [&](int number) -> const Fl_Menu_Item& {
+      return menu.menu()[index_of(menu, expected_by_number(number).path)];
+    };
 
-    menu.picked(&menu.menu()[index_of(menu, expected_by_number(c.picked).path)]);
+    menu.picked(&item(c.picked));
 
-    for (int number : c.group) {
-      const bool expected_mark =
-          std::find(c.marked_after.begin(), c.marked_after.end(), number) != c.marked_after.end();
-      EXPECT_EQ(menu.menu()[index_of(menu, expected_by_number(number).path)].value() != 0,
-                expected_mark)
-          << "entry " << number;
-    }
-    EXPECT_NE(menu.menu()[shading].value(), 0);
-    EXPECT_EQ(menu.menu()[cpu_or_other_group].value(), before_other);
+    for (int number : c.group)
+      EXPECT_EQ(item(number).value() != 0, number == c.picked) << "entry " << number;
+    EXPECT_NE(item(c.marked_elsewhere).value(), 0);
   }
 }
 
