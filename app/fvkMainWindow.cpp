@@ -6,16 +6,21 @@
 #include "Fle_MenuBar.h"
 #include "Fle_StatusBar.h"
 #include "Fle_System.h"
+#include "Fle_VLayout.h"
 #include "Fle_VLayoutTB.h"
+#include "WidgetFactories.h"
+#include "fvkLayoutWidgets.h"
 #include "fvkMenuTable.h"
 #include "win_sparkle.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Menu_Item.H>
 #include <FL/Fl_Preferences.H>
+#include <FL/Fl_Value_Slider.H>
 
 #include <algorithm>
 #include <cstring>
+#include <iostream>
 
 #ifndef OMBRELIS_UPDATE_FEED_URL
 #define OMBRELIS_UPDATE_FEED_URL "https://updates.talvex.example/ombrelis/appcast.xml"
@@ -57,6 +62,8 @@ fvkMainWindow::fvkMainWindow(int, char**, int w, int h) : Fle_MainWindow(w, h) {
   // drawn over by them.
   central_window->remove(central_window->background);
 
+  CreateViews();
+
   win_sparkle_set_appcast_url(UpdateFeedUrl);
   win_sparkle_set_app_details(to_wide_string(AppInfo.Company).c_str(),
                               to_wide_string(AppInfo.Product).c_str(),
@@ -67,6 +74,7 @@ fvkMainWindow::fvkMainWindow(int, char**, int w, int h) : Fle_MainWindow(w, h) {
 fvkMainWindow::~fvkMainWindow() {
   if (Instance == this)
     Instance = nullptr;
+  DeleteWidgetsOutsideTheLayout();
   // Taken out of the central window, the box is no longer deleted with it.
   if (central_window->background && !central_window->background->parent()) {
     delete central_window->background;
@@ -76,10 +84,12 @@ fvkMainWindow::~fvkMainWindow() {
 
 void fvkMainWindow::resize(int x, int y, int w, int h) {
   Fle_MainWindow::resize(x, y, w, h);
+  RefitLayout();
 }
 
 void fvkMainWindow::size(int w, int h) {
   resize(x(), y(), w, h);
+  RefitLayout();
 }
 
 void fvkMainWindow::show() {
@@ -205,6 +215,10 @@ void fvkMainWindow::LoadSettings() {
     resize(X, Y, std::max(W, min_w), std::max(H, min_h));
   }
 
+  int layout = LayoutConventional;
+  read_setting(*Preferences, "default_application_layout", layout);
+  SetLayout(layout);
+
   read_setting(*Preferences, "markup_3d_crosshair_thickness", CrosshairThickness);
 }
 
@@ -213,7 +227,128 @@ void fvkMainWindow::SaveSettings() {
   Preferences->set("PosY", y());
   Preferences->set("Width", w());
   Preferences->set("Height", h());
+  Preferences->set("default_application_layout", LayoutId);
   Preferences->set("markup_3d_crosshair_thickness", CrosshairThickness);
+}
+
+Fl_Value_Slider* fvkMainWindow::CreateSliceSlider(int h, const char* tooltip) {
+  Fl_Value_Slider* slider = make_value_slider(h);
+  slider->box(FL_BORDER_BOX);
+  slider->color(to_fl_color(UiColor));
+  slider->selection_color(to_fl_color({78, 196, 203}));
+  slider->textcolor(FL_WHITE);
+  slider->textsize(11);
+  slider->labelfont(FL_HELVETICA_BOLD);
+  // The slice commands read the main window from the slider's data.
+  slider->user_data(this);
+  slider->tooltip(tooltip);
+  return slider;
+}
+
+void fvkMainWindow::CreateViews() {
+  Fl_Group::current(central_window);
+
+  ViewColumn = new Fle_VLayout(0, 0, central_window->w(), central_window->h());
+  ViewColumn->color(to_fl_color(UiColor));
+  ViewColumn->spacing(1);
+  ViewColumn->begin();
+
+  UpperRow = new Fle_HLayout(0, 0, ViewColumn->w(), ViewColumn->h() - 200);
+  UpperRow->color(to_fl_color(UiColor));
+  UpperRow->spacing(1);
+  UpperRow->begin();
+  UpperRow->end();
+
+  SliceRow = new Fle_HLayout(0, 0, ViewColumn->w(), 250);
+  SliceRow->color(to_fl_color(UiColor));
+  SliceRow->spacing(0);
+  SliceRow->begin();
+  AxialSlider =
+      CreateSliceSlider(SliceRow->h(), "Move the slider to view slices in the XY (axial) plane.");
+  CoronalSlider =
+      CreateSliceSlider(SliceRow->h(), "Move the slider to view slices in the YZ (coronal) plane.");
+  SagittalSlider = CreateSliceSlider(SliceRow->h(),
+                                     "Move the slider to view slices in the ZX (sagittal) plane.");
+  SliceRow->end();
+  ViewColumn->end();
+  central_window->end();
+  Fl_Group::current(nullptr);
+}
+
+fvkLayoutWidgets fvkMainWindow::LayoutWidgets() const {
+  fvkLayoutWidgets widgets;
+  widgets.Central = central_window;
+  widgets.Parking = status_bar;
+  widgets.ViewColumn = ViewColumn;
+  widgets.UpperRow = UpperRow;
+  widgets.SliceRow = SliceRow;
+  widgets.Sliders = {AxialSlider, CoronalSlider, SagittalSlider};
+  return widgets;
+}
+
+void fvkMainWindow::ClearLayout() { LayoutWidgets().Clear(); }
+
+bool fvkMainWindow::ArrangeLayout(int id) {
+  const fvkLayoutWidgets widgets = LayoutWidgets();
+  const std::optional<fvkLayoutPlan> plan = layout_plan(id, widgets.Metrics());
+  if (!plan)
+    return false;
+  widgets.Apply(*plan);
+  return true;
+}
+
+void fvkMainWindow::ArrangeConventional() { ArrangeLayout(LayoutConventional); }
+void fvkMainWindow::ArrangeFourUp() { ArrangeLayout(LayoutFourUp); }
+void fvkMainWindow::ArrangeSurfaceVolumeSlices() { ArrangeLayout(LayoutSurfaceVolumeSlices); }
+void fvkMainWindow::ArrangeSurfaceVolumeHorizontal() { ArrangeLayout(LayoutSurfaceVolumeHorizontal); }
+void fvkMainWindow::ArrangeSurfaceVolumeVertical() { ArrangeLayout(LayoutSurfaceVolumeVertical); }
+
+void fvkMainWindow::SetLayout(int id) {
+  if (!ArrangeLayout(id))
+    std::cout << "unknown layout!" << std::endl;
+  LayoutId = id;
+  size(w(), h());
+}
+
+void fvkMainWindow::ResizeConventional() {
+  const fvkLayoutWidgets widgets = LayoutWidgets();
+  widgets.Resize(layout_refit(LayoutConventional, widgets.Metrics()));
+}
+
+void fvkMainWindow::ResizeFourUp() {
+  const fvkLayoutWidgets widgets = LayoutWidgets();
+  widgets.Resize(layout_refit(LayoutFourUp, widgets.Metrics()));
+}
+
+void fvkMainWindow::ResizeSurfaceVolumeSlices() {
+  const fvkLayoutWidgets widgets = LayoutWidgets();
+  widgets.Resize(layout_refit(LayoutSurfaceVolumeSlices, widgets.Metrics()));
+}
+
+void fvkMainWindow::RefitLayout() {
+  switch (LayoutId) {
+  case LayoutConventional: ResizeConventional(); break;
+  case LayoutFourUp: ResizeFourUp(); break;
+  case LayoutSurfaceVolumeSlices: ResizeSurfaceVolumeSlices(); break;
+  default: break;
+  }
+}
+
+void fvkMainWindow::RedrawViews() {
+  for (Fl_Widget* view : LayoutWidgets().Views)
+    if (view)
+      view->redraw();
+  redraw();
+}
+
+// The widget tree deletes what it holds; a layout without the column, the
+// rows or the sliders leaves them outside it.
+void fvkMainWindow::DeleteWidgetsOutsideTheLayout() {
+  Fl_Widget* const loose[] = {AxialSlider, CoronalSlider, SagittalSlider,
+                              UpperRow,    SliceRow,      ViewColumn};
+  for (Fl_Widget* widget : loose)
+    if (widget && !widget->parent())
+      delete widget;
 }
 
 void fullscreen_cb(Fl_Widget* widget, void* data) {

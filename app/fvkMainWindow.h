@@ -3,6 +3,7 @@
 #include "Fle_Colors.h"
 #include "Fle_MainWindow.h"
 #include "fvkAppInfo.h"
+#include "fvkLayoutPlan.h"
 
 #include <array>
 #include <memory>
@@ -23,6 +24,7 @@ class Fle_VLayout;
 class fvkAngleWidget3DManager;
 class fvkDistanceWidget3DManager;
 class fvkFiducialWidgetManager;
+class fvkLayoutWidgets;
 class fvkLineWidgetManager;
 class fvkPolyWindow;
 class fvkSliceViews;
@@ -48,6 +50,29 @@ public:
 
   void CreateMenuBar();
   void CreateStatusBar();
+  // Builds the views, their slice sliders and the layout containers once;
+  // layouts only move, resize and show them afterwards.
+  void CreateViews();
+
+  // Layouts 0 to 4.
+  void ArrangeConventional();
+  void ArrangeFourUp();
+  void ArrangeSurfaceVolumeSlices();
+  void ArrangeSurfaceVolumeHorizontal();
+  void ArrangeSurfaceVolumeVertical();
+  // Runs the arrangement of the id (0 to 9); false, with nothing changed,
+  // for an unknown id.
+  bool ArrangeLayout(int id);
+  // Applies a layout without a status message; an unknown id is reported on
+  // the console, changes no view and is kept all the same.
+  void SetLayout(int id);
+  // Takes every view out of the layout: views parked, sliders left alone.
+  void ClearLayout();
+  // Re-fit layouts 0, 1 and 2 to the central window's size.
+  void ResizeConventional();
+  void ResizeFourUp();
+  void ResizeSurfaceVolumeSlices();
+  void RedrawViews();
 
   // Reads the stored window geometry and options; run before the first show.
   void LoadSettings();
@@ -106,6 +131,10 @@ public:
 
 private:
   void StyleBarMenu();
+  void RefitLayout();
+  fvkLayoutWidgets LayoutWidgets() const;
+  Fl_Value_Slider* CreateSliceSlider(int h, const char* tooltip);
+  void DeleteWidgetsOutsideTheLayout();
   // Whether the window has been closed once: closing again saves nothing.
   bool Closed = false;
 };
