@@ -40,6 +40,8 @@ int button_bit(int button) {
 vtkFlRenderWindowInteractor::vtkFlRenderWindowInteractor(int /*x*/, int /*y*/, int w, int h,
                                                          const char* label)
     : Fl_Gl_Window(0, 0, w, h, label) {
+  if (label)
+    copy_label(label); // views pass names that need not outlive the widget
   mode(PreferredMode());
   end();
 }
