@@ -358,6 +358,8 @@ TEST(VtkFlRenderWindowInteractor, ResizePassesTheSizeToTheRenderWindowOnlyWhenIt
 
 TEST(VtkFlRenderWindowInteractor, DrawsTheRenderWindowIntoTheWidget) {
   HostedInteractor host;
+  EXPECT_EQ(host.interactor->mode(), 254) << "RGB8, double, accumulation, alpha, depth, stencil, "
+                                             "multisample: all offered by this display";
   host.renderer->SetBackground(1, 0, 0);
   // Off the screen's origin, where other test processes show their windows.
   host.parent->position(Fl::w() - 420, 60);
