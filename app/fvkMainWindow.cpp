@@ -11,7 +11,12 @@
 #include "WidgetFactories.h"
 #include "fvkLayoutWidgets.h"
 #include "fvkMenuTable.h"
+#include "fvkPolyWindow.h"
+#include "vtkFlRenderWindowInteractor.h"
 #include "win_sparkle.h"
+
+#include <vtkCamera.h>
+#include <vtkRenderer.h>
 
 #include <FL/Fl.H>
 #include <FL/Fl_Menu_Item.H>
@@ -245,6 +250,19 @@ Fl_Value_Slider* fvkMainWindow::CreateSliceSlider(int h, const char* tooltip) {
   return slider;
 }
 
+// The 3-D views start dark at the bottom and in the interface colour at the
+// top; the stored preferences replace both colours and the projection.
+static void set_up_3d_view(fvkRenderingWindow& view, int fly_frames, bool parallel,
+                           const Rgb& ui_color) {
+  view.Interactor->SetNumberOfFlyFrames(fly_frames);
+  view.Interactor->Initialize();
+  view.Renderer->GradientBackgroundOn();
+  view.Renderer->SetBackground(0, 0, 0);
+  view.Renderer->SetBackground2(ui_color.r / 255.0, ui_color.g / 255.0, ui_color.b / 255.0);
+  view.Renderer->SetBackgroundAlpha(0);
+  view.Renderer->GetActiveCamera()->SetParallelProjection(parallel);
+}
+
 void fvkMainWindow::CreateViews() {
   Fl_Group::current(central_window);
 
@@ -257,6 +275,8 @@ void fvkMainWindow::CreateViews() {
   UpperRow->color(to_fl_color(UiColor));
   UpperRow->spacing(1);
   UpperRow->begin();
+  PolyWindow = new fvkPolyWindow();
+  set_up_3d_view(*PolyWindow, 15, false, UiColor);
   UpperRow->end();
 
   SliceRow = new Fle_HLayout(0, 0, ViewColumn->w(), 250);
@@ -275,6 +295,10 @@ void fvkMainWindow::CreateViews() {
   Fl_Group::current(nullptr);
 }
 
+static Fl_Widget* view_widget(const fvkRenderingWindow* view) {
+  return view ? view->Interactor : nullptr;
+}
+
 fvkLayoutWidgets fvkMainWindow::LayoutWidgets() const {
   fvkLayoutWidgets widgets;
   widgets.Central = central_window;
@@ -282,6 +306,7 @@ fvkLayoutWidgets fvkMainWindow::LayoutWidgets() const {
   widgets.ViewColumn = ViewColumn;
   widgets.UpperRow = UpperRow;
   widgets.SliceRow = SliceRow;
+  widgets.Views = {view_widget(PolyWindow), nullptr, nullptr, nullptr, nullptr};
   widgets.Sliders = {AxialSlider, CoronalSlider, SagittalSlider};
   return widgets;
 }
