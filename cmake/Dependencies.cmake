@@ -16,6 +16,7 @@ find_package(VTK 9.1 REQUIRED COMPONENTS
   InteractionStyle InteractionWidgets InteractionImage
   RenderingCore RenderingOpenGL2 RenderingVolume RenderingVolumeOpenGL2
   RenderingAnnotation RenderingFreeType RenderingLOD RenderingImage
+  FiltersParallelImaging
 )
 
 find_package(ITK 5.2 REQUIRED COMPONENTS
