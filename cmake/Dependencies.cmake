@@ -11,12 +11,12 @@ find_package(VTK 9.1 REQUIRED COMPONENTS
   CommonCore CommonDataModel CommonExecutionModel CommonMath CommonTransforms
   FiltersCore FiltersGeneral FiltersGeometry FiltersModeling FiltersSources
   FiltersExtraction FiltersHybrid
+  FiltersParallelImaging
   IOImage IOXML IOGeometry IOPLY IOLegacy IOExport
   ImagingCore ImagingGeneral ImagingMath ImagingStatistics ImagingStencil
   InteractionStyle InteractionWidgets InteractionImage
   RenderingCore RenderingOpenGL2 RenderingVolume RenderingVolumeOpenGL2
   RenderingAnnotation RenderingFreeType RenderingLOD RenderingImage
-  FiltersParallelImaging
 )
 
 find_package(ITK 5.2 REQUIRED COMPONENTS

@@ -105,6 +105,11 @@ void fvkIsoSurfacePreview::Build(const double range[2], double iso_value, vtkIma
   LodId = LodProp->AddLOD(Mapper, Property, 0.0);
 }
 
+void fvkIsoSurfacePreview::SetIsoValue(double iso_value) {
+  if (Property)
+    Property->GetIsoSurfaceValues()->SetValue(0, iso_value);
+}
+
 void fvkIsoSurfacePreview::Clear() {
   release(ColorFunction);
   release(OpacityFunction);

@@ -26,6 +26,8 @@ struct fvkIsoSurfacePreview {
 
   // Builds the prop for the image at the iso value; leaves Shown alone.
   void Build(const double range[2], double iso_value, vtkImageData* image);
+  // Moves the surface of a built preview to another iso value.
+  void SetIsoValue(double iso_value);
   // Frees everything built; the preview is hidden and empty afterwards.
   void Clear();
   // The iso-surface mesh of the part of the image inside the clip
