@@ -127,12 +127,17 @@ bool fvkVolumeData::ReadImageFile(const std::string& extension) {
     reader = xml;
   } else if (extension == "mhd") {
     auto meta = Owned<vtkMetaImageReader>::New();
+    // On a missing or foreign file the reader still gives a one-voxel image.
+    if (!meta->CanReadFile(Path.c_str()))
+      return false;
     meta->SetFileName(Path.c_str());
     reader = meta;
   } else {
     return false;
   }
   reader->Update();
+  if (reader->GetErrorCode() != 0)
+    return false;
   vtkImageData* output = vtkImageData::SafeDownCast(reader->GetOutputDataObject(0));
   // VTK's readers give an empty image, not an error, for a missing or broken file.
   if (!has_voxels(output))
@@ -393,9 +398,11 @@ vtkImageData* rescale_to_unsigned_short(vtkImageData* image, const double range[
                  "VTK_FLOAT, VTK_DOUBLE.\n";
     return nullptr;
   }
-  const double minimum = range[0], maximum = range[1];
-  // An image of one value has no span to stretch: it maps to 0.
-  const double scale = maximum > minimum ? 65535.0 / (maximum - minimum) : 1.0;
+  // An image of one value v has no span to stretch: like the volume's
+  // information, it is taken as the range (v - 1, v), so it maps to 65535.
+  const double maximum = range[1];
+  const double minimum = range[0] < range[1] ? range[0] : range[1] - 1;
+  const double scale = 65535.0 / (maximum - minimum);
   try {
     auto filter = Owned<vtkImageShiftScale>::New();
     filter->SetOutputScalarTypeToUnsignedShort();
