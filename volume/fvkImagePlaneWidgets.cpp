@@ -33,7 +33,8 @@ fvkImagePlaneWidgets::fvkImagePlaneWidgets() {
 
 fvkImagePlaneWidgets::~fvkImagePlaneWidgets() {
   for (vtkImagePlaneWidget* widget : Widgets) {
-    widget->Off();
+    if (widget->GetInteractor()) // VTK refuses to switch off a widget that has none
+      widget->Off();
     widget->Delete();
   }
   Picker->Delete();

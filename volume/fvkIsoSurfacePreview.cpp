@@ -133,6 +133,10 @@ vtkPolyData* fvkIsoSurfacePreview::ExtractSurface(const double percent[6], int i
 
   int voi[6];
   clip_percent_to_voi(image->GetExtent(), percent, voi);
+  // A box without thickness on an axis holds no cube to march through.
+  for (int axis = 0; axis < 3; ++axis)
+    if (voi[2 * axis] >= voi[2 * axis + 1])
+      return nullptr;
   vtkNew<vtkExtractVOI> extract;
   extract->SetInputData(image);
   extract->SetVOI(voi);
