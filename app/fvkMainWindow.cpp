@@ -12,6 +12,7 @@
 #include "fvkLayoutWidgets.h"
 #include "fvkMenuTable.h"
 #include "fvkPolyWindow.h"
+#include "fvkVolumeWindow.h"
 #include "vtkFlRenderWindowInteractor.h"
 #include "win_sparkle.h"
 
@@ -277,6 +278,8 @@ void fvkMainWindow::CreateViews() {
   UpperRow->begin();
   PolyWindow = new fvkPolyWindow();
   set_up_3d_view(*PolyWindow, 15, false, UiColor);
+  VolumeWindow = new fvkVolumeWindow(UpperRow->w() / 2, UpperRow->h());
+  set_up_3d_view(*VolumeWindow, 5, true, UiColor);
   UpperRow->end();
 
   SliceRow = new Fle_HLayout(0, 0, ViewColumn->w(), 250);
@@ -306,7 +309,7 @@ fvkLayoutWidgets fvkMainWindow::LayoutWidgets() const {
   widgets.ViewColumn = ViewColumn;
   widgets.UpperRow = UpperRow;
   widgets.SliceRow = SliceRow;
-  widgets.Views = {view_widget(PolyWindow), nullptr, nullptr, nullptr, nullptr};
+  widgets.Views = {view_widget(PolyWindow), view_widget(VolumeWindow), nullptr, nullptr, nullptr};
   widgets.Sliders = {AxialSlider, CoronalSlider, SagittalSlider};
   return widgets;
 }
