@@ -264,38 +264,48 @@ static void set_up_3d_view(fvkRenderingWindow& view, int fly_frames, bool parall
   view.Renderer->GetActiveCamera()->SetParallelProjection(parallel);
 }
 
+// A pack of the view column in the interface colour, open for its children.
+template <class Layout>
+static Layout* open_layout(int w, int h, int spacing, Fl_Color color) {
+  auto* layout = new Layout(0, 0, w, h);
+  layout->color(color);
+  layout->spacing(spacing);
+  layout->begin();
+  return layout;
+}
+
 void fvkMainWindow::CreateViews() {
   Fl_Group::current(central_window);
+  const Fl_Color ui_color = to_fl_color(UiColor);
+  ViewColumn = open_layout<Fle_VLayout>(central_window->w(), central_window->h(), 1, ui_color);
 
-  ViewColumn = new Fle_VLayout(0, 0, central_window->w(), central_window->h());
-  ViewColumn->color(to_fl_color(UiColor));
-  ViewColumn->spacing(1);
-  ViewColumn->begin();
+  UpperRow = open_layout<Fle_HLayout>(ViewColumn->w(), ViewColumn->h() - 200, 1, ui_color);
+  CreateUpperRowViews();
+  UpperRow->end();
 
-  UpperRow = new Fle_HLayout(0, 0, ViewColumn->w(), ViewColumn->h() - 200);
-  UpperRow->color(to_fl_color(UiColor));
-  UpperRow->spacing(1);
-  UpperRow->begin();
+  SliceRow = open_layout<Fle_HLayout>(ViewColumn->w(), 250, 0, ui_color);
+  CreateSliceRowViews();
+  SliceRow->end();
+
+  ViewColumn->end();
+  central_window->end();
+  Fl_Group::current(nullptr);
+}
+
+void fvkMainWindow::CreateUpperRowViews() {
   PolyWindow = new fvkPolyWindow();
   set_up_3d_view(*PolyWindow, 15, false, UiColor);
   VolumeWindow = new fvkVolumeWindow(UpperRow->w() / 2, UpperRow->h());
   set_up_3d_view(*VolumeWindow, 5, true, UiColor);
-  UpperRow->end();
+}
 
-  SliceRow = new Fle_HLayout(0, 0, ViewColumn->w(), 250);
-  SliceRow->color(to_fl_color(UiColor));
-  SliceRow->spacing(0);
-  SliceRow->begin();
+void fvkMainWindow::CreateSliceRowViews() {
   AxialSlider =
       CreateSliceSlider(SliceRow->h(), "Move the slider to view slices in the XY (axial) plane.");
   CoronalSlider =
       CreateSliceSlider(SliceRow->h(), "Move the slider to view slices in the YZ (coronal) plane.");
   SagittalSlider = CreateSliceSlider(SliceRow->h(),
                                      "Move the slider to view slices in the ZX (sagittal) plane.");
-  SliceRow->end();
-  ViewColumn->end();
-  central_window->end();
-  Fl_Group::current(nullptr);
 }
 
 static Fl_Widget* view_widget(const fvkRenderingWindow* view) {

@@ -133,6 +133,8 @@ private:
   void StyleBarMenu();
   void RefitLayout();
   fvkLayoutWidgets LayoutWidgets() const;
+  void CreateUpperRowViews();
+  void CreateSliceRowViews();
   Fl_Value_Slider* CreateSliceSlider(int h, const char* tooltip);
   void DeleteWidgetsOutsideTheLayout();
   // Whether the window has been closed once: closing again saves nothing.

@@ -16,6 +16,9 @@
 #include "fvkVolumeWindow.h"
 #include "vtkFlRenderWindowInteractor.h"
 
+#include <vtkCamera.h>
+#include <vtkRenderer.h>
+
 #include <FL/Fl.H>
 #include <FL/Fl_Gl_Window.H>
 #include <FL/Fl_Preferences.H>
@@ -478,4 +481,65 @@ TEST(LayoutCommandsTest, PostTheirTextForFiveSecondsAndIgnoreAMissingWindow) {
   }
   for (Fl_Callback* command : layout_commands)
     command(nullptr, nullptr);
+}
+
+// What the main window builds before any layout is applied: the column of
+// the upper row with both 3-D views and the slice row with each slice view
+// beside its slider.
+TEST(ViewBuilderTest, BuildsEveryViewOnceInsideTheColumn) {
+  LayoutWindow fixture(1000, 700);
+  fvkMainWindow& window = fixture.window;
+  ASSERT_EQ(window.central_window->children(), 1);
+  EXPECT_EQ(window.central_window->child(0), window.ViewColumn);
+  ASSERT_EQ(window.ViewColumn->children(), 2);
+  EXPECT_EQ(window.ViewColumn->child(0), window.UpperRow);
+  EXPECT_EQ(window.ViewColumn->child(1), window.SliceRow);
+  EXPECT_EQ(window.UpperRow->h(), window.ViewColumn->h() - 200);
+  EXPECT_EQ(window.SliceRow->h(), 250);
+  EXPECT_EQ(window.ViewColumn->spacing(), 1);
+  EXPECT_EQ(window.UpperRow->spacing(), 1);
+  EXPECT_EQ(window.SliceRow->spacing(), 0);
+
+  ASSERT_EQ(window.UpperRow->children(), 2);
+  EXPECT_EQ(window.UpperRow->child(0), fixture.widget(Piece::Surface));
+  EXPECT_EQ(window.UpperRow->child(1), fixture.widget(Piece::Volume));
+  EXPECT_EQ(fixture.widget(Piece::Volume)->w(), window.UpperRow->w() / 2);
+
+  struct ViewSetting {
+    fvkRenderingWindow* view;
+    int fly_frames;
+    bool parallel;
+  };
+  for (const ViewSetting& setting : {ViewSetting{window.PolyWindow, 15, false},
+                                     ViewSetting{window.VolumeWindow, 5, true}}) {
+    fvkRenderingWindow& view = *setting.view;
+    EXPECT_EQ(view.Interactor->GetNumberOfFlyFrames(), setting.fly_frames);
+    EXPECT_TRUE(view.Interactor->GetInitialized());
+    EXPECT_TRUE(view.Renderer->GetGradientBackground());
+    double bottom[3], top[3];
+    view.Renderer->GetBackground(bottom);
+    view.Renderer->GetBackground2(top);
+    EXPECT_EQ(std::vector<double>(bottom, bottom + 3), (std::vector<double>{0, 0, 0}));
+    EXPECT_EQ(std::vector<double>(top, top + 3),
+              (std::vector<double>{74 / 255.0, 84 / 255.0, 89 / 255.0}));
+    EXPECT_EQ(view.Renderer->GetBackgroundAlpha(), 0);
+    EXPECT_EQ(static_cast<bool>(view.Renderer->GetActiveCamera()->GetParallelProjection()),
+              setting.parallel);
+  }
+
+  const std::pair<Fl_Value_Slider*, const char*> sliders[] = {
+      {window.AxialSlider, "Move the slider to view slices in the XY (axial) plane."},
+      {window.CoronalSlider, "Move the slider to view slices in the YZ (coronal) plane."},
+      {window.SagittalSlider, "Move the slider to view slices in the ZX (sagittal) plane."}};
+  for (const auto& [slider, tooltip] : sliders) {
+    EXPECT_EQ(slider->parent(), window.SliceRow);
+    EXPECT_EQ(slider->w(), 22);
+    EXPECT_EQ(slider->h(), 250);
+    EXPECT_STREQ(slider->tooltip(), tooltip);
+    EXPECT_EQ(slider->box(), FL_BORDER_BOX);
+    EXPECT_EQ(slider->selection_color(), fl_rgb_color(78, 196, 203));
+    EXPECT_EQ(slider->textcolor(), FL_WHITE);
+    EXPECT_EQ(slider->textsize(), 11);
+    EXPECT_EQ(slider->user_data(), &window);
+  }
 }
