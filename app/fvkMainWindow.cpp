@@ -373,9 +373,11 @@ void fvkMainWindow::RefitLayout() {
 }
 
 void fvkMainWindow::RedrawViews() {
-  for (Fl_Widget* view : LayoutWidgets().Views)
-    if (view)
-      view->redraw();
+  const fvkLayoutWidgets widgets = LayoutWidgets();
+  using P = fvkLayoutPiece;
+  for (P view : {P::SurfaceView, P::VolumeView, P::SagittalView, P::CoronalView, P::AxialView})
+    if (Fl_Widget* widget = widgets.Get(view))
+      widget->redraw();
   redraw();
 }
 
