@@ -11,6 +11,7 @@ find_package(VTK 9.1 REQUIRED COMPONENTS
   CommonCore CommonDataModel CommonExecutionModel CommonMath CommonTransforms
   FiltersCore FiltersGeneral FiltersGeometry FiltersModeling FiltersSources
   FiltersExtraction FiltersHybrid
+  FiltersParallelImaging
   IOImage IOXML IOGeometry IOPLY IOLegacy IOExport
   ImagingCore ImagingGeneral ImagingMath ImagingStatistics ImagingStencil
   InteractionStyle InteractionWidgets InteractionImage

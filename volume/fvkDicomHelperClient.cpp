@@ -1,0 +1,196 @@
+#include "fvkDicomHelperClient.h"
+
+#include "fvkDicomHelperChannel.h"
+#include "fvkDicomLoader.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <functional>
+#include <iostream>
+#include <vector>
+
+extern char** environ;
+
+namespace TVX {
+
+namespace {
+
+using namespace dicom_helper;
+
+const char* const HelperName = "ombrelis_dicom_helper";
+
+bool is_executable(const std::string& path) { return !path.empty() && ::access(path.c_str(), X_OK) == 0; }
+
+std::string running_program_folder() {
+  char path[PATH_MAX];
+  const ssize_t length = ::readlink("/proc/self/exe", path, sizeof(path) - 1);
+  if (length <= 0)
+    return {};
+  std::string program(path, static_cast<size_t>(length));
+  return program.substr(0, program.rfind('/'));
+}
+
+std::vector<std::string> split(const std::string& joined) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (size_t end; (end = joined.find('\0', start)) != std::string::npos; start = end + 1)
+    parts.push_back(joined.substr(start, end - start));
+  return parts;
+}
+
+std::string read_text(int fd, uint64_t size) {
+  std::string text(size, '\0');
+  return read_all(fd, text.data(), size) ? text : std::string();
+}
+
+using FrameHandler = std::function<bool(Frame kind, uint64_t size, int fd)>;
+
+// Starts the helper with its channel on descriptor 3 and its own standard
+// streams silenced (the library's abort notes are not ours to show), passes
+// every frame to handle (console frames are forwarded here), and tells
+// whether the helper sent a result and ended normally.
+bool run_helper(const std::vector<std::string>& arguments, const FrameHandler& handle, int64_t& result) {
+  const std::string helper = dicom_helper_path();
+  if (helper.empty()) {
+    std::cerr << "The DICOM helper program " << HelperName << " was not found.\n";
+    return false;
+  }
+  int channel[2];
+  if (::pipe2(channel, O_CLOEXEC) != 0)
+    return false;
+  ::fcntl(channel[0], F_SETPIPE_SZ, 1 << 20);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, channel[1], ChannelDescriptor);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> argv{const_cast<char*>(helper.c_str())};
+  for (const std::string& argument : arguments)
+    argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+
+  std::cout.flush();
+  std::cerr.flush();
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, helper.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(channel[1]);
+  if (spawned != 0) {
+    ::close(channel[0]);
+    std::cerr << "The DICOM helper program " << helper << " could not be started.\n";
+    return false;
+  }
+
+  bool got_result = false;
+  Frame kind;
+  uint64_t size = 0;
+  while (read_frame_header(channel[0], kind, size)) {
+    bool handled = true;
+    if (kind == StandardOutput)
+      std::cout << read_text(channel[0], size) << std::flush;
+    else if (kind == StandardError)
+      std::cerr << read_text(channel[0], size) << std::flush;
+    else if (kind == Result && size == sizeof(result))
+      got_result = read_all(channel[0], &result, sizeof(result));
+    else
+      handled = handle(kind, size, channel[0]);
+    if (!handled)
+      break;
+  }
+  ::close(channel[0]);
+
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  return got_result && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool receive_volume(fvkDicomLoader& loader, uint64_t size, int fd) {
+  double header[18];
+  if (size < sizeof(header) || !read_all(fd, header, sizeof(header)))
+    return false;
+  DicomImage::SizeType extent;
+  DicomImage::SpacingType spacing;
+  DicomImage::PointType origin;
+  DicomImage::DirectionType direction;
+  for (unsigned j = 0; j < 3; ++j) {
+    extent[j] = static_cast<itk::SizeValueType>(header[j]);
+    spacing[j] = header[3 + j];
+    origin[j] = header[6 + j];
+    for (unsigned k = 0; k < 3; ++k)
+      direction[j][k] = header[9 + 3 * j + k];
+  }
+  const uint64_t voxel_bytes = uint64_t(extent[0]) * extent[1] * extent[2] * sizeof(unsigned short);
+  if (size - sizeof(header) != voxel_bytes)
+    return false;
+
+  auto image = DicomImage::New();
+  DicomImage::RegionType region;
+  region.SetSize(extent);
+  image->SetRegions(region);
+  image->SetSpacing(spacing);
+  image->SetOrigin(origin);
+  image->SetDirection(direction);
+  image->Allocate(false);
+  if (!read_all(fd, image->GetBufferPointer(), voxel_bytes))
+    return false;
+  loader.Image = image;
+  return true;
+}
+
+} // namespace
+
+std::string dicom_helper_path() {
+  const std::string beside = running_program_folder() + "/" + HelperName;
+  if (is_executable(beside))
+    return beside;
+#ifdef OMBRELIS_DICOM_HELPER_BUILD_PATH
+  if (is_executable(OMBRELIS_DICOM_HELPER_BUILD_PATH))
+    return OMBRELIS_DICOM_HELPER_BUILD_PATH;
+#endif
+  return {};
+}
+
+bool load_through_dicom_helper(fvkDicomLoader& loader, const std::string& folder) {
+  loader.Reader = nullptr;
+  int64_t result = 0;
+  const bool ended = run_helper({"load", folder},
+                                [&](Frame kind, uint64_t size, int fd) {
+                                  if (kind == FileNames) {
+                                    loader.FileNames = split(read_text(fd, size));
+                                    return true;
+                                  }
+                                  if (kind == Tags) {
+                                    const auto parts = split(read_text(fd, size));
+                                    loader.Tags.clear();
+                                    for (size_t i = 0; i + 1 < parts.size(); i += 2)
+                                      loader.Tags[parts[i]] = parts[i + 1];
+                                    return true;
+                                  }
+                                  if (kind == Volume) {
+                                    loader.Image = nullptr;
+                                    return receive_volume(loader, size, fd);
+                                  }
+                                  return false;
+                                },
+                                result);
+  if (!ended || result != 1) {
+    loader.Image = nullptr;
+    return false;
+  }
+  return loader.Image.IsNotNull();
+}
+
+int export_through_dicom_helper(const std::string& folder, const std::string& name, const std::string& axis) {
+  int64_t result = 0;
+  const bool ended =
+      run_helper({"export", folder, name, axis}, [](Frame, uint64_t, int) { return false; }, result);
+  return ended ? static_cast<int>(result) : 0;
+}
+
+} // namespace TVX

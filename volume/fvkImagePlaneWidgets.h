@@ -1,0 +1,24 @@
+#pragma once
+
+class vtkCellPicker;
+class vtkImagePlaneWidget;
+class vtkProperty;
+
+namespace TVX {
+
+// A volume's three image-plane widgets (x sagittal, y coronal, z axial)
+// sharing one picker and one texture-plane property.
+struct fvkImagePlaneWidgets {
+  fvkImagePlaneWidgets();
+  ~fvkImagePlaneWidgets();
+  fvkImagePlaneWidgets(const fvkImagePlaneWidgets&) = delete;
+  fvkImagePlaneWidgets& operator=(const fvkImagePlaneWidgets&) = delete;
+
+  void SetSliceIndices(int x, int y, int z);
+
+  vtkImagePlaneWidget* Widgets[3];
+  vtkProperty* TextureProperty;
+  vtkCellPicker* Picker;
+};
+
+} // namespace TVX

@@ -1,0 +1,176 @@
+#include "fvkIsoSurfacePreview.h"
+
+#include <vtkColorTransferFunction.h>
+#include <vtkContourValues.h>
+#include <vtkExtractVOI.h>
+#include <vtkGPUVolumeRayCastMapper.h>
+#include <vtkImageData.h>
+#include <vtkImageResample.h>
+#include <vtkLODProp3D.h>
+#include <vtkMarchingCubes.h>
+#include <vtkMemoryLimitImageDataStreamer.h>
+#include <vtkNew.h>
+#include <vtkPiecewiseFunction.h>
+#include <vtkPolyData.h>
+#include <vtkSmartPointer.h>
+#include <vtkVolumeProperty.h>
+
+#include <algorithm>
+#include <iostream>
+
+namespace TVX {
+
+namespace {
+
+constexpr double preview_colour[3] = {232.0 / 255.0, 202.0 / 255.0, 142.0 / 255.0};
+constexpr unsigned long streaming_limit_kib = 100000;
+
+template <typename T>
+void release(T*& object) {
+  if (object)
+    object->Delete();
+  object = nullptr;
+}
+
+bool is_identity(const double factors[3]) {
+  return factors[0] == 1.0 && factors[1] == 1.0 && factors[2] == 1.0;
+}
+
+// The image scaled by the factors; with factors of 1 the image itself, since
+// resampling it would only copy it.
+vtkSmartPointer<vtkImageData> resample(vtkImageData* image, const double factors[3]) {
+  if (is_identity(factors))
+    return image;
+  vtkNew<vtkImageResample> resampler;
+  resampler->SetInputData(image);
+  for (int axis = 0; axis < 3; ++axis)
+    resampler->SetAxisMagnificationFactor(axis, factors[axis]);
+  resampler->Update();
+  return resampler->GetOutput();
+}
+
+} // namespace
+
+void clip_percent_to_voi(const int extent[6], const double percent[6], int voi[6]) {
+  for (int axis = 0; axis < 3; ++axis) {
+    const int first = extent[2 * axis];
+    const int dimension = extent[2 * axis + 1] - first + 1;
+    const int last = extent[2 * axis + 1];
+    // 100 % reaches one index past the last; VTK wants the box inside the extent.
+    voi[2 * axis] = std::clamp(first + static_cast<int>(percent[2 * axis] / 100.0 * dimension),
+                               first, last);
+    voi[2 * axis + 1] = std::clamp(
+        first + static_cast<int>(percent[2 * axis + 1] / 100.0 * dimension), first, last);
+  }
+}
+
+fvkIsoSurfacePreview::fvkIsoSurfacePreview() = default;
+
+fvkIsoSurfacePreview::~fvkIsoSurfacePreview() {
+  Clear();
+}
+
+void fvkIsoSurfacePreview::Build(const double range[2], double iso_value, vtkImageData* image) {
+  if (!image)
+    return;
+  const bool shown = Shown;
+  Clear(); // a second build must not leak the first
+  Shown = shown;
+
+  ColorFunction = vtkColorTransferFunction::New();
+  ColorFunction->AddRGBPoint(0.0, preview_colour[0], preview_colour[1], preview_colour[2]);
+  double adjusted[2] = {range[0], range[1]};
+  ColorFunction->AdjustRange(adjusted);
+
+  OpacityFunction = vtkPiecewiseFunction::New();
+  OpacityFunction->AddPoint(range[0], 1.0);
+  OpacityFunction->AddPoint(range[1], 1.0);
+
+  Property = vtkVolumeProperty::New();
+  Property->SetColor(ColorFunction);
+  Property->SetScalarOpacity(OpacityFunction);
+  Property->ShadeOn();
+  Property->SetDiffuse(1.0);
+  Property->SetAmbient(0.4);
+  Property->SetSpecular(0.3);
+  Property->SetSpecularPower(70.0);
+  Property->SetInterpolationTypeToLinear();
+  Property->GetIsoSurfaceValues()->SetValue(0, iso_value);
+
+  Mapper = vtkGPUVolumeRayCastMapper::New();
+  Mapper->SetBlendModeToIsoSurface();
+  Mapper->SetInputData(resample(image, ResampleFactors));
+
+  LodProp = vtkLODProp3D::New();
+  LodId = LodProp->AddLOD(Mapper, Property, 0.0);
+}
+
+void fvkIsoSurfacePreview::SetIsoValue(double iso_value) {
+  if (Property)
+    Property->GetIsoSurfaceValues()->SetValue(0, iso_value);
+}
+
+void fvkIsoSurfacePreview::Clear() {
+  release(ColorFunction);
+  release(OpacityFunction);
+  release(Property);
+  if (LodProp && LodId != -1)
+    LodProp->RemoveLOD(LodId);
+  release(LodProp);
+  release(Mapper);
+  LodId = -1;
+  Shown = false;
+}
+
+vtkPolyData* fvkIsoSurfacePreview::ExtractSurface(const double percent[6], int iso_value,
+                                                  vtkImageData* image) const {
+  if (!image || !Mapper || !Shown)
+    return nullptr;
+
+  int dimensions[3];
+  image->GetDimensions(dimensions);
+  std::cout << dimensions[0] << '\t' << dimensions[1] << '\t' << dimensions[2] << '\n';
+
+  int voi[6];
+  clip_percent_to_voi(image->GetExtent(), percent, voi);
+  // A box without thickness on an axis holds no cube to march through.
+  for (int axis = 0; axis < 3; ++axis)
+    if (voi[2 * axis] >= voi[2 * axis + 1])
+      return nullptr;
+  vtkNew<vtkExtractVOI> extract;
+  extract->SetInputData(image);
+  extract->SetVOI(voi);
+  extract->Update();
+
+  // Marching cubes sees the image through a streamer, so that the resampled
+  // image is produced piece by piece within the memory limit.
+  vtkNew<vtkImageResample> resampler;
+  vtkNew<vtkMemoryLimitImageDataStreamer> streamer;
+  if (is_identity(ResampleFactors)) {
+    streamer->SetInputConnection(extract->GetOutputPort());
+  } else {
+    resampler->SetInputConnection(extract->GetOutputPort());
+    for (int axis = 0; axis < 3; ++axis)
+      resampler->SetAxisMagnificationFactor(axis, ResampleFactors[axis]);
+    streamer->SetInputConnection(resampler->GetOutputPort());
+  }
+  streamer->SetMemoryLimit(streaming_limit_kib);
+  streamer->Update();
+
+  vtkNew<vtkMarchingCubes> marching_cubes;
+  marching_cubes->SetInputConnection(streamer->GetOutputPort());
+  marching_cubes->SetValue(0, iso_value);
+  marching_cubes->ComputeGradientsOff();
+  marching_cubes->ComputeNormalsOn();
+  marching_cubes->ComputeScalarsOff();
+  marching_cubes->Update();
+
+  vtkPolyData* mesh = marching_cubes->GetOutput();
+  if (mesh->GetNumberOfPoints() <= 2 || mesh->GetNumberOfCells() <= 2)
+    return nullptr;
+  vtkPolyData* result = vtkPolyData::New();
+  result->DeepCopy(mesh);
+  return result;
+}
+
+} // namespace TVX
