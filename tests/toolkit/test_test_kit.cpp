@@ -55,7 +55,8 @@ TEST(TestKit, WatchdogEndsAModalLoopNobodyAnswers) {
   EXPECT_TRUE(watchdog.fired());
 }
 
-TEST(TestKit, ReadsBackWhatAShownWindowDrew) {
+// Reads the screen, so it runs alone (see tests/CMakeLists.txt).
+TEST(OnScreenTestKit, ReadsBackWhatAShownWindowDrew) {
   Fl_Double_Window window(120, 80, "pixels");
   auto* box = new Fle_Box(0, 0, 60, 80);
   box->box(FL_FLAT_BOX);
