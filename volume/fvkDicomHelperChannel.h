@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <streambuf>
 #include <string>
@@ -19,8 +20,14 @@ enum Frame : char {
   Result = 'R',
 };
 
-// The protocol descriptor the helper writes to (set up by the program).
+// The protocol descriptor the helper writes to, and the shared memory file
+// that receives the loaded voxels (both set up by the program).
 constexpr int ChannelDescriptor = 3;
+constexpr int VoxelDescriptor = 4;
+
+// The geometry of a loaded volume, sent in a Volume frame (its voxels are in
+// the shared memory file): size, spacing, origin, then the direction by rows.
+constexpr size_t VolumeHeaderValues = 18;
 
 bool write_all(int fd, const void* data, size_t size);
 bool read_all(int fd, void* data, size_t size);

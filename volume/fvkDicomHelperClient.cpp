@@ -2,8 +2,10 @@
 
 #include "fvkDicomHelperChannel.h"
 #include "fvkDicomLoader.h"
+#include "fvkSharedVoxelContainer.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -49,11 +51,20 @@ std::string read_text(int fd, uint64_t size) {
 
 using FrameHandler = std::function<bool(Frame kind, uint64_t size, int fd)>;
 
+// A copy of fd numbered above the helper's fixed descriptors, so that
+// placing one of them cannot overwrite another before it is placed.
+int above_fixed_descriptors(int fd) {
+  const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, VoxelDescriptor + 1);
+  ::close(fd);
+  return moved;
+}
+
 // Starts the helper with its channel on descriptor 3 and its own standard
 // streams silenced (the library's abort notes are not ours to show), passes
 // every frame to handle (console frames are forwarded here), and tells
 // whether the helper sent a result and ended normally.
-bool run_helper(const std::vector<std::string>& arguments, const FrameHandler& handle, int64_t& result) {
+bool run_helper(const std::vector<std::string>& arguments, int voxels, const FrameHandler& handle,
+                int64_t& result) {
   const std::string helper = dicom_helper_path();
   if (helper.empty()) {
     std::cerr << "The DICOM helper program " << HelperName << " was not found.\n";
@@ -62,11 +73,18 @@ bool run_helper(const std::vector<std::string>& arguments, const FrameHandler& h
   int channel[2];
   if (::pipe2(channel, O_CLOEXEC) != 0)
     return false;
+  channel[1] = above_fixed_descriptors(channel[1]);
+  if (channel[1] < 0) {
+    ::close(channel[0]);
+    return false;
+  }
   ::fcntl(channel[0], F_SETPIPE_SZ, 1 << 20);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, channel[1], ChannelDescriptor);
+  if (voxels >= 0)
+    posix_spawn_file_actions_adddup2(&actions, voxels, VoxelDescriptor);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   std::vector<char*> argv{const_cast<char*>(helper.c_str())};
@@ -110,9 +128,9 @@ bool run_helper(const std::vector<std::string>& arguments, const FrameHandler& h
   return got_result && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-bool receive_volume(fvkDicomLoader& loader, uint64_t size, int fd) {
-  double header[18];
-  if (size < sizeof(header) || !read_all(fd, header, sizeof(header)))
+bool receive_volume(fvkDicomLoader& loader, uint64_t size, int fd, int voxels) {
+  double header[VolumeHeaderValues];
+  if (size != sizeof(header) || !read_all(fd, header, sizeof(header)))
     return false;
   DicomImage::SizeType extent;
   DicomImage::SpacingType spacing;
@@ -125,8 +143,9 @@ bool receive_volume(fvkDicomLoader& loader, uint64_t size, int fd) {
     for (unsigned k = 0; k < 3; ++k)
       direction[j][k] = header[9 + 3 * j + k];
   }
-  const uint64_t voxel_bytes = uint64_t(extent[0]) * extent[1] * extent[2] * sizeof(unsigned short);
-  if (size - sizeof(header) != voxel_bytes)
+  const size_t count = size_t(extent[0]) * extent[1] * extent[2];
+  auto container = fvkSharedVoxelContainer::New();
+  if (!container->Map(voxels, count))
     return false;
 
   auto image = DicomImage::New();
@@ -136,9 +155,7 @@ bool receive_volume(fvkDicomLoader& loader, uint64_t size, int fd) {
   image->SetSpacing(spacing);
   image->SetOrigin(origin);
   image->SetDirection(direction);
-  image->Allocate(false);
-  if (!read_all(fd, image->GetBufferPointer(), voxel_bytes))
-    return false;
+  image->SetPixelContainer(container);
   loader.Image = image;
   return true;
 }
@@ -158,8 +175,12 @@ std::string dicom_helper_path() {
 
 bool load_through_dicom_helper(fvkDicomLoader& loader, const std::string& folder) {
   loader.Reader = nullptr;
+  // The helper leaves the voxels in this memory file; mapping it is the transfer.
+  const int voxels = above_fixed_descriptors(::memfd_create("ombrelis-dicom-voxels", MFD_CLOEXEC));
+  if (voxels < 0)
+    return false;
   int64_t result = 0;
-  const bool ended = run_helper({"load", folder},
+  const bool ended = run_helper({"load", folder}, voxels,
                                 [&](Frame kind, uint64_t size, int fd) {
                                   if (kind == FileNames) {
                                     loader.FileNames = split(read_text(fd, size));
@@ -174,11 +195,12 @@ bool load_through_dicom_helper(fvkDicomLoader& loader, const std::string& folder
                                   }
                                   if (kind == Volume) {
                                     loader.Image = nullptr;
-                                    return receive_volume(loader, size, fd);
+                                    return receive_volume(loader, size, fd, voxels);
                                   }
                                   return false;
                                 },
                                 result);
+  ::close(voxels);
   if (!ended || result != 1) {
     loader.Image = nullptr;
     return false;
@@ -189,7 +211,7 @@ bool load_through_dicom_helper(fvkDicomLoader& loader, const std::string& folder
 int export_through_dicom_helper(const std::string& folder, const std::string& name, const std::string& axis) {
   int64_t result = 0;
   const bool ended =
-      run_helper({"export", folder, name, axis}, [](Frame, uint64_t, int) { return false; }, result);
+      run_helper({"export", folder, name, axis}, -1, [](Frame, uint64_t, int) { return false; }, result);
   return ended ? static_cast<int>(result) : 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "fvkDicomHelperClient.h"
 #include "fvkDicomSeriesVoxels.h"
+#include "fvkSharedVoxelContainer.h"
 
 #include <itkGDCMImageIO.h>
 #include <itkGDCMSeriesFileNames.h>
@@ -44,33 +45,34 @@ bool contains_any(const std::string& text, std::initializer_list<const char*> pa
   return false;
 }
 
-// The canonical vendor and the orientation code it is turned to ("" = left as read).
-std::string canonical_vendor(const std::string& vendor, const std::string& image_type, std::string& code) {
-  if (contains(vendor, "GE")) {
-    code = "RPI";
-    return "GE";
-  }
-  if (contains_any(vendor, {"SIEMENS", "siemens", "Siemens"})) {
-    std::cout << (contains_any(image_type, {"MOSAIC", "mosaic"}) ? "Siemens MOSAIC" : "Siemens SPLIT") << "\n";
-    code = "RPI";
-    return "SIEMENS";
-  }
-  code.clear();
+struct VendorOrientation {
+  std::string vendor; // canonical name
+  std::string code;   // orientation turned to; empty: left as read
+};
+
+VendorOrientation orientation_of_vendor(const std::string& vendor) {
+  if (contains(vendor, "GE"))
+    return {"GE", "RPI"};
+  if (contains_any(vendor, {"SIEMENS", "siemens", "Siemens"}))
+    return {"SIEMENS", "RPI"};
   if (contains_any(vendor, {"PHILIPS", "philips", "Philips"}))
-    return "PHILIPS";
+    return {"PHILIPS", ""};
   if (contains_any(vendor, {"TOSHIBA", "toshiba", "Toshiba"}))
-    return "TOSHIBA";
+    return {"TOSHIBA", ""};
   if (contains_any(vendor, {"XORAN", "Xoran"}))
-    return "XORAN";
-  if (contains_any(vendor, {"CPS", "cps"})) {
-    code = "RAS";
-    return "CPS";
-  }
-  code = "RPI";
+    return {"XORAN", ""};
+  if (contains_any(vendor, {"CPS", "cps"}))
+    return {"CPS", "RAS"};
   if (contains_any(vendor, {"ESAOTE", "esaote"}))
-    return "ESAOTE";
-  std::cout << "SV_UNKNOWN_VENDOR\n";
-  return "UNKNOWN";
+    return {"ESAOTE", "RPI"};
+  return {"UNKNOWN", "RPI"};
+}
+
+void print_vendor_note(const std::string& canonical, const std::string& image_type) {
+  if (canonical == "SIEMENS")
+    std::cout << (contains_any(image_type, {"MOSAIC", "mosaic"}) ? "Siemens MOSAIC" : "Siemens SPLIT") << "\n";
+  else if (canonical == "UNKNOWN")
+    std::cout << "SV_UNKNOWN_VENDOR\n";
 }
 
 template <class ImageT>
@@ -84,8 +86,10 @@ void print_direction(const ImageT* image) {
 template <class ImageT>
 typename ImageT::Pointer orient_by_vendor(typename ImageT::Pointer image, std::string& vendor,
                                           const std::string& image_type) {
-  std::string code;
-  vendor = canonical_vendor(vendor, image_type, code);
+  const VendorOrientation orientation = orientation_of_vendor(vendor);
+  vendor = orientation.vendor;
+  const std::string& code = orientation.code;
+  print_vendor_note(vendor, image_type);
   if (!code.empty() && image) {
     const OrientationCodeMap codes = make_orientation_code_map();
     using Filter = itk::OrientImageFilter<ImageT, ImageT>;
@@ -103,6 +107,18 @@ typename ImageT::Pointer orient_by_vendor(typename ImageT::Pointer image, std::s
 }
 
 void release_reader(DicomSeriesReader::Pointer& reader) { reader = nullptr; }
+
+// Copies the voxels into memory from allocate; the image keeps its geometry.
+void move_into(DicomImage::Pointer& image, const fvkDicomLoader::VoxelAllocator& allocate) {
+  const size_t count = image->GetLargestPossibleRegion().GetNumberOfPixels();
+  unsigned short* target = allocate(count);
+  if (!target) {
+    image = nullptr;
+    return;
+  }
+  std::copy_n(image->GetBufferPointer(), count, target);
+  image->GetPixelContainer()->SetImportPointer(target, count, false);
+}
 
 } // namespace
 
@@ -136,7 +152,7 @@ bool fvkDicomLoader::Load(const std::string& folder) {
   return load_through_dicom_helper(*this, folder);
 }
 
-bool fvkDicomLoader::LoadInProcess(const std::string& folder) {
+bool fvkDicomLoader::LoadInProcess(const std::string& folder, const VoxelAllocator& allocate) {
   if (folder.empty())
     return false;
   FileNames = get_dicom_series_file_names(folder);
@@ -161,12 +177,18 @@ bool fvkDicomLoader::LoadInProcess(const std::string& folder) {
   std::cout << vendor << "\t" << image_type << "\n";
 
   Image = nullptr;
+  unsigned short* target = nullptr;
   if (parallel) {
-    DicomImage::Pointer rescaled = voxels.RescaleToUnsignedShort();
+    // A volume left as read is rescaled straight into its final memory.
+    if (allocate && orientation_of_vendor(vendor).code.empty())
+      target = allocate(voxels.Size[0] * voxels.Size[1] * voxels.Size[2]);
+    DicomImage::Pointer rescaled = voxels.RescaleToUnsignedShort(target);
     Image = orient_image_by_vendor(rescaled, vendor, image_type);
   } else {
     Image = rescale_dicom_intensity(orient_image_by_vendor(Reader->GetOutput(), vendor, image_type));
   }
+  if (Image && allocate && Image->GetBufferPointer() != target)
+    move_into(Image, allocate);
   return Image.IsNotNull();
 }
 
@@ -276,10 +298,10 @@ vtkImageData* convert_itk_to_vtk(DicomImage::Pointer image) {
   auto* voxels = vtkUnsignedShortArray::New();
   auto* container = image->GetPixelContainer();
   if (container->GetContainerManageMemory()) {
-    // ITK allocated the buffer with new[]: VTK frees it the same way.
+    // VTK frees them as their owner did (ITK's new[] or a shared mapping).
     container->SetContainerManageMemory(false);
     voxels->SetArray(image->GetBufferPointer(), count, 0, vtkAbstractArray::VTK_DATA_ARRAY_USER_DEFINED);
-    voxels->SetArrayFreeFunction([](void* buffer) { delete[] static_cast<unsigned short*>(buffer); });
+    voxels->SetArrayFreeFunction(release_voxels);
     image->Initialize();
   } else {
     voxels->SetNumberOfValues(count);

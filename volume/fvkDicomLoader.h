@@ -5,6 +5,7 @@
 #include <itkMetaDataDictionary.h>
 #include <itkSpatialOrientation.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -31,8 +32,13 @@ public:
   fvkDicomLoader(const fvkDicomLoader&) = delete;
   fvkDicomLoader& operator=(const fvkDicomLoader&) = delete;
 
+  // Memory for the loaded volume's voxels, given their count.
+  using VoxelAllocator = std::function<unsigned short*(size_t count)>;
+
   bool Load(const std::string& folder);
-  bool LoadInProcess(const std::string& folder);
+  // The volume lands in memory from allocate when one is given (the helper
+  // gives shared memory); its owner frees it.
+  bool LoadInProcess(const std::string& folder, const VoxelAllocator& allocate = nullptr);
 
   // Fills Tags from the first slice's header and prints them.
   void ReadTags();
@@ -66,8 +72,8 @@ DicomImage::Pointer orient_image_by_vendor(DicomImage::Pointer image, std::strin
 DicomImage::Pointer rescale_dicom_intensity(DicomFloatImage::Pointer image);
 
 // A new vtkImageData with the image's size, spacing, origin and voxels (the
-// direction stays identity). The voxels are moved, not copied: the ITK image
-// is left without pixels.
+// direction stays identity). Voxels the image owns are moved, not copied:
+// the ITK image is left without pixels.
 vtkImageData* convert_itk_to_vtk(DicomImage::Pointer image);
 
 // Writes the series of folder again into folder/Updated without its

@@ -4,6 +4,7 @@
 #include <itkImageFileReader.h>
 #include <itkMetaDataObject.h>
 
+#include <gdcmImageHelper.h>
 #include <gdcmImageReader.h>
 #include <gdcmRescaler.h>
 #include <gdcmTrace.h>
@@ -14,7 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <limits>
+#include <mutex>
 #include <thread>
 
 namespace TVX {
@@ -23,8 +24,8 @@ namespace {
 
 using SliceReader = itk::ImageFileReader<DicomFloatImage>;
 
-// Runs task(i) for i in [0, count) on every core; stops handing out work once
-// a task fails, and tells whether all succeeded.
+// Runs task(i) for i in [0, count), handed out in order to every core; stops
+// handing out work once a task fails, and tells whether all succeeded.
 template <class Task>
 bool parallel_for(size_t count, Task task) {
   std::atomic<size_t> next{0};
@@ -42,13 +43,6 @@ bool parallel_for(size_t count, Task task) {
   for (auto& thread : threads)
     thread.join();
   return !failed;
-}
-
-itk::GDCMImageIO::Pointer make_io() {
-  auto io = itk::GDCMImageIO::New();
-  io->SetGlobalWarningDisplay(false);
-  io->LoadPrivateTagsOn();
-  return io;
 }
 
 template <class T>
@@ -92,7 +86,7 @@ size_t bytes_per_value(gdcm::PixelFormat::ScalarType type) {
 
 // One slice as ITK's GDCM reader would give it in float: GDCM's buffer, the
 // file's rescale through GDCM's rescaler into the type ITK picks, then a cast.
-bool decode_slice(const std::string& file, size_t width, size_t height, float* out) {
+bool decode_slice(const std::string& file, std::vector<float>& out, unsigned& width, unsigned& height) {
   gdcm::ImageReader reader;
   reader.SetFileName(file.c_str());
   if (!reader.Read())
@@ -100,22 +94,25 @@ bool decode_slice(const std::string& file, size_t width, size_t height, float* o
   const gdcm::Image& image = reader.GetImage();
   const gdcm::PixelFormat format = image.GetPixelFormat();
   const unsigned int* dims = image.GetDimensions();
-  if (image.GetNumberOfDimensions() != 2 || dims[0] != width || dims[1] != height ||
-      format.GetSamplesPerPixel() != 1 ||
+  if (image.GetNumberOfDimensions() != 2 || format.GetSamplesPerPixel() != 1 ||
       image.GetPhotometricInterpretation() == gdcm::PhotometricInterpretation::PALETTE_COLOR)
     return false;
-  const size_t count = width * height;
+  width = dims[0];
+  height = dims[1];
+  const size_t count = size_t(width) * height;
   const size_t stored_size = bytes_per_value(format.GetScalarType());
-  if (stored_size == 0 || image.GetBufferLength() != count * stored_size)
+  if (count == 0 || stored_size == 0 || image.GetBufferLength() != count * stored_size)
     return false;
 
-  std::vector<char> stored(image.GetBufferLength());
+  thread_local std::vector<char> stored, real;
+  stored.resize(image.GetBufferLength());
   if (!image.GetBuffer(stored.data()))
     return false;
+  out.resize(count);
   const double intercept = image.GetIntercept();
   const double slope = image.GetSlope();
   if (slope == 1.0 && intercept == 0.0)
-    return cast_scalars_to_float(format.GetScalarType(), stored.data(), out, count);
+    return cast_scalars_to_float(format.GetScalarType(), stored.data(), out.data(), count);
 
   gdcm::Rescaler rescaler;
   rescaler.SetIntercept(intercept);
@@ -125,10 +122,34 @@ bool decode_slice(const std::string& file, size_t width, size_t height, float* o
   const size_t real_size = bytes_per_value(real_type);
   if (real_size == 0)
     return false;
-  std::vector<char> real(count * real_size);
+  real.resize(count * real_size);
   if (!rescaler.Rescale(real.data(), stored.data(), stored.size()))
     return false;
-  return cast_scalars_to_float(real_type, real.data(), out, count);
+  return cast_scalars_to_float(real_type, real.data(), out.data(), count);
+}
+
+itk::GDCMImageIO::Pointer make_io() {
+  auto io = itk::GDCMImageIO::New();
+  io->SetGlobalWarningDisplay(false);
+  io->LoadPrivateTagsOn();
+  return io;
+}
+
+// The image information of one file as ITK's reader gives it (header only).
+SliceReader::Pointer read_information(const std::string& file) {
+  auto reader = SliceReader::New();
+  reader->SetImageIO(make_io());
+  reader->SetFileName(file);
+  reader->UpdateOutputInformation();
+  return reader;
+}
+
+void hand_back_pages(const void* buffer, size_t bytes) {
+  const size_t page = 4096;
+  const size_t begin = (reinterpret_cast<size_t>(buffer) + page - 1) / page * page;
+  const size_t end = (reinterpret_cast<size_t>(buffer) + bytes) / page * page;
+  if (end > begin)
+    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
 }
 
 } // namespace
@@ -140,6 +161,14 @@ int worker_count() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
+void prefer_huge_pages(void* buffer, size_t bytes) {
+  const size_t huge = size_t(2) << 20;
+  const size_t begin = (reinterpret_cast<size_t>(buffer) + huge - 1) / huge * huge;
+  const size_t end = (reinterpret_cast<size_t>(buffer) + bytes) / huge * huge;
+  if (end > begin)
+    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
 fvkDicomSeriesVoxels::~fvkDicomSeriesVoxels() { Release(); }
 
 void fvkDicomSeriesVoxels::Release() {
@@ -149,63 +178,54 @@ void fvkDicomSeriesVoxels::Release() {
   MappedBytes = 0;
 }
 
-bool fvkDicomSeriesVoxels::ReadFirstAndLast(const std::vector<std::string>& files) {
+bool fvkDicomSeriesVoxels::ReadHeaders(const std::string& first, const std::string& last) {
   try {
-    auto first = SliceReader::New();
-    first->SetImageIO(make_io());
-    first->SetFileName(files.front());
-    first->Update();
-    const DicomFloatImage* image = first->GetOutput();
-    const auto size = image->GetLargestPossibleRegion().GetSize();
-    if (size[0] < 2 || size[1] < 2 || size[2] != 1 || image->GetNumberOfComponentsPerPixel() != 1)
-      return false;
-    Size = {{size[0], size[1], files.size()}};
+    SliceReader::Pointer reader = read_information(first);
+    const DicomFloatImage* image = reader->GetOutput();
+    HeaderSize = image->GetLargestPossibleRegion().GetSize();
+    HeaderComponents = image->GetNumberOfComponentsPerPixel();
     Spacing = image->GetSpacing();
     Origin = image->GetOrigin();
     Direction = image->GetDirection();
-    FirstSliceHeader = first->GetImageIO()->GetMetaDataDictionary();
-    FirstSlice.assign(image->GetBufferPointer(), image->GetBufferPointer() + SliceVoxels());
-
-    // The slice pitch comes from the first and last positions, as ITK's
-    // series reader takes it; the direction stays the first slice's (the
-    // reader forces an orthogonal one).
-    using Position = itk::Array<double>;
-    Position first_position(3), last_position(3);
-    for (unsigned j = 0; j < 3; ++j)
-      first_position[j] = Origin[j];
-    itk::ExposeMetaData<Position>(FirstSliceHeader, "ITK_ImageOrigin", first_position);
-
-    auto last = SliceReader::New();
-    last->SetImageIO(make_io());
-    last->SetFileName(files.back());
-    last->UpdateOutputInformation();
-    for (unsigned j = 0; j < 3; ++j)
-      last_position[j] = last->GetOutput()->GetOrigin()[j];
-    itk::ExposeMetaData<Position>(last->GetImageIO()->GetMetaDataDictionary(), "ITK_ImageOrigin", last_position);
-
-    itk::Vector<double, 3> step;
-    for (unsigned j = 0; j < 3; ++j)
-      step[j] = last_position[j] - first_position[j];
-    const double length = step.GetNorm();
-    if (itk::Math::AlmostEquals(length, 0.0)) {
-      Spacing[2] = 1.0;
-    } else {
-      Spacing[2] = length / static_cast<double>(files.size() - 1);
-    }
+    FirstSliceHeader = reader->GetImageIO()->GetMetaDataDictionary();
+    if (last.empty())
+      return true;
+    SliceReader::Pointer last_reader = read_information(last);
+    LastOrigin = last_reader->GetOutput()->GetOrigin();
+    return true;
   } catch (const itk::ExceptionObject&) {
     return false;
   }
-  return true;
 }
 
-bool fvkDicomSeriesVoxels::Allocate() {
-  MappedBytes = VoxelCount() * sizeof(float);
-  void* memory = mmap(nullptr, MappedBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (memory == MAP_FAILED) {
-    MappedBytes = 0;
-    return false;
+bool fvkDicomSeriesVoxels::StoreSlice(size_t index, const std::vector<float>& slice, unsigned width,
+                                      unsigned height) {
+  {
+    // The first slice decoded sets the size every other must have.
+    std::lock_guard<std::mutex> guard(Allocation);
+    if (!Voxels) {
+      Size[0] = width;
+      Size[1] = height;
+      MappedBytes = VoxelCount() * sizeof(float);
+      void* memory = mmap(nullptr, MappedBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      if (memory == MAP_FAILED) {
+        MappedBytes = 0;
+        return false;
+      }
+      Voxels = static_cast<float*>(memory);
+      prefer_huge_pages(Voxels, MappedBytes);
+    } else if (Size[0] != width || Size[1] != height) {
+      return false;
+    }
   }
-  Voxels = static_cast<float*>(memory);
+  std::copy(slice.begin(), slice.end(), Voxels + index * SliceVoxels());
+  float minimum = slice.front(), maximum = slice.front();
+  for (const float value : slice) {
+    minimum = value < minimum ? value : minimum;
+    maximum = value > maximum ? value : maximum;
+  }
+  SliceMinima[index] = minimum;
+  SliceMaxima[index] = maximum;
   return true;
 }
 
@@ -214,38 +234,46 @@ bool fvkDicomSeriesVoxels::Read(const std::vector<std::string>& files) {
   if (files.size() < 2)
     return false;
   gdcm::Trace::WarningOff();
-  // The first file goes through ITK itself: it gives the header, the
-  // geometry, and sets GDCM's global rescale options as ITK wants them.
-  if (!ReadFirstAndLast(files) || !Allocate())
-    return false;
-  std::copy(FirstSlice.begin(), FirstSlice.end(), Voxels);
-  FirstSlice = {};
-  const size_t width = Size[0], height = Size[1], slice = SliceVoxels();
-  const bool read = parallel_for(files.size() - 1, [&](size_t i) {
-    return decode_slice(files[i + 1], width, height, Voxels + (i + 1) * slice);
+  // What ITK's reader sets before GDCM decodes for it.
+  gdcm::ImageHelper::SetForceRescaleInterceptSlope(true);
+
+  Size = {{0, 0, files.size()}};
+  SliceMinima.assign(files.size(), 0.0f);
+  SliceMaxima.assign(files.size(), 0.0f);
+  // Task 0 reads the headers through ITK; the others decode one file each.
+  const bool read = parallel_for(files.size() + 1, [&](size_t task) {
+    if (task == 0)
+      return ReadHeaders(files.front(), files.back());
+    thread_local std::vector<float> slice;
+    unsigned width = 0, height = 0;
+    return decode_slice(files[task - 1], slice, width, height) && StoreSlice(task - 1, slice, width, height);
   });
-  if (!read)
+  if (!read || HeaderSize[0] != Size[0] || HeaderSize[1] != Size[1] || HeaderSize[2] != 1 ||
+      HeaderComponents != 1 || Size[0] < 2 || Size[1] < 2) {
     Release();
-  return read;
+    return false;
+  }
+
+  // The slice pitch comes from the first and last positions, as ITK's series
+  // reader takes it; the direction stays the first slice's (the reader
+  // forces an orthogonal one).
+  itk::Vector<double, 3> step;
+  for (unsigned j = 0; j < 3; ++j)
+    step[j] = LastOrigin[j] - Origin[j];
+  const double length = step.GetNorm();
+  Spacing[2] = itk::Math::AlmostEquals(length, 0.0) ? 1.0 : length / static_cast<double>(files.size() - 1);
+  return true;
 }
 
-DicomImage::Pointer fvkDicomSeriesVoxels::RescaleToUnsignedShort() {
+DicomImage::Pointer fvkDicomSeriesVoxels::RescaleToUnsignedShort(unsigned short* target) {
   if (!Voxels)
     return nullptr;
   const size_t slice = SliceVoxels(), slices = Size[2];
-
-  std::vector<float> minima(slices), maxima(slices);
-  parallel_for(slices, [&](size_t k) {
-    const auto range = std::minmax_element(Voxels + k * slice, Voxels + (k + 1) * slice);
-    minima[k] = *range.first;
-    maxima[k] = *range.second;
-    return true;
-  });
-  const float minimum = *std::min_element(minima.begin(), minima.end());
-  const float maximum = *std::max_element(maxima.begin(), maxima.end());
+  const float minimum = *std::min_element(SliceMinima.begin(), SliceMinima.end());
+  const float maximum = *std::max_element(SliceMaxima.begin(), SliceMaxima.end());
 
   // ITK's intensity rescale, term for term: scale and shift in double, the
-  // product truncated to the output type and clamped.
+  // product truncated to the output type.
   double scale = 0.0;
   if (itk::Math::NotAlmostEquals(minimum, maximum))
     scale = 65535.0 / (static_cast<double>(maximum) - static_cast<double>(minimum));
@@ -260,25 +288,20 @@ DicomImage::Pointer fvkDicomSeriesVoxels::RescaleToUnsignedShort() {
   output->SetSpacing(Spacing);
   output->SetOrigin(Origin);
   output->SetDirection(Direction);
-  output->Allocate(false);
-  unsigned short* target = output->GetBufferPointer();
+  if (target) {
+    output->GetPixelContainer()->SetImportPointer(target, VoxelCount(), false);
+  } else {
+    output->Allocate(false);
+    target = output->GetBufferPointer();
+    prefer_huge_pages(target, VoxelCount() * sizeof(unsigned short));
+  }
 
-  const size_t page = 4096;
   parallel_for(slices, [&](size_t k) {
     const float* in = Voxels + k * slice;
     unsigned short* out = target + k * slice;
-    for (size_t i = 0; i < slice; ++i) {
-      const double value = static_cast<double>(in[i]) * scale + shift;
-      auto result = static_cast<unsigned short>(value);
-      result = result > 65535 ? 65535 : result;
-      out[i] = result;
-    }
-    // Hand the converted float pages back at once, so the two volumes are
-    // never whole at the same time.
-    const size_t begin = (reinterpret_cast<size_t>(in) + page - 1) / page * page;
-    const size_t end = reinterpret_cast<size_t>(in + slice) / page * page;
-    if (end > begin)
-      madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+    for (size_t i = 0; i < slice; ++i)
+      out[i] = static_cast<unsigned short>(static_cast<double>(in[i]) * scale + shift);
+    hand_back_pages(in, slice * sizeof(float));
     return true;
   });
   Release();

@@ -1,10 +1,14 @@
 // The DICOM helper: series discovery, reading and writing for one folder in a
 // process of its own, so that a file on which GDCM aborts ends only this
-// process. It answers on descriptor 3 in frames (fvkDicomHelperChannel.h):
+// process. It answers on descriptor 3 in frames (fvkDicomHelperChannel.h) and
+// leaves a loaded volume's voxels in the shared memory file on descriptor 4:
 //   ombrelis_dicom_helper load FOLDER
 //   ombrelis_dicom_helper export FOLDER NAME AXIS
 #include "fvkDicomHelperChannel.h"
 #include "fvkDicomLoader.h"
+#include "fvkSharedVoxelContainer.h"
+
+#include <unistd.h>
 
 #include <csignal>
 #include <cstring>
@@ -19,8 +23,15 @@ const int Channel = ChannelDescriptor;
 
 bool send_result(int64_t result) { return write_frame(Channel, Result, &result, sizeof(result)); }
 
+// The voxels go to the program's shared memory file, sized here.
+unsigned short* shared_voxels(size_t count) {
+  if (::ftruncate(VoxelDescriptor, static_cast<off_t>(count * sizeof(unsigned short))) != 0)
+    return nullptr;
+  return map_shared_voxels(VoxelDescriptor, count, false);
+}
+
 bool send_volume(const DicomImage* image) {
-  double header[18];
+  double header[VolumeHeaderValues];
   const auto size = image->GetLargestPossibleRegion().GetSize();
   for (unsigned j = 0; j < 3; ++j) {
     header[j] = static_cast<double>(size[j]);
@@ -29,15 +40,12 @@ bool send_volume(const DicomImage* image) {
     for (unsigned k = 0; k < 3; ++k)
       header[9 + 3 * j + k] = image->GetDirection()[j][k];
   }
-  const uint64_t voxel_bytes = uint64_t(size[0]) * size[1] * size[2] * sizeof(unsigned short);
-  return write_frame_header(Channel, Volume, sizeof(header) + voxel_bytes) &&
-         write_all(Channel, header, sizeof(header)) &&
-         write_all(Channel, image->GetBufferPointer(), voxel_bytes);
+  return write_frame(Channel, Volume, header, sizeof(header));
 }
 
 int load(const std::string& folder) {
   fvkDicomLoader loader;
-  const bool loaded = loader.LoadInProcess(folder);
+  const bool loaded = loader.LoadInProcess(folder, shared_voxels);
   std::cout.flush();
   std::cerr.flush();
   const std::string names = join_all(loader.FileNames);

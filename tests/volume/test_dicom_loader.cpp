@@ -7,6 +7,7 @@
 #include "fvkDicomSeriesVoxels.h"
 
 #include <itkGDCMImageIO.h>
+#include <itkMetaDataObject.h>
 #include <itkImageSeriesReader.h>
 #include <itkOrientImageFilter.h>
 #include <itkRescaleIntensityImageFilter.h>
@@ -15,6 +16,9 @@
 #include <vtkSmartPointer.h>
 
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -147,6 +151,16 @@ TEST(FvkDicomSeriesVoxels, EqualsItksSeriesReaderOnRealSeries) {
     EXPECT_EQ(expected->GetDirection(), actual->GetDirection());
     const size_t count = expected->GetLargestPossibleRegion().GetNumberOfPixels();
     EXPECT_EQ(0, std::memcmp(expected->GetBufferPointer(), actual->GetBufferPointer(), count * sizeof(float)));
+    // The first slice's header, from which the tags are read.
+    const itk::MetaDataDictionary& header = *reader->GetMetaDataDictionaryArray()->front();
+    EXPECT_EQ(header.GetKeys(), voxels.FirstSliceHeader.GetKeys());
+    for (const std::string& key : header.GetKeys()) {
+      std::string a, b;
+      if (itk::ExposeMetaData<std::string>(header, key, a)) {
+        itk::ExposeMetaData<std::string>(voxels.FirstSliceHeader, key, b);
+        EXPECT_EQ(a, b) << key;
+      }
+    }
   }
 }
 
@@ -230,6 +244,26 @@ TEST(FvkDicomLoader, ConsoleLinesOfTheHelperMatchAnInProcessLoad) {
   EXPECT_EQ(direct.err, through.err);
   EXPECT_EQ(here.Tags, helper.Tags);
   expect_same_volume(here.Image, helper.Image);
+}
+
+// A program with few descriptors open hands the helper its pipe and memory
+// file on the very numbers the helper expects them at.
+TEST(FvkDicomLoader, LoadsFromAProcessWithOnlyItsStandardStreamsOpen) {
+  OMBRELIS_REQUIRE_DATA("dicom/philips_ct_ax8");
+  const std::string folder = test_data_path("dicom/philips_ct_ax8");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    for (int fd = 3; fd < 1024; ++fd)
+      close(fd);
+    std::cout.setstate(std::ios::failbit);
+    fvkDicomLoader loader;
+    const bool loaded = loader.Load(folder) && loader.Image->GetLargestPossibleRegion().GetSize()[2] == 8;
+    _exit(loaded ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(child, waitpid(child, &status, 0));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 // Debian's GDCM aborts the process on these files; the folder must fail like
