@@ -137,28 +137,32 @@ vtkPolyData* fvkIsoSurfacePreview::ExtractSurface(const double percent[6], int i
   for (int axis = 0; axis < 3; ++axis)
     if (voi[2 * axis] >= voi[2 * axis + 1])
       return nullptr;
-  vtkNew<vtkExtractVOI> extract;
-  extract->SetInputData(image);
-  extract->SetVOI(voi);
-  extract->Update();
+  vtkSmartPointer<vtkImageData> part = image;
+  if (!std::equal(voi, voi + 6, image->GetExtent())) {
+    vtkNew<vtkExtractVOI> extract;
+    extract->SetInputData(image);
+    extract->SetVOI(voi);
+    extract->Update();
+    part = extract->GetOutput();
+  }
 
-  // Marching cubes sees the image through a streamer, so that the resampled
-  // image is produced piece by piece within the memory limit.
+  vtkNew<vtkMarchingCubes> marching_cubes;
+  // A resampled part reaches marching cubes through a streamer, which
+  // produces it piece by piece within the memory limit. Without resampling
+  // the part is in memory already and streaming it would only copy it.
   vtkNew<vtkImageResample> resampler;
   vtkNew<vtkMemoryLimitImageDataStreamer> streamer;
   if (is_identity(ResampleFactors)) {
-    streamer->SetInputConnection(extract->GetOutputPort());
+    marching_cubes->SetInputData(part);
   } else {
-    resampler->SetInputConnection(extract->GetOutputPort());
+    resampler->SetInputData(part);
     for (int axis = 0; axis < 3; ++axis)
       resampler->SetAxisMagnificationFactor(axis, ResampleFactors[axis]);
     streamer->SetInputConnection(resampler->GetOutputPort());
+    streamer->SetMemoryLimit(streaming_limit_kib);
+    streamer->Update();
+    marching_cubes->SetInputConnection(streamer->GetOutputPort());
   }
-  streamer->SetMemoryLimit(streaming_limit_kib);
-  streamer->Update();
-
-  vtkNew<vtkMarchingCubes> marching_cubes;
-  marching_cubes->SetInputConnection(streamer->GetOutputPort());
   marching_cubes->SetValue(0, iso_value);
   marching_cubes->ComputeGradientsOff();
   marching_cubes->ComputeNormalsOn();
@@ -168,8 +172,10 @@ vtkPolyData* fvkIsoSurfacePreview::ExtractSurface(const double percent[6], int i
   vtkPolyData* mesh = marching_cubes->GetOutput();
   if (mesh->GetNumberOfPoints() <= 2 || mesh->GetNumberOfCells() <= 2)
     return nullptr;
+  // The filters go with this call, so the new mesh may take over their
+  // arrays instead of copying them.
   vtkPolyData* result = vtkPolyData::New();
-  result->DeepCopy(mesh);
+  result->ShallowCopy(mesh);
   return result;
 }
 

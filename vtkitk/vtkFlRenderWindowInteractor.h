@@ -48,11 +48,12 @@ public:
   // FLTK timeout callback; data is the widget's FLTK side.
   static void OnTimer(void* data);
 
+private:
   // The OpenGL mode the widget asks for (254), or, on a display that offers
-  // no visual with an accumulation buffer, the same without it.
+  // no visual with an accumulation buffer (common with today's drivers), the
+  // same without it: FLTK would refuse to show the window at all.
   static int PreferredMode();
 
-private:
   bool IsModifierHeld() const;
   bool IsReleaseOfButtonPressedInVtk(int event) const;
   void RecordEvent();

@@ -96,6 +96,9 @@ struct ExtractionCase {
   bool gives_mesh;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ExtractionCase& c, std::ostream* out) { *out << c.name; }
+
 class HeartExtraction : public HeartPreview,
                         public ::testing::WithParamInterface<ExtractionCase> {};
 

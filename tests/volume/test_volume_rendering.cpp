@@ -82,6 +82,9 @@ struct MapperSwitch {
   int lods;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const MapperSwitch& c, std::ostream* out) { *out << c.name; }
+
 class HeartMappers : public HeartVolume, public ::testing::WithParamInterface<MapperSwitch> {};
 
 TEST_P(HeartMappers, EachSwitchLeavesOnlyItsOwnEntries) {

@@ -23,6 +23,9 @@ struct TellingRows {
   std::array<std::array<double, 3>, 5> rows; // rows 0, 64, 128, 192, 255
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const TellingRows& c, std::ostream* out) { *out << c.name; }
+
 class ColorMapRows : public ::testing::TestWithParam<TellingRows> {};
 
 } // namespace

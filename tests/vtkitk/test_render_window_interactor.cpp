@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <FL/x.H> // last: its X11 macros break other headers
 
 using namespace TVX::testing;
@@ -106,14 +108,25 @@ int map_state(Fl_Window& window) {
   return attributes.map_state;
 }
 
-unsigned top_level_x_windows() {
+// Whether a top-level X window of this name exists: a render window that
+// opened a window of its own would show up here under its window name. (Other
+// test processes share the display, so windows are not simply counted.)
+bool top_level_window_named(const char* name) {
   XSync(fl_display, False);
   ::Window root, parent, *children = nullptr;
   unsigned count = 0;
   XQueryTree(fl_display, DefaultRootWindow(fl_display), &root, &parent, &children, &count);
+  bool found = false;
+  for (unsigned i = 0; i < count && !found; ++i) {
+    char* window_name = nullptr;
+    if (XFetchName(fl_display, children[i], &window_name) && window_name) {
+      found = std::string(window_name) == name;
+      XFree(window_name);
+    }
+  }
   if (children)
     XFree(children);
-  return count;
+  return found;
 }
 
 } // namespace
@@ -251,6 +264,7 @@ TEST(VtkFlRenderWindowInteractor, ShowAndHideMapTheWindowWhateverTheModifiersOrS
     parent.end();
     if (enabled)
       interactor->Enable();
+    parent.position(Fl::w() - 420, 400);
     parent.show();
     ASSERT_TRUE(run_until([&] { return map_state(*interactor) == IsViewable; }, 5));
 
@@ -344,7 +358,11 @@ TEST(VtkFlRenderWindowInteractor, ResizePassesTheSizeToTheRenderWindowOnlyWhenIt
 
 TEST(VtkFlRenderWindowInteractor, DrawsTheRenderWindowIntoTheWidget) {
   HostedInteractor host;
+  EXPECT_EQ(host.interactor->mode(), 254) << "RGB8, double, accumulation, alpha, depth, stencil, "
+                                             "multisample: all offered by this display";
   host.renderer->SetBackground(1, 0, 0);
+  // Off the screen's origin, where other test processes show their windows.
+  host.parent->position(Fl::w() - 420, 60);
   host.parent->show();
   ASSERT_TRUE(run_until([&] { return host.interactor->GetInitialized() != 0; }, 5));
   const cv::Mat shown = read_window(*host.parent);
@@ -374,12 +392,24 @@ TEST(VtkFlRenderWindowInteractor, AViewNotShownRendersNothingAndOpensNoWindow) {
       [](vtkObject*, unsigned long, void* data, void*) { ++*static_cast<int*>(data); });
   host.renderer->AddObserver(vtkCommand::StartEvent, count_renders);
 
-  const unsigned windows_before = top_level_x_windows();
+  const std::string name = "unshown view " + std::to_string(getpid());
+  host.render_window->SetWindowName(name.c_str());
   host.interactor->draw();
   host.render_window->Render();
   host.interactor->Render();
   EXPECT_EQ(renders, 0);
-  EXPECT_EQ(top_level_x_windows(), windows_before);
+  EXPECT_FALSE(top_level_window_named(name.c_str()));
+
+  // The check sees the window VTK's own X render window opens in this case.
+  vtkNew<vtkRenderer> renderer;
+  vtkSmartPointer<vtkRenderWindow> own_window = vtkSmartPointer<vtkRenderWindow>::New();
+  own_window->AddRenderer(renderer);
+  own_window->SetWindowName(name.c_str());
+  own_window->SetPosition(Fl::w() + 100, Fl::h() + 100); // out of the other tests' sight
+  own_window->SetSize(8, 8);
+  own_window->Render();
+  EXPECT_TRUE(top_level_window_named(name.c_str()));
+  own_window->Finalize();
 }
 
 TEST(VtkFlRenderWindowInteractor, RenderingModulesAreRegisteredBeforeMain) {

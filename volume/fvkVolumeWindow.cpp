@@ -1,0 +1,180 @@
+#include "fvkVolumeWindow.h"
+
+#include "fvkAxes3D.h"
+#include "fvkDicomLoader.h"
+#include "fvkVolume.h"
+
+#include <vtkBoundingBox.h>
+#include <vtkFollower.h>
+#include <vtkImageData.h>
+#include <vtkImageReader2.h>
+#include <vtkImagePlaneWidget.h>
+#include <vtkLODProp3D.h>
+#include <vtkOrientationMarkerWidget.h>
+#include <vtkRenderer.h>
+#include <vtkVectorText.h>
+#include <vtkVolumeMapper.h>
+
+#include "vtkFlRenderWindowInteractor.h"
+
+#include <iostream>
+
+namespace TVX {
+
+namespace {
+
+const char* const scene_face_labels[6] = {"R", "A", "S", "L", "P", "I"};
+
+} // namespace
+
+fvkVolumeWindow::fvkVolumeWindow(int width, int height)
+    : fvkRenderingWindow(0, 0, width, height, "VolWin") {
+  vtkOrientationMarkerWidget* marker = AxesMarker.MarkerWidget;
+  marker->SetInteractor(Interactor);
+  marker->EnabledOn();
+  marker->InteractiveOff();
+
+  const double scene[6] = {-100, 100, -100, 100, -100, 100};
+  SceneBox.Update(scene);
+  for (int i = 0; i < 6; ++i)
+    SceneBox.FaceLabels.Texts[i]->SetText(scene_face_labels[i]);
+  Renderer->AddActor(SceneBox.Actor);
+  SceneBox.Actor->VisibilityOn();
+  SceneBox.ShowLabels(Renderer, 1);
+
+  Crosshair = fvkAxes3D::New();
+}
+
+fvkVolumeWindow::~fvkVolumeWindow() {
+  VolumeViewSurfaces.ReleaseAll();
+  Volumes.ReleaseAll();
+  if (Crosshair)
+    Crosshair->Delete();
+}
+
+void fvkVolumeWindow::AddVolumeToScene(fvkVolume* volume) {
+  if (!volume)
+    return;
+  volume->SetDefaultTransferFunctions();
+  volume->SetColorMap(ColorMapSetting, nullptr);
+  for (int i = 0; i < 3; ++i) {
+    volume->ResampleFactors[i] = MagnificationFactors[i];
+    volume->IsoSurfacePreview.ResampleFactors[i] = MagnificationFactors[i];
+  }
+  if (Renderer->HasViewProp(volume->LodProp))
+    Renderer->RemoveViewProp(volume->LodProp);
+  if (MapperModeSetting != 0)
+    volume->SetMapperToGPU(volume->ImageData);
+  else
+    volume->SetMapperToFixedPoint(volume->ImageData);
+  Renderer->AddViewProp(volume->LodProp);
+  volume->SetVtkBlendMode(BlendModeSetting != 0 ? vtkVolumeMapper::COMPOSITE_BLEND
+                                                : vtkVolumeMapper::MAXIMUM_INTENSITY_BLEND);
+  for (vtkImagePlaneWidget* widget : volume->PlaneWidgets.Widgets)
+    widget->SetInteractor(Interactor);
+  Renderer->RemoveActor(volume->BoundingBox.Actor);
+  volume->BoundingBox.Actor->VisibilityOff();
+  Renderer->AddActor(volume->CornerBoundingBox.Actor);
+  volume->CornerBoundingBox.Actor->VisibilityOn();
+  volume->UpdateBoundingBoxes();
+  volume->SetupSlicePlanes();
+  volume->SetSlicePlanesOpacity(1 - SlicePlaneOpacity);
+  for (vtkActor* actor : volume->AxesPlanes.Actors) {
+    Renderer->RemoveActor(actor);
+    actor->VisibilityOff();
+  }
+  for (vtkImagePlaneWidget* widget : volume->PlaneWidgets.Widgets) {
+    widget->Off();
+    widget->TextureVisibilityOff();
+  }
+}
+
+fvkVolume* fvkVolumeWindow::FinishAdd(fvkVolume* volume) {
+  AddVolumeToScene(volume);
+  FitBoundingBoxToVolumes();
+  Renderer->RemoveActor(SceneBox.Actor);
+  SceneBox.Actor->VisibilityOff();
+  SceneBox.ShowLabels(Renderer, 0);
+  Renderer->ResetCamera();
+  ResetClippingRange(1000);
+  Interactor->redraw();
+  return volume;
+}
+
+fvkVolume* fvkVolumeWindow::FailAdd(fvkVolume* volume) {
+  Volumes.Remove(volume);
+  return nullptr;
+}
+
+fvkVolume* fvkVolumeWindow::AddRawVolume(const std::string& name, const std::string& path,
+                                         const std::string& voxel_type, const double size[3],
+                                         const double spacing[3], const double origin[3]) {
+  fvkVolume* volume = Volumes.Add(name, path);
+  if (!volume)
+    return nullptr;
+  if (!read_raw_volume(volume->RawReader, volume->Path, voxel_type, size, spacing, origin))
+    return FailAdd(volume);
+  vtkImageData* read = volume->RawReader->GetOutput();
+  vtkImageData* rescaled =
+      rescale_to_unsigned_short(read, read->GetScalarRange(), volume->RawReader->GetDataScalarType());
+  if (volume->ImageData)
+    volume->ImageData->Delete();
+  volume->ImageData = vtkImageData::New();
+  volume->ImageData->DeepCopy(rescaled ? rescaled : read);
+  if (rescaled)
+    rescaled->Delete();
+  volume->RawReader->Delete();
+  volume->RawReader = nullptr;
+  volume->UpdateInfo();
+  volume->ComputeWindowLevel(1, volume->DefaultWindow, volume->DefaultLevel);
+  return FinishAdd(volume);
+}
+
+fvkVolume* fvkVolumeWindow::AddImageFileVolume(const std::string& name, const std::string& path,
+                                               const std::string& extension) {
+  fvkVolume* volume = Volumes.Add(name, path);
+  if (!volume)
+    return nullptr;
+  if (!volume->ReadImageFile(extension))
+    return FailAdd(volume);
+  return FinishAdd(volume);
+}
+
+fvkVolume* fvkVolumeWindow::AddDicomVolume(const std::string& name, const std::string& folder) {
+  fvkVolume* volume = Volumes.Add(name, folder);
+  if (!volume)
+    return nullptr;
+  if (!volume->DicomLoader.Load(volume->Path))
+    return FailAdd(volume);
+  vtkImageData* converted = convert_itk_to_vtk(volume->DicomLoader.Image);
+  if (!converted)
+    return FailAdd(volume);
+  if (volume->ImageData)
+    volume->ImageData->Delete();
+  volume->ImageData = converted;
+  volume->DicomLoader.Image = nullptr;
+  volume->UpdateInfo();
+  volume->ComputeWindowLevel(1, volume->DefaultWindow, volume->DefaultLevel);
+  return FinishAdd(volume);
+}
+
+void fvkVolumeWindow::FitBoundingBoxToVolumes() {
+  vtkBoundingBox all;
+  for (fvkVolume* volume : Volumes)
+    if (volume->ImageData)
+      all.AddBounds(volume->ImageData->GetBounds());
+  double bounds[6];
+  all.GetBounds(bounds);
+  SceneBox.Update(bounds);
+}
+
+void fvkVolumeWindow::UpdateLabelCameras() {
+  vtkCamera* camera = Renderer->GetActiveCamera();
+  SceneBox.SetLabelsCamera(camera);
+  for (fvkVolume* volume : Volumes) {
+    volume->BoundingBox.SetLabelsCamera(camera);
+    volume->CornerBoundingBox.SetLabelsCamera(camera);
+  }
+}
+
+} // namespace TVX

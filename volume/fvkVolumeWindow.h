@@ -1,0 +1,48 @@
+#pragma once
+
+#include "fvkRenderingWindow.h"
+#include "fvkSurfaceList.h"
+#include "fvkVolumeList.h"
+
+#include <string>
+
+namespace TVX {
+
+class fvkAxes3D;
+class fvkVolume;
+
+// The 3-D volume view ("VolWin"): the owning list of loaded volumes, the
+// rendering settings every newly added volume receives, and the only place
+// where volumes are made: from a raw file, a VTK image data or MetaImage
+// file, or a DICOM folder. A volume that fails to load leaves the list and
+// the scene as they were.
+class fvkVolumeWindow : public fvkRenderingWindow {
+public:
+  fvkVolumeWindow(int width, int height);
+  ~fvkVolumeWindow() override;
+
+  fvkVolume* AddRawVolume(const std::string& name, const std::string& path,
+                          const std::string& voxel_type, const double size[3],
+                          const double spacing[3], const double origin[3]);
+  fvkVolume* AddImageFileVolume(const std::string& name, const std::string& path,
+                                const std::string& extension);
+  fvkVolume* AddDicomVolume(const std::string& name, const std::string& folder);
+  void AddVolumeToScene(fvkVolume* volume);
+  void FitBoundingBoxToVolumes();
+  void UpdateLabelCameras();
+
+  fvkVolumeList Volumes;
+  fvkSurfaceList VolumeViewSurfaces;
+  fvkAxes3D* Crosshair = nullptr;
+  int MapperModeSetting = 0;
+  int BlendModeSetting = 0;
+  int ColorMapSetting = 0;
+  double SlicePlaneOpacity = 1;
+  double MagnificationFactors[3] = {1, 1, 1};
+
+private:
+  fvkVolume* FinishAdd(fvkVolume* volume);
+  fvkVolume* FailAdd(fvkVolume* volume);
+};
+
+} // namespace TVX
