@@ -190,8 +190,12 @@ struct ShownSliceWindow : ::testing::Test {
     slice->Viewer->SetColorLevel(20000);
     host->show();
     run_until([&] { return slice->Interactor->shown() && slice->Interactor->visible(); }, 5);
+    draw_now();
+  }
+  // Draws the view at once: a loaded X server may hold back its first expose.
+  void draw_now() {
+    slice->Interactor->flush();
     slice->Viewer->Render();
-    run_for(0.1);
   }
   ~ShownSliceWindow() override {
     slice.reset();
@@ -231,8 +235,7 @@ TEST_F(ShownSliceWindow, DraggingTheAxialXLineMovesTheCentreInXOnly) {
       ->SetReslicePlaneNormal(2);
   slice->Viewer->SetResliceModeToOblique();
   slice->Viewer->GetRenderer()->ResetCamera();
-  slice->Viewer->Render();
-  run_for(0.1);
+  draw_now();
   double start[3];
   slice->Viewer->GetResliceCursor()->GetCenter(start);
   // The line along x runs through the middle of the view.
