@@ -1,0 +1,421 @@
+#include "fvkMainWindow.h"
+#include "fvkResliceCursorCallback.h"
+#include "fvkResliceCursorLineRepresentation.h"
+#include "fvkResliceImageViewer.h"
+#include "fvkSliceViews.h"
+#include "fvkSliceWindow.h"
+#include "fvkVolume.h"
+#include "fvkVolumeWindow.h"
+#include "vtkFlRenderWindowInteractor.h"
+
+#include "../app/ScratchHome.h"
+#include "FltkTestKit.h"
+#include "TestData.h"
+
+#include <vtkCamera.h>
+#include <vtkCornerAnnotation.h>
+#include <vtkFixedPointVolumeRayCastMapper.h>
+#include <vtkGenericOpenGLRenderWindow.h>
+#include <vtkImageData.h>
+#include <vtkImagePlaneWidget.h>
+#include <vtkPlaneSource.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderer.h>
+#include <vtkResliceCursor.h>
+#include <vtkResliceCursorWidget.h>
+#include <vtkScalarsToColors.h>
+
+#include <FL/Fl.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Group.H>
+#include <FL/Fl_Value_Slider.H>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+using namespace TVX;
+using namespace TVX::testing;
+
+namespace {
+
+constexpr int view_size = 260;
+const char* const ct_folder = "dicom/philips_ct_ax8";
+const char* const mr_folder = "dicom/ge_mr_ax_obl20/volume";
+
+// ------------------------------------------------------------ headless logic
+
+TEST(SliceAnnotations, NameModalityVendorAndTheViewsTwoDimensions) {
+  const int d[3] = {512, 400, 200};
+  struct Case {
+    int orientation;
+    const char *modality, *vendor, *expected;
+  } cases[] = {
+      {2, "", "", "Axial\nDim: 512 x 400"},
+      {1, "", "", "Coronal\nDim: 512 x 200"},
+      {0, "", "", "Sagittal\nDim: 400 x 200"},
+      {2, "CT", "Philips", "Axial\nMod: CT\nVen: Philips\nDim: 512 x 400"},
+      {0, "MR", "", "Sagittal\nMod: MR\nVen: \nDim: 400 x 200"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(slice_annotation(c.orientation, d, c.modality, c.vendor), c.expected);
+}
+
+// ------------------------------------------------------------- on screen
+
+// The volume view and the three slice views side by side in one window, the
+// main window behind them with its three slice sliders, as the view builder
+// makes them; a real volume is shown the way the import commands show it.
+struct SliceViewsFixture : ::testing::Test {
+  void SetUp() override {
+    Fl_Group::current(nullptr);
+    main = std::make_unique<fvkMainWindow>(0, nullptr, 800, 600);
+    Fl_Group::current(nullptr);
+    for (auto** slider : {&main->SagittalSlider, &main->CoronalSlider, &main->AxialSlider})
+      *slider = new Fl_Value_Slider(0, 0, 22, view_size);
+
+    host = std::make_unique<Fl_Double_Window>(4 * view_size, view_size, "views");
+    volume_view = new fvkVolumeWindow(view_size, view_size);
+    main->VolumeWindow = volume_view;
+    views = new fvkSliceViews;
+    main->SliceViews = views;
+    views->CreateAxialView(0, 0, view_size, view_size);
+    views->CreateCoronalView(0, 0, view_size, view_size);
+    views->CreateSagittalView(0, 0, view_size, view_size);
+    host->end();
+    volume_view->Interactor->position(0, 0);
+    for (int i = 0; i < 3; ++i)
+      widget(i).position((i + 1) * view_size, 0);
+    host->show();
+    ASSERT_TRUE(run_until([&] { return widget(2).shown() && widget(2).visible(); }, 5));
+  }
+
+  void TearDown() override {
+    delete views;
+    delete volume_view;
+    host.reset();
+    for (auto* slider : {main->SagittalSlider, main->CoronalSlider, main->AxialSlider})
+      delete slider;
+    main.reset();
+  }
+
+  vtkFlRenderWindowInteractor& widget(int orientation) {
+    return *views->GetView(orientation)->Interactor;
+  }
+  fvkResliceImageViewer& viewer(int orientation) { return *views->GetView(orientation)->Viewer; }
+  double slider(int axis) { return main->GetSliceSlider(axis)->value(); }
+
+  fvkVolume* load(const char* folder, const char* name) {
+    fvkVolume* volume = volume_view->AddDicomVolume(name, test_data_path(folder));
+    EXPECT_NE(volume, nullptr) << folder;
+    return volume;
+  }
+
+  // What the import commands do with a new volume: it alone is selected,
+  // the sliders take its middle slices, the slice views show it.
+  void show(fvkVolume* volume) {
+    volume_view->Volumes.SetAllSelected(false);
+    volume->Selected = true;
+    for (int axis = 0; axis < 3; ++axis) {
+      Fl_Value_Slider* s = main->GetSliceSlider(axis);
+      s->bounds(0, volume->Dimensions[axis] - 1);
+      s->value(volume->Dimensions[axis] / 2);
+    }
+    views->SetVolume(volume, volume_view);
+    views->ResetViews(volume);
+    // The cursor lines can be picked once they have been drawn. A loaded X
+    // server may hold back the first expose of the window, so the views are
+    // drawn directly when it does not come soon.
+    if (!run_until([&] { return all_ready(); }, 1)) {
+      for (int i = 0; i < 3; ++i)
+        widget(i).flush();
+      volume_view->Interactor->flush();
+    }
+    ASSERT_TRUE(run_until([&] { return all_ready(); }, 10)) << not_ready();
+    views->Render();
+    Fl::flush();
+  }
+
+  std::string not_ready() {
+    std::string text;
+    for (int i = 0; i < 3; ++i) {
+      auto* window = vtkGenericOpenGLRenderWindow::SafeDownCast(viewer(i).GetRenderWindow());
+      text += std::to_string(i) + ": ready " + std::to_string(window->GetReadyForRendering()) +
+              " shown " + std::to_string(widget(i).shown()) + " visible " +
+              std::to_string(widget(i).visible()) + " damage " + std::to_string(widget(i).damage()) +
+              " valid " + std::to_string(widget(i).valid()) + "; ";
+    }
+    return text;
+  }
+
+  bool all_ready() {
+    for (int i = 0; i < 3; ++i) {
+      auto* window = vtkGenericOpenGLRenderWindow::SafeDownCast(viewer(i).GetRenderWindow());
+      if (!window || !window->GetReadyForRendering())
+        return false;
+    }
+    return true;
+  }
+
+  void drag(int orientation, int x0, int y0, int x1, int y1) {
+    vtkFlRenderWindowInteractor& w = widget(orientation);
+    send_mouse(w, FL_MOVE, x0, y0);
+    send_mouse(w, FL_PUSH, x0, y0);
+    for (int i = 1; i <= 4; ++i)
+      send_mouse(w, FL_DRAG, x0 + (x1 - x0) * i / 4, y0 + (y1 - y0) * i / 4);
+    send_mouse(w, FL_RELEASE, x1, y1);
+  }
+
+  // Drags the cursor centre of a view by (dx, dy) pixels: after a reset the
+  // centre sits in the middle of the view.
+  void drag_cursor_centre(int orientation, int dx, int dy) {
+    const int c = view_size / 2;
+    drag(orientation, c, c, c + dx, c + dy);
+  }
+
+  void wheel(int orientation, int dy) {
+    send_wheel(widget(orientation), view_size / 2, view_size / 2, dy);
+  }
+
+  ScratchHome home;
+  std::unique_ptr<fvkMainWindow> main;
+  std::unique_ptr<Fl_Double_Window> host;
+  fvkVolumeWindow* volume_view = nullptr;
+  fvkSliceViews* views = nullptr;
+};
+
+double plane_position(fvkVolume* volume, int axis) {
+  return volume->PlaneWidgets.Widgets[axis]->GetSlicePosition();
+}
+
+TEST_F(SliceViewsFixture, ShowsTheRealVolumeInThreeNamedViewsWithOneCursorAndTable) {
+  OMBRELIS_REQUIRE_DATA(ct_folder);
+  fvkVolume* ct = load(ct_folder, "ct");
+  ASSERT_NE(ct, nullptr);
+  show(ct);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(viewer(i).GetInput(), ct->ImageData);
+    EXPECT_EQ(viewer(i).GetSliceOrientation(), i);
+    EXPECT_EQ(viewer(i).GetResliceCursor(), viewer(0).GetResliceCursor());
+    EXPECT_EQ(viewer(i).GetLookupTable(), viewer(0).GetLookupTable());
+    EXPECT_DOUBLE_EQ(viewer(i).GetColorWindow(), ct->DefaultWindow);
+  }
+  EXPECT_STREQ(views->Axial->CornerAnnotation->GetText(2),
+               "Axial\nMod: CT\nVen: Philips \nDim: 512 x 512");
+  EXPECT_STREQ(views->Sagittal->CornerAnnotation->GetText(2),
+               "Sagittal\nMod: CT\nVen: Philips \nDim: 512 x 8");
+}
+
+// One notch forward or back in each view steps its slice, the volume's index
+// and the slider by one (the coronal index the other way), held within the
+// volume at both ends, and moves the volume view's plane with it.
+TEST_F(SliceViewsFixture, WheelStepsOneSliceInEachViewAndStopsAtBothEnds) {
+  OMBRELIS_REQUIRE_DATA(ct_folder);
+  fvkVolume* ct = load(ct_folder, "ct");
+  ASSERT_NE(ct, nullptr);
+  show(ct);
+  for (int axis : {2, 1, 0}) {
+    const int last = ct->Dimensions[axis] - 1;
+    const int index_step = axis == 1 ? -1 : 1;
+    // Near the end the volume's index moves toward.
+    const int start = axis == 1 ? 1 : last - 1;
+    ct->SliceIndex[axis] = start;
+    viewer(axis).SetSlice(axis == 1 ? last - 1 : start);
+    const double camera_scale = viewer(axis).GetRenderer()->GetActiveCamera()->GetParallelScale();
+
+    wheel(axis, -1);
+    EXPECT_EQ(ct->SliceIndex[axis], start + index_step) << "axis " << axis;
+    EXPECT_EQ(slider(axis), start + index_step);
+    EXPECT_EQ(ct->PlaneWidgets.Widgets[axis]->GetSliceIndex(), start + index_step);
+    const int end_index = ct->SliceIndex[axis];
+    wheel(axis, -1);
+    EXPECT_EQ(ct->SliceIndex[axis], end_index) << "held at the end, axis " << axis;
+    EXPECT_EQ(slider(axis), end_index);
+
+    wheel(axis, 1);
+    EXPECT_EQ(ct->SliceIndex[axis], end_index - index_step) << "back one, axis " << axis;
+    EXPECT_EQ(slider(axis), end_index - index_step);
+    EXPECT_EQ(viewer(axis).GetRenderer()->GetActiveCamera()->GetParallelScale(), camera_scale)
+        << "the wheel is consumed: the image style does not zoom";
+  }
+  // The other end of the axial axis.
+  ct->SliceIndex[2] = 0;
+  viewer(2).SetSlice(0);
+  wheel(2, 1);
+  EXPECT_EQ(ct->SliceIndex[2], 0);
+  EXPECT_EQ(slider(2), 0);
+}
+
+TEST_F(SliceViewsFixture, CursorDragMovesTheOtherViewsTheVolumePlanesAndTheSliders) {
+  OMBRELIS_REQUIRE_DATA(mr_folder);
+  fvkVolume* mr = load(mr_folder, "mr");
+  ASSERT_NE(mr, nullptr);
+  views->Oblique = 1;
+  show(mr);
+  double before[3], sagittal_before[3], coronal_before[3];
+  viewer(0).GetResliceCursor()->GetCenter(before);
+  viewer(0).GetCursorRepresentation()->GetPlaneSource()->GetCenter(sagittal_before);
+  viewer(1).GetCursorRepresentation()->GetPlaneSource()->GetCenter(coronal_before);
+  const double x_plane = plane_position(mr, 0), y_plane = plane_position(mr, 1);
+  const double z_plane = plane_position(mr, 2);
+  const int z_index = mr->SliceIndex[2];
+
+  drag_cursor_centre(2, 40, 30);
+
+  double after[3];
+  viewer(0).GetResliceCursor()->GetCenter(after);
+  EXPECT_GT(std::fabs(after[0] - before[0]), 5);
+  EXPECT_GT(std::fabs(after[1] - before[1]), 5);
+  EXPECT_DOUBLE_EQ(after[2], before[2]) << "an axial drag stays in its slice";
+  double sagittal_after[3], coronal_after[3];
+  viewer(0).GetCursorRepresentation()->GetPlaneSource()->GetCenter(sagittal_after);
+  viewer(1).GetCursorRepresentation()->GetPlaneSource()->GetCenter(coronal_after);
+  EXPECT_NEAR(sagittal_after[0], after[0], 1e-6) << "the sagittal view follows";
+  EXPECT_NEAR(coronal_after[1], after[1], 1e-4) << "the coronal view follows";
+  EXPECT_NEAR(plane_position(mr, 0), after[0], 1e-4) << "the volume view's x plane follows";
+  EXPECT_NEAR(plane_position(mr, 1), after[1], 1e-4);
+  EXPECT_NE(plane_position(mr, 0), x_plane);
+  EXPECT_NE(plane_position(mr, 1), y_plane);
+  EXPECT_NEAR(plane_position(mr, 2), z_plane, 1e-4);
+  for (int axis = 0; axis < 3; ++axis) {
+    EXPECT_EQ(mr->SliceIndex[axis], mr->PlaneWidgets.Widgets[axis]->GetSliceIndex());
+    EXPECT_EQ(slider(axis), mr->SliceIndex[axis]);
+  }
+  EXPECT_EQ(mr->SliceIndex[2], z_index);
+}
+
+// Left-drag window and level in one view: all three views show the same
+// window and level, and the volume rendering takes them.
+TEST_F(SliceViewsFixture, WindowAndLevelInOneViewReachAllThreeAndTheVolume) {
+  OMBRELIS_REQUIRE_DATA(ct_folder);
+  for (int oblique : {0, 1}) {
+    SCOPED_TRACE(oblique ? "oblique" : "axis-aligned");
+    fvkVolume* ct = load(ct_folder, oblique ? "ct oblique" : "ct");
+    ASSERT_NE(ct, nullptr);
+    views->Oblique = oblique;
+    show(ct);
+    const double range_before[2] = {viewer(1).GetLookupTable()->GetRange()[0],
+                                    viewer(1).GetLookupTable()->GetRange()[1]};
+    // Away from the cursor lines, which cross in the middle.
+    drag(1, 30, 40, 90, 10);
+    const double* range = viewer(0).GetLookupTable()->GetRange();
+    EXPECT_NE(range[1] - range[0], range_before[1] - range_before[0]) << "the window changed";
+    for (int i = 1; i < 3; ++i) {
+      EXPECT_EQ(viewer(i).GetLookupTable()->GetRange()[0], range[0]);
+      EXPECT_EQ(viewer(i).GetLookupTable()->GetRange()[1], range[1]);
+    }
+    if (!oblique) {
+      for (int i = 0; i < 3; ++i)
+        EXPECT_DOUBLE_EQ(viewer(i).GetColorWindow(), viewer(1).GetColorWindow());
+    }
+    const double scalar_span = ct->ScalarRange[1] - ct->ScalarRange[0];
+    EXPECT_NEAR(ct->FixedPointMapper->GetFinalColorWindow() * scalar_span, range[1] - range[0],
+                scalar_span * 1e-5)
+        << "the volume view renders with the new window";
+  }
+}
+
+// With no selected volume the views change nothing of the volume and its
+// sliders and consume nothing: the wheel zooms through the image style.
+TEST_F(SliceViewsFixture, WithoutASelectedVolumeNothingChangesAndNothingIsConsumed) {
+  OMBRELIS_REQUIRE_DATA(ct_folder);
+  fvkVolume* ct = load(ct_folder, "ct");
+  ASSERT_NE(ct, nullptr);
+  views->Oblique = 1;
+  show(ct);
+  ct->Selected = false;
+  const int indices[3] = {ct->SliceIndex[0], ct->SliceIndex[1], ct->SliceIndex[2]};
+  const double sliders[3] = {slider(0), slider(1), slider(2)};
+  const double planes[3] = {plane_position(ct, 0), plane_position(ct, 1), plane_position(ct, 2)};
+  const double mapper_window = ct->FixedPointMapper->GetFinalColorWindow();
+  vtkCamera* camera = viewer(2).GetRenderer()->GetActiveCamera();
+  const double scale = camera->GetParallelScale();
+
+  wheel(2, -1);
+  EXPECT_NE(camera->GetParallelScale(), scale) << "the image style zoomed";
+  drag_cursor_centre(2, 40, 30);
+  drag(1, 30, 40, 90, 10);
+
+  for (int axis = 0; axis < 3; ++axis) {
+    EXPECT_EQ(ct->SliceIndex[axis], indices[axis]);
+    EXPECT_EQ(slider(axis), sliders[axis]);
+    EXPECT_EQ(plane_position(ct, axis), planes[axis]);
+  }
+  EXPECT_EQ(ct->FixedPointMapper->GetFinalColorWindow(), mapper_window);
+}
+
+TEST_F(SliceViewsFixture, SavedViewStateSurvivesAResetOfTheViews) {
+  OMBRELIS_REQUIRE_DATA(ct_folder);
+  fvkVolume* ct = load(ct_folder, "ct");
+  ASSERT_NE(ct, nullptr);
+  show(ct);
+  for (int i = 0; i < 3; ++i) {
+    viewer(i).SetColorWindow(100 + i);
+    viewer(i).SetColorLevel(50 + i);
+    viewer(i).GetCursorRepresentation()->SetWindowLevel(300 + i, 30 + i, 0);
+    viewer(i).GetRenderer()->GetActiveCamera()->SetParallelScale(20 + i);
+  }
+  views->SaveViewState();
+  views->ResetViews(ct);
+  EXPECT_NE(viewer(0).GetColorWindow(), 100);
+  views->RestoreViewState();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_DOUBLE_EQ(viewer(i).GetColorWindow(), 100 + i);
+    EXPECT_DOUBLE_EQ(viewer(i).GetColorLevel(), 50 + i);
+    EXPECT_DOUBLE_EQ(viewer(i).GetCursorRepresentation()->GetWindow(), 300 + i);
+    EXPECT_DOUBLE_EQ(viewer(i).GetCursorRepresentation()->GetLevel(), 30 + i);
+    EXPECT_DOUBLE_EQ(viewer(i).GetRenderer()->GetActiveCamera()->GetParallelScale(), 20 + i);
+  }
+}
+
+// Clearing the views and showing another volume leaves them in step: a
+// cursor drag still reaches the volume's planes and the sliders.
+TEST_F(SliceViewsFixture, AfterClearingAnotherVolumeIsStillSynchronised) {
+  OMBRELIS_REQUIRE_DATA(ct_folder);
+  OMBRELIS_REQUIRE_DATA(mr_folder);
+  views->Oblique = 1;
+  fvkVolume* ct = load(ct_folder, "ct");
+  ASSERT_NE(ct, nullptr);
+  show(ct);
+  for (int round = 0; round < 2; ++round) {
+    views->Clear(volume_view->Renderer);
+    EXPECT_EQ(views->Callback->Volume, nullptr) << "the cleared volume is forgotten";
+  }
+  fvkVolume::RemoveFromRenderer(volume_view->Renderer, ct);
+  volume_view->Volumes.Remove(ct);
+
+  fvkVolume* mr = load(mr_folder, "mr");
+  ASSERT_NE(mr, nullptr);
+  show(mr);
+  const double x_plane = plane_position(mr, 0);
+  const double x_slider = slider(0);
+  drag_cursor_centre(2, 40, 30);
+  EXPECT_NE(plane_position(mr, 0), x_plane) << "the volume view's plane follows the cursor";
+  EXPECT_NE(slider(0), x_slider) << "the sagittal slider follows the cursor";
+  EXPECT_EQ(slider(0), mr->SliceIndex[0]);
+}
+
+// An event that arrives after the shown volume was deleted, before another
+// is shown, touches nothing.
+TEST_F(SliceViewsFixture, AVolumeDeletedUnderTheViewsIsNeverTouched) {
+  OMBRELIS_REQUIRE_DATA(ct_folder);
+  views->Oblique = 1;
+  fvkVolume* ct = load(ct_folder, "ct");
+  fvkVolume* other = load(ct_folder, "ct 2");
+  ASSERT_NE(ct, nullptr);
+  ASSERT_NE(other, nullptr);
+  show(ct);
+  other->Selected = true;
+  fvkVolume::RemoveFromRenderer(volume_view->Renderer, ct);
+  volume_view->Volumes.Remove(ct);
+  const double slider_before = slider(0);
+
+  drag_cursor_centre(2, 40, 30);
+  wheel(2, -1);
+
+  EXPECT_EQ(views->Callback->Volume, nullptr);
+  EXPECT_EQ(slider(0), slider_before);
+}
+
+} // namespace

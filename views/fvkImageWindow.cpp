@@ -1,0 +1,56 @@
+#include "fvkImageWindow.h"
+
+#include "fvkResliceImageViewer.h"
+#include "vtkFlRenderWindowInteractor.h"
+
+#include <vtkGenericOpenGLRenderWindow.h>
+#include <vtkImageData.h>
+#include <vtkObject.h>
+
+#include <cstring>
+
+namespace TVX {
+
+namespace {
+
+vtkImageData* make_placeholder_image() {
+  vtkImageData* image = vtkImageData::New();
+  image->SetDimensions(4, 4, 1);
+  image->SetOrigin(-2, -2, 0);
+  image->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+  std::memset(image->GetScalarPointer(), 0, 16);
+  return image;
+}
+
+} // namespace
+
+fvkImageWindow::fvkImageWindow(int x, int y, int w, int h, const char* label) {
+  vtkImageData* placeholder = make_placeholder_image();
+
+  Viewer = fvkResliceImageViewer::New();
+  vtkObject::GlobalWarningDisplayOff();
+  // The viewer renders into the widget's own OpenGL context, so a view that
+  // is not on screen can be rendered without VTK opening a window of its own.
+  vtkGenericOpenGLRenderWindow* renderWindow = vtkGenericOpenGLRenderWindow::New();
+  Viewer->SetRenderWindow(renderWindow);
+  renderWindow->Delete();
+  Viewer->SetInputData(placeholder);
+
+  Interactor = new vtkFlRenderWindowInteractor(x, y, w, h, label);
+  Interactor->SetRenderWindow(Viewer->GetRenderWindow());
+  Viewer->GetRenderWindow()->SetSize(Interactor->w(), Interactor->h());
+
+  Viewer->SetupInteractor(Interactor);
+  Viewer->GetRenderWindow()->SetWindowName(label ? label : "");
+
+  placeholder->Delete();
+}
+
+fvkImageWindow::~fvkImageWindow() {
+  Viewer->Delete();
+  // The widget belongs to its FLTK group as well; VTK's reference is the
+  // one released here.
+  Interactor->Delete();
+}
+
+} // namespace TVX

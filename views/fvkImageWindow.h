@@ -1,0 +1,24 @@
+#pragma once
+
+class vtkFlRenderWindowInteractor;
+
+namespace TVX {
+
+class fvkResliceImageViewer;
+
+// An image view: a reslice image viewer shown through the program's
+// FLTK-hosted interactor, named after the view so the observers can tell the
+// views apart. Until an image is shown it displays a black 4 x 4 placeholder.
+class fvkImageWindow {
+public:
+  // x and y are ignored: layouts place the widget.
+  fvkImageWindow(int x, int y, int w, int h, const char* label);
+  virtual ~fvkImageWindow();
+  fvkImageWindow(const fvkImageWindow&) = delete;
+  fvkImageWindow& operator=(const fvkImageWindow&) = delete;
+
+  fvkResliceImageViewer* Viewer = nullptr;
+  vtkFlRenderWindowInteractor* Interactor = nullptr;
+};
+
+} // namespace TVX

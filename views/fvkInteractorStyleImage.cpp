@@ -1,0 +1,9 @@
+#include "fvkInteractorStyleImage.h"
+
+#include <vtkObjectFactory.h>
+
+namespace TVX {
+
+vtkStandardNewMacro(fvkInteractorStyleImage);
+
+} // namespace TVX

@@ -1,0 +1,48 @@
+#include "fvkMarkerLabel.h"
+
+#include <vtkFollower.h>
+#include <vtkPolyDataMapper.h>
+#include <vtkRenderer.h>
+#include <vtkVectorText.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace TVX {
+
+fvkMarkerLabel::fvkMarkerLabel() {
+  Text = vtkVectorText::New();
+  Mapper = vtkPolyDataMapper::New();
+  Mapper->SetInputConnection(Text->GetOutputPort());
+  Follower = vtkFollower::New();
+  Follower->SetMapper(Mapper);
+}
+
+fvkMarkerLabel::~fvkMarkerLabel() {
+  Follower->Delete();
+  Mapper->Delete();
+  Text->Delete();
+}
+
+void fvkMarkerLabel::Place(const std::string& text, double x, double y, double z,
+                           vtkRenderer* renderer) {
+  if (!renderer)
+    return;
+  double bounds[6];
+  renderer->ComputeVisiblePropBounds(bounds);
+  if (bounds[1] < bounds[0]) {
+    const double empty_scene[6] = {-100, 100, -100, 100, -100, 100};
+    std::copy(empty_scene, empty_scene + 6, bounds);
+  }
+  const double diagonal = std::sqrt((bounds[1] - bounds[0]) * (bounds[1] - bounds[0]) +
+                                    (bounds[3] - bounds[2]) * (bounds[3] - bounds[2]) +
+                                    (bounds[5] - bounds[4]) * (bounds[5] - bounds[4]));
+  const double size = diagonal * Scale;
+  Text->SetText(text.c_str());
+  Text->Update();
+  Follower->SetPosition(x + Offset + size, y, z);
+  Follower->SetScale(size, size, size);
+  Follower->SetCamera(renderer->GetActiveCamera());
+}
+
+} // namespace TVX

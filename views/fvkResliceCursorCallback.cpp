@@ -1,0 +1,172 @@
+#include "fvkResliceCursorCallback.h"
+
+#include "MainWindowReadouts.h"
+#include "fvkAxes3D.h"
+#include "fvkResliceCursorLineRepresentation.h"
+#include "fvkResliceImageViewer.h"
+#include "fvkSliceViews.h"
+#include "fvkSliceWindow.h"
+#include "fvkVolume.h"
+#include "fvkVolumeWindow.h"
+
+#include <vtkActor.h>
+#include <vtkImagePlaneWidget.h>
+#include <vtkInteractorStyleImage.h>
+#include <vtkObjectFactory.h>
+#include <vtkPlaneSource.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderWindowInteractor.h>
+#include <vtkResliceCursorLineRepresentation.h>
+#include <vtkResliceCursorWidget.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace TVX {
+
+vtkStandardNewMacro(fvkResliceCursorCallback);
+
+namespace {
+
+// The slice orientation of the view whose render window bears the name, or
+// -1 for any other window.
+int orientation_of(vtkRenderWindowInteractor* interactor) {
+  vtkRenderWindow* window = interactor ? interactor->GetRenderWindow() : nullptr;
+  const char* name = window ? window->GetWindowName() : nullptr;
+  if (!name)
+    return -1;
+  if (std::strcmp(name, "Sagittal") == 0)
+    return 0;
+  if (std::strcmp(name, "Coronal") == 0)
+    return 1;
+  if (std::strcmp(name, "Axial") == 0)
+    return 2;
+  return -1;
+}
+
+// The cursor representations rebuild their reslice planes when they draw;
+// after the cursor moved, the planes are brought up to date before the volume
+// takes them, or the volume view would lag one step behind the slice views.
+void update_cursor_planes(fvkSliceViews* views) {
+  for (int i = 0; i < 3; ++i)
+    if (fvkSliceWindow* view = views->GetView(i))
+      view->Viewer->GetCursorRepresentation()->BuildRepresentation();
+}
+
+} // namespace
+
+// Whether there is a volume to act on: the shown one, still in the volume
+// view's list (a volume deleted by any road is forgotten here, never
+// touched), while some volume of the list is selected.
+bool fvkResliceCursorCallback::HasLiveVolume() {
+  if (!Volume || !VolumeWindow || !SliceViews)
+    return false;
+  const fvkVolumeList& volumes = VolumeWindow->Volumes;
+  if (std::find(volumes.begin(), volumes.end(), Volume) == volumes.end()) {
+    Volume = nullptr;
+    return false;
+  }
+  return volumes.GetFirstSelected() != nullptr;
+}
+
+void fvkResliceCursorCallback::Execute(vtkObject* caller, unsigned long event, void*) {
+  if (!HasLiveVolume())
+    return;
+  if (auto* widget = vtkResliceCursorWidget::SafeDownCast(caller)) {
+    if (vtkResliceCursorLineRepresentation::SafeDownCast(widget->GetRepresentation())) {
+      if (event == vtkResliceCursorWidget::WindowLevelEvent)
+        OnCursorWindowLevel(widget);
+      else if (event == vtkResliceCursorWidget::ResliceAxesChangedEvent)
+        OnResliceAxesChanged();
+      // Observers of lower priority do not see cursor events.
+      SetAbortFlag(1);
+    }
+  } else if (vtkRenderWindowInteractor::SafeDownCast(caller)) {
+    if (OnWheel(caller, event))
+      SetAbortFlag(1); // the image style does not zoom on this wheel
+  } else if (event == vtkCommand::WindowLevelEvent &&
+             vtkInteractorStyleImage::SafeDownCast(caller)) {
+    OnStyleWindowLevel(caller);
+  }
+  SliceViews->Render();
+  if (vtkRenderWindow* window = VolumeWindow->RenderWindow)
+    window->Render();
+}
+
+void fvkResliceCursorCallback::OnCursorWindowLevel(vtkObject* caller) {
+  auto* representation = vtkResliceCursorLineRepresentation::SafeDownCast(
+      static_cast<vtkResliceCursorWidget*>(caller)->GetRepresentation());
+  const double window = representation->GetWindow();
+  const double level = representation->GetLevel();
+  Volume->SetWindowLevel(window, level);
+  for (vtkImagePlaneWidget* plane : Volume->PlaneWidgets.Widgets)
+    if (plane->GetEnabled() && plane->GetInteraction())
+      plane->SetWindowLevel(window, level, 0);
+  post_window_level(window, level);
+}
+
+void fvkResliceCursorCallback::OnResliceAxesChanged() {
+  fvkAxes3D* crosshair = VolumeWindow->Crosshair;
+  update_cursor_planes(SliceViews);
+  for (int i = 0; i < 3; ++i) {
+    fvkSliceWindow* view = SliceViews->GetView(i);
+    if (!view)
+      continue;
+    vtkPlaneSource* plane = view->Viewer->GetCursorRepresentation()->GetPlaneSource();
+    Volume->SetSlicePlane(i, plane);
+    if (crosshair && crosshair->XAxis && crosshair->XAxis->GetVisibility())
+      crosshair->SetPosition(plane->GetCenter());
+    const int last = std::max(Volume->Dimensions[i] - 1, 0);
+    const int index = std::clamp(Volume->PlaneWidgets.Widgets[i]->GetSliceIndex(), 0, last);
+    Volume->SliceIndex[i] = index;
+    set_slice_slider(i, index);
+    post_coordinates(plane->GetCenter());
+  }
+}
+
+// Steps one slice in the view the wheel turned in. The coronal slice index
+// counts the other way from the coronal view's slices, as the coronal slider
+// does. Returns whether the event was a wheel step of a slice view.
+bool fvkResliceCursorCallback::OnWheel(vtkObject* caller, unsigned long event) {
+  const int axis = orientation_of(static_cast<vtkRenderWindowInteractor*>(caller));
+  fvkSliceWindow* view = SliceViews->GetView(axis);
+  if (!view)
+    return false;
+  const bool forward = event == vtkCommand::MouseWheelForwardEvent;
+  if (!forward && event != vtkCommand::MouseWheelBackwardEvent)
+    return false;
+  fvkResliceImageViewer* viewer = view->Viewer;
+  const int step = forward ? 1 : -1;
+  viewer->IncrementSlice(step);
+  step_volume_slice(Volume, axis, axis == 1 ? -step : step);
+
+  if (viewer->GetResliceMode() == vtkResliceImageViewer::RESLICE_OBLIQUE) {
+    update_cursor_planes(SliceViews);
+    for (int i = 0; i < 3; ++i)
+      if (fvkSliceWindow* other = SliceViews->GetView(i))
+        Volume->SetSlicePlane(i, other->Viewer->GetCursorRepresentation()->GetPlaneSource());
+  } else {
+    Volume->PlaneWidgets.Widgets[axis]->SetSliceIndex(Volume->SliceIndex[axis]);
+    Volume->UpdateAxisPlane(axis);
+  }
+  return true;
+}
+
+void fvkResliceCursorCallback::OnStyleWindowLevel(vtkObject* caller) {
+  auto* style = static_cast<vtkInteractorStyleImage*>(caller);
+  fvkSliceWindow* view = SliceViews->GetView(orientation_of(style->GetInteractor()));
+  if (!view)
+    return;
+  const double window = view->Viewer->GetColorWindow();
+  const double level = view->Viewer->GetColorLevel();
+  for (int i = 0; i < 3; ++i) {
+    if (fvkSliceWindow* other = SliceViews->GetView(i)) {
+      other->Viewer->SetColorWindow(window);
+      other->Viewer->SetColorLevel(level);
+    }
+  }
+  Volume->SetWindowLevel(window, level);
+  post_window_level(window, level);
+}
+
+} // namespace TVX

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <vtkCommand.h>
+
+namespace TVX {
+
+class fvkSliceViews;
+class fvkVolume;
+class fvkVolumeWindow;
+
+// The one observer that keeps the three slice views, the volume they show
+// and the volume view in step: cursor drags move the volume's slice planes,
+// the volume view's crosshair, the main window's slice sliders and
+// coordinate readout; the wheel steps one slice; window and level changes
+// reach all three views, the volume and the readout. Cursor and wheel events
+// it handles go no further; window/level events go on.
+class fvkResliceCursorCallback : public vtkCommand {
+public:
+  static fvkResliceCursorCallback* New();
+  vtkTypeMacro(fvkResliceCursorCallback, vtkCommand);
+
+  void Execute(vtkObject* caller, unsigned long event, void* callData) override;
+
+  fvkSliceViews* SliceViews = nullptr;
+  // The volume shown in the slice views. Only used while the volume view's
+  // list still holds it, so a deleted volume is never touched.
+  fvkVolume* Volume = nullptr;
+  fvkVolumeWindow* VolumeWindow = nullptr;
+
+protected:
+  fvkResliceCursorCallback() = default;
+  ~fvkResliceCursorCallback() override = default;
+
+private:
+  bool HasLiveVolume();
+  void OnCursorWindowLevel(vtkObject* caller);
+  void OnResliceAxesChanged();
+  bool OnWheel(vtkObject* caller, unsigned long event);
+  void OnStyleWindowLevel(vtkObject* caller);
+};
+
+} // namespace TVX

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <vtkResliceImageViewer.h>
+
+class vtkInteractorStyleImage;
+
+namespace TVX {
+
+class fvkResliceCursorLineRepresentation;
+
+// The reslice image viewer of a slice view, with the program's cursor
+// representation (coloured centre lines, lines that translate instead of
+// rotating, an invisible window/level text) and no slice scrolling on the
+// wheel: the slice views step slices through their own observer.
+class fvkResliceImageViewer : public vtkResliceImageViewer {
+public:
+  static fvkResliceImageViewer* New();
+  vtkTypeMacro(fvkResliceImageViewer, vtkResliceImageViewer);
+
+  // Replaces the image style: the old one is disabled and released, the new
+  // one is held and drives this viewer's window and level.
+  void SetInteractorStyle(vtkInteractorStyleImage* style);
+
+  fvkResliceCursorLineRepresentation* GetCursorRepresentation();
+
+protected:
+  fvkResliceImageViewer();
+  ~fvkResliceImageViewer() override;
+
+  void InstallPipeline() override;
+
+private:
+  fvkResliceImageViewer(const fvkResliceImageViewer&) = delete;
+  void operator=(const fvkResliceImageViewer&) = delete;
+};
+
+} // namespace TVX

@@ -1,0 +1,294 @@
+#include "fvkSliceViews.h"
+
+#include "MainWindowReadouts.h"
+#include "fvkInteractorStyleImage.h"
+#include "fvkResliceCursorCallback.h"
+#include "fvkResliceCursorLineRepresentation.h"
+#include "fvkResliceImageViewer.h"
+#include "fvkSliceDecorations.h"
+#include "fvkSliceWindow.h"
+#include "fvkVolume.h"
+#include "fvkAffineWidget.h"
+#include "vtkAffineRotationRepresentation2D.h"
+#include "vtkFlRenderWindowInteractor.h"
+
+#include <vtkAbstractPicker.h>
+#include <vtkCamera.h>
+#include <vtkCornerAnnotation.h>
+#include <vtkImageActor.h>
+#include <vtkImageData.h>
+#include <vtkImagePlaneWidget.h>
+#include <vtkLookupTable.h>
+#include <vtkProperty2D.h>
+#include <vtkRenderer.h>
+#include <vtkResliceCursor.h>
+#include <vtkResliceCursorActor.h>
+#include <vtkResliceCursorPolyDataAlgorithm.h>
+#include <vtkResliceCursorWidget.h>
+#include <vtkScalarBarActor.h>
+
+#include <algorithm>
+
+namespace TVX {
+
+namespace {
+
+const char* const view_names[3] = {"Sagittal", "Coronal", "Axial"};
+
+// Colour window, colour level, cursor window, cursor level, parallel scale of
+// each view, saved around operations that reset the views.
+double view_state[3][5] = {};
+
+std::string tag_value(const fvkVolume* volume, const char* key) {
+  const auto& tags = volume->DicomLoader.Tags;
+  const auto found = tags.find(key);
+  return found == tags.end() ? std::string() : found->second;
+}
+
+} // namespace
+
+std::string slice_annotation(int orientation, const int d[3], const std::string& modality,
+                             const std::string& vendor) {
+  if (orientation < 0 || orientation > 2)
+    return std::string();
+  static constexpr int shown_axes[3][2] = {{1, 2}, {0, 2}, {0, 1}};
+  std::string text = std::string(view_names[orientation]) + "\n";
+  if (!modality.empty() || !vendor.empty())
+    text += "Mod: " + modality + "\n" + "Ven: " + vendor + "\n";
+  text += "Dim: " + std::to_string(d[shown_axes[orientation][0]]) + " x " +
+          std::to_string(d[shown_axes[orientation][1]]);
+  return text;
+}
+
+void step_volume_slice(fvkVolume* volume, int axis, int step) {
+  if (!volume || axis < 0 || axis > 2)
+    return;
+  const int last = std::max(volume->Dimensions[axis] - 1, 0);
+  volume->SliceIndex[axis] = std::clamp(volume->SliceIndex[axis] + step, 0, last);
+  set_slice_slider(axis, volume->SliceIndex[axis]);
+}
+
+fvkSliceViews::fvkSliceViews() : Callback(fvkResliceCursorCallback::New()) {}
+
+fvkSliceViews::~fvkSliceViews() {
+  if (Callback) {
+    Callback->SliceViews = nullptr;
+    Callback->Volume = nullptr;
+  }
+  delete Sagittal;
+  delete Coronal;
+  delete Axial;
+  if (SourceImage)
+    SourceImage->Delete();
+  if (Callback)
+    Callback->Delete();
+}
+
+fvkSliceWindow* fvkSliceViews::GetView(int orientation) const {
+  switch (orientation) {
+  case 0: return Sagittal;
+  case 1: return Coronal;
+  case 2: return Axial;
+  default: return nullptr;
+  }
+}
+
+void fvkSliceViews::CreateAxialView(int x, int y, int w, int h) {
+  Axial = CreateView(x, y, w, h, "Axial");
+}
+
+void fvkSliceViews::CreateCoronalView(int x, int y, int w, int h) {
+  Coronal = CreateView(x, y, w, h, "Coronal");
+}
+
+void fvkSliceViews::CreateSagittalView(int x, int y, int w, int h) {
+  Sagittal = CreateView(x, y, w, h, "Sagittal");
+}
+
+fvkSliceWindow* fvkSliceViews::CreateView(int x, int y, int w, int h, const char* viewName) {
+  auto* view = new fvkSliceWindow(x, y, w, h, viewName);
+  view->Interactor->Initialize();
+  fvkResliceImageViewer* viewer = view->Viewer;
+  vtkRenderer* renderer = viewer->GetRenderer();
+
+  view->CornerAnnotation = create_corner_annotation(viewName);
+  renderer->AddViewProp(view->CornerAnnotation);
+  view->GreyBar = create_gray_bar(0.25, 0.15, 0.735, 0.91, viewer->GetLookupTable());
+  renderer->AddViewProp(view->GreyBar);
+
+  auto* rotation =
+      vtkAffineRotationRepresentation2D::SafeDownCast(view->AffineWidget->GetRepresentation());
+  const std::string name = viewName;
+  if (name == "Axial")
+    rotation->GetProperty()->SetColor(0.8, 0.2, 0);
+  else if (name == "Coronal")
+    rotation->GetProperty()->SetColor(0, 0.2, 0.8);
+  else
+    rotation->GetProperty()->SetColor(0.2, 0.8, 0);
+
+  // The synchronising observer joins the style before the viewer's own
+  // window/level callback: among observers of equal priority VTK calls the
+  // later one first, so the viewer has its new window and level before they
+  // are handed to the other views.
+  fvkInteractorStyleImage* style = fvkInteractorStyleImage::New();
+  style->AddObserver(vtkCommand::WindowLevelEvent, Callback, 0);
+  viewer->SetInteractorStyle(style);
+  style->Delete();
+
+  if (name == "Axial") {
+    vtkAbstractPicker* picker = view->Interactor->GetPicker();
+    picker->PickFromListOn();
+    picker->AddPickList(viewer->GetImageActor());
+  }
+
+  Callback->SliceViews = this;
+  ObserveCursorWidget(view);
+  vtkResliceCursorWidget* cursorWidget = viewer->GetResliceCursorWidget();
+  cursorWidget->GetInteractor()->AddObserver(vtkCommand::MouseWheelForwardEvent, Callback, 0.55f);
+  cursorWidget->GetInteractor()->AddObserver(vtkCommand::MouseWheelBackwardEvent, Callback, 0.55f);
+  return view;
+}
+
+// Puts the observer on the view's cursor widget exactly once, however often
+// the views were cleared before.
+void fvkSliceViews::ObserveCursorWidget(fvkSliceWindow* view) {
+  vtkResliceCursorWidget* cursorWidget = view->Viewer->GetResliceCursorWidget();
+  cursorWidget->RemoveObserver(Callback);
+  cursorWidget->AddObserver(vtkResliceCursorWidget::WindowLevelEvent, Callback, 0);
+  cursorWidget->AddObserver(vtkResliceCursorWidget::ResliceAxesChangedEvent, Callback, 0);
+}
+
+void fvkSliceViews::SetAnnotations(const int dimensions[3], const std::string& modality,
+                                   const std::string& vendor) {
+  for (int i = 0; i < 3; ++i) {
+    fvkSliceWindow* view = GetView(i);
+    if (view && view->CornerAnnotation)
+      view->CornerAnnotation->SetText(2, slice_annotation(i, dimensions, modality, vendor).c_str());
+  }
+}
+
+void fvkSliceViews::SetVolume(fvkVolume* volume, fvkVolumeWindow* volumeWindow) {
+  if (!volume || !volume->ImageData || !Sagittal || !Coronal || !Axial)
+    return;
+  int dimensions[3];
+  volume->ImageData->GetDimensions(dimensions);
+  SetAnnotations(dimensions, tag_value(volume, "Modality"), tag_value(volume, "Vendor"));
+
+  Coronal->Viewer->SetResliceCursor(Sagittal->Viewer->GetResliceCursor());
+  Axial->Viewer->SetResliceCursor(Sagittal->Viewer->GetResliceCursor());
+  Sagittal->Viewer->SetLookupTable(volume->LookupTable);
+  Coronal->Viewer->SetLookupTable(Sagittal->Viewer->GetLookupTable());
+  Axial->Viewer->SetLookupTable(Sagittal->Viewer->GetLookupTable());
+
+  for (int i = 0; i < 3; ++i) {
+    fvkSliceWindow* view = GetView(i);
+    fvkResliceImageViewer* viewer = view->Viewer;
+    viewer->SetInputData(volume->ImageData);
+    viewer->SetColorWindow(volume->DefaultWindow);
+    viewer->SetColorLevel(volume->DefaultLevel);
+
+    fvkResliceCursorLineRepresentation* representation = viewer->GetCursorRepresentation();
+    representation->GetResliceCursorActor()->GetCursorAlgorithm()->SetReslicePlaneNormal(i);
+    representation->SetWindowLevel(volume->DefaultWindow, volume->DefaultLevel, 0);
+
+    viewer->SetSliceOrientation(i);
+    viewer->SetResliceMode(Oblique == 1 ? vtkResliceImageViewer::RESLICE_OBLIQUE
+                                        : vtkResliceImageViewer::RESLICE_AXIS_ALIGNED);
+    viewer->SetSlice(volume->SliceIndex[i]);
+
+    view->GreyBar->SetLookupTable(volume->LookupTable);
+    view->GreyBar->SetNumberOfLabels(11);
+    volume->PlaneWidgets.Widgets[i]->SetColorMap(representation->GetColorMap());
+
+    viewer->Render();
+    viewer->GetRenderer()->ResetCamera();
+    viewer->GetRenderer()->GetActiveCamera()->Zoom(1.2);
+  }
+
+  Callback->VolumeWindow = volumeWindow;
+  Callback->Volume = volume;
+  for (int i = 0; i < 3; ++i)
+    ObserveCursorWidget(GetView(i));
+  Redraw();
+}
+
+void fvkSliceViews::ResetViews(fvkVolume* volume) {
+  if (!volume || !Sagittal || !Coronal || !Axial)
+    return;
+  for (int i = 0; i < 3; ++i) {
+    fvkResliceImageViewer* viewer = GetView(i)->Viewer;
+    viewer->Reset();
+    viewer->SetColorWindow(volume->DefaultWindow);
+    viewer->SetColorLevel(volume->DefaultLevel);
+    viewer->Render();
+    viewer->GetRenderer()->ResetCamera();
+    viewer->GetRenderer()->GetActiveCamera()->Zoom(1.2);
+  }
+  vtkResliceCursor* cursor = Sagittal->Viewer->GetResliceCursor();
+  volume->SetSlicePlanes(cursor->GetPlane(0), cursor->GetPlane(1), cursor->GetPlane(2));
+  volume->SetWindowLevel(Sagittal->Viewer->GetColorWindow(), Sagittal->Viewer->GetColorLevel());
+}
+
+void fvkSliceViews::Clear(vtkRenderer* renderer) {
+  for (int i = 0; i < 3; ++i) {
+    fvkSliceWindow* view = GetView(i);
+    if (!view)
+      continue;
+    view->Viewer->Reset();
+    vtkResliceCursorWidget* cursorWidget = view->Viewer->GetResliceCursorWidget();
+    cursorWidget->RemoveObservers(vtkResliceCursorWidget::WindowLevelEvent);
+    cursorWidget->RemoveObservers(vtkResliceCursorWidget::ResliceAxesChangedEvent);
+    view->Reset(renderer);
+  }
+  if (SourceImage) {
+    SourceImage->Delete();
+    SourceImage = nullptr;
+  }
+  // The volume may be deleted next; an event delivered before the next
+  // SetVolume must not reach it.
+  Callback->Volume = nullptr;
+}
+
+void fvkSliceViews::Render() {
+  for (int i = 0; i < 3; ++i)
+    if (fvkSliceWindow* view = GetView(i))
+      view->Viewer->Render();
+}
+
+void fvkSliceViews::Redraw() {
+  for (int i = 0; i < 3; ++i)
+    if (fvkSliceWindow* view = GetView(i))
+      view->Interactor->redraw();
+}
+
+void fvkSliceViews::SaveViewState() {
+  for (int i = 0; i < 3; ++i) {
+    fvkSliceWindow* view = GetView(i);
+    if (!view)
+      continue;
+    fvkResliceImageViewer* viewer = view->Viewer;
+    fvkResliceCursorLineRepresentation* representation = viewer->GetCursorRepresentation();
+    double* state = view_state[i];
+    state[0] = viewer->GetColorWindow();
+    state[1] = viewer->GetColorLevel();
+    state[2] = representation->GetWindow();
+    state[3] = representation->GetLevel();
+    state[4] = viewer->GetRenderer()->GetActiveCamera()->GetParallelScale();
+  }
+}
+
+void fvkSliceViews::RestoreViewState() {
+  for (int i = 0; i < 3; ++i) {
+    fvkSliceWindow* view = GetView(i);
+    if (!view)
+      continue;
+    fvkResliceImageViewer* viewer = view->Viewer;
+    const double* state = view_state[i];
+    viewer->GetRenderer()->GetActiveCamera()->SetParallelScale(state[4]);
+    viewer->SetColorWindow(state[0]);
+    viewer->SetColorLevel(state[1]);
+    viewer->GetCursorRepresentation()->SetWindowLevel(state[2], state[3], 0);
+  }
+}
+
+} // namespace TVX

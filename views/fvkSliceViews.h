@@ -1,0 +1,72 @@
+#pragma once
+
+#include <string>
+
+class vtkImageData;
+class vtkRenderer;
+
+namespace TVX {
+
+class fvkResliceCursorCallback;
+class fvkSliceWindow;
+class fvkVolume;
+class fvkVolumeWindow;
+
+// The three slice views (Sagittal, Coronal, Axial, visited in that order)
+// with their shared reslice cursor and the observer that keeps them, the
+// shown volume and the volume view in step.
+class fvkSliceViews {
+public:
+  // With a new observer and axis-aligned reslicing.
+  fvkSliceViews();
+  ~fvkSliceViews();
+  fvkSliceViews(const fvkSliceViews&) = delete;
+  fvkSliceViews& operator=(const fvkSliceViews&) = delete;
+
+  // Each builds its view in the current FLTK group (x and y are ignored).
+  void CreateAxialView(int x, int y, int w, int h);
+  void CreateCoronalView(int x, int y, int w, int h);
+  void CreateSagittalView(int x, int y, int w, int h);
+
+  // Shows a volume in the three views with one shared cursor and lookup
+  // table, and points the observer at it and the volume view. The views are
+  // in step afterwards, however often they were cleared before.
+  void SetVolume(fvkVolume* volume, fvkVolumeWindow* volumeWindow);
+  void SetAnnotations(const int dimensions[3], const std::string& modality,
+                      const std::string& vendor);
+  void ResetViews(fvkVolume* volume);
+  // Empties the views; the observer forgets the volume, which may be
+  // deleted next.
+  void Clear(vtkRenderer* renderer);
+  void Render();
+  void Redraw();
+  // Window, level and zoom of each view, kept across operations that reset
+  // the views.
+  void SaveViewState();
+  void RestoreViewState();
+
+  // 0 Sagittal, 1 Coronal, 2 Axial; null before the view is built.
+  fvkSliceWindow* GetView(int orientation) const;
+
+  fvkSliceWindow* Sagittal = nullptr;
+  fvkSliceWindow* Coronal = nullptr;
+  fvkSliceWindow* Axial = nullptr;
+  vtkImageData* SourceImage = nullptr;
+  fvkResliceCursorCallback* Callback = nullptr;
+  int Oblique = 0;
+
+private:
+  fvkSliceWindow* CreateView(int x, int y, int w, int h, const char* viewName);
+  void ObserveCursorWidget(fvkSliceWindow* view);
+};
+
+// The upper-left corner text of a slice view: its name, the modality and
+// vendor lines when either is known, and its two dimensions.
+std::string slice_annotation(int orientation, const int dimensions[3],
+                             const std::string& modality, const std::string& vendor);
+
+// Steps the volume's slice on one axis, held within the volume, and moves
+// the main window's slider of that axis to it.
+void step_volume_slice(fvkVolume* volume, int axis, int step);
+
+} // namespace TVX

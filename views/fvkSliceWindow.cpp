@@ -1,0 +1,91 @@
+#include "fvkSliceWindow.h"
+
+#include "fvkAffineWidget.h"
+#include "fvkMarkerLabel.h"
+#include "fvkResliceImageViewer.h"
+#include "fvkSeedWidget.h"
+#include "fvkSeedWidget3D.h"
+#include "fvkSliceMarker.h"
+#include "vtkAffineRotationRepresentation2D.h"
+#include "vtkFlRenderWindowInteractor.h"
+
+#include <vtkCornerAnnotation.h>
+#include <vtkFollower.h>
+#include <vtkProperty2D.h>
+#include <vtkRenderer.h>
+#include <vtkResliceCursorWidget.h>
+#include <vtkScalarBarActor.h>
+#include <vtkSeedRepresentation.h>
+
+namespace TVX {
+
+fvkSliceWindow::fvkSliceWindow(int x, int y, int w, int h, const char* viewName)
+    : fvkImageWindow(x, y, w, h, viewName) {
+  CreateAffineWidget();
+  SeedWidget = new fvkSeedWidget(Viewer);
+  SeedWidget3D = new fvkSeedWidget3D(Viewer->GetInteractor(), Viewer->GetRenderer());
+}
+
+void fvkSliceWindow::CreateAffineWidget() {
+  vtkAffineRotationRepresentation2D* representation = vtkAffineRotationRepresentation2D::New();
+  representation->DisplayTextOn();
+  representation->GetProperty()->SetColor(0.2, 0.8, 0);
+  representation->GetProperty()->SetPointSize(5);
+  representation->GetProperty()->SetLineWidth(5);
+  representation->GetProperty()->SetOpacity(1);
+  representation->GetSelectedProperty()->SetOpacity(1);
+
+  AffineWidget = fvkAffineWidget::New();
+  AffineWidget->SetRepresentation(representation);
+  representation->Delete();
+  // Just above the cursor widget, so a press on the rotation circle never
+  // reaches the cursor.
+  vtkResliceCursorWidget* cursorWidget = Viewer->GetResliceCursorWidget();
+  AffineWidget->SetInteractor(cursorWidget->GetInteractor());
+  AffineWidget->SetPriority(cursorWidget->GetPriority() + 0.0001f);
+}
+
+fvkSliceWindow::~fvkSliceWindow() {
+  Reset(nullptr);
+  ClearMarkers();
+  AffineWidget->Delete();
+  SeedWidget->Delete();
+  SeedWidget3D->Delete();
+  if (GreyBar)
+    GreyBar->Delete();
+  if (CornerAnnotation)
+    CornerAnnotation->Delete();
+}
+
+void fvkSliceWindow::Reset(vtkRenderer* renderer) {
+  if (GreyBar) {
+    GreyBar->SetLookupTable(nullptr);
+    GreyBar->SetNumberOfLabels(0);
+  }
+  if (CornerAnnotation)
+    CornerAnnotation->SetText(2, Interactor->label() ? Interactor->label() : "");
+  AffineWidget->SetEnabled(0);
+  vtkSeedRepresentation* seeds = SeedWidget->SeedRepresentation;
+  for (int i = seeds->GetNumberOfSeeds() - 1; i >= 0; --i)
+    SeedWidget->DeleteSeed(i);
+  SeedWidget->SetEnabled(0);
+  if (renderer) {
+    for (fvkSliceMarker* marker : Markers) {
+      if (marker->Actor)
+        renderer->RemoveActor(marker->Actor);
+      if (marker->Label) {
+        renderer->RemoveActor(marker->Label->Follower);
+        marker->Label->Follower->SetCamera(nullptr);
+      }
+    }
+  }
+  ClearMarkers();
+}
+
+void fvkSliceWindow::ClearMarkers() {
+  for (fvkSliceMarker* marker : Markers)
+    delete marker;
+  Markers.clear();
+}
+
+} // namespace TVX

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "fvkImageWindow.h"
+
+#include <vector>
+
+class vtkCornerAnnotation;
+class vtkRenderer;
+class vtkScalarBarActor;
+
+namespace TVX {
+
+class fvkAffineWidget;
+class fvkSeedWidget;
+class fvkSeedWidget3D;
+struct fvkSliceMarker;
+
+// One of the three slice views (Sagittal, Coronal, Axial): an image window
+// with the slice-rotation widget, the grey-scale bar and corner text that
+// the view builder adds, two seed widgets that stay disabled, and the slice
+// markers.
+class fvkSliceWindow : public fvkImageWindow {
+public:
+  // x and y are ignored: layouts place the widget.
+  fvkSliceWindow(int x, int y, int w, int h, const char* viewName);
+  ~fvkSliceWindow() override;
+
+  // Back to the state of an empty view: no grey-bar colours, the corner
+  // shows the view name only, rotation and seeds off, no markers. With a
+  // renderer, the markers' actors and labels are taken out of it first.
+  void Reset(vtkRenderer* renderer);
+  void ClearMarkers();
+
+  fvkAffineWidget* AffineWidget = nullptr;
+  vtkScalarBarActor* GreyBar = nullptr;
+  vtkCornerAnnotation* CornerAnnotation = nullptr;
+  fvkSeedWidget* SeedWidget = nullptr;
+  fvkSeedWidget3D* SeedWidget3D = nullptr;
+  std::vector<fvkSliceMarker*> Markers;
+
+private:
+  void CreateAffineWidget();
+};
+
+} // namespace TVX
