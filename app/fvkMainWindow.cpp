@@ -12,11 +12,16 @@
 #include "fvkLayoutWidgets.h"
 #include "fvkMenuTable.h"
 #include "fvkPolyWindow.h"
+#include "fvkResliceImageViewer.h"
+#include "fvkSliceViews.h"
+#include "fvkSliceWindow.h"
 #include "fvkVolumeWindow.h"
 #include "vtkFlRenderWindowInteractor.h"
 #include "win_sparkle.h"
 
 #include <vtkCamera.h>
+#include <vtkInteractorStyleTrackballCamera.h>
+#include <vtkResliceCursorWidget.h>
 #include <vtkRenderer.h>
 
 #include <FL/Fl.H>
@@ -290,6 +295,7 @@ void fvkMainWindow::CreateViews() {
   ViewColumn->end();
   central_window->end();
   Fl_Group::current(nullptr);
+  LayoutOnlyWidgets = {AxialSlider, CoronalSlider, SagittalSlider, UpperRow, SliceRow, ViewColumn};
 }
 
 void fvkMainWindow::CreateUpperRowViews() {
@@ -299,16 +305,47 @@ void fvkMainWindow::CreateUpperRowViews() {
   set_up_3d_view(*VolumeWindow, 5, true, UiColor);
 }
 
+// Each slice view is followed in the row by its slider: the view's own
+// group is closed so that the slider joins the row.
 void fvkMainWindow::CreateSliceRowViews() {
+  SliceViews = new fvkSliceViews();
+  const int view_w = SliceRow->w() / 3, view_h = SliceRow->h();
+
+  SliceViews->CreateAxialView(0, 0, view_w, view_h);
+  SliceViews->Axial->Interactor->end();
   AxialSlider =
-      CreateSliceSlider(SliceRow->h(), "Move the slider to view slices in the XY (axial) plane.");
+      CreateSliceSlider(view_h, "Move the slider to view slices in the XY (axial) plane.");
+
+  SliceViews->CreateCoronalView(0, 0, view_w, view_h);
+  SliceViews->Coronal->Interactor->end();
   CoronalSlider =
-      CreateSliceSlider(SliceRow->h(), "Move the slider to view slices in the YZ (coronal) plane.");
-  SagittalSlider = CreateSliceSlider(SliceRow->h(),
-                                     "Move the slider to view slices in the ZX (sagittal) plane.");
+      CreateSliceSlider(view_h, "Move the slider to view slices in the YZ (coronal) plane.");
+
+  SliceViews->CreateSagittalView(0, 0, view_w, view_h);
+  SliceViews->Sagittal->Interactor->end();
+  SagittalSlider =
+      CreateSliceSlider(view_h, "Move the slider to view slices in the ZX (sagittal) plane.");
+}
+
+// The markup managers register these, in this order, when they are created.
+std::vector<fvkMarkupView> fvkMainWindow::MarkupViews() const {
+  std::vector<fvkMarkupView> views;
+  if (SliceViews) {
+    for (const fvkSliceWindow* slice : {SliceViews->Sagittal, SliceViews->Coronal, SliceViews->Axial})
+      if (slice)
+        views.push_back({slice->Interactor,
+                         slice->Viewer->GetResliceCursorWidget()->GetPriority() + 0.01});
+  }
+  if (VolumeWindow)
+    views.push_back({VolumeWindow->Interactor, VolumeWindow->Style->GetPriority() + 0.01});
+  return views;
 }
 
 static Fl_Widget* view_widget(const fvkRenderingWindow* view) {
+  return view ? view->Interactor : nullptr;
+}
+
+static Fl_Widget* view_widget(const fvkSliceWindow* view) {
   return view ? view->Interactor : nullptr;
 }
 
@@ -319,7 +356,12 @@ fvkLayoutWidgets fvkMainWindow::LayoutWidgets() const {
   widgets.ViewColumn = ViewColumn;
   widgets.UpperRow = UpperRow;
   widgets.SliceRow = SliceRow;
-  widgets.Views = {view_widget(PolyWindow), view_widget(VolumeWindow), nullptr, nullptr, nullptr};
+  widgets.Views = {view_widget(PolyWindow), view_widget(VolumeWindow)};
+  if (SliceViews) {
+    widgets.Views[2] = view_widget(SliceViews->Axial);
+    widgets.Views[3] = view_widget(SliceViews->Coronal);
+    widgets.Views[4] = view_widget(SliceViews->Sagittal);
+  }
   widgets.Sliders = {AxialSlider, CoronalSlider, SagittalSlider};
   return widgets;
 }
@@ -383,11 +425,11 @@ void fvkMainWindow::RedrawViews() {
 
 // The widget tree deletes what it holds; a layout without the column, the
 // rows or the sliders leaves them outside it.
+// The builder's own record is used rather than the public fields, which
+// callers may point elsewhere.
 void fvkMainWindow::DeleteWidgetsOutsideTheLayout() {
-  Fl_Widget* const loose[] = {AxialSlider, CoronalSlider, SagittalSlider,
-                              UpperRow,    SliceRow,      ViewColumn};
-  for (Fl_Widget* widget : loose)
-    if (widget && !widget->parent())
+  for (Fl_Widget* widget : LayoutOnlyWidgets)
+    if (!widget->parent())
       delete widget;
 }
 

@@ -4,10 +4,12 @@
 #include "Fle_MainWindow.h"
 #include "fvkAppInfo.h"
 #include "fvkLayoutPlan.h"
+#include "fvkMarkupView.h"
 
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 class Fl_Check_Button;
 class Fl_Preferences;
@@ -73,6 +75,9 @@ public:
   void ResizeFourUp();
   void ResizeSurfaceVolumeSlices();
   void RedrawViews();
+  // The sagittal, coronal, axial and volume views, in the order every markup
+  // manager registers them.
+  std::vector<fvkMarkupView> MarkupViews() const;
 
   // Reads the stored window geometry and options; run before the first show.
   void LoadSettings();
@@ -137,6 +142,9 @@ private:
   void CreateSliceRowViews();
   Fl_Value_Slider* CreateSliceSlider(int h, const char* tooltip);
   void DeleteWidgetsOutsideTheLayout();
+  // The sliders and layout containers built with the views: a layout may
+  // leave them outside the widget tree, which then does not delete them.
+  std::vector<Fl_Widget*> LayoutOnlyWidgets;
   // Whether the window has been closed once: closing again saves nothing.
   bool Closed = false;
 };

@@ -13,10 +13,16 @@
 #include "fvkLayoutCommands.h"
 #include "fvkMainWindow.h"
 #include "fvkPolyWindow.h"
+#include "fvkResliceImageViewer.h"
+#include "fvkSliceViews.h"
+#include "fvkSliceWindow.h"
 #include "fvkVolumeWindow.h"
 #include "vtkFlRenderWindowInteractor.h"
 
 #include <vtkCamera.h>
+#include <vtkInteractorStyleTrackballCamera.h>
+#include <vtkRenderWindow.h>
+#include <vtkResliceCursorWidget.h>
 #include <vtkRenderer.h>
 
 #include <FL/Fl.H>
@@ -172,14 +178,20 @@ public:
     switch (piece) {
     case Piece::Surface: return window.PolyWindow ? window.PolyWindow->Interactor : nullptr;
     case Piece::Volume: return window.VolumeWindow ? window.VolumeWindow->Interactor : nullptr;
-    case Piece::Axial: return nullptr;
-    case Piece::Coronal: return nullptr;
-    case Piece::Sagittal: return nullptr;
+    case Piece::Axial: return slice_widget(window.SliceViews ? window.SliceViews->Axial : nullptr);
+    case Piece::Coronal:
+      return slice_widget(window.SliceViews ? window.SliceViews->Coronal : nullptr);
+    case Piece::Sagittal:
+      return slice_widget(window.SliceViews ? window.SliceViews->Sagittal : nullptr);
     case Piece::AxialS: return window.AxialSlider;
     case Piece::CoronalS: return window.CoronalSlider;
     case Piece::SagittalS: return window.SagittalSlider;
     }
     return nullptr;
+  }
+
+  static Fl_Widget* slice_widget(const fvkSliceWindow* view) {
+    return view ? view->Interactor : nullptr;
   }
 
   Holder holder_of(Piece piece) const {
@@ -242,13 +254,7 @@ void expect_arrangement(LayoutWindow& fixture, const LayoutCase& c) {
     if (found != expected.end()) {
       const Place& place = found->second;
       EXPECT_EQ(fixture.holder_of(piece), place.holder) << name_of(place.holder);
-      // Until every view is built, the packs place the others elsewhere.
-      if (fixture.built_pieces().size() == 8) {
-        EXPECT_EQ(geometry_of(widget), (Geometry{place.x, place.y, place.w, place.h}));
-      } else {
-        EXPECT_EQ(widget.w(), place.w);
-        EXPECT_EQ(widget.h(), place.h);
-      }
+      EXPECT_EQ(geometry_of(widget), (Geometry{place.x, place.y, place.w, place.h}));
       EXPECT_TRUE(widget.visible_r());
     } else if (is_view(piece)) {
       // Parked at (0, 0), they then move along with the status bar.
@@ -527,6 +533,19 @@ TEST(ViewBuilderTest, BuildsEveryViewOnceInsideTheColumn) {
               setting.parallel);
   }
 
+  const std::vector<Fl_Widget*> slice_row = {
+      fixture.widget(Piece::Axial),    window.AxialSlider, fixture.widget(Piece::Coronal),
+      window.CoronalSlider,            fixture.widget(Piece::Sagittal), window.SagittalSlider};
+  ASSERT_EQ(window.SliceRow->children(), 6);
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(window.SliceRow->child(i), slice_row[static_cast<size_t>(i)]) << "child " << i;
+  for (Piece view : {Piece::Axial, Piece::Coronal, Piece::Sagittal}) {
+    EXPECT_EQ(fixture.widget(view)->w(), window.SliceRow->w() / 3) << name_of(view);
+    EXPECT_EQ(fixture.widget(view)->h(), 250) << name_of(view);
+  }
+  EXPECT_EQ(window.SliceViews->Oblique, 0);
+  EXPECT_NE(window.SliceViews->Callback, nullptr);
+
   const std::pair<Fl_Value_Slider*, const char*> sliders[] = {
       {window.AxialSlider, "Move the slider to view slices in the XY (axial) plane."},
       {window.CoronalSlider, "Move the slider to view slices in the YZ (coronal) plane."},
@@ -542,4 +561,25 @@ TEST(ViewBuilderTest, BuildsEveryViewOnceInsideTheColumn) {
     EXPECT_EQ(slider->textsize(), 11);
     EXPECT_EQ(slider->user_data(), &window);
   }
+}
+
+// The markup managers place their widgets in the three slice views and the
+// volume view, just above each view's own handler.
+TEST(ViewBuilderTest, OffersTheMarkupsTheSliceViewsThenTheVolumeView) {
+  LayoutWindow fixture(1000, 700);
+  fvkMainWindow& window = fixture.window;
+  const std::vector<fvkMarkupView> views = window.MarkupViews();
+  ASSERT_EQ(views.size(), 4u);
+  const char* const names[] = {"Sagittal", "Coronal", "Axial", "VolWin"};
+  const fvkSliceWindow* const slices[] = {window.SliceViews->Sagittal, window.SliceViews->Coronal,
+                                          window.SliceViews->Axial};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_STREQ(views[i].Interactor->GetRenderWindow()->GetWindowName(), names[i]);
+    EXPECT_EQ(views[i].Interactor, slices[i]->Interactor);
+    EXPECT_DOUBLE_EQ(views[i].Priority,
+                     slices[i]->Viewer->GetResliceCursorWidget()->GetPriority() + 0.01);
+  }
+  EXPECT_STREQ(views[3].Interactor->GetRenderWindow()->GetWindowName(), names[3]);
+  EXPECT_EQ(views[3].Interactor, window.VolumeWindow->Interactor);
+  EXPECT_DOUBLE_EQ(views[3].Priority, window.VolumeWindow->Style->GetPriority() + 0.01);
 }
