@@ -583,3 +583,28 @@ TEST(ViewBuilderTest, OffersTheMarkupsTheSliceViewsThenTheVolumeView) {
   EXPECT_EQ(views[3].Interactor, window.VolumeWindow->Interactor);
   EXPECT_DOUBLE_EQ(views[3].Priority, window.VolumeWindow->Style->GetPriority() + 0.01);
 }
+
+// Whatever the layout leaves out of the widget tree, closing the program
+// deletes every widget the view builder made, once.
+TEST(ViewBuilderTest, TheWindowDeletesEveryWidgetItBuiltWhateverTheLayout) {
+  for (int id : {0, 3, 5, 7}) {
+    SCOPED_TRACE("layout " + std::to_string(id));
+    std::vector<Fl_Widget*> watched;
+    {
+      LayoutWindow fixture(800, 500);
+      layout_commands[id](nullptr, &fixture.window);
+      for (Piece piece : fixture.built_pieces())
+        watched.push_back(fixture.widget(piece));
+      watched.push_back(fixture.window.ViewColumn);
+      watched.push_back(fixture.window.UpperRow);
+      watched.push_back(fixture.window.SliceRow);
+      ASSERT_EQ(watched.size(), 11u);
+      for (Fl_Widget*& widget : watched)
+        Fl::watch_widget_pointer(widget);
+    }
+    for (size_t i = 0; i < watched.size(); ++i)
+      EXPECT_EQ(watched[i], nullptr) << "widget " << i << " outlived the window";
+    for (Fl_Widget*& widget : watched)
+      Fl::release_widget_pointer(widget);
+  }
+}
