@@ -424,9 +424,8 @@ void fvkMainWindow::RedrawViews() {
 }
 
 // The widget tree deletes what it holds; a layout without the column, the
-// rows or the sliders leaves them outside it.
-// The builder's own record is used rather than the public fields, which
-// callers may point elsewhere.
+// rows or the sliders leaves them outside it. The builder's own record is
+// used rather than the public fields, which callers may point elsewhere.
 void fvkMainWindow::DeleteWidgetsOutsideTheLayout() {
   for (Fl_Widget* widget : LayoutOnlyWidgets)
     if (!widget->parent())

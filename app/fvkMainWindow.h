@@ -68,7 +68,8 @@ public:
   // Applies a layout without a status message; an unknown id is reported on
   // the console, changes no view and is kept all the same.
   void SetLayout(int id);
-  // Takes every view out of the layout: views parked, sliders left alone.
+  // Empties the layout: the views parked in the status bar, 1 by 1, the
+  // sliders left without a group until a layout adds them again.
   void ClearLayout();
   // Re-fit layouts 0, 1 and 2 to the central window's size.
   void ResizeConventional();
