@@ -152,16 +152,21 @@ bool fvkDicomLoader::Load(const std::string& folder) {
   return load_through_dicom_helper(*this, folder);
 }
 
-bool fvkDicomLoader::LoadInProcess(const std::string& folder, const VoxelAllocator& allocate) {
+bool fvkDicomLoader::LoadInProcess(const std::string& folder, const VoxelAllocator& allocate, bool read_ahead) {
   if (folder.empty())
     return false;
-  FileNames = get_dicom_series_file_names(folder);
+  fvkDicomSeriesVoxels voxels;
+  bool parallel = false;
+  if (read_ahead) {
+    parallel = voxels.ReadFolder(folder, FileNames);
+  } else {
+    FileNames = get_dicom_series_file_names(folder);
+    parallel = voxels.Read(FileNames);
+  }
   if (FileNames.empty())
     return false;
 
   release_reader(Reader);
-  fvkDicomSeriesVoxels voxels;
-  const bool parallel = voxels.Read(FileNames);
   if (parallel) {
     FirstSliceHeader = voxels.FirstSliceHeader;
   } else {

@@ -142,15 +142,21 @@ TEST(FvkDicomSeriesVoxels, EqualsItksSeriesReaderOnRealSeries) {
     DicomSeriesReader::Pointer reader = read_dicom_series(plain);
     ASSERT_TRUE(reader);
     fvkDicomSeriesVoxels voxels;
-    ASSERT_TRUE(voxels.Read(plain.FileNames));
+    std::vector<std::string> found;
+    ASSERT_TRUE(voxels.ReadFolder(test_data_path(std::string("dicom/") + relative), found));
+    EXPECT_EQ(plain.FileNames, found);
     const DicomFloatImage* expected = reader->GetOutput();
-    DicomFloatImage::Pointer actual = voxels.AsImage();
+    DicomFloatImage::Pointer actual = voxels.AsFloatImage();
     ASSERT_EQ(expected->GetLargestPossibleRegion(), actual->GetLargestPossibleRegion());
     EXPECT_EQ(expected->GetSpacing(), actual->GetSpacing());
     EXPECT_EQ(expected->GetOrigin(), actual->GetOrigin());
     EXPECT_EQ(expected->GetDirection(), actual->GetDirection());
     const size_t count = expected->GetLargestPossibleRegion().GetNumberOfPixels();
     EXPECT_EQ(0, std::memcmp(expected->GetBufferPointer(), actual->GetBufferPointer(), count * sizeof(float)));
+    fvkDicomSeriesVoxels listed;
+    ASSERT_TRUE(listed.Read(plain.FileNames));
+    EXPECT_EQ(0, std::memcmp(expected->GetBufferPointer(), listed.AsFloatImage()->GetBufferPointer(),
+                             count * sizeof(float)));
     // The first slice's header, from which the tags are read.
     const itk::MetaDataDictionary& header = *reader->GetMetaDataDictionaryArray()->front();
     EXPECT_EQ(header.GetKeys(), voxels.FirstSliceHeader.GetKeys());
