@@ -6,7 +6,7 @@
 //   (C) vtkFlyingEdges3D on it, for reference,
 // each with its triangle count and the peak memory it added, then one
 // interactive frame of a 600 x 600 volume view with each mapper, set up as the
-// program sets it up at its first start.
+// program sets it up at its first start, and of the iso-surface preview.
 //   volume_bench DICOM_FOLDER [ISO_VALUE] [RUNS]
 #include "fvkVolume.h"
 #include "fvkVolumeWindow.h"
@@ -14,6 +14,7 @@
 #include <vtkCamera.h>
 #include <vtkFlyingEdges3D.h>
 #include <vtkImageData.h>
+#include <vtkLODProp3D.h>
 #include <vtkMarchingCubes.h>
 #include <vtkPolyData.h>
 #include <vtkRenderWindow.h>
@@ -206,6 +207,12 @@ int main(int argc, char** argv) {
       cpu_frame = seconds;
     std::printf("600 x 600 interactive frame, %-30s %6.3f s\n", mode.name, seconds);
   }
+  view.Volumes.ShowIsoSurfacePreview(true, iso, view.Renderer);
+  volume->LodProp->VisibilityOff();
+  std::printf("600 x 600 interactive frame, %-30s %6.3f s\n", "iso-surface preview (GPU)",
+              interactive_frame_seconds(view, 5));
+  view.Volumes.ShowIsoSurfacePreview(false, iso, view.Renderer);
+  volume->LodProp->VisibilityOn();
   std::printf("CPU frame %.3f s (target <= 0.15)\n", cpu_frame);
   const bool met = ratio <= 1.3 && cpu_frame <= 0.15;
   std::printf("%s\n", met ? "targets met" : "targets missed");
