@@ -134,7 +134,8 @@ TEST(FvkDicomSeriesVoxels, EqualsItksSeriesReaderOnRealSeries) {
                            "d2n/siemens/anatomical/001",
                            "d2n/failing/gantrytilting/001",
                            "d2n/failing/sliceincrement/001",
-                           "d2n/failing/slicecount/001"};
+                           "d2n/failing/slicecount/001",
+                           "pydicom/dicomdirtests/98892003/MR2"};
   for (const char* relative : folders) {
     SCOPED_TRACE(relative);
     fvkDicomLoader plain;
@@ -215,11 +216,12 @@ TEST(FvkDicomLoader, VendorSeriesOfD2nLoadWithTheirVendorNotes) {
 }
 
 TEST(FvkDicomLoader, OnlyTheFirstSeriesOfAFolderLoads) {
-  OMBRELIS_REQUIRE_DATA("dicom/pydicom/dicomdirtests/77654033/CR1");
-  // Each folder of this tree holds one or more series of 16x16 images.
-  const std::string folder = test_data_path("dicom/pydicom/dicomdirtests/98892001/CT5N");
+  OMBRELIS_REQUIRE_DATA("dicom/pydicom/dicomdirtests/98892003/MR2");
+  // Seven files of three series.
+  const std::string folder = test_data_path("dicom/pydicom/dicomdirtests/98892003/MR2");
   const std::vector<std::string> first = get_dicom_series_file_names(folder);
   ASSERT_FALSE(first.empty());
+  EXPECT_LT(first.size(), 7u);
   fvkDicomLoader loader;
   capture_console([&] { ASSERT_TRUE(loader.Load(folder)); });
   EXPECT_EQ(first, loader.FileNames);
