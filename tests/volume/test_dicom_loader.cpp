@@ -189,13 +189,13 @@ TEST(FvkDicomLoader, VendorSeriesOfD2nLoadWithTheirVendorNotes) {
   OMBRELIS_REQUIRE_DATA("dicom/d2n");
   struct Case {
     const char* folder;
-    const char* vendor;
-    const char* note;
+    const char* note; // the vendor's console note
   };
-  const Case cases[] = {{"d2n/siemens/anatomical/001", "SIEMENS", "Siemens SPLIT\n"},
-                        {"d2n/philips/anatomical/001", "PHILIPS", ""},
-                        {"d2n/hitachi/anatomical/001", "UNKNOWN", "SV_UNKNOWN_VENDOR\n"},
-                        {"d2n/philips_enhanced/anatomical/001", "PHILIPS", ""}};
+  const Case cases[] = {{"d2n/siemens/anatomical/001", "Siemens SPLIT\n"},
+                        {"d2n/philips/anatomical/001", ""},
+                        {"d2n/hitachi/anatomical/001", "SV_UNKNOWN_VENDOR\n"},
+                        {"d2n/philips_enhanced/anatomical/001", ""},
+                        {"d2n/siemens_multiframe/anatomical/001", "Siemens "}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.folder);
     fvkDicomLoader loader;
