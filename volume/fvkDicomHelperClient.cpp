@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <functional>
 #include <iostream>
@@ -59,16 +60,16 @@ int above_fixed_descriptors(int fd) {
   return moved;
 }
 
-// Starts the helper with its channel on descriptor 3 and its own standard
-// streams silenced (the library's abort notes are not ours to show), passes
-// every frame to handle (console frames are forwarded here), and tells
-// whether the helper sent a result and ended normally.
 struct HelperEnd {
   bool normal = false;  // sent a result and exited 0
   bool aborted = false; // ended by a signal
   bool printed = false; // forwarded console lines
 };
 
+// Starts the helper with its channel on descriptor 3, the voxel memory file
+// (when given) on 4 and its own standard streams silenced (the library's
+// abort notes are not ours to show); forwards its console frames here in
+// their order, passes the other frames to handle, and tells how it ended.
 HelperEnd run_helper(const std::vector<std::string>& arguments, int voxels, const FrameHandler& handle,
                      int64_t& result) {
   HelperEnd end;
@@ -85,7 +86,6 @@ HelperEnd run_helper(const std::vector<std::string>& arguments, int voxels, cons
     ::close(channel[0]);
     return end;
   }
-  ::fcntl(channel[0], F_SETPIPE_SZ, 1 << 20);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);

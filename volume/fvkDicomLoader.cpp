@@ -97,7 +97,12 @@ typename ImageT::Pointer orient_by_vendor(typename ImageT::Pointer image, std::s
     filter->UseImageDirectionOn();
     filter->SetDesiredCoordinateOrientation(codes.at(code));
     filter->SetInput(image);
-    filter->Update();
+    try {
+      filter->Update();
+    } catch (const itk::ExceptionObject& error) {
+      std::cerr << error << "\n";
+      return nullptr;
+    }
     image = filter->GetOutput();
     image->DisconnectPipeline();
   }

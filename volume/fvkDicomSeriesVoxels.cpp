@@ -15,6 +15,7 @@
 #include <atomic>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <thread>
 
 namespace TVX {
@@ -242,11 +243,20 @@ bool fvkDicomSeriesVoxels::ReadFolder(const std::string& folder, std::vector<std
   }
   Slices.clear();
   prepare_gdcm();
+  // Once the series is known, files outside it are left alone.
   const std::vector<std::string> candidates = files_directly_in(folder);
   std::vector<Slice> decoded(candidates.size());
-  std::thread discovery([&] { file_names = get_dicom_series_file_names(folder); });
+  std::set<std::string> series;
+  std::atomic<bool> discovered{false};
+  std::thread discovery([&] {
+    file_names = get_dicom_series_file_names(folder);
+    for (const std::string& name : file_names)
+      series.insert(fs::path(name).filename().string());
+    discovered = true;
+  });
   parallel_for(candidates.size(), [&](size_t i) {
-    decode_slice(candidates[i], decoded[i]);
+    if (!discovered || series.count(fs::path(candidates[i]).filename().string()))
+      decode_slice(candidates[i], decoded[i]);
     return true;
   });
   discovery.join();
