@@ -20,6 +20,7 @@
 #include <vtkProperty.h>
 #include <vtkPropCollection.h>
 #include <vtkRenderer.h>
+#include <vtkResliceImageViewer.h>
 #include <vtkVectorText.h>
 #include <vtkVolumeProperty.h>
 
@@ -195,6 +196,17 @@ TEST_F(HeartVolume, ColourMapOutsideTheMapsKeepsTheTableButRebuildsTheFunction) 
   EXPECT_EQ(volume->ColorFunction->GetSize(), 256);
   for (vtkImagePlaneWidget* widget : volume->PlaneWidgets.Widgets)
     EXPECT_EQ(widget->GetColorMap()->GetLookupTable(), volume->LookupTable);
+}
+
+TEST_F(HeartVolume, ColourMapHandedToASliceViewerCarriesTheDefaultWindowAndLevel) {
+  vtkNew<vtkResliceImageViewer> viewer;
+  volume->SetColorMap(7, viewer);
+  EXPECT_EQ(viewer->GetLookupTable(), volume->LookupTable);
+  EXPECT_DOUBLE_EQ(viewer->GetColorWindow(), volume->DefaultWindow);
+  EXPECT_DOUBLE_EQ(viewer->GetColorLevel(), volume->DefaultLevel);
+  for (vtkImagePlaneWidget* widget : volume->PlaneWidgets.Widgets)
+    EXPECT_EQ(widget->GetColorMap()->GetLookupTable(), viewer->GetLookupTable());
+  EXPECT_EQ(volume->ColorMapIndex, 7);
 }
 
 TEST_F(HeartVolume, ClipPlanesStandAtTheirPercentOfTheBounds) {
