@@ -143,14 +143,30 @@ itk::GDCMImageIO::Pointer make_io() {
   return io;
 }
 
-// The image information of one file as ITK's reader gives it (header only).
-SliceReader::Pointer read_information(const std::string& file) {
-  auto reader = SliceReader::New();
-  reader->SetImageIO(make_io());
-  reader->SetFileName(file);
-  reader->UpdateOutputInformation();
-  return reader;
+using Header = fvkDicomSeriesVoxels::Header;
+
+Header read_header(const std::string& file) {
+  Header header;
+  header.file = file;
+  try {
+    auto reader = SliceReader::New();
+    reader->SetImageIO(make_io());
+    reader->SetFileName(file);
+    reader->UpdateOutputInformation();
+    const DicomFloatImage* image = reader->GetOutput();
+    header.size = image->GetLargestPossibleRegion().GetSize();
+    header.components = image->GetNumberOfComponentsPerPixel();
+    header.spacing = image->GetSpacing();
+    header.origin = image->GetOrigin();
+    header.direction = image->GetDirection();
+    header.dictionary = reader->GetImageIO()->GetMetaDataDictionary();
+    header.read = true;
+  } catch (const itk::ExceptionObject&) {
+  }
+  return header;
 }
+
+std::string name_of(const std::string& path) { return fs::path(path).filename().string(); }
 
 void prepare_gdcm() {
   gdcm::Trace::WarningOff();
@@ -204,20 +220,20 @@ int worker_count() {
 }
 
 bool fvkDicomSeriesVoxels::ReadHeaders(const std::string& first, const std::string& last) {
-  try {
-    SliceReader::Pointer reader = read_information(first);
-    const DicomFloatImage* image = reader->GetOutput();
-    HeaderSize = image->GetLargestPossibleRegion().GetSize();
-    HeaderComponents = image->GetNumberOfComponentsPerPixel();
-    Spacing = image->GetSpacing();
-    Origin = image->GetOrigin();
-    Direction = image->GetDirection();
-    FirstSliceHeader = reader->GetImageIO()->GetMetaDataDictionary();
-    LastOrigin = read_information(last)->GetOutput()->GetOrigin();
-    return true;
-  } catch (const itk::ExceptionObject&) {
+  return UseHeaders(read_header(first), read_header(last));
+}
+
+bool fvkDicomSeriesVoxels::UseHeaders(const Header& first, const Header& last) {
+  if (!first.read || !last.read)
     return false;
-  }
+  HeaderSize = first.size;
+  HeaderComponents = first.components;
+  Spacing = first.spacing;
+  Origin = first.origin;
+  Direction = first.direction;
+  FirstSliceHeader = first.dictionary;
+  LastOrigin = last.origin;
+  return true;
 }
 
 bool fvkDicomSeriesVoxels::Read(const std::vector<std::string>& files) {
@@ -251,31 +267,49 @@ bool fvkDicomSeriesVoxels::ReadFolder(const std::string& folder, std::vector<std
   std::thread discovery([&] {
     file_names = get_dicom_series_file_names(folder);
     for (const std::string& name : file_names)
-      series.insert(fs::path(name).filename().string());
+      series.insert(name_of(name));
     discovered = true;
   });
+  // Files are mostly named in slice order: the series' first and last files
+  // are likely the first and last names, in one order or the other, and
+  // their headers are read meanwhile too.
+  Header by_name[2];
+  std::thread headers([&] {
+    if (candidates.size() >= 2) {
+      by_name[0] = read_header(candidates.front());
+      by_name[1] = read_header(candidates.back());
+    }
+  });
   parallel_for(candidates.size(), [&](size_t i) {
-    if (!discovered || series.count(fs::path(candidates[i]).filename().string()))
+    if (!discovered || series.count(name_of(candidates[i])))
       decode_slice(candidates[i], decoded[i]);
     return true;
   });
   discovery.join();
+  headers.join();
   if (file_names.size() < 2)
     return false;
 
-  std::map<std::string, size_t> by_name;
+  std::map<std::string, size_t> decoded_by_name;
   for (size_t i = 0; i < candidates.size(); ++i)
-    by_name[fs::path(candidates[i]).filename().string()] = i;
+    decoded_by_name[name_of(candidates[i])] = i;
   Slices.resize(file_names.size());
   for (size_t k = 0; k < file_names.size(); ++k) {
-    const auto found = by_name.find(fs::path(file_names[k]).filename().string());
-    if (found != by_name.end() && decoded[found->second].decoded)
+    const auto found = decoded_by_name.find(name_of(file_names[k]));
+    if (found != decoded_by_name.end() && decoded[found->second].decoded)
       Slices[k] = std::move(decoded[found->second]);
     else if (!decode_slice(file_names[k], Slices[k]))
       return false;
   }
   decoded.clear();
-  return ReadHeaders(file_names.front(), file_names.back()) && Assemble(file_names.size());
+
+  const auto header_of = [&](const std::string& file) {
+    for (const Header& header : by_name)
+      if (header.read && name_of(header.file) == name_of(file))
+        return header;
+    return read_header(file);
+  };
+  return UseHeaders(header_of(file_names.front()), header_of(file_names.back())) && Assemble(file_names.size());
 }
 
 bool fvkDicomSeriesVoxels::Assemble(size_t count) {

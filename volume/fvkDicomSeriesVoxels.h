@@ -67,8 +67,21 @@ public:
     bool decoded = false;
   };
 
+  // The image information of one file as ITK's reader gives it.
+  struct Header {
+    bool read = false;
+    std::string file;
+    DicomFloatImage::SizeType size{{0, 0, 0}};
+    unsigned components = 0;
+    DicomFloatImage::SpacingType spacing;
+    DicomFloatImage::PointType origin;
+    DicomFloatImage::DirectionType direction;
+    itk::MetaDataDictionary dictionary;
+  };
+
 private:
   bool ReadHeaders(const std::string& first, const std::string& last);
+  bool UseHeaders(const Header& first, const Header& last);
   bool Assemble(size_t count);
 
   std::vector<Slice> Slices;
