@@ -14,7 +14,7 @@ find_package(VTK 9.1 REQUIRED COMPONENTS
   IOImage IOXML IOGeometry IOPLY IOLegacy IOExport
   ImagingCore ImagingGeneral ImagingMath ImagingStatistics ImagingStencil
   InteractionStyle InteractionWidgets InteractionImage
-  RenderingCore RenderingOpenGL2 RenderingVolume RenderingVolumeOpenGL2
+  RenderingCore RenderingOpenGL2 RenderingContextOpenGL2 RenderingVolume RenderingVolumeOpenGL2
   RenderingAnnotation RenderingFreeType RenderingLOD RenderingImage
 )
 

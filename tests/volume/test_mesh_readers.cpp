@@ -1,0 +1,209 @@
+#include "MeshFileChecks.h"
+#include "MeshReaders.h"
+
+#include "TestData.h"
+
+#include <vtkPointData.h>
+#include <vtkPolyData.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+using namespace TVX;
+using namespace TVX::testing;
+
+namespace {
+
+using Reader = std::function<vtkPolyData*(const std::string&)>;
+
+struct Mesh {
+  explicit Mesh(vtkPolyData* data) : data(data) {}
+  ~Mesh() {
+    if (data)
+      data->Delete();
+  }
+  Mesh(const Mesh&) = delete;
+  vtkPolyData* data;
+};
+
+std::array<double, 6> bounds_of(vtkPolyData* mesh) {
+  std::array<double, 6> bounds;
+  mesh->GetBounds(bounds.data());
+  return bounds;
+}
+
+void expect_same_bounds(vtkPolyData* a, vtkPolyData* b, double tolerance, const std::string& what) {
+  const auto ba = bounds_of(a), bb = bounds_of(b);
+  for (int i = 0; i < 6; ++i)
+    EXPECT_NEAR(ba[i], bb[i], tolerance) << what << " bound " << i;
+}
+
+// The first `bytes` bytes of a data file, copied into the scratch folder.
+std::string truncated_copy(const TempDir& dir, const std::string& relative, std::uintmax_t bytes) {
+  const std::string source = test_data_path(relative);
+  const std::string target = dir.file(std::to_string(bytes) + "_bytes_of_" +
+                                      std::filesystem::path(source).filename().string());
+  std::ifstream in(source, std::ios::binary);
+  std::string data(bytes, '\0');
+  in.read(data.data(), static_cast<std::streamsize>(bytes));
+  std::ofstream(target, std::ios::binary).write(data.data(), in.gcount());
+  return target;
+}
+
+std::string write_file(const TempDir& dir, const std::string& name, const std::string& text) {
+  std::ofstream(dir.file(name), std::ios::binary) << text;
+  return dir.file(name);
+}
+
+} // namespace
+
+TEST(MeshReaders, AsciiAndBinarySpiderAreTheSameMesh) {
+  OMBRELIS_REQUIRE_DATA("meshes/Spider_ascii.stl");
+  Mesh ascii(read_stl(test_data_path("meshes/Spider_ascii.stl")));
+  Mesh binary(read_stl(test_data_path("meshes/Spider_binary.stl")));
+  ASSERT_NE(ascii.data, nullptr);
+  ASSERT_NE(binary.data, nullptr);
+  EXPECT_EQ(ascii.data->GetNumberOfPolys(), 1312);
+  EXPECT_EQ(binary.data->GetNumberOfPolys(), ascii.data->GetNumberOfPolys());
+  EXPECT_EQ(binary.data->GetNumberOfPoints(), ascii.data->GetNumberOfPoints());
+  // The ASCII file prints 5 significant digits.
+  expect_same_bounds(ascii.data, binary.data, 1e-4, "spider");
+  EXPECT_NEAR(bounds_of(ascii.data)[3], 4, 1e-6);
+}
+
+TEST(MeshReaders, WusonAgreesAcrossStlPlyAndObj) {
+  OMBRELIS_REQUIRE_DATA("meshes/Wuson.stl");
+  Mesh stl(read_stl(test_data_path("meshes/Wuson.stl")));
+  Mesh ply(read_ply(test_data_path("meshes/Wuson.ply")));
+  Mesh obj(read_obj(test_data_path("meshes/WusonOBJ.obj")));
+  ASSERT_NE(stl.data, nullptr);
+  ASSERT_NE(ply.data, nullptr);
+  ASSERT_NE(obj.data, nullptr);
+  for (Mesh* mesh : {&stl, &ply, &obj}) {
+    EXPECT_EQ(mesh->data->GetNumberOfPolys(), 3732);
+    ASSERT_NE(mesh->data->GetPointData()->GetNormals(), nullptr) << "point normals computed";
+    EXPECT_EQ(mesh->data->GetPointData()->GetNormals()->GetNumberOfTuples(),
+              mesh->data->GetNumberOfPoints());
+  }
+  // The PLY and OBJ repeat shared vertices; merged, all three have the same.
+  EXPECT_EQ(ply.data->GetNumberOfPoints(), stl.data->GetNumberOfPoints());
+  EXPECT_EQ(obj.data->GetNumberOfPoints(), stl.data->GetNumberOfPoints());
+  expect_same_bounds(stl.data, ply.data, 1e-5, "stl/ply");
+  expect_same_bounds(stl.data, obj.data, 1e-5, "stl/obj");
+}
+
+TEST(MeshReaders, ReadsTheUnusualButValidFiles) {
+  OMBRELIS_REQUIRE_DATA("meshes/longer_235mm_platform.stl");
+  const struct {
+    const char* file;
+    Reader reader;
+    vtkIdType polys;
+  } cases[] = {
+      // A binary STL whose header starts with "solid", like an ASCII one.
+      {"meshes/longer_235mm_platform.stl", read_stl, 4104},
+      {"meshes/3DSMaxExport.STL", read_stl, 2000},
+      {"meshes/cube_binary.ply", read_ply, 12},
+      {"meshes/cube.ply", read_ply, 6},
+  };
+  for (const auto& c : cases) {
+    Mesh mesh(c.reader(test_data_path(c.file)));
+    ASSERT_NE(mesh.data, nullptr) << c.file;
+    EXPECT_EQ(mesh.data->GetNumberOfPolys(), c.polys) << c.file;
+  }
+}
+
+// VTK's readers return nothing for some of these, a partial mesh for a cut
+// binary STL, crash on a cut PLY, and keep faces that name missing vertices.
+TEST(MeshReaders, RefuseFilesThatAreNoCompleteMesh) {
+  OMBRELIS_REQUIRE_DATA("meshes/cube.stl");
+  TempDir dir;
+  const struct {
+    const char* what;
+    std::string path;
+    Reader reader;
+  } cases[] = {
+      {"python source named .stl", test_data_path("meshes/cube.stl"), read_stl},
+      {"UTF-16 OBJ", test_data_path("meshes/box_UTF16BE.obj"), read_obj},
+      {"vertices only", test_data_path("meshes/points.ply"), read_ply},
+      {"two triangles only", test_data_path("meshes/triangle_with_two_solids.stl"), read_stl},
+      {"empty STL", write_file(dir, "empty.stl", ""), read_stl},
+      {"empty PLY", write_file(dir, "empty.ply", ""), read_ply},
+      {"empty OBJ", write_file(dir, "empty.obj", ""), read_obj},
+      {"missing file", dir.file("missing.stl"), read_stl},
+      {"empty path", "", read_stl},
+      {"binary STL cut mid-triangle", truncated_copy(dir, "meshes/Spider_binary.stl", 30000),
+       read_stl},
+      {"binary STL cut in the header", truncated_copy(dir, "meshes/Spider_binary.stl", 60), read_stl},
+      {"ASCII STL cut", truncated_copy(dir, "meshes/Spider_ascii.stl", 20000), read_stl},
+      {"binary PLY cut", truncated_copy(dir, "meshes/cube_binary.ply", 300), read_ply},
+      {"ASCII PLY cut", truncated_copy(dir, "meshes/Wuson.ply", 100000), read_ply},
+      {"PLY face naming a missing vertex",
+       write_file(dir, "bad_index.ply",
+                  "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+                  "property float z\nelement face 3\nproperty list uchar int vertex_indices\n"
+                  "end_header\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n3 0 2 1\n3 0 1 99\n"),
+       read_ply},
+      {"OBJ face naming a missing vertex",
+       write_file(dir, "bad_index.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\nf 1 3 2\nf 1 2 99\n"),
+       read_obj},
+  };
+  for (const auto& c : cases) {
+    Mesh mesh(c.reader(c.path));
+    EXPECT_EQ(mesh.data, nullptr) << c.what;
+  }
+}
+
+TEST(MeshFileChecks, PlyCheckFollowsTheHeaderInEveryEncoding) {
+  TempDir dir;
+  const std::string header_start = "ply\nformat ";
+  const std::string elements =
+      " 1.0\nelement vertex 3\nproperty float x\nproperty float y\nproperty float z\n"
+      "element face 1\nproperty list uchar int vertex_indices\nend_header\n";
+  const float vertices[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+  const auto binary_body = [&](bool big_endian, int indices) {
+    std::string body(reinterpret_cast<const char*>(vertices), sizeof vertices);
+    body += static_cast<char>(indices);
+    for (int i = 0; i < indices; ++i) {
+      const unsigned char value[4] = {static_cast<unsigned char>(i % 3), 0, 0, 0};
+      for (int b = 0; b < 4; ++b)
+        body += static_cast<char>(value[big_endian ? 3 - b : b]);
+    }
+    if (big_endian) // floats too: all zeros and ones, whose bytes only need reversing
+      for (int v = 0; v < 9; ++v)
+        std::reverse(body.begin() + 4 * v, body.begin() + 4 * v + 4);
+    return body;
+  };
+  const struct {
+    const char* what;
+    std::string text;
+    bool complete;
+  } cases[] = {
+      {"ascii", header_start + "ascii" + elements + "0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n", true},
+      {"ascii short list", header_start + "ascii" + elements + "0 0 0\n1 0 0\n0 1 0\n3 0 1\n",
+       false},
+      {"little endian", header_start + "binary_little_endian" + elements + binary_body(false, 3),
+       true},
+      {"big endian", header_start + "binary_big_endian" + elements + binary_body(true, 3), true},
+      {"list count beyond the data",
+       header_start + "binary_little_endian" + elements + binary_body(false, 3).substr(0, 36) +
+           std::string(1, char(200)) + std::string(12, '\0'),
+       false},
+      {"unknown format", header_start + "text" + elements, false},
+      {"unknown type", "ply\nformat ascii 1.0\nelement vertex 1\nproperty real x\nend_header\n1\n",
+       false},
+      {"no end of header", "ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\n", false},
+      {"not a PLY", "solid nothing\n", false},
+      {"free text in the header",
+       "ply\nformat ascii 1.0\nCreated by hand\ncomment x\nelement vertex 1\nproperty float x\n"
+       "end_header\n1\n",
+       true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ply_file_is_complete(write_file(dir, "check.ply", c.text)), c.complete) << c.what;
+}

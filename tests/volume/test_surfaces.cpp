@@ -1,0 +1,146 @@
+#include "ToLower.h"
+#include "fvkSurface.h"
+#include "fvkSurfaceList.h"
+
+#include "TestData.h"
+
+#include <vtkActor.h>
+#include <vtkActorCollection.h>
+#include <vtkFollower.h>
+#include <vtkLODActor.h>
+#include <vtkNew.h>
+#include <vtkPlane.h>
+#include <vtkPolyData.h>
+#include <vtkPolyDataMapper.h>
+#include <vtkProperty.h>
+#include <vtkRenderer.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+using namespace TVX;
+using namespace TVX::testing;
+
+namespace {
+
+std::string copy_as(const TempDir& dir, const std::string& relative, const std::string& name) {
+  std::filesystem::copy_file(test_data_path(relative), dir.file(name));
+  return dir.file(name);
+}
+
+} // namespace
+
+TEST(FvkSurface, LoadChoosesTheReaderByTheLowerCasedExtension) {
+  OMBRELIS_REQUIRE_DATA("meshes/Wuson.stl");
+  TempDir dir;
+  const struct {
+    const char* what;
+    std::string path;
+    bool loads;
+  } cases[] = {
+      {"upper-case .STL", test_data_path("meshes/3DSMaxExport.STL"), true},
+      {".Ply in mixed case", copy_as(dir, "meshes/cube_binary.ply", "cube.Ply"), true},
+      {".obj", test_data_path("meshes/WusonOBJ.obj"), true},
+      {".stl.bak", copy_as(dir, "meshes/Wuson.stl", "Wuson.stl.bak"), false},
+      {"no extension", copy_as(dir, "meshes/Wuson.stl", "Wuson"), false},
+      {"STL content named .obj", copy_as(dir, "meshes/Wuson.stl", "Wuson.obj"), false},
+      {"not an STL", test_data_path("meshes/cube.stl"), false},
+      {"empty path", "", false},
+  };
+  for (const auto& c : cases) {
+    fvkSurface surface("mesh", c.path);
+    vtkPolyData* data = surface.PolyData;
+    EXPECT_EQ(surface.Load(), c.loads) << c.what;
+    EXPECT_EQ(surface.PolyData, data) << c.what << ": the mesh object stays connected";
+    if (c.loads)
+      EXPECT_GT(surface.PolyData->GetNumberOfPolys(), 2) << c.what;
+    else
+      EXPECT_EQ(surface.PolyData->GetNumberOfPoints(), 0) << c.what << ": no garbage surface";
+  }
+}
+
+TEST(FvkSurface, LoadedMeshReachesTheMapperAndTheClipPlanesFollowItsExtent) {
+  OMBRELIS_REQUIRE_DATA("meshes/Wuson.stl");
+  fvkSurface surface("Wuson", test_data_path("meshes/Wuson.stl"));
+  ASSERT_TRUE(surface.Load());
+  const double* b = surface.Mapper->GetBounds();
+  EXPECT_NEAR(b[0], -0.459976, 1e-5);
+  EXPECT_NEAR(b[3], 1.51525, 1e-5);
+
+  surface.SetClipPlanes(10, 90, 0, 100, 25, 50);
+  const struct {
+    int plane;
+    double origin[3], normal[3];
+  } expected[] = {
+      {0, {b[0] + 0.1 * (b[1] - b[0]), 0, 0}, {1, 0, 0}},
+      {1, {b[0] + 0.9 * (b[1] - b[0]), 0, 0}, {-1, 0, 0}},
+      {2, {0, b[2], 0}, {0, 1, 0}},
+      {3, {0, b[3], 0}, {0, -1, 0}},
+      {4, {0, 0, b[4] + 0.25 * (b[5] - b[4])}, {0, 0, 1}},
+      {5, {0, 0, b[4] + 0.5 * (b[5] - b[4])}, {0, 0, -1}},
+  };
+  for (const auto& e : expected)
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(surface.ClipPlanes[e.plane]->GetOrigin()[i], e.origin[i], 1e-9) << e.plane;
+      EXPECT_EQ(surface.ClipPlanes[e.plane]->GetNormal()[i], e.normal[i]) << e.plane;
+    }
+  EXPECT_EQ(surface.ClipPercent[0][0], 0) << "the application keeps the percentages";
+}
+
+TEST(FvkSurface, RemoveFromRendererTakesEverythingOutAndReleases) {
+  vtkNew<vtkRenderer> renderer;
+  fvkSurface surface("mesh", "");
+  surface.LodActor->VisibilityOn();
+  renderer->AddActor(surface.LodActor);
+  renderer->AddActor(surface.BoundingBox.Actor);
+  surface.CornerBoundingBox.ShowLabels(renderer, 1);
+  surface.ClipPercent[1][0] = 40;
+  ASSERT_EQ(renderer->GetActors()->GetNumberOfItems(), 8);
+
+  fvkSurface::RemoveFromRenderer(renderer, &surface);
+  EXPECT_EQ(renderer->GetActors()->GetNumberOfItems(), 0);
+  EXPECT_EQ(surface.LodActor, nullptr);
+  EXPECT_EQ(surface.Mapper, nullptr);
+  EXPECT_FALSE(surface.Selected);
+  EXPECT_EQ(surface.ClipPercent[1][0], 0);
+  EXPECT_EQ(surface.ClipPercent[1][1], 100);
+  EXPECT_FALSE(surface.Load()) << "a released surface loads nothing";
+
+  fvkSurface::RemoveFromRenderer(nullptr, &surface);
+  fvkSurface::RemoveFromRenderer(renderer, nullptr);
+}
+
+TEST(FvkSurfaceList, KeepsOrderAndRefusesATakenName) {
+  fvkSurfaceList list;
+  fvkSurface* first = list.Add("Wuson", "a.stl");
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->Selected);
+  EXPECT_EQ(list.Add("Wuson", "b.stl"), nullptr);
+  EXPECT_EQ(list.size(), 1u);
+  EXPECT_EQ(list.FindByName("Wuson")->Path, "a.stl");
+
+  fvkSurface* unnamed = list.Add("", "c.stl");
+  EXPECT_NE(unnamed, nullptr) << "an empty name is allowed";
+  EXPECT_EQ(list.Add("", "d.stl"), nullptr);
+  fvkSurface* spider = list.Add("Spider", "e.stl");
+  EXPECT_EQ(list.back(), spider);
+  EXPECT_EQ(list.FindByName("wuson"), nullptr) << "names match exactly";
+
+  list.SetAllSelected(false);
+  for (fvkSurface* surface : list)
+    EXPECT_FALSE(surface->Selected);
+  list.SetAllSelected(true);
+  EXPECT_TRUE(spider->Selected);
+
+  list.ReleaseAll();
+  EXPECT_TRUE(list.empty());
+  EXPECT_NE(list.Add("Wuson", "a.stl"), nullptr);
+}
+
+TEST(ToLower, LowerCasesEveryCharacter) {
+  EXPECT_EQ(to_lower("Wuson.STL"), "wuson.stl");
+  EXPECT_EQ(to_lower(""), "");
+  EXPECT_EQ(to_lower("PLY 2.0_x"), "ply 2.0_x");
+}

@@ -1,0 +1,53 @@
+#include "Screenshot.h"
+
+#include <vtkErrorCode.h>
+#include <vtkGenericOpenGLRenderWindow.h>
+#include <vtkNew.h>
+#include <vtkPNGWriter.h>
+#include <vtkRenderWindow.h>
+#include <vtkWindowToImageFilter.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace TVX {
+
+namespace {
+
+// A generic window only has pixels once its widget lent it a context.
+bool has_pixels_to_read(vtkRenderWindow* window) {
+  auto* generic = vtkGenericOpenGLRenderWindow::SafeDownCast(window);
+  return !generic || generic->GetReadyForRendering();
+}
+
+} // namespace
+
+bool save_screenshot(const std::string& path, vtkRenderWindow* window) {
+  if (path.empty() || !window || !has_pixels_to_read(window))
+    return false;
+
+  vtkObject::GlobalWarningDisplayOff();
+  vtkNew<vtkWindowToImageFilter> capture;
+  capture->SetInput(window);
+  capture->SetScale(1);
+  capture->SetInputBufferTypeToRGBA();
+  capture->ShouldRerenderOff();
+  capture->Update();
+
+  vtkNew<vtkPNGWriter> writer;
+  writer->SetInputConnection(capture->GetOutputPort());
+  writer->SetFileName(path.c_str());
+  writer->Write();
+  const unsigned long error = writer->GetErrorCode();
+  if (error == vtkErrorCode::NoError)
+    return true;
+  // A file that could not be opened was never touched; one that broke off
+  // while being written is a partial PNG.
+  std::error_code ignored;
+  if (error != vtkErrorCode::CannotOpenFileError &&
+      std::filesystem::is_regular_file(path, ignored))
+    std::filesystem::remove(path, ignored);
+  return false;
+}
+
+} // namespace TVX

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "fvkBoxFaceLabels.h"
+
+#include <vtkBoundingBox.h>
+
+#include <functional>
+
+class vtkActor;
+class vtkCamera;
+class vtkPolyDataAlgorithm;
+class vtkPolyDataMapper;
+class vtkRenderer;
+class vtkTransform;
+class vtkTransformPolyDataFilter;
+
+namespace TVX {
+
+// An outline box with six face labels, fitted to bounds: drawn around the
+// scene, each volume and each surface. Users show or hide the outline on
+// Actor; fitting never changes its visibility.
+class fvkBoundingBox {
+public:
+  fvkBoundingBox(double r, double g, double b);
+  virtual ~fvkBoundingBox();
+  fvkBoundingBox(const fvkBoundingBox&) = delete;
+  fvkBoundingBox& operator=(const fvkBoundingBox&) = delete;
+
+  // Fits the outline to (xmin, xmax, ymin, ymax, zmin, zmax).
+  void Update(const double bounds[6]);
+  void SetLabelsCamera(vtkCamera* camera);
+  // 1 shows the labels in the renderer, 0 takes them out; other flags do
+  // nothing.
+  void ShowLabels(vtkRenderer* renderer, int flag);
+
+  vtkTransform* Transform = nullptr;
+  vtkTransformPolyDataFilter* TransformFilter = nullptr;
+  vtkActor* Actor = nullptr;
+  vtkPolyDataMapper* Mapper = nullptr;
+  // The outline's source: a vtkOutlineSource here, a vtkOutlineCornerFilter
+  // in the corner box.
+  vtkPolyDataAlgorithm* OutlineSource = nullptr;
+  vtkBoundingBox LastBounds;
+  fvkBoxFaceLabels FaceLabels;
+
+protected:
+  fvkBoundingBox(vtkPolyDataAlgorithm* outline, const double initialBounds[6], double r, double g,
+                 double b);
+
+  // The box for the given bounds: a 200-unit cube about the origin for empty
+  // bounds, and a flat axis widened by 5 % of the diagonal on both sides.
+  static vtkBoundingBox FitBox(const double bounds[6]);
+  // Rebuilds the outline through `buildOutline` only when the fitted box
+  // differs from the last one, leaving the actor's visibility as it was.
+  void Fit(const double bounds[6], const std::function<void(const double box[6])>& buildOutline);
+};
+
+} // namespace TVX

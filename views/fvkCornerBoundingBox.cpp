@@ -1,0 +1,37 @@
+#include "fvkCornerBoundingBox.h"
+
+#include <vtkActor.h>
+#include <vtkDataSet.h>
+#include <vtkOutlineCornerFilter.h>
+#include <vtkProperty.h>
+
+namespace TVX {
+
+namespace {
+
+vtkOutlineCornerFilter* make_corner_filter() {
+  vtkOutlineCornerFilter* corners = vtkOutlineCornerFilter::New();
+  corners->SetCornerFactor(0.15);
+  return corners;
+}
+
+const double scene_bounds[6] = {-100, 100, -100, 100, -100, 100};
+
+} // namespace
+
+fvkCornerBoundingBox::fvkCornerBoundingBox(double r, double g, double b)
+    : fvkBoundingBox(make_corner_filter(), scene_bounds, r, g, b) {
+  Actor->GetProperty()->SetOpacity(1);
+}
+
+void fvkCornerBoundingBox::Update(vtkDataSet* dataset, const double bounds[6]) {
+  if (!dataset)
+    return;
+  auto* corners = static_cast<vtkOutlineCornerFilter*>(OutlineSource);
+  Fit(bounds, [corners, dataset](const double*) {
+    corners->SetInputData(dataset);
+    corners->Update();
+  });
+}
+
+} // namespace TVX

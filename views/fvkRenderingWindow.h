@@ -1,0 +1,50 @@
+#pragma once
+
+#include "fvkAxesCubeActor.h"
+#include "fvkBoundingBox.h"
+
+class vtkFlRenderWindowInteractor;
+class vtkInteractorStyleTrackballCamera;
+class vtkLegendScaleActor;
+class vtkRenderWindow;
+class vtkRenderer;
+class vtkTransform;
+
+namespace TVX {
+
+// The common base of the two 3-D views: one renderer on a gradient
+// background, a render window named after the view (the name tells the views
+// apart), the view's FLTK widget with a trackball-camera style, a distance
+// ruler (hidden until the user switches it on), the orientation marker and an
+// outline box around the whole scene.
+class fvkRenderingWindow {
+public:
+  // x and y are ignored; w and h size the view's widget.
+  fvkRenderingWindow(int x, int y, int w, int h, const char* viewName);
+  virtual ~fvkRenderingWindow();
+  fvkRenderingWindow(const fvkRenderingWindow&) = delete;
+  fvkRenderingWindow& operator=(const fvkRenderingWindow&) = delete;
+
+  // Empties the first renderer of the render window, last prop first.
+  void RemoveAllViewProps();
+  // Keeps the near clipping distance and pushes the far one past the scene's
+  // depth by the margin.
+  void ResetClippingRange(double margin);
+  // A new camera with the old projection type, moved by the transform when
+  // one is given, reset to the scene.
+  void SetCameraView(vtkTransform* transform, double margin);
+  void FitBoundingBoxToScene();
+
+  vtkRenderer* Renderer = nullptr;
+  vtkRenderWindow* RenderWindow = nullptr;
+  vtkFlRenderWindowInteractor* Interactor = nullptr;
+  vtkInteractorStyleTrackballCamera* Style = nullptr;
+  vtkLegendScaleActor* Ruler = nullptr;
+  fvkAxesCubeActor AxesMarker;
+  fvkBoundingBox SceneBox;
+
+private:
+  void CreateRuler();
+};
+
+} // namespace TVX

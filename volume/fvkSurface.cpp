@@ -1,0 +1,169 @@
+#include "fvkSurface.h"
+
+#include "MeshReaders.h"
+#include "ToLower.h"
+
+#include <vtkActor.h>
+#include <vtkFollower.h>
+#include <vtkLODActor.h>
+#include <vtkPlane.h>
+#include <vtkPolyData.h>
+#include <vtkPolyDataMapper.h>
+#include <vtkPolyDataNormals.h>
+#include <vtkProperty.h>
+#include <vtkRenderer.h>
+#include <vtkTransform.h>
+#include <vtkTransformPolyDataFilter.h>
+
+namespace TVX {
+
+namespace {
+
+template <class T>
+void release(T*& object) {
+  if (object) {
+    object->Delete();
+    object = nullptr;
+  }
+}
+
+void show_mesh_through(vtkActor* actor, vtkPolyDataMapper* mapper, vtkProperty* property) {
+  actor->SetMapper(mapper);
+  actor->SetProperty(property);
+  actor->PickableOff();
+  actor->DragableOff();
+}
+
+std::string extension_of(const std::string& path) {
+  const auto dot = path.rfind('.');
+  return dot == std::string::npos ? std::string() : path.substr(dot + 1);
+}
+
+void take_box_out(vtkRenderer* renderer, fvkBoundingBox& box) {
+  renderer->RemoveActor(box.Actor);
+  box.Actor->VisibilityOff();
+  for (vtkFollower* label : box.FaceLabels.Followers) {
+    label->SetCamera(nullptr);
+    renderer->RemoveActor(label);
+    label->VisibilityOff();
+  }
+}
+
+} // namespace
+
+fvkSurface::fvkSurface(const std::string& name, const std::string& path)
+    : BoundingBox(1, 0, 1), CornerBoundingBox(1, 0, 1), Name(name), Path(path) {
+  PolyData = vtkPolyData::New();
+
+  Property = vtkProperty::New();
+  Property->SetColor(232 / 255.0, 202 / 255.0, 142 / 255.0);
+  Property->SetAmbient(0.1);
+  Property->SetDiffuse(0.9);
+  Property->SetSpecular(0.5);
+  Property->SetSpecularPower(70);
+  Property->SetInterpolationToPhong();
+  Property->BackfaceCullingOff();
+  Property->FrontfaceCullingOff();
+  Property->ShadingOn();
+
+  Normals = vtkPolyDataNormals::New();
+  Normals->SetInputData(PolyData);
+  Normals->AutoOrientNormalsOn();
+
+  Mapper = vtkPolyDataMapper::New();
+  Mapper->SetInputConnection(Normals->GetOutputPort());
+  Mapper->ScalarVisibilityOff();
+
+  Actor = vtkActor::New();
+  show_mesh_through(Actor, Mapper, Property);
+  LodActor = vtkLODActor::New();
+  show_mesh_through(LodActor, Mapper, Property);
+
+  Transform = vtkTransform::New();
+  TransformFilter = vtkTransformPolyDataFilter::New();
+  TransformFilter->SetInputData(PolyData);
+  TransformFilter->SetTransform(Transform);
+
+  BoundingBox.Actor->GetProperty()->SetColor(0, 0.9, 0.9);
+  BoundingBox.Actor->GetProperty()->SetOpacity(0.7);
+  CornerBoundingBox.Actor->GetProperty()->SetColor(0, 0.9, 0.9);
+  CornerBoundingBox.Actor->GetProperty()->SetOpacity(0.8);
+
+  for (vtkPlane*& plane : ClipPlanes)
+    plane = vtkPlane::New();
+}
+
+fvkSurface::~fvkSurface() {
+  Release();
+}
+
+void fvkSurface::Release() {
+  if (Mapper)
+    Mapper->RemoveAllClippingPlanes();
+  release(Actor);
+  release(LodActor);
+  release(PolyData);
+  release(Property);
+  release(Normals);
+  release(Mapper);
+  release(Transform);
+  release(TransformFilter);
+  for (vtkPlane*& plane : ClipPlanes)
+    release(plane);
+  for (auto& range : ClipPercent) {
+    range[0] = 0;
+    range[1] = 100;
+  }
+  Selected = false;
+}
+
+bool fvkSurface::Load() {
+  if (Path.empty() || !PolyData)
+    return false;
+  const std::string extension = to_lower(extension_of(Path));
+  vtkPolyData* mesh = nullptr;
+  if (extension == "ply")
+    mesh = read_ply(Path);
+  else if (extension == "stl")
+    mesh = read_stl(Path);
+  else if (extension == "obj")
+    mesh = read_obj(Path);
+  if (!mesh)
+    return false;
+  // The same object stays connected to the normals and transform filters.
+  PolyData->DeepCopy(mesh);
+  mesh->Delete();
+  return true;
+}
+
+void fvkSurface::SetClipPlanes(double p0, double p1, double p2, double p3, double p4,
+                               double p5) {
+  if (!Mapper)
+    return;
+  const double* b = Mapper->GetBounds();
+  const double percent[6] = {p0, p1, p2, p3, p4, p5};
+  for (int i = 0; i < 6; ++i) {
+    const int axis = i / 2;
+    const double low = b[2 * axis], high = b[2 * axis + 1];
+    double origin[3] = {0, 0, 0};
+    origin[axis] = low + (high - low) * percent[i] / 100;
+    double normal[3] = {0, 0, 0};
+    normal[axis] = (i % 2 == 0) ? 1 : -1;
+    ClipPlanes[i]->SetOrigin(origin);
+    ClipPlanes[i]->SetNormal(normal);
+  }
+}
+
+void fvkSurface::RemoveFromRenderer(vtkRenderer* renderer, fvkSurface* surface) {
+  if (!renderer || !surface)
+    return;
+  if (surface->LodActor) {
+    surface->LodActor->VisibilityOff();
+    renderer->RemoveActor(surface->LodActor);
+  }
+  take_box_out(renderer, surface->BoundingBox);
+  take_box_out(renderer, surface->CornerBoundingBox);
+  surface->Release();
+}
+
+} // namespace TVX
