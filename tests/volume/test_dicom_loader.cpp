@@ -1,0 +1,377 @@
+// The DICOM loader on real scanner series: through the helper program and in
+// process, its voxels against a plain ITK read, its console lines, and the
+// folders that make GDCM abort.
+#include "TestData.h"
+#include "fvkDicomHelperClient.h"
+#include "fvkDicomLoader.h"
+#include "fvkDicomSeriesVoxels.h"
+
+#include <itkGDCMImageIO.h>
+#include <itkMetaDataObject.h>
+#include <itkImageSeriesReader.h>
+#include <itkOrientImageFilter.h>
+#include <itkRescaleIntensityImageFilter.h>
+
+#include <vtkImageData.h>
+#include <vtkSmartPointer.h>
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vtkMatrix3x3.h>
+
+namespace fs = std::filesystem;
+using namespace TVX;
+using TVX::testing::test_data_path;
+
+namespace {
+
+// The pipeline done plainly with ITK: series reader as float, orientation by
+// code ("" = none), rescale to 0..65535.
+DicomImage::Pointer plain_itk_volume(const std::string& folder, const std::string& code) {
+  auto io = itk::GDCMImageIO::New();
+  io->LoadPrivateTagsOn();
+  auto reader = DicomSeriesReader::New();
+  reader->SetImageIO(io);
+  reader->SetFileNames(get_dicom_series_file_names(folder));
+  reader->Update();
+  DicomFloatImage::Pointer image = reader->GetOutput();
+  if (!code.empty()) {
+    auto orient = itk::OrientImageFilter<DicomFloatImage, DicomFloatImage>::New();
+    orient->UseImageDirectionOn();
+    orient->SetDesiredCoordinateOrientation(make_orientation_code_map().at(code));
+    orient->SetInput(image);
+    orient->Update();
+    image = orient->GetOutput();
+  }
+  auto rescale = itk::RescaleIntensityImageFilter<DicomFloatImage, DicomImage>::New();
+  rescale->SetOutputMinimum(0);
+  rescale->SetOutputMaximum(65535);
+  rescale->SetInput(image);
+  rescale->Update();
+  return rescale->GetOutput();
+}
+
+void expect_same_volume(const DicomImage* expected, const DicomImage* actual) {
+  ASSERT_TRUE(expected && actual);
+  ASSERT_EQ(expected->GetLargestPossibleRegion(), actual->GetLargestPossibleRegion());
+  for (unsigned j = 0; j < 3; ++j) {
+    EXPECT_DOUBLE_EQ(expected->GetSpacing()[j], actual->GetSpacing()[j]);
+    EXPECT_DOUBLE_EQ(expected->GetOrigin()[j], actual->GetOrigin()[j]);
+  }
+  EXPECT_EQ(expected->GetDirection(), actual->GetDirection());
+  const size_t count = expected->GetLargestPossibleRegion().GetNumberOfPixels();
+  EXPECT_EQ(0, std::memcmp(expected->GetBufferPointer(), actual->GetBufferPointer(), count * 2));
+}
+
+struct Captured {
+  std::string out, err;
+};
+
+template <class Work>
+Captured capture_console(Work work) {
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  work();
+  Captured captured;
+  captured.out = ::testing::internal::GetCapturedStdout();
+  captured.err = ::testing::internal::GetCapturedStderr();
+  return captured;
+}
+
+} // namespace
+
+TEST(FvkDicomLoader, GeSeriesIsReorientedRpiWithThePlainPipelinesVoxels) {
+  OMBRELIS_REQUIRE_DATA("dicom/ge_mr_ax_obl20/volume");
+  const std::string folder = test_data_path("dicom/ge_mr_ax_obl20/volume");
+  fvkDicomLoader loader;
+  const Captured console = capture_console([&] { ASSERT_TRUE(loader.Load(folder)); });
+
+  EXPECT_EQ(20u, loader.FileNames.size());
+  EXPECT_EQ("MR", loader.Tags["Modality"]);
+  EXPECT_NE(std::string::npos, loader.Tags["Vendor"].find("GE"));
+  EXPECT_EQ(6u, loader.Tags.size());
+  EXPECT_NE(std::string::npos, console.out.find("Vendor: GE"));
+  EXPECT_NE(std::string::npos, console.out.find("Image Orientation (Patient):\n"));
+  EXPECT_NE(std::string::npos, console.out.find("\nGE Medical Systems\tORIGINAL\\PRIMARY\\MPR\n"));
+
+  expect_same_volume(plain_itk_volume(folder, "RPI"), loader.Image);
+  const auto size = loader.Image->GetLargestPossibleRegion().GetSize();
+  EXPECT_EQ(256u, size[0]);
+  EXPECT_EQ(20u, size[2]);
+}
+
+TEST(FvkDicomLoader, PhilipsCtIsLeftAsRead) {
+  OMBRELIS_REQUIRE_DATA("dicom/philips_ct_ax8");
+  const std::string folder = test_data_path("dicom/philips_ct_ax8");
+  fvkDicomLoader loader;
+  const Captured console = capture_console([&] { ASSERT_TRUE(loader.Load(folder)); });
+  EXPECT_EQ("CT", loader.Tags["Modality"]);
+  EXPECT_NE(std::string::npos, console.out.find("\n" + loader.Tags["Vendor"] + "\t"));
+  EXPECT_NE(std::string::npos, loader.Tags["Vendor"].find("Philips"));
+  EXPECT_EQ(std::string::npos, console.out.find("SV_UNKNOWN_VENDOR"));
+  expect_same_volume(plain_itk_volume(folder, ""), loader.Image);
+}
+
+// The parallel reader must give the series reader's float voxels exactly, on
+// every vendor, codec and rescale found in the data.
+TEST(FvkDicomSeriesVoxels, EqualsItksSeriesReaderOnRealSeries) {
+  OMBRELIS_REQUIRE_DATA("dicom/d2n");
+  const char* folders[] = {"ge_mr_ax_obl20/volume",
+                           "philips_ct_ax8",
+                           "d2n/generic/anatomical/002_non_isotropic",
+                           "d2n/generic/compressed_jpeg/001",
+                           "d2n/generic/compressed_jpegls/001",
+                           "d2n/generic/compressed_rle/001",
+                           "d2n/generic/compressed_j2k/001",
+                           "d2n/hitachi/anatomical/001",
+                           "d2n/philips/anatomical/001",
+                           "d2n/siemens/anatomical/001",
+                           "d2n/failing/gantrytilting/001",
+                           "d2n/failing/sliceincrement/001",
+                           "d2n/failing/slicecount/001",
+                           "pydicom/dicomdirtests/98892003/MR2"};
+  for (const char* relative : folders) {
+    SCOPED_TRACE(relative);
+    fvkDicomLoader plain;
+    plain.FileNames = get_dicom_series_file_names(test_data_path(std::string("dicom/") + relative));
+    DicomSeriesReader::Pointer reader = read_dicom_series(plain);
+    ASSERT_TRUE(reader);
+    fvkDicomSeriesVoxels voxels;
+    std::vector<std::string> found;
+    ASSERT_TRUE(voxels.ReadFolder(test_data_path(std::string("dicom/") + relative), found));
+    EXPECT_EQ(plain.FileNames, found);
+    const DicomFloatImage* expected = reader->GetOutput();
+    DicomFloatImage::Pointer actual = voxels.AsFloatImage();
+    ASSERT_EQ(expected->GetLargestPossibleRegion(), actual->GetLargestPossibleRegion());
+    EXPECT_EQ(expected->GetSpacing(), actual->GetSpacing());
+    EXPECT_EQ(expected->GetOrigin(), actual->GetOrigin());
+    EXPECT_EQ(expected->GetDirection(), actual->GetDirection());
+    const size_t count = expected->GetLargestPossibleRegion().GetNumberOfPixels();
+    EXPECT_EQ(0, std::memcmp(expected->GetBufferPointer(), actual->GetBufferPointer(), count * sizeof(float)));
+    fvkDicomSeriesVoxels listed;
+    ASSERT_TRUE(listed.Read(plain.FileNames));
+    EXPECT_EQ(0, std::memcmp(expected->GetBufferPointer(), listed.AsFloatImage()->GetBufferPointer(),
+                             count * sizeof(float)));
+    // The first slice's header, from which the tags are read.
+    const itk::MetaDataDictionary& header = *reader->GetMetaDataDictionaryArray()->front();
+    EXPECT_EQ(header.GetKeys(), voxels.FirstSliceHeader.GetKeys());
+    for (const std::string& key : header.GetKeys()) {
+      std::string a, b;
+      if (itk::ExposeMetaData<std::string>(header, key, a)) {
+        itk::ExposeMetaData<std::string>(voxels.FirstSliceHeader, key, b);
+        EXPECT_EQ(a, b) << key;
+      }
+    }
+  }
+}
+
+TEST(FvkDicomLoader, FourCodecsOfOneSeriesLoadToIdenticalVoxels) {
+  OMBRELIS_REQUIRE_DATA("dicom/d2n/generic");
+  std::vector<DicomImage::Pointer> volumes;
+  for (const char* codec : {"jpeg", "jpegls", "rle", "j2k"}) {
+    fvkDicomLoader loader;
+    capture_console([&] {
+      ASSERT_TRUE(loader.Load(test_data_path(std::string("dicom/d2n/generic/compressed_") + codec + "/001")));
+    });
+    volumes.push_back(loader.Image);
+  }
+  for (size_t i = 1; i < volumes.size(); ++i)
+    expect_same_volume(volumes[0], volumes[i]);
+}
+
+TEST(FvkDicomLoader, VendorSeriesOfD2nLoadWithTheirVendorNotes) {
+  OMBRELIS_REQUIRE_DATA("dicom/d2n");
+  struct Case {
+    const char* folder;
+    const char* note; // the vendor's console note
+  };
+  const Case cases[] = {{"d2n/siemens/anatomical/001", "Siemens SPLIT\n"},
+                        {"d2n/philips/anatomical/001", ""},
+                        {"d2n/hitachi/anatomical/001", "SV_UNKNOWN_VENDOR\n"},
+                        {"d2n/philips_enhanced/anatomical/001", ""},
+                        {"d2n/siemens_multiframe/anatomical/001", "Siemens "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    fvkDicomLoader loader;
+    bool loaded = false;
+    const Captured console =
+        capture_console([&] { loaded = loader.Load(test_data_path(std::string("dicom/") + c.folder)); });
+    ASSERT_TRUE(loaded) << console.err;
+    EXPECT_NE(std::string::npos, console.out.find(c.note));
+    vtkSmartPointer<vtkImageData> image;
+    image.TakeReference(convert_itk_to_vtk(loader.Image));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(VTK_UNSIGNED_SHORT, image->GetScalarType());
+    double range[2];
+    image->GetScalarRange(range);
+    EXPECT_EQ(0, range[0]);
+    EXPECT_EQ(65535, range[1]);
+  }
+}
+
+TEST(FvkDicomLoader, OnlyTheFirstSeriesOfAFolderLoads) {
+  OMBRELIS_REQUIRE_DATA("dicom/pydicom/dicomdirtests/98892003/MR2");
+  // Seven files of three series.
+  const std::string folder = test_data_path("dicom/pydicom/dicomdirtests/98892003/MR2");
+  const std::vector<std::string> first = get_dicom_series_file_names(folder);
+  ASSERT_FALSE(first.empty());
+  EXPECT_LT(first.size(), 7u);
+  fvkDicomLoader loader;
+  capture_console([&] { ASSERT_TRUE(loader.Load(folder)); });
+  EXPECT_EQ(first, loader.FileNames);
+  EXPECT_EQ(first.size(), loader.Image->GetLargestPossibleRegion().GetSize()[2]);
+}
+
+TEST(FvkDicomLoader, EmptyOrNonDicomFolderFailsQuietly) {
+  TVX::testing::TempDir empty;
+  std::ofstream(empty.file("notes.txt")) << "not a DICOM file\n";
+  for (const std::string& folder : {std::string(), empty.path(), empty.path() + "/missing"}) {
+    fvkDicomLoader loader;
+    bool loaded = true;
+    const Captured console = capture_console([&] { loaded = loader.Load(folder); });
+    EXPECT_FALSE(loaded) << folder;
+    EXPECT_FALSE(loader.Image);
+    EXPECT_EQ("", console.out);
+    EXPECT_EQ("", console.err);
+  }
+}
+
+TEST(FvkDicomLoader, ConsoleLinesOfTheHelperMatchAnInProcessLoad) {
+  OMBRELIS_REQUIRE_DATA("dicom/ge_mr_ax_obl20/volume");
+  const std::string folder = test_data_path("dicom/ge_mr_ax_obl20/volume");
+  fvkDicomLoader helper, here;
+  const Captured through = capture_console([&] { helper.Load(folder); });
+  const Captured direct = capture_console([&] { here.LoadInProcess(folder); });
+  EXPECT_EQ(direct.out, through.out);
+  EXPECT_EQ(direct.err, through.err);
+  EXPECT_EQ(here.Tags, helper.Tags);
+  expect_same_volume(here.Image, helper.Image);
+}
+
+// A program with few descriptors open hands the helper its pipe and memory
+// file on the very numbers the helper expects them at.
+TEST(FvkDicomLoader, LoadsFromAProcessWithOnlyItsStandardStreamsOpen) {
+  OMBRELIS_REQUIRE_DATA("dicom/philips_ct_ax8");
+  const std::string folder = test_data_path("dicom/philips_ct_ax8");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    for (int fd = 3; fd < 1024; ++fd)
+      close(fd);
+    std::cout.setstate(std::ios::failbit);
+    fvkDicomLoader loader;
+    const bool loaded = loader.Load(folder) && loader.Image->GetLargestPossibleRegion().GetSize()[2] == 8;
+    _exit(loaded ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(child, waitpid(child, &status, 0));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// Debian's GDCM aborts the process on these files; the folder must fail like
+// any unreadable one and the program go on with what it has.
+TEST(FvkDicomLoader, FoldersThatAbortTheDicomLibraryFailWithoutEndingTheProgram) {
+  OMBRELIS_REQUIRE_DATA("dicom/pydicom_data/liver_rle.dcm");
+  fvkDicomLoader kept;
+  capture_console([&] { ASSERT_TRUE(kept.Load(test_data_path("dicom/philips_ct_ax8"))); });
+  const DicomImage::Pointer before = kept.Image;
+
+  const char* crashers[] = {"dicom/pydicom/rtdose_1frame.dcm", "dicom/pydicom_data/liver_rle.dcm",
+                            "dicom/pydicom_data/JLSL_08_07_0_1F.dcm"};
+  for (const char* crasher : crashers) {
+    SCOPED_TRACE(crasher);
+    TVX::testing::TempDir folder;
+    fs::copy_file(test_data_path(crasher), folder.file("slice.dcm"));
+    fvkDicomLoader loader;
+    bool loaded = true;
+    capture_console([&] { loaded = loader.Load(folder.path()); });
+    EXPECT_FALSE(loaded);
+    EXPECT_FALSE(loader.Image);
+  }
+  // A scan of this tree aborts on its DICOMDIR-nooffset.
+  fvkDicomLoader tree;
+  bool loaded = true;
+  const Captured console =
+      capture_console([&] { loaded = tree.Load(test_data_path("dicom/pydicom/dicomdirtests")); });
+  EXPECT_FALSE(loaded);
+  EXPECT_EQ("", console.err);
+
+  EXPECT_EQ(before, kept.Image);
+  EXPECT_EQ(8u, kept.Image->GetLargestPossibleRegion().GetSize()[2]);
+}
+
+TEST(FvkDicomLoader, VendorDecidesCanonicalNameNoteAndOrientation) {
+  struct Case {
+    const char* vendor;
+    const char* image_type;
+    const char* canonical;
+    const char* note;
+    double flip_y, flip_z;
+  };
+  // An identity direction is ITK's RAI: RPI flips y, RAS flips z.
+  const Case cases[] = {
+      {"GE MEDICAL SYSTEMS", "", "GE", "", -1, 1},
+      {"AGENT SYSTEMS", "", "GE", "", -1, 1},
+      {"SIEMENS", "ORIGINAL\\MOSAIC", "SIEMENS", "Siemens MOSAIC\n", -1, 1},
+      {"Siemens Healthineers", "ORIGINAL", "SIEMENS", "Siemens SPLIT\n", -1, 1},
+      {"Philips Medical Systems", "", "PHILIPS", "", 1, 1},
+      {"TOSHIBA_MEC", "", "TOSHIBA", "", 1, 1},
+      {"Xoran", "", "XORAN", "", 1, 1},
+      {"cps", "", "CPS", "", 1, -1},
+      {"esaote", "", "ESAOTE", "", -1, 1},
+      {"Hitachi Medical", "", "UNKNOWN", "SV_UNKNOWN_VENDOR\n", -1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.vendor);
+    auto image = DicomFloatImage::New();
+    DicomFloatImage::RegionType region;
+    region.SetSize({{2, 2, 2}});
+    image->SetRegions(region);
+    image->Allocate(true);
+    std::string vendor = c.vendor;
+    DicomFloatImage::Pointer oriented;
+    const Captured console = capture_console([&] { oriented = orient_image_by_vendor(image, vendor, c.image_type); });
+    EXPECT_EQ(c.canonical, vendor);
+    EXPECT_EQ(0u, console.out.find(c.note));
+    EXPECT_EQ(c.flip_y, oriented->GetDirection()[1][1]);
+    EXPECT_EQ(c.flip_z, oriented->GetDirection()[2][2]);
+    EXPECT_NE(std::string::npos, console.out.find(c.flip_y < 0 ? "0 -1 0\n" : "0 1 0\n"));
+  }
+}
+
+TEST(FvkDicomLoader, ConvertToVtkKeepsGeometryAndVoxelsWithIdentityDirection) {
+  auto image = DicomImage::New();
+  DicomImage::RegionType region;
+  region.SetSize({{3, 2, 2}});
+  image->SetRegions(region);
+  image->Allocate();
+  for (unsigned short i = 0; i < 12; ++i)
+    image->GetBufferPointer()[i] = static_cast<unsigned short>(i * 1000);
+  image->SetSpacing(itk::Vector<double, 3>(std::array<double, 3>{0.5, 0.75, 2.0}.data()));
+  const double origin[3] = {-10, 20, 30.5};
+  image->SetOrigin(origin);
+  DicomImage::DirectionType tilted;
+  tilted.SetIdentity();
+  tilted[1][1] = -1;
+  image->SetDirection(tilted);
+
+  vtkSmartPointer<vtkImageData> converted;
+  converted.TakeReference(convert_itk_to_vtk(image));
+  ASSERT_TRUE(converted);
+  int dims[3];
+  converted->GetDimensions(dims);
+  EXPECT_EQ(3, dims[0]);
+  EXPECT_EQ(2, dims[2]);
+  EXPECT_DOUBLE_EQ(0.75, converted->GetSpacing()[1]);
+  EXPECT_DOUBLE_EQ(30.5, converted->GetOrigin()[2]);
+  EXPECT_TRUE(converted->GetDirectionMatrix()->IsIdentity());
+  EXPECT_EQ(VTK_UNSIGNED_SHORT, converted->GetScalarType());
+  EXPECT_EQ(11000, converted->GetScalarComponentAsDouble(2, 1, 1, 0));
+  EXPECT_EQ(nullptr, convert_itk_to_vtk(nullptr));
+}

@@ -1,0 +1,380 @@
+// Volume files, raw volumes, image information, window and level, slice
+// images and their export, on the shared volumes.
+#include "TestData.h"
+#include "fvkVolumeData.h"
+
+#include <vtkDataArray.h>
+#include <vtkImageData.h>
+#include <vtkImageReader2.h>
+#include <vtkPointData.h>
+#include <vtkSmartPointer.h>
+#include <vtkXMLImageDataReader.h>
+
+#include <opencv2/imgcodecs.hpp>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+using namespace TVX;
+using TVX::testing::TempDir;
+using TVX::testing::test_data_path;
+
+namespace {
+
+std::string quietly(const std::function<void()>& work) {
+  ::testing::internal::CaptureStdout();
+  work();
+  return ::testing::internal::GetCapturedStdout();
+}
+
+// A small image whose voxel at (x, y, z) holds 100 z + 10 y + x.
+vtkSmartPointer<vtkImageData> numbered_image(int nx, int ny, int nz, int type = VTK_UNSIGNED_CHAR) {
+  auto image = vtkSmartPointer<vtkImageData>::New();
+  image->SetDimensions(nx, ny, nz);
+  image->AllocateScalars(type, 1);
+  for (int z = 0; z < nz; ++z)
+    for (int y = 0; y < ny; ++y)
+      for (int x = 0; x < nx; ++x)
+        image->SetScalarComponentFromDouble(x, y, z, 0, 100 * z + 10 * y + x);
+  return image;
+}
+
+void hold(fvkVolumeData& volume, vtkImageData* image) {
+  volume.ImageData = vtkImageData::New();
+  volume.ImageData->DeepCopy(image);
+  volume.UpdateInfo();
+}
+
+std::vector<std::string> files_in(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+} // namespace
+
+TEST(FvkVolumeData, VolumeFilesOfSignedOrFloatTypesBecomeUnsignedShort) {
+  OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
+  struct Case {
+    const char* file;
+    const char* extension;
+    int type;
+    const char* note;
+  };
+  const Case cases[] = {
+      {"volumes/heart.vti", "vti", VTK_UNSIGNED_SHORT, "VTK_FLOAT --> unsigned short"},
+      {"volumes/cube.vti", "vti", VTK_UNSIGNED_SHORT, "VTK_DOUBLE --> unsigned short"},
+      {"volumes/BrainProtonDensity3Slices.mha", "mhd", VTK_UNSIGNED_CHAR, "Could not rescale the data"},
+      {"volumes/BrainProtonDensitySliceBorder20DirectionPlus30.mhd", "mhd", VTK_UNSIGNED_CHAR,
+       "Could not rescale the data"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    fvkVolumeData volume("v", test_data_path(c.file));
+    bool read = false;
+    const std::string console = quietly([&] { read = volume.ReadImageFile(c.extension); });
+    ASSERT_TRUE(read);
+    EXPECT_NE(std::string::npos, console.find(c.note));
+    EXPECT_EQ(c.type, volume.ScalarType);
+    if (c.type == VTK_UNSIGNED_SHORT) {
+      EXPECT_EQ(0, volume.ScalarRange[0]);
+      EXPECT_EQ(65535, volume.ScalarRange[1]);
+      EXPECT_TRUE(volume.UnsignedShortData);
+    }
+    EXPECT_GT(volume.DefaultWindow, 0);
+    EXPECT_EQ(int64_t(volume.Dimensions[0]) * volume.Dimensions[1] * volume.Dimensions[2], volume.NumberOfVoxels);
+  }
+  fvkVolumeData heart("heart", test_data_path("volumes/heart.vti"));
+  quietly([&] { heart.ReadImageFile("vti"); });
+  EXPECT_EQ(32, heart.Dimensions[0]);
+  EXPECT_EQ(12, heart.Dimensions[2]);
+  EXPECT_EQ(6, heart.SliceIndex[2]);
+}
+
+TEST(FvkVolumeData, ExtensionIsExactAndEmptyOrBrokenFilesAreFailedReads) {
+  OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
+  TempDir temp;
+  // Half of a real file.
+  std::ifstream whole(test_data_path("volumes/heart.vti"), std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(whole)), {});
+  std::ofstream(temp.file("half.vti"), std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+  std::ofstream(temp.file("text.mhd")) << "not a header\n";
+
+  struct Case {
+    std::string path, extension;
+  };
+  const Case cases[] = {{test_data_path("volumes/heart.vti"), "VTI"},
+                        {test_data_path("volumes/heart.vti"), "raw"},
+                        {temp.file("missing.vti"), "vti"},
+                        {temp.file("missing.mhd"), "mhd"},
+                        {temp.file("half.vti"), "vti"},
+                        {temp.file("text.mhd"), "mhd"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path + " as " + c.extension);
+    fvkVolumeData volume("v", c.path);
+    bool read = true;
+    quietly([&] { read = volume.ReadImageFile(c.extension); });
+    EXPECT_FALSE(read);
+    EXPECT_EQ(nullptr, volume.ImageData);
+  }
+}
+
+TEST(FvkVolumeData, RawVolumesReadWithTheirSizeAndType) {
+  OMBRELIS_REQUIRE_DATA("volumes/raw/phantom_EPI_asc_CLEAR_2_1.REC");
+  const double origin[3] = {0, 0, 0};
+  {
+    fvkVolumeData brain("brain", test_data_path("volumes/BrainProtonDensity3Slices.raw"));
+    const double size[3] = {181, 217, 3}, spacing[3] = {1, 1, 1};
+    ASSERT_TRUE(read_raw_volume(brain.RawReader, brain.Path, "Unsigned 8bit", size, spacing, origin));
+    vtkImageData* raw = brain.RawReader->GetOutput();
+    EXPECT_EQ(VTK_UNSIGNED_CHAR, raw->GetScalarType());
+    // The same voxels as the MetaImage that describes this raw file.
+    fvkVolumeData meta("meta", test_data_path("volumes/BrainProtonDensity3Slices.mha"));
+    quietly([&] { ASSERT_TRUE(meta.ReadImageFile("mhd")); });
+    EXPECT_EQ(0, std::memcmp(raw->GetScalarPointer(), meta.ImageData->GetScalarPointer(), 181 * 217 * 3));
+  }
+  {
+    fvkVolumeData epi("epi", test_data_path("volumes/raw/phantom_EPI_asc_CLEAR_2_1.REC"));
+    const double size[3] = {64, 64, 27}, spacing[3] = {3.75, 3.75, 8};
+    ASSERT_TRUE(read_raw_volume(epi.RawReader, epi.Path, "Signed 16bit", size, spacing, origin));
+    vtkImageData* raw = epi.RawReader->GetOutput();
+    EXPECT_EQ(VTK_SHORT, raw->GetScalarType());
+    vtkSmartPointer<vtkImageData> rescaled;
+    quietly([&] { rescaled.TakeReference(rescale_to_unsigned_short(raw, raw->GetScalarRange(), VTK_SHORT)); });
+    ASSERT_TRUE(rescaled);
+    hold(epi, rescaled);
+    EXPECT_EQ(VTK_UNSIGNED_SHORT, epi.ScalarType);
+    EXPECT_EQ(65535, epi.ScalarRange[1]);
+    EXPECT_FLOAT_EQ(1.0f, epi.AspectRatio[0]);
+    EXPECT_FLOAT_EQ(3.75f / 8, epi.AspectRatio[1]);
+  }
+}
+
+TEST(FvkVolumeData, RawReadRefusesBadParametersAndMissingOrShortFiles) {
+  OMBRELIS_REQUIRE_DATA("volumes/BrainProtonDensity3Slices.raw");
+  const std::string brain = test_data_path("volumes/BrainProtonDensity3Slices.raw");
+  const double origin[3] = {0, 0, 0}, unit[3] = {1, 1, 1};
+  struct Case {
+    std::string path;
+    const char* type;
+    double size[3];
+    double spacing[3];
+  };
+  const Case cases[] = {
+      {"", "Unsigned 8bit", {181, 217, 3}, {1, 1, 1}},
+      {brain, "Unsigned 8bit", {181, 217, 1}, {1, 1, 1}},
+      {brain, "Unsigned 8bit", {181, 217, 3}, {1, 0, 1}},
+      {brain + ".missing", "Unsigned 8bit", {181, 217, 3}, {1, 1, 1}},
+      // The file holds 181 x 217 x 3 bytes: 16-bit voxels or a fourth slice would read past its end.
+      {brain, "Unsigned 16bit", {181, 217, 3}, {1, 1, 1}},
+      {brain, "Unsigned 8bit", {181, 217, 4}, {1, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path + " " + c.type);
+    fvkVolumeData volume("v", c.path);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(read_raw_volume(volume.RawReader, c.path, c.type, c.size, c.spacing, origin));
+    ::testing::internal::GetCapturedStderr();
+  }
+  fvkVolumeData fits("v", brain);
+  const double smaller[3] = {181, 217, 2};
+  EXPECT_TRUE(read_raw_volume(fits.RawReader, brain, "Unsigned 8bit", smaller, unit, origin));
+}
+
+TEST(FvkVolumeData, InformationOfAnImage) {
+  fvkVolumeData volume("v", "");
+  auto image = numbered_image(4, 3, 2);
+  image->SetSpacing(0.5, 0.5, 2.0);
+  image->SetOrigin(1, 2, 3);
+  hold(volume, image);
+  EXPECT_EQ(24, volume.NumberOfVoxels);
+  EXPECT_EQ(2, volume.SliceIndex[0]);
+  EXPECT_EQ(1, volume.SliceIndex[1]);
+  EXPECT_EQ(1.0f, volume.AspectRatio[0]);
+  EXPECT_FLOAT_EQ(0.25f, volume.AspectRatio[1]);
+  EXPECT_EQ(0, volume.ScalarRange[0]);
+  EXPECT_EQ(123, volume.ScalarRange[1]);
+  EXPECT_EQ(VTK_UNSIGNED_CHAR, volume.ScalarType);
+  EXPECT_EQ(static_cast<unsigned char*>(volume.ImageData->GetScalarPointer()), volume.UnsignedCharData);
+  double size[3];
+  volume.GetBoundsSize(size);
+  EXPECT_DOUBLE_EQ(1.5, size[0]);
+  EXPECT_DOUBLE_EQ(2.0, size[2]);
+
+  // One value v: the range becomes (v - 1, v).
+  fvkVolumeData flat("flat", "");
+  auto one_value = vtkSmartPointer<vtkImageData>::New();
+  one_value->SetDimensions(3, 3, 3);
+  one_value->AllocateScalars(VTK_SHORT, 1);
+  one_value->GetPointData()->GetScalars()->Fill(7);
+  hold(flat, one_value);
+  EXPECT_EQ(6, flat.ScalarRange[0]);
+  EXPECT_EQ(7, flat.ScalarRange[1]);
+}
+
+// The count of a volume of 2048 x 2048 x 1024 voxels passes 32 bits.
+TEST(FvkVolumeData, VoxelCountIsSixtyFourBit) {
+  fvkVolumeData volume("v", "");
+  volume.ImageData = vtkImageData::New();
+  volume.ImageData->SetDimensions(2048, 2048, 1024);
+  volume.UpdateInfo();
+  EXPECT_EQ(int64_t(4294967296), volume.NumberOfVoxels);
+}
+
+// A single-valued image used to be scaled by 65535 / 0.
+TEST(FvkVolumeData, RescaleOfASingleValuedImageTakesItAsTheTopOfItsRange) {
+  auto image = vtkSmartPointer<vtkImageData>::New();
+  image->SetDimensions(2, 2, 2);
+  image->AllocateScalars(VTK_FLOAT, 1);
+  image->GetPointData()->GetScalars()->Fill(-3.5);
+  const double range[2] = {-3.5, -3.5};
+  vtkSmartPointer<vtkImageData> rescaled;
+  quietly([&] { rescaled.TakeReference(rescale_to_unsigned_short(image, range, VTK_FLOAT)); });
+  ASSERT_TRUE(rescaled);
+  double out[2];
+  rescaled->GetScalarRange(out);
+  EXPECT_EQ(65535, out[0]);
+  EXPECT_EQ(65535, out[1]);
+
+  const std::string refused = quietly([&] {
+    EXPECT_EQ(nullptr, rescale_to_unsigned_short(numbered_image(2, 2, 2), range, VTK_UNSIGNED_CHAR));
+  });
+  EXPECT_NE(std::string::npos, refused.find("VTK_SHORT, VTK_FLOAT, VTK_DOUBLE."));
+}
+
+TEST(FvkVolumeData, WindowAndLevelFromTheHistogram) {
+  OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
+  fvkVolumeData empty("e", "");
+  empty.ScalarRange[0] = 10;
+  empty.ScalarRange[1] = 30;
+  double window = 0, level = 0;
+  empty.ComputeWindowLevel(1, window, level);
+  EXPECT_EQ(20, window);
+  EXPECT_EQ(20, level);
+
+  fvkVolumeData heart("heart", test_data_path("volumes/heart.vti"));
+  const std::string console = quietly([&] { heart.ReadImageFile("vti"); });
+  EXPECT_GT(heart.DefaultWindow, 0);
+  EXPECT_LT(heart.DefaultWindow, 65535);
+  EXPECT_GT(heart.DefaultLevel, heart.DefaultWindow / 2 - 1);
+  std::ostringstream line;
+  line << heart.DefaultWindow << "\t" << heart.DefaultLevel << "\n";
+  EXPECT_NE(std::string::npos, console.find(line.str()));
+  // A percentage past the histogram still ends.
+  heart.ComputeWindowLevel(2000, window, level);
+  heart.ComputeWindowLevel(0, window, level);
+}
+
+TEST(FvkVolumeData, SliceImagesRunAlongTheirAxes) {
+  fvkVolumeData volume("v", "");
+  hold(volume, numbered_image(4, 3, 2));
+  struct Case {
+    int axis, index, rows, cols;
+    int first_row_value; // the voxel value shown at row 0, column 0
+  };
+  for (const Case c : {Case{0, 1, 3, 4, 100}, Case{1, 2, 2, 3, 2}, Case{2, 1, 2, 4, 110}}) {
+    SCOPED_TRACE(c.axis);
+    const cv::Mat slice = volume.GetSliceImage(c.axis, c.index);
+    ASSERT_EQ(c.rows, slice.rows);
+    ASSERT_EQ(c.cols, slice.cols);
+    EXPECT_EQ(static_cast<int>(c.first_row_value * 255.0 / 123), slice.at<unsigned char>(0, 0));
+  }
+  EXPECT_TRUE(volume.GetSliceImage(3, 0).empty());
+  std::string console = quietly([&] { EXPECT_TRUE(volume.GetSliceImage(1, 4).empty()); });
+  EXPECT_EQ("Unable to create YZ image.\n", console);
+  console = quietly([&] { EXPECT_TRUE(volume.GetSliceImage(2, -1).empty()); });
+  EXPECT_EQ("Unable to create ZX image.\n", console);
+}
+
+// A one-slice volume with a thin slice, or a zero spacing, used to resize
+// its side slices to 0 pixels, which OpenCV refuses with an exception.
+TEST(FvkVolumeData, SideSlicesOfOneSliceOrZeroSpacingKeepAPixel) {
+  for (const double z_spacing : {0.1, 0.0}) {
+    SCOPED_TRACE(z_spacing);
+    fvkVolumeData volume("v", "");
+    auto image = numbered_image(4, 3, 1);
+    image->SetSpacing(1, 1, z_spacing);
+    hold(volume, image);
+    cv::Mat sagittal, coronal;
+    EXPECT_NO_THROW(sagittal = volume.GetSliceImage(1, 0));
+    EXPECT_NO_THROW(coronal = volume.GetSliceImage(2, 0));
+    EXPECT_GE(sagittal.rows, 1);
+    EXPECT_GE(coronal.rows, 1);
+  }
+}
+
+TEST(FvkVolumeData, ExportWritesEverySliceOfTheThreeAxes) {
+  OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
+  fvkVolumeData heart("heart", test_data_path("volumes/heart.vti"));
+  quietly([&] { ASSERT_TRUE(heart.ReadImageFile("vti")); });
+  TempDir png, jpg;
+  EXPECT_TRUE(heart.ExportSliceImages(png.file("slices.png"), 0, 0));
+  EXPECT_EQ(32u + 32u + 12u, files_in(png.path()).size());
+  const cv::Mat axial = cv::imread(png.file("heart_a0.png"), cv::IMREAD_UNCHANGED);
+  EXPECT_EQ(32, axial.cols);
+  EXPECT_TRUE(fs::exists(png.file("heart_s31.png")));
+  EXPECT_TRUE(fs::exists(png.file("heart_c31.png")));
+  EXPECT_TRUE(fs::exists(png.file("heart_a11.png")));
+
+  EXPECT_TRUE(heart.ExportSliceImages(jpg.file("slices"), 64, 48));
+  const cv::Mat fitted = cv::imread(jpg.file("heart_a5.jpg"));
+  EXPECT_EQ(48, fitted.rows);
+  EXPECT_EQ(48, fitted.cols);
+}
+
+// A slice that could not be written used to count as exported, and an
+// extension OpenCV does not know threw out of the export.
+TEST(FvkVolumeData, ExportFailsWhenASliceCannotBeWritten) {
+  OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
+  fvkVolumeData heart("heart", test_data_path("volumes/heart.vti"));
+  quietly([&] { ASSERT_TRUE(heart.ReadImageFile("vti")); });
+  TempDir temp;
+  std::ofstream(temp.file("file")) << "a file, not a folder";
+  EXPECT_FALSE(heart.ExportSliceImages(temp.file("file/slices.png"), 0, 0));
+  ::testing::internal::CaptureStderr();
+  bool exported = true;
+  EXPECT_NO_THROW(exported = heart.ExportSliceImages(temp.file("slices.nosuchformat"), 0, 0));
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(exported);
+  fvkVolumeData empty("e", "");
+  EXPECT_FALSE(empty.ExportSliceImages(temp.file("slices.png"), 0, 0));
+  EXPECT_FALSE(heart.ExportSliceImages("", 0, 0));
+}
+
+TEST(FvkVolumeData, VtiAndMetaImageWritersRoundTripAndReportUnwrittenFiles) {
+  OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
+  fvkVolumeData heart("heart", test_data_path("volumes/heart.vti"));
+  quietly([&] { ASSERT_TRUE(heart.ReadImageFile("vti")); });
+  TempDir temp;
+  ASSERT_TRUE(write_vti(temp.file("out.vti"), heart.ImageData));
+  ASSERT_TRUE(write_mhd(temp.file("out.mhd"), temp.file("out.raw"), heart.ImageData));
+  for (const auto& [file, extension] : {std::pair{"out.vti", "vti"}, std::pair{"out.mhd", "mhd"}}) {
+    fvkVolumeData back("back", temp.file(file));
+    quietly([&] { ASSERT_TRUE(back.ReadImageFile(extension)); });
+    EXPECT_EQ(0, std::memcmp(back.ImageData->GetScalarPointer(), heart.ImageData->GetScalarPointer(),
+                             heart.NumberOfVoxels * 2));
+  }
+
+  std::ofstream(temp.file("file")) << "a file, not a folder";
+  EXPECT_FALSE(write_vti(temp.file("file/out.vti"), heart.ImageData));
+  EXPECT_FALSE(write_mhd(temp.file("file/out.mhd"), temp.file("file/out.raw"), heart.ImageData));
+  EXPECT_FALSE(write_mhd(temp.file("out2.mhd"), temp.file("file/out2.raw"), heart.ImageData));
+  EXPECT_FALSE(write_vti("", heart.ImageData));
+  EXPECT_FALSE(write_vti(temp.file("none.vti"), nullptr));
+}
+
+TEST(FvkVolumeData, RotationAboutTheCentreKeepsTheGrid) {
+  auto source = numbered_image(5, 5, 1, VTK_FLOAT);
+  auto target = vtkSmartPointer<vtkImageData>::New();
+  rotate_image_about_center(source, target, 180, 0, 0, 1);
+  int dims[3];
+  target->GetDimensions(dims);
+  EXPECT_EQ(5, dims[0]);
+  EXPECT_NEAR(source->GetScalarComponentAsDouble(4, 4, 0, 0), target->GetScalarComponentAsDouble(0, 0, 0, 0), 1e-3);
+  EXPECT_NEAR(source->GetScalarComponentAsDouble(2, 2, 0, 0), target->GetScalarComponentAsDouble(2, 2, 0, 0), 1e-3);
+}

@@ -1,0 +1,472 @@
+#include "fvkDicomLoader.h"
+
+#include "fvkDicomHelperClient.h"
+#include "fvkDicomSeriesVoxels.h"
+#include "fvkSharedVoxelContainer.h"
+
+#include <itkGDCMImageIO.h>
+#include <itkGDCMSeriesFileNames.h>
+#include <itkImageSeriesWriter.h>
+#include <itkMatrix.h>
+#include <itkMetaDataObject.h>
+#include <itkNumericSeriesFileNames.h>
+#include <itkOrientImageFilter.h>
+#include <itkRescaleIntensityImageFilter.h>
+
+#include <vtkImageData.h>
+#include <vtkPointData.h>
+#include <vtkUnsignedShortArray.h>
+
+#include <gdcmTrace.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <iostream>
+
+namespace TVX {
+
+namespace {
+
+using namespace itk::SpatialOrientation;
+
+std::string header_text(const itk::MetaDataDictionary& header, const std::string& key) {
+  std::string value;
+  itk::ExposeMetaData<std::string>(header, key, value);
+  return value;
+}
+
+bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+
+bool contains_any(const std::string& text, std::initializer_list<const char*> parts) {
+  for (const char* part : parts)
+    if (contains(text, part))
+      return true;
+  return false;
+}
+
+struct VendorOrientation {
+  std::string vendor; // canonical name
+  std::string code;   // orientation turned to; empty: left as read
+};
+
+VendorOrientation orientation_of_vendor(const std::string& vendor) {
+  if (contains(vendor, "GE"))
+    return {"GE", "RPI"};
+  if (contains_any(vendor, {"SIEMENS", "siemens", "Siemens"}))
+    return {"SIEMENS", "RPI"};
+  if (contains_any(vendor, {"PHILIPS", "philips", "Philips"}))
+    return {"PHILIPS", ""};
+  if (contains_any(vendor, {"TOSHIBA", "toshiba", "Toshiba"}))
+    return {"TOSHIBA", ""};
+  if (contains_any(vendor, {"XORAN", "Xoran"}))
+    return {"XORAN", ""};
+  if (contains_any(vendor, {"CPS", "cps"}))
+    return {"CPS", "RAS"};
+  if (contains_any(vendor, {"ESAOTE", "esaote"}))
+    return {"ESAOTE", "RPI"};
+  return {"UNKNOWN", "RPI"};
+}
+
+void print_vendor_note(const std::string& canonical, const std::string& image_type) {
+  if (canonical == "SIEMENS")
+    std::cout << (contains_any(image_type, {"MOSAIC", "mosaic"}) ? "Siemens MOSAIC" : "Siemens SPLIT") << "\n";
+  else if (canonical == "UNKNOWN")
+    std::cout << "SV_UNKNOWN_VENDOR\n";
+}
+
+template <class ImageT>
+void print_direction(const ImageT* image) {
+  const auto& direction = image->GetDirection();
+  for (unsigned row = 0; row < 3; ++row)
+    std::cout << direction[row][0] << " " << direction[row][1] << " " << direction[row][2] << "\n";
+  std::cout << "\n";
+}
+
+template <class ImageT>
+typename ImageT::Pointer orient_by_vendor(typename ImageT::Pointer image, std::string& vendor,
+                                          const std::string& image_type) {
+  const VendorOrientation orientation = orientation_of_vendor(vendor);
+  vendor = orientation.vendor;
+  const std::string& code = orientation.code;
+  print_vendor_note(vendor, image_type);
+  if (!code.empty() && image) {
+    const OrientationCodeMap codes = make_orientation_code_map();
+    using Filter = itk::OrientImageFilter<ImageT, ImageT>;
+    auto filter = Filter::New();
+    filter->UseImageDirectionOn();
+    filter->SetDesiredCoordinateOrientation(codes.at(code));
+    filter->SetInput(image);
+    try {
+      filter->Update();
+    } catch (const itk::ExceptionObject& error) {
+      std::cerr << error << "\n";
+      return nullptr;
+    }
+    image = filter->GetOutput();
+    image->DisconnectPipeline();
+  }
+  if (image)
+    print_direction(image.GetPointer());
+  return image;
+}
+
+void release_reader(DicomSeriesReader::Pointer& reader) { reader = nullptr; }
+
+// Copies the voxels into memory from allocate; the image keeps its geometry.
+void move_into(DicomImage::Pointer& image, const fvkDicomLoader::VoxelAllocator& allocate) {
+  const size_t count = image->GetLargestPossibleRegion().GetNumberOfPixels();
+  unsigned short* target = allocate(count);
+  if (!target) {
+    image = nullptr;
+    return;
+  }
+  std::copy_n(image->GetBufferPointer(), count, target);
+  image->GetPixelContainer()->SetImportPointer(target, count, false);
+}
+
+} // namespace
+
+OrientationCodeMap make_orientation_code_map() {
+#define TVX_ORIENTATION(code) {#code, ITK_COORDINATE_ORIENTATION_##code}
+  return {TVX_ORIENTATION(RIP), TVX_ORIENTATION(LIP), TVX_ORIENTATION(RSP), TVX_ORIENTATION(LSP),
+          TVX_ORIENTATION(RIA), TVX_ORIENTATION(LIA), TVX_ORIENTATION(RSA), TVX_ORIENTATION(LSA),
+          TVX_ORIENTATION(IRP), TVX_ORIENTATION(ILP), TVX_ORIENTATION(SRP), TVX_ORIENTATION(SLP),
+          TVX_ORIENTATION(IRA), TVX_ORIENTATION(ILA), TVX_ORIENTATION(SRA), TVX_ORIENTATION(SLA),
+          TVX_ORIENTATION(RPI), TVX_ORIENTATION(LPI), TVX_ORIENTATION(RAI), TVX_ORIENTATION(LAI),
+          TVX_ORIENTATION(RPS), TVX_ORIENTATION(LPS), TVX_ORIENTATION(RAS), TVX_ORIENTATION(LAS),
+          TVX_ORIENTATION(PRI), TVX_ORIENTATION(PLI), TVX_ORIENTATION(ARI), TVX_ORIENTATION(ALI),
+          TVX_ORIENTATION(PRS), TVX_ORIENTATION(PLS), TVX_ORIENTATION(ARS), TVX_ORIENTATION(ALS),
+          TVX_ORIENTATION(IPR), TVX_ORIENTATION(SPR), TVX_ORIENTATION(IAR), TVX_ORIENTATION(SAR),
+          TVX_ORIENTATION(IPL), TVX_ORIENTATION(SPL), TVX_ORIENTATION(IAL), TVX_ORIENTATION(SAL),
+          TVX_ORIENTATION(PIR), TVX_ORIENTATION(PSR), TVX_ORIENTATION(AIR), TVX_ORIENTATION(ASR),
+          TVX_ORIENTATION(PIL), TVX_ORIENTATION(PSL), TVX_ORIENTATION(AIL), TVX_ORIENTATION(ASL)};
+#undef TVX_ORIENTATION
+}
+
+fvkDicomLoader::~fvkDicomLoader() {
+  Image = nullptr;
+  release_reader(Reader);
+  Tags.clear();
+  FileNames.clear();
+}
+
+bool fvkDicomLoader::Load(const std::string& folder) {
+  if (folder.empty())
+    return false;
+  return load_through_dicom_helper(*this, folder);
+}
+
+bool fvkDicomLoader::LoadInProcess(const std::string& folder, const VoxelAllocator& allocate, bool read_ahead) {
+  if (folder.empty())
+    return false;
+  fvkDicomSeriesVoxels voxels;
+  bool parallel = false;
+  if (read_ahead) {
+    parallel = voxels.ReadFolder(folder, FileNames);
+  } else {
+    FileNames = get_dicom_series_file_names(folder);
+    parallel = voxels.Read(FileNames);
+  }
+  if (FileNames.empty())
+    return false;
+
+  release_reader(Reader);
+  if (parallel) {
+    FirstSliceHeader = voxels.FirstSliceHeader;
+  } else {
+    Reader = read_dicom_series(*this);
+    if (!Reader || !Reader->GetOutput() || Reader->GetMetaDataDictionaryArray()->empty())
+      return false;
+    FirstSliceHeader = *Reader->GetMetaDataDictionaryArray()->front();
+  }
+
+  ReadTags();
+  std::string vendor = Tags["Vendor"];
+  const std::string image_type = Tags["ImageType"];
+  std::cout << vendor << "\t" << image_type << "\n";
+
+  Image = nullptr;
+  unsigned short* target = nullptr;
+  if (parallel) {
+    // A volume left as read is rescaled straight into its final memory.
+    if (allocate && orientation_of_vendor(vendor).code.empty())
+      target = allocate(voxels.Size[0] * voxels.Size[1] * voxels.Size[2]);
+    DicomImage::Pointer rescaled = voxels.RescaleToUnsignedShort(target);
+    Image = orient_image_by_vendor(rescaled, vendor, image_type);
+  } else {
+    Image = rescale_dicom_intensity(orient_image_by_vendor(Reader->GetOutput(), vendor, image_type));
+  }
+  if (Image && allocate && Image->GetBufferPointer() != target)
+    move_into(Image, allocate);
+  return Image.IsNotNull();
+}
+
+void fvkDicomLoader::ReadTags() {
+  struct TagLine {
+    const char* key;
+    const char* label;
+    const char* stored_as;
+  };
+  static const TagLine lines[] = {
+      {"0008|0070", "Vendor: ", "Vendor"},
+      {"0008|0008", "ImageType: ", "ImageType"},
+      {"0008|0060", "Modality: ", "Modality"},
+      {"0018|0050", "Slice Thickness: ", "SliceThickness"},
+      {"0018|0088", "Spacing Between Slices: ", "Spacing"},
+      {"0020|0013", "Image Number: ", "ImageNumber"},
+      {"0020|0032", "Image Position (Patient): ", nullptr},
+  };
+  std::map<std::string, std::string> values;
+  for (const TagLine& line : lines) {
+    const std::string value = header_text(FirstSliceHeader, line.key);
+    std::cout << line.label << value << "\n";
+    if (line.stored_as)
+      values[line.stored_as] = value;
+  }
+  itk::Matrix<double, 3, 3> orientation;
+  orientation.Fill(0.0);
+  itk::ExposeMetaData<itk::Matrix<double, 3, 3>>(FirstSliceHeader, "0020|0037", orientation);
+  std::cout << "Image Orientation (Patient):\n" << orientation << "\n";
+  Tags.clear();
+  Tags = values;
+}
+
+std::vector<std::string> get_dicom_series_file_names(const std::string& folder) {
+  gdcm::Trace::WarningOff();
+  itk::Object::GlobalWarningDisplayOff();
+  auto names = itk::GDCMSeriesFileNames::New();
+  names->SetUseSeriesDetails(true);
+  names->SetDirectory(folder);
+  const auto& uids = names->GetSeriesUIDs();
+  if (uids.empty())
+    return {};
+  return names->GetFileNames(uids.front());
+}
+
+DicomSeriesReader::Pointer read_dicom_series(const fvkDicomLoader& loader) {
+  if (loader.FileNames.empty())
+    return nullptr;
+  gdcm::Trace::WarningOff();
+  auto io = itk::GDCMImageIO::New();
+  io->SetGlobalWarningDisplay(false);
+  io->LoadPrivateTagsOn();
+  if (!io->CanReadFile(loader.FileNames.front().c_str()))
+    return nullptr;
+  auto reader = DicomSeriesReader::New();
+  reader->SetGlobalWarningDisplay(false);
+  reader->SetImageIO(io);
+  reader->SetFileNames(loader.FileNames);
+  try {
+    reader->Update();
+  } catch (const itk::ExceptionObject& error) {
+    std::cerr << "Exception is DICOM file reader\n"
+              << error.GetDescription() << "\n"
+              << error.GetLocation() << "\n";
+    return nullptr;
+  }
+  return reader;
+}
+
+DicomFloatImage::Pointer orient_image_by_vendor(DicomFloatImage::Pointer image, std::string& vendor,
+                                                const std::string& image_type) {
+  return orient_by_vendor<DicomFloatImage>(image, vendor, image_type);
+}
+
+DicomImage::Pointer orient_image_by_vendor(DicomImage::Pointer image, std::string& vendor,
+                                           const std::string& image_type) {
+  return orient_by_vendor<DicomImage>(image, vendor, image_type);
+}
+
+DicomImage::Pointer rescale_dicom_intensity(DicomFloatImage::Pointer image) {
+  if (!image)
+    return nullptr;
+  using Filter = itk::RescaleIntensityImageFilter<DicomFloatImage, DicomImage>;
+  auto filter = Filter::New();
+  filter->SetOutputMinimum(0);
+  filter->SetOutputMaximum(65535);
+  filter->SetInput(image);
+  try {
+    filter->Update();
+  } catch (const itk::ExceptionObject& error) {
+    std::cerr << error << "\n" << error.GetDescription() << "\n";
+    return nullptr;
+  }
+  DicomImage::Pointer output = filter->GetOutput();
+  output->DisconnectPipeline();
+  return output;
+}
+
+vtkImageData* convert_itk_to_vtk(DicomImage::Pointer image) {
+  if (!image || !image->GetBufferPointer())
+    return nullptr;
+  const auto size = image->GetLargestPossibleRegion().GetSize();
+  const vtkIdType count = static_cast<vtkIdType>(size[0]) * size[1] * size[2];
+  if (static_cast<vtkIdType>(image->GetPixelContainer()->Size()) < count)
+    return nullptr;
+
+  auto* voxels = vtkUnsignedShortArray::New();
+  auto* container = image->GetPixelContainer();
+  if (container->GetContainerManageMemory()) {
+    // VTK frees them as their owner did (ITK's new[] or a shared mapping).
+    container->SetContainerManageMemory(false);
+    voxels->SetArray(image->GetBufferPointer(), count, 0, vtkAbstractArray::VTK_DATA_ARRAY_USER_DEFINED);
+    voxels->SetArrayFreeFunction(release_voxels);
+    image->Initialize();
+  } else {
+    voxels->SetNumberOfValues(count);
+    std::copy_n(image->GetBufferPointer(), count, voxels->GetPointer(0));
+  }
+
+  auto* output = vtkImageData::New();
+  output->SetDimensions(static_cast<int>(size[0]), static_cast<int>(size[1]), static_cast<int>(size[2]));
+  output->SetSpacing(image->GetSpacing()[0], image->GetSpacing()[1], image->GetSpacing()[2]);
+  output->SetOrigin(image->GetOrigin()[0], image->GetOrigin()[1], image->GetOrigin()[2]);
+  output->GetPointData()->SetScalars(voxels);
+  voxels->Delete();
+  return output;
+}
+
+int export_without_overlapped_slices(const std::string& folder, const std::string& name,
+                                     const std::string& axis) {
+  if (folder.empty() || name.empty() || axis.empty())
+    return 0;
+  return export_through_dicom_helper(folder, name, axis);
+}
+
+int export_without_overlapped_slices_in_process(const std::string& folder, const std::string& name,
+                                                const std::string& axis) {
+  if (folder.empty() || name.empty() || axis.empty())
+    return 0;
+  fvkDicomLoader loader;
+  loader.FileNames = get_dicom_series_file_names(folder);
+  if (loader.FileNames.empty())
+    return 0;
+  const int count = static_cast<int>(loader.FileNames.size());
+
+  DicomSeriesReader::Pointer all = read_dicom_series(loader);
+  if (!all)
+    return 0;
+  all->ReleaseDataFlagOn();
+  if (!remove_overlapped_slices(loader.FileNames, all, axis))
+    return 0;
+  all = nullptr;
+
+  DicomSeriesReader::Pointer kept = read_dicom_series(loader);
+  if (!kept)
+    return 0;
+  kept->ReleaseDataFlagOn();
+
+  const std::string updated = folder + "/Updated/";
+  if (::mkdir(updated.c_str(), 0777) != 0)
+    return 0;
+  if (!write_dicom_series(folder + "/Updated", name, kept))
+    return 0;
+  return count - static_cast<int>(loader.FileNames.size());
+}
+
+namespace {
+
+int axis_of(const std::string& axis) {
+  if (axis == "X" || axis == "0")
+    return 0;
+  if (axis == "Y" || axis == "1")
+    return 1;
+  if (axis == "Z" || axis == "2")
+    return 2;
+  return -1;
+}
+
+// printf formatting reads every '%' of the name: a literal one is doubled.
+std::string escape_percent(const std::string& text) {
+  std::string escaped;
+  for (char c : text) {
+    escaped += c;
+    if (c == '%')
+      escaped += '%';
+  }
+  return escaped;
+}
+
+// The slice headers to write again, without private data elements: GDCM
+// converts each back from ITK's text through its private dictionary and
+// aborts the process on a type it does not know (real CT files carry them).
+// Private creators stay, being plain text.
+std::vector<itk::MetaDataDictionary> writable_headers(const DicomSeriesReader::DictionaryArrayType& headers) {
+  std::vector<itk::MetaDataDictionary> writable;
+  writable.reserve(headers.size());
+  for (const itk::MetaDataDictionary* header : headers) {
+    itk::MetaDataDictionary copy = *header;
+    for (const std::string& key : header->GetKeys()) {
+      unsigned group = 0, element = 0;
+      if (std::sscanf(key.c_str(), "%4x|%4x", &group, &element) == 2 && (group % 2) == 1 && element > 0xff)
+        copy.Erase(key);
+    }
+    writable.push_back(copy);
+  }
+  return writable;
+}
+
+} // namespace
+
+bool remove_overlapped_slices(std::vector<std::string>& file_names, DicomSeriesReader* reader,
+                              const std::string& axis) {
+  if (file_names.empty() || !reader)
+    return false;
+  const auto& headers = *reader->GetMetaDataDictionaryArray();
+  if (headers.size() != file_names.size())
+    return false;
+
+  const int selected = axis_of(axis);
+  std::map<float, std::string> by_position;
+  for (size_t i = 0; i < file_names.size() && selected >= 0; ++i) {
+    float position[3];
+    const std::string text = header_text(*headers[i], "0020|0032");
+    // A position that is not three numbers cannot be placed: rather than
+    // guess, the series is not rewritten.
+    if (std::sscanf(text.c_str(), "%f\\%f\\%f", &position[0], &position[1], &position[2]) != 3)
+      return false;
+    by_position.emplace(position[selected], file_names[i]);
+  }
+  std::map<int, std::string> by_whole_position;
+  for (const auto& [position, file] : by_position)
+    by_whole_position.emplace(static_cast<int>(position), file);
+
+  if (by_position.size() == by_whole_position.size())
+    return false;
+  file_names.clear();
+  for (const auto& entry : by_whole_position)
+    file_names.push_back(entry.second);
+  return true;
+}
+
+bool write_dicom_series(const std::string& folder, const std::string& name, DicomSeriesReader* reader) {
+  if (!reader || !reader->GetOutput())
+    return false;
+  try {
+    auto names = itk::NumericSeriesFileNames::New();
+    names->SetSeriesFormat(escape_percent(folder) + "/" + "%d_" + escape_percent(name) + ".dcm");
+    names->SetStartIndex(1);
+    names->SetEndIndex(reader->GetOutput()->GetLargestPossibleRegion().GetSize()[2]);
+
+    using Writer = itk::ImageSeriesWriter<DicomFloatImage, itk::Image<float, 2>>;
+    auto writer = Writer::New();
+    writer->SetInput(reader->GetOutput());
+    writer->SetImageIO(reader->GetImageIO());
+    writer->SetFileNames(names->GetFileNames());
+    std::vector<itk::MetaDataDictionary> headers = writable_headers(*reader->GetMetaDataDictionaryArray());
+    Writer::DictionaryArrayType header_array;
+    for (auto& header : headers)
+      header_array.push_back(&header);
+    writer->SetMetaDataDictionaryArray(&header_array);
+    writer->Update();
+  } catch (const itk::ExceptionObject& error) {
+    std::cerr << "Exception thrown while writing the DICOM series.\n"
+              << error.GetDescription() << "\n"
+              << error.GetLocation() << "\n";
+    return false;
+  }
+  return true;
+}
+
+} // namespace TVX

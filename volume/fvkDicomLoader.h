@@ -1,0 +1,94 @@
+#pragma once
+
+#include <itkImage.h>
+#include <itkImageSeriesReader.h>
+#include <itkMetaDataDictionary.h>
+#include <itkSpatialOrientation.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class vtkImageData;
+
+namespace TVX {
+
+using DicomFloatImage = itk::Image<float, 3>;
+using DicomImage = itk::Image<unsigned short, 3>;
+using DicomSeriesReader = itk::ImageSeriesReader<DicomFloatImage>;
+
+// Reads the first series of a DICOM folder into a 16-bit unsigned volume:
+// float voxels, re-oriented by manufacturer, rescaled to 0..65535.
+//
+// Debian's GDCM aborts the whole process on some real files, so Load runs the
+// library work in a helper program of ours and takes back its results and
+// console lines; LoadInProcess is that work itself (run by the helper, and by
+// tests that compare the two).
+class fvkDicomLoader {
+public:
+  fvkDicomLoader() = default;
+  ~fvkDicomLoader();
+  fvkDicomLoader(const fvkDicomLoader&) = delete;
+  fvkDicomLoader& operator=(const fvkDicomLoader&) = delete;
+
+  // Memory for the loaded volume's voxels, given their count.
+  using VoxelAllocator = std::function<unsigned short*(size_t count)>;
+
+  bool Load(const std::string& folder);
+  // The volume lands in memory from allocate when one is given (the helper
+  // gives shared memory); its owner frees it. With read_ahead the folder's
+  // files are decoded while GDCM finds the series in them, which also
+  // touches files outside the series.
+  bool LoadInProcess(const std::string& folder, const VoxelAllocator& allocate = nullptr, bool read_ahead = true);
+
+  // Fills Tags from the first slice's header and prints them.
+  void ReadTags();
+
+  std::vector<std::string> FileNames;
+  std::map<std::string, std::string> Tags;
+  DicomImage::Pointer Image;
+  // The series reader of the last in-process load on the general path; the
+  // parallel path and loads through the helper leave it empty.
+  DicomSeriesReader::Pointer Reader;
+  // The header of the first slice, whichever path read it.
+  itk::MetaDataDictionary FirstSliceHeader;
+};
+
+using OrientationCodeMap = std::map<std::string, itk::SpatialOrientation::ValidCoordinateOrientationFlags>;
+OrientationCodeMap make_orientation_code_map();
+
+std::vector<std::string> get_dicom_series_file_names(const std::string& folder);
+
+DicomSeriesReader::Pointer read_dicom_series(const fvkDicomLoader& loader);
+
+// Re-orients by manufacturer; vendor becomes its canonical name. Prints the
+// vendor note and the resulting direction matrix.
+DicomFloatImage::Pointer orient_image_by_vendor(DicomFloatImage::Pointer image, std::string& vendor,
+                                                const std::string& image_type);
+// The same on the rescaled volume: orientation only moves voxels, and the
+// rescale maps each voxel alone, so the two orders give identical voxels.
+DicomImage::Pointer orient_image_by_vendor(DicomImage::Pointer image, std::string& vendor,
+                                           const std::string& image_type);
+
+DicomImage::Pointer rescale_dicom_intensity(DicomFloatImage::Pointer image);
+
+// A new vtkImageData with the image's size, spacing, origin and voxels (the
+// direction stays identity). Voxels the image owns are moved, not copied:
+// the ITK image is left without pixels.
+vtkImageData* convert_itk_to_vtk(DicomImage::Pointer image);
+
+// Writes the series of folder again into folder/Updated without its
+// overlapping slices, through the helper program; the number of slices
+// removed, 0 for nothing removed or any failure.
+int export_without_overlapped_slices(const std::string& folder, const std::string& name,
+                                     const std::string& axis);
+int export_without_overlapped_slices_in_process(const std::string& folder, const std::string& name,
+                                                const std::string& axis);
+
+bool remove_overlapped_slices(std::vector<std::string>& file_names, DicomSeriesReader* reader,
+                              const std::string& axis);
+
+bool write_dicom_series(const std::string& folder, const std::string& name, DicomSeriesReader* reader);
+
+} // namespace TVX

@@ -1,0 +1,404 @@
+#include "fvkDicomSeriesVoxels.h"
+
+#include <itkGDCMImageIO.h>
+#include <itkImageFileReader.h>
+
+#include <gdcmImageHelper.h>
+#include <gdcmImageReader.h>
+#include <gdcmRescaler.h>
+#include <gdcmTrace.h>
+
+#include <sched.h>
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <thread>
+
+namespace TVX {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using SliceReader = itk::ImageFileReader<DicomFloatImage>;
+using Slice = fvkDicomSeriesVoxels::Slice;
+
+// Runs task(i) for i in [0, count), handed out in order to every core; stops
+// handing out work once a task fails, and tells whether all succeeded.
+template <class Task>
+bool parallel_for(size_t count, Task task) {
+  std::atomic<size_t> next{0};
+  std::atomic<bool> failed{false};
+  auto work = [&] {
+    for (size_t i; !failed && (i = next++) < count;)
+      if (!task(i))
+        failed = true;
+  };
+  const size_t workers = std::min<size_t>(static_cast<size_t>(worker_count()), count);
+  std::vector<std::thread> threads;
+  for (size_t k = 1; k < workers; ++k)
+    threads.emplace_back(work);
+  work();
+  for (auto& thread : threads)
+    thread.join();
+  return !failed;
+}
+
+// Calls visit(values) with the slice's values in their own type.
+template <class Visit>
+bool visit_values(const Slice& slice, Visit visit) {
+  const char* data = slice.values.data();
+  switch (slice.type) {
+  case gdcm::PixelFormat::INT8: visit(reinterpret_cast<const int8_t*>(data)); return true;
+  case gdcm::PixelFormat::UINT8: visit(reinterpret_cast<const uint8_t*>(data)); return true;
+  case gdcm::PixelFormat::INT12:
+  case gdcm::PixelFormat::INT16: visit(reinterpret_cast<const int16_t*>(data)); return true;
+  case gdcm::PixelFormat::UINT12:
+  case gdcm::PixelFormat::UINT16: visit(reinterpret_cast<const uint16_t*>(data)); return true;
+  case gdcm::PixelFormat::INT32: visit(reinterpret_cast<const int32_t*>(data)); return true;
+  case gdcm::PixelFormat::UINT32: visit(reinterpret_cast<const uint32_t*>(data)); return true;
+  case gdcm::PixelFormat::FLOAT32: visit(reinterpret_cast<const float*>(data)); return true;
+  case gdcm::PixelFormat::FLOAT64: visit(reinterpret_cast<const double*>(data)); return true;
+  default: return false;
+  }
+}
+
+size_t bytes_per_value(gdcm::PixelFormat::ScalarType type) {
+  switch (type) {
+  case gdcm::PixelFormat::INT8:
+  case gdcm::PixelFormat::UINT8: return 1;
+  case gdcm::PixelFormat::INT12:
+  case gdcm::PixelFormat::INT16:
+  case gdcm::PixelFormat::UINT12:
+  case gdcm::PixelFormat::UINT16: return 2;
+  case gdcm::PixelFormat::INT32:
+  case gdcm::PixelFormat::UINT32:
+  case gdcm::PixelFormat::FLOAT32: return 4;
+  case gdcm::PixelFormat::FLOAT64: return 8;
+  default: return 0;
+  }
+}
+
+// One slice in the type ITK's GDCM reader gives it before its cast to float:
+// GDCM's buffer, then the file's rescale through GDCM's rescaler.
+bool decode_slice(const std::string& file, Slice& slice) {
+  gdcm::ImageReader reader;
+  reader.SetFileName(file.c_str());
+  if (!reader.Read())
+    return false;
+  const gdcm::Image& image = reader.GetImage();
+  const gdcm::PixelFormat format = image.GetPixelFormat();
+  if (image.GetNumberOfDimensions() != 2 || format.GetSamplesPerPixel() != 1 ||
+      image.GetPhotometricInterpretation() == gdcm::PhotometricInterpretation::PALETTE_COLOR)
+    return false;
+  slice.width = image.GetDimensions()[0];
+  slice.height = image.GetDimensions()[1];
+  const size_t count = size_t(slice.width) * slice.height;
+  slice.type = format.GetScalarType();
+  const size_t stored_size = bytes_per_value(slice.type);
+  if (count == 0 || stored_size == 0 || image.GetBufferLength() != count * stored_size)
+    return false;
+
+  const double intercept = image.GetIntercept();
+  const double slope = image.GetSlope();
+  if (slope == 1.0 && intercept == 0.0) {
+    if (!slice.values.Allocate(image.GetBufferLength()) || !image.GetBuffer(slice.values.data()))
+      return false;
+  } else {
+    thread_local std::vector<char> stored;
+    stored.resize(image.GetBufferLength());
+    if (!image.GetBuffer(stored.data()))
+      return false;
+    gdcm::Rescaler rescaler;
+    rescaler.SetIntercept(intercept);
+    rescaler.SetSlope(slope);
+    rescaler.SetPixelFormat(format);
+    slice.type = rescaler.ComputeInterceptSlopePixelType();
+    if (bytes_per_value(slice.type) == 0 || !slice.values.Allocate(count * bytes_per_value(slice.type)) ||
+        !rescaler.Rescale(slice.values.data(), stored.data(), stored.size()))
+      return false;
+  }
+  visit_values(slice, [&](const auto* values) {
+    float minimum = static_cast<float>(values[0]), maximum = minimum;
+    for (size_t i = 0; i < count; ++i) {
+      const float value = static_cast<float>(values[i]);
+      minimum = value < minimum ? value : minimum;
+      maximum = value > maximum ? value : maximum;
+    }
+    slice.minimum = minimum;
+    slice.maximum = maximum;
+  });
+  slice.decoded = true;
+  return true;
+}
+
+itk::GDCMImageIO::Pointer make_io() {
+  auto io = itk::GDCMImageIO::New();
+  io->SetGlobalWarningDisplay(false);
+  io->LoadPrivateTagsOn();
+  return io;
+}
+
+using Header = fvkDicomSeriesVoxels::Header;
+
+Header read_header(const std::string& file) {
+  Header header;
+  header.file = file;
+  try {
+    auto reader = SliceReader::New();
+    reader->SetImageIO(make_io());
+    reader->SetFileName(file);
+    reader->UpdateOutputInformation();
+    const DicomFloatImage* image = reader->GetOutput();
+    header.size = image->GetLargestPossibleRegion().GetSize();
+    header.components = image->GetNumberOfComponentsPerPixel();
+    header.spacing = image->GetSpacing();
+    header.origin = image->GetOrigin();
+    header.direction = image->GetDirection();
+    header.dictionary = reader->GetImageIO()->GetMetaDataDictionary();
+    header.read = true;
+  } catch (const itk::ExceptionObject&) {
+  }
+  return header;
+}
+
+std::string name_of(const std::string& path) { return fs::path(path).filename().string(); }
+
+void prepare_gdcm() {
+  gdcm::Trace::WarningOff();
+  // What ITK's reader sets before GDCM decodes for it.
+  gdcm::ImageHelper::SetForceRescaleInterceptSlope(true);
+}
+
+std::vector<std::string> files_directly_in(const std::string& folder) {
+  std::vector<std::string> files;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(folder, error))
+    if (entry.is_regular_file(error))
+      files.push_back(entry.path().string());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+} // namespace
+
+fvkDicomSeriesVoxels::SliceBuffer& fvkDicomSeriesVoxels::SliceBuffer::operator=(SliceBuffer&& other) noexcept {
+  if (this != &other) {
+    Free();
+    std::swap(Data, other.Data);
+    std::swap(Bytes, other.Bytes);
+  }
+  return *this;
+}
+
+bool fvkDicomSeriesVoxels::SliceBuffer::Allocate(size_t bytes) {
+  Free();
+  void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (memory == MAP_FAILED)
+    return false;
+  Data = static_cast<char*>(memory);
+  Bytes = bytes;
+  return true;
+}
+
+void fvkDicomSeriesVoxels::SliceBuffer::Free() {
+  if (Data)
+    munmap(Data, Bytes);
+  Data = nullptr;
+  Bytes = 0;
+}
+
+int worker_count() {
+  cpu_set_t cores;
+  if (sched_getaffinity(0, sizeof(cores), &cores) == 0)
+    return std::max(1, CPU_COUNT(&cores));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+bool fvkDicomSeriesVoxels::ReadHeaders(const std::string& first, const std::string& last) {
+  return UseHeaders(read_header(first), read_header(last));
+}
+
+bool fvkDicomSeriesVoxels::UseHeaders(const Header& first, const Header& last) {
+  if (!first.read || !last.read)
+    return false;
+  HeaderSize = first.size;
+  HeaderComponents = first.components;
+  Spacing = first.spacing;
+  Origin = first.origin;
+  Direction = first.direction;
+  FirstSliceHeader = first.dictionary;
+  LastOrigin = last.origin;
+  return true;
+}
+
+bool fvkDicomSeriesVoxels::Read(const std::vector<std::string>& files) {
+  Slices.clear();
+  if (files.size() < 2)
+    return false;
+  prepare_gdcm();
+  Slices.resize(files.size());
+  // Task 0 reads the headers through ITK; the others decode one file each.
+  const bool read = parallel_for(files.size() + 1, [&](size_t task) {
+    return task == 0 ? ReadHeaders(files.front(), files.back()) : decode_slice(files[task - 1], Slices[task - 1]);
+  });
+  return read && Assemble(files.size());
+}
+
+bool fvkDicomSeriesVoxels::ReadFolder(const std::string& folder, std::vector<std::string>& file_names) {
+  // GDCM's series discovery parses every header on one core: the other
+  // cores decode the folder's files meanwhile, and the series takes its own.
+  // On one core there is nothing to overlap.
+  if (worker_count() < 2) {
+    file_names = get_dicom_series_file_names(folder);
+    return Read(file_names);
+  }
+  Slices.clear();
+  prepare_gdcm();
+  // Once the series is known, files outside it are left alone.
+  const std::vector<std::string> candidates = files_directly_in(folder);
+  std::vector<Slice> decoded(candidates.size());
+  std::set<std::string> series;
+  std::atomic<bool> discovered{false};
+  std::thread discovery([&] {
+    file_names = get_dicom_series_file_names(folder);
+    for (const std::string& name : file_names)
+      series.insert(name_of(name));
+    discovered = true;
+  });
+  // Files are mostly named in slice order: the series' first and last files
+  // are likely the first and last names, in one order or the other, and
+  // their headers are read meanwhile too.
+  Header by_name[2];
+  std::thread headers([&] {
+    if (candidates.size() >= 2) {
+      by_name[0] = read_header(candidates.front());
+      by_name[1] = read_header(candidates.back());
+    }
+  });
+  parallel_for(candidates.size(), [&](size_t i) {
+    if (!discovered || series.count(name_of(candidates[i])))
+      decode_slice(candidates[i], decoded[i]);
+    return true;
+  });
+  discovery.join();
+  headers.join();
+  if (file_names.size() < 2)
+    return false;
+
+  std::map<std::string, size_t> decoded_by_name;
+  for (size_t i = 0; i < candidates.size(); ++i)
+    decoded_by_name[name_of(candidates[i])] = i;
+  Slices.resize(file_names.size());
+  for (size_t k = 0; k < file_names.size(); ++k) {
+    const auto found = decoded_by_name.find(name_of(file_names[k]));
+    if (found != decoded_by_name.end() && decoded[found->second].decoded)
+      Slices[k] = std::move(decoded[found->second]);
+    else if (!decode_slice(file_names[k], Slices[k]))
+      return false;
+  }
+  decoded.clear();
+
+  const auto header_of = [&](const std::string& file) {
+    for (const Header& header : by_name)
+      if (header.read && name_of(header.file) == name_of(file))
+        return header;
+    return read_header(file);
+  };
+  return UseHeaders(header_of(file_names.front()), header_of(file_names.back())) && Assemble(file_names.size());
+}
+
+bool fvkDicomSeriesVoxels::Assemble(size_t count) {
+  const Slice& first = Slices.front();
+  for (const Slice& slice : Slices)
+    if (!slice.decoded || slice.width != first.width || slice.height != first.height)
+      return false;
+  if (HeaderSize[0] != first.width || HeaderSize[1] != first.height || HeaderSize[2] != 1 ||
+      HeaderComponents != 1 || first.width < 2 || first.height < 2)
+    return false;
+  Size = {{first.width, first.height, count}};
+
+  // The slice pitch comes from the first and last positions, as ITK's series
+  // reader takes it; the direction stays the first slice's (the reader
+  // forces an orthogonal one).
+  itk::Vector<double, 3> step;
+  for (unsigned j = 0; j < 3; ++j)
+    step[j] = LastOrigin[j] - Origin[j];
+  const double length = step.GetNorm();
+  Spacing[2] = itk::Math::AlmostEquals(length, 0.0) ? 1.0 : length / static_cast<double>(count - 1);
+  return true;
+}
+
+DicomImage::Pointer fvkDicomSeriesVoxels::RescaleToUnsignedShort(unsigned short* target) {
+  if (Slices.empty() || Size[2] != Slices.size())
+    return nullptr;
+  float minimum = Slices.front().minimum, maximum = Slices.front().maximum;
+  for (const Slice& slice : Slices) {
+    minimum = std::min(minimum, slice.minimum);
+    maximum = std::max(maximum, slice.maximum);
+  }
+
+  // ITK's intensity rescale, term for term: scale and shift in double, the
+  // product truncated to the output type.
+  double scale = 0.0;
+  if (itk::Math::NotAlmostEquals(minimum, maximum))
+    scale = 65535.0 / (static_cast<double>(maximum) - static_cast<double>(minimum));
+  else if (itk::Math::NotAlmostEquals(maximum, 0.0f))
+    scale = 65535.0 / static_cast<double>(maximum);
+  const double shift = 0.0 - static_cast<double>(minimum) * scale;
+
+  auto output = DicomImage::New();
+  DicomImage::RegionType region;
+  region.SetSize(Size);
+  output->SetRegions(region);
+  output->SetSpacing(Spacing);
+  output->SetOrigin(Origin);
+  output->SetDirection(Direction);
+  const size_t per_slice = Size[0] * Size[1];
+  if (target) {
+    output->GetPixelContainer()->SetImportPointer(target, per_slice * Size[2], false);
+  } else {
+    output->Allocate(false);
+    target = output->GetBufferPointer();
+  }
+
+  parallel_for(Slices.size(), [&](size_t k) {
+    unsigned short* out = target + k * per_slice;
+    visit_values(Slices[k], [&](const auto* values) {
+      for (size_t i = 0; i < per_slice; ++i)
+        out[i] = static_cast<unsigned short>(static_cast<double>(static_cast<float>(values[i])) * scale + shift);
+    });
+    Slices[k].values.Free();
+    return true;
+  });
+  Slices.clear();
+  return output;
+}
+
+DicomFloatImage::Pointer fvkDicomSeriesVoxels::AsFloatImage() const {
+  if (Slices.empty() || Size[2] != Slices.size())
+    return nullptr;
+  auto image = DicomFloatImage::New();
+  DicomFloatImage::RegionType region;
+  region.SetSize(Size);
+  image->SetRegions(region);
+  image->SetSpacing(Spacing);
+  image->SetOrigin(Origin);
+  image->SetDirection(Direction);
+  image->Allocate(false);
+  const size_t per_slice = Size[0] * Size[1];
+  for (size_t k = 0; k < Slices.size(); ++k) {
+    float* out = image->GetBufferPointer() + k * per_slice;
+    visit_values(Slices[k], [&](const auto* values) {
+      for (size_t i = 0; i < per_slice; ++i)
+        out[i] = static_cast<float>(values[i]);
+    });
+  }
+  return image;
+}
+
+} // namespace TVX

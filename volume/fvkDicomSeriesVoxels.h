@@ -1,0 +1,96 @@
+#pragma once
+
+#include "fvkDicomLoader.h"
+
+#include <gdcmPixelFormat.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace TVX {
+
+// The voxels of a series of single-frame slices, decoded on every core with
+// each file decoded once, while the first and last headers are read beside
+// them. Each slice is kept in the type GDCM's rescale gives it (half the
+// memory of float for most scanners) and turned to float only on the way to
+// 16 bits, so the values and geometry are those of ITK's series reader read
+// as float. A series outside the plain case (one file, multi-frame or colour
+// slices, mixed sizes, any read error) is refused so that the caller takes
+// the general path, which also words the errors.
+class fvkDicomSeriesVoxels {
+public:
+  // Reads the series of these files.
+  bool Read(const std::vector<std::string>& files);
+  // Finds the folder's first series (file_names, as get_dicom_series_file_names
+  // gives it) while the folder's files are already being decoded on the
+  // other cores, then reads it. file_names is filled even when the reading
+  // is refused.
+  bool ReadFolder(const std::string& folder, std::vector<std::string>& file_names);
+
+  // What ITK's intensity rescale to 0..65535 gives on these voxels read as
+  // float, written to target when given (the caller's memory), else to a new
+  // buffer. Each slice is freed as soon as it is converted.
+  DicomImage::Pointer RescaleToUnsignedShort(unsigned short* target = nullptr);
+
+  // The voxels as ITK's series reader gives them in float (for tests).
+  DicomFloatImage::Pointer AsFloatImage() const;
+
+  itk::MetaDataDictionary FirstSliceHeader;
+  DicomFloatImage::SizeType Size{{0, 0, 0}};
+  DicomFloatImage::SpacingType Spacing;
+  DicomFloatImage::PointType Origin;
+  DicomFloatImage::DirectionType Direction;
+
+  // Voxel memory mapped for one slice alone, so that freeing a converted
+  // slice gives its pages back to the system at once.
+  class SliceBuffer {
+  public:
+    SliceBuffer() = default;
+    SliceBuffer(SliceBuffer&& other) noexcept { *this = std::move(other); }
+    SliceBuffer& operator=(SliceBuffer&& other) noexcept;
+    ~SliceBuffer() { Free(); }
+    bool Allocate(size_t bytes);
+    void Free();
+    char* data() const { return Data; }
+
+  private:
+    char* Data = nullptr;
+    size_t Bytes = 0;
+  };
+
+  struct Slice {
+    SliceBuffer values;
+    gdcm::PixelFormat::ScalarType type = gdcm::PixelFormat::UNKNOWN;
+    unsigned width = 0, height = 0;
+    float minimum = 0, maximum = 0;
+    bool decoded = false;
+  };
+
+  // The image information of one file as ITK's reader gives it.
+  struct Header {
+    bool read = false;
+    std::string file;
+    DicomFloatImage::SizeType size{{0, 0, 0}};
+    unsigned components = 0;
+    DicomFloatImage::SpacingType spacing;
+    DicomFloatImage::PointType origin;
+    DicomFloatImage::DirectionType direction;
+    itk::MetaDataDictionary dictionary;
+  };
+
+private:
+  bool ReadHeaders(const std::string& first, const std::string& last);
+  bool UseHeaders(const Header& first, const Header& last);
+  bool Assemble(size_t count);
+
+  std::vector<Slice> Slices;
+  DicomFloatImage::SizeType HeaderSize{{0, 0, 0}};
+  unsigned HeaderComponents = 0;
+  DicomFloatImage::PointType LastOrigin;
+};
+
+// The number of cores this process may run on.
+int worker_count();
+
+} // namespace TVX

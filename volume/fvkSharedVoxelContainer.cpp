@@ -1,0 +1,66 @@
+#include "fvkSharedVoxelContainer.h"
+
+#include <sys/mman.h>
+
+#include <mutex>
+#include <unordered_map>
+
+namespace TVX {
+
+namespace {
+
+std::mutex mappings_lock;
+std::unordered_map<void*, size_t>& mappings() {
+  static std::unordered_map<void*, size_t> sizes;
+  return sizes;
+}
+
+} // namespace
+
+unsigned short* map_shared_voxels(int fd, size_t count, bool populate) {
+  const size_t bytes = count * sizeof(unsigned short);
+  if (bytes == 0)
+    return nullptr;
+  void* memory =
+      mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED | (populate ? MAP_POPULATE : 0), fd, 0);
+  if (memory == MAP_FAILED)
+    return nullptr;
+  std::lock_guard<std::mutex> guard(mappings_lock);
+  mappings()[memory] = bytes;
+  return static_cast<unsigned short*>(memory);
+}
+
+void release_voxels(void* voxels) {
+  if (!voxels)
+    return;
+  {
+    std::lock_guard<std::mutex> guard(mappings_lock);
+    const auto found = mappings().find(voxels);
+    if (found != mappings().end()) {
+      munmap(voxels, found->second);
+      mappings().erase(found);
+      return;
+    }
+  }
+  delete[] static_cast<unsigned short*>(voxels);
+}
+
+bool fvkSharedVoxelContainer::Map(int fd, size_t count) {
+  unsigned short* voxels = map_shared_voxels(fd, count, true);
+  if (!voxels)
+    return false;
+  SetImportPointer(voxels, count, true);
+  return true;
+}
+
+fvkSharedVoxelContainer::~fvkSharedVoxelContainer() { DeallocateManagedMemory(); }
+
+void fvkSharedVoxelContainer::DeallocateManagedMemory() {
+  if (GetContainerManageMemory() && GetImportPointer())
+    release_voxels(GetImportPointer());
+  Superclass::SetImportPointer(nullptr);
+  SetSize(0);
+  SetCapacity(0);
+}
+
+} // namespace TVX

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <itkImportImageContainer.h>
+
+#include <cstddef>
+
+namespace TVX {
+
+// An ITK pixel container over 16-bit voxels mapped from shared memory, so
+// that a volume the DICOM helper wrote reaches this process without a copy.
+// The mapping goes with the container, or with whoever takes the voxels over
+// through release_voxels.
+class fvkSharedVoxelContainer : public itk::ImportImageContainer<itk::SizeValueType, unsigned short> {
+public:
+  ITK_DISALLOW_COPY_AND_MOVE(fvkSharedVoxelContainer);
+  using Self = fvkSharedVoxelContainer;
+  using Superclass = itk::ImportImageContainer<itk::SizeValueType, unsigned short>;
+  using Pointer = itk::SmartPointer<Self>;
+  itkNewMacro(Self);
+  itkTypeMacro(fvkSharedVoxelContainer, ImportImageContainer);
+
+  // Maps count voxels of the shared memory file fd; false when it cannot.
+  bool Map(int fd, size_t count);
+
+protected:
+  fvkSharedVoxelContainer() = default;
+  ~fvkSharedVoxelContainer() override;
+  void DeallocateManagedMemory() override;
+};
+
+// Maps count voxels of the shared memory file fd, read-write; none on failure.
+unsigned short* map_shared_voxels(int fd, size_t count, bool populate);
+
+// Frees voxels taken over from an ITK container: unmaps a shared mapping,
+// deletes an ITK allocation.
+void release_voxels(void* voxels);
+
+} // namespace TVX

@@ -1,0 +1,475 @@
+#include "fvkVolumeData.h"
+
+#include "Fle_Strings.h"
+
+#include <vtkDataArray.h>
+#include <vtkImageAccumulate.h>
+#include <vtkImageData.h>
+#include <vtkImageReader2.h>
+#include <vtkImageReslice.h>
+#include <vtkImageShiftScale.h>
+#include <vtkMetaImageReader.h>
+#include <vtkMetaImageWriter.h>
+#include <vtkPointData.h>
+#include <vtkSmartPointer.h>
+#include <vtkTransform.h>
+#include <vtkXMLImageDataReader.h>
+#include <vtkXMLImageDataWriter.h>
+
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <map>
+
+namespace TVX {
+
+namespace {
+
+template <class T>
+using Owned = vtkSmartPointer<T>;
+
+bool has_voxels(vtkImageData* image) {
+  return image && image->GetNumberOfPoints() > 0 && image->GetPointData()->GetScalars() &&
+         image->GetPointData()->GetScalars()->GetNumberOfTuples() >= image->GetNumberOfPoints();
+}
+
+// Modification stamp of a file, or none when it does not exist.
+bool file_stamp(const std::string& path, struct timespec& stamp) {
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    return false;
+  stamp = info.st_mtim;
+  return true;
+}
+
+// Whether the writer left a file there: a new one, or one touched after before.
+bool written_since(const std::string& path, bool existed, const struct timespec& before) {
+  struct timespec after;
+  if (!file_stamp(path, after))
+    return false;
+  return !existed || after.tv_sec != before.tv_sec || after.tv_nsec != before.tv_nsec;
+}
+
+class FileWatch {
+public:
+  explicit FileWatch(std::string path) : path_(std::move(path)) { existed_ = file_stamp(path_, before_); }
+  bool written() const { return written_since(path_, existed_, before_); }
+
+private:
+  std::string path_;
+  bool existed_ = false;
+  struct timespec before_ {};
+};
+
+int vtk_type_of_raw(const std::string& type, int current) {
+  static const std::map<std::string, int> types = {
+      {"Unsigned 8bit", VTK_UNSIGNED_CHAR}, {"Signed 8bit", VTK_CHAR},   {"Unsigned 16bit", VTK_UNSIGNED_SHORT},
+      {"Signed 16bit", VTK_SHORT},          {"Unsigned 32bit", VTK_UNSIGNED_INT},
+      {"Signed 32bit", VTK_INT},            {"Float 32bit", VTK_FLOAT}};
+  const auto found = types.find(type);
+  return found == types.end() ? current : found->second;
+}
+
+int64_t file_size(const std::string& path) {
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    return -1;
+  return info.st_size;
+}
+
+// Resize target keeping at least one pixel each way.
+cv::Size at_least_one_pixel(double width, double height) {
+  const auto pixels = [](double v) { return std::isfinite(v) ? std::max(1, static_cast<int>(v)) : 1; };
+  return cv::Size(pixels(width), pixels(height));
+}
+
+} // namespace
+
+fvkVolumeData::fvkVolumeData(const std::string& name, const std::string& path)
+    : ImageData(nullptr), RawReader(vtkImageReader2::New()), Name(name), Path(path) {
+  ResetInfo();
+}
+
+fvkVolumeData::~fvkVolumeData() {
+  if (ImageData)
+    ImageData->Delete();
+  if (RawReader)
+    RawReader->Delete();
+}
+
+void fvkVolumeData::ResetInfo() {
+  std::fill(std::begin(ScalarRange), std::end(ScalarRange), 0.0);
+  std::fill(std::begin(Dimensions), std::end(Dimensions), 0);
+  std::fill(std::begin(SliceIndex), std::end(SliceIndex), 0);
+  std::fill(std::begin(Spacing), std::end(Spacing), 0.0);
+  std::fill(std::begin(Origin), std::end(Origin), 0.0);
+  std::fill(std::begin(Bounds), std::end(Bounds), 0.0);
+  std::fill(std::begin(Extent), std::end(Extent), 0);
+  std::fill(std::begin(AspectRatio), std::end(AspectRatio), 1.0f);
+  DefaultWindow = DefaultLevel = 0.0;
+  NumberOfVoxels = 0;
+  ScalarType = 0;
+  UnsignedCharData = nullptr;
+  ShortData = nullptr;
+  UnsignedShortData = nullptr;
+}
+
+bool fvkVolumeData::ReadImageFile(const std::string& extension) {
+  vtkSmartPointer<vtkAlgorithm> reader;
+  if (extension == "vti") {
+    auto xml = Owned<vtkXMLImageDataReader>::New();
+    xml->SetFileName(Path.c_str());
+    reader = xml;
+  } else if (extension == "mhd") {
+    auto meta = Owned<vtkMetaImageReader>::New();
+    // On a missing or foreign file the reader still gives a one-voxel image.
+    if (!meta->CanReadFile(Path.c_str()))
+      return false;
+    meta->SetFileName(Path.c_str());
+    reader = meta;
+  } else {
+    return false;
+  }
+  reader->Update();
+  if (reader->GetErrorCode() != 0)
+    return false;
+  vtkImageData* output = vtkImageData::SafeDownCast(reader->GetOutputDataObject(0));
+  // VTK's readers give an empty image, not an error, for a missing or broken file.
+  if (!has_voxels(output))
+    return false;
+
+  vtkImageData* rescaled = rescale_to_unsigned_short(output, output->GetScalarRange(), output->GetScalarType());
+  if (ImageData)
+    ImageData->Delete();
+  ImageData = vtkImageData::New();
+  ImageData->DeepCopy(rescaled ? rescaled : output);
+  if (rescaled)
+    rescaled->Delete();
+
+  UpdateInfo();
+  ComputeWindowLevel(1, DefaultWindow, DefaultLevel);
+  return true;
+}
+
+void fvkVolumeData::UpdateInfo() {
+  if (!ImageData)
+    return;
+  ImageData->GetDimensions(Dimensions);
+  for (int axis = 0; axis < 3; ++axis)
+    SliceIndex[axis] = Dimensions[axis] / 2;
+  NumberOfVoxels = int64_t(Dimensions[0]) * Dimensions[1] * Dimensions[2];
+  ImageData->GetSpacing(Spacing);
+  ImageData->GetOrigin(Origin);
+  ImageData->GetBounds(Bounds);
+  ImageData->GetExtent(Extent);
+
+  const auto ratio = [](double a, double b) { return a == b ? 1.0f : static_cast<float>(a / b); };
+  AspectRatio[0] = ratio(Spacing[0], Spacing[1]);
+  AspectRatio[1] = ratio(Spacing[1], Spacing[2]);
+  AspectRatio[2] = ratio(Spacing[0], Spacing[2]);
+
+  ImageData->GetScalarRange(ScalarRange);
+  if (ScalarRange[0] > ScalarRange[1])
+    std::swap(ScalarRange[0], ScalarRange[1]);
+  if (ScalarRange[0] == ScalarRange[1])
+    ScalarRange[0] = ScalarRange[1] - 1;
+
+  ScalarType = ImageData->GetScalarType();
+  UnsignedCharData = nullptr;
+  ShortData = nullptr;
+  UnsignedShortData = nullptr;
+  void* first = ImageData->GetPointData()->GetScalars() ? ImageData->GetScalarPointer() : nullptr;
+  if (ScalarType == VTK_UNSIGNED_CHAR)
+    UnsignedCharData = static_cast<unsigned char*>(first);
+  else if (ScalarType == VTK_SHORT)
+    ShortData = static_cast<short*>(first);
+  else if (ScalarType == VTK_UNSIGNED_SHORT)
+    UnsignedShortData = static_cast<unsigned short*>(first);
+}
+
+void fvkVolumeData::CenterSlices() {
+  if (!ImageData)
+    return;
+  ImageData->GetDimensions(Dimensions);
+  for (int axis = 0; axis < 3; ++axis)
+    SliceIndex[axis] = Dimensions[axis] / 2;
+}
+
+void fvkVolumeData::GetBoundsSize(double size[3]) const {
+  if (!ImageData)
+    return;
+  double bounds[6];
+  ImageData->GetBounds(bounds);
+  for (int axis = 0; axis < 3; ++axis)
+    size[axis] = bounds[2 * axis + 1] - bounds[2 * axis];
+}
+
+void fvkVolumeData::ComputeWindowLevel(double p, double& window, double& level) {
+  const double minimum = ScalarRange[0], maximum = ScalarRange[1];
+  window = maximum - minimum;
+  level = (maximum + minimum) / 2.0;
+  if (!ImageData)
+    return;
+
+  auto histogram = Owned<vtkImageAccumulate>::New();
+  histogram->SetInputData(ImageData);
+  histogram->SetComponentExtent(0, 1000, 0, 0, 0, 0);
+  histogram->SetComponentSpacing((maximum - minimum) / 1000.0, 0, 0);
+  histogram->SetComponentOrigin(minimum, 0, 0);
+  histogram->Update();
+  const double per_percent = static_cast<double>(histogram->GetVoxelCount()) / 100.0;
+
+  // VTK 9 counts in a vtkIdTypeArray; any integer array is read the same way.
+  vtkDataArray* counts = histogram->GetOutput()->GetPointData()->GetScalars();
+  if (!counts || !(counts->IsA("vtkIntArray") || counts->IsA("vtkIdTypeArray"))) {
+    std::cout << "Error: cannot cast point data to integers.\n";
+    return;
+  }
+  const auto count = [&](int bin) { return counts->GetComponent(bin, 0); };
+
+  int i = 1;
+  double lower = 0;
+  while (p > lower && 1000 - p > i) {
+    lower += count(i) / per_percent;
+    ++i;
+  }
+  int n = 999;
+  double upper = 0;
+  while (p > upper && n > 0) {
+    upper += count(n) / per_percent;
+    --n;
+  }
+  const double w = (maximum - minimum) / 1000.0;
+  const double h = 65535.0 / (maximum - minimum);
+  window = ((n - i) * w - minimum) / h;
+  level = ((n + i) / 2.0 * w - minimum) / h;
+  std::cout << window << "\t" << level << "\n";
+}
+
+template <class T>
+void fvkVolumeData::FillSlice(const T* voxels, int axis, int index, cv::Mat& slice) const {
+  const int64_t nx = Dimensions[0], ny = Dimensions[1], nz = Dimensions[2];
+  const double minimum = ScalarRange[0], span = ScalarRange[1] - ScalarRange[0];
+  const auto grey = [&](int64_t x, int64_t y, int64_t z) {
+    const double v = static_cast<double>(voxels[(z * ny + y) * nx + x]);
+    return static_cast<unsigned char>(static_cast<int>((v - minimum) * 255.0 / span));
+  };
+  for (int row = 0; row < slice.rows; ++row) {
+    unsigned char* pixels = slice.ptr<unsigned char>(row);
+    for (int col = 0; col < slice.cols; ++col) {
+      if (axis == 0)
+        pixels[col] = grey(col, row, index);
+      else if (axis == 1)
+        pixels[col] = grey(index, col, row);
+      else
+        pixels[col] = grey(col, index, nz - 1 - row);
+    }
+  }
+}
+
+cv::Mat fvkVolumeData::GetSliceImage(int axis, int index) const {
+  if (!ImageData || axis < 0 || axis > 2)
+    return {};
+  const int nx = Dimensions[0], ny = Dimensions[1], nz = Dimensions[2];
+  const int along[3] = {nz, nx, ny};
+  const int widths[3] = {nx, ny, nx};
+  const int heights[3] = {ny, nz, nz};
+  if (index < 0 || index >= along[axis] || widths[axis] <= 0 || heights[axis] <= 0) {
+    if (axis == 1)
+      std::cout << "Unable to create YZ image.\n";
+    if (axis == 2)
+      std::cout << "Unable to create ZX image.\n";
+    return {};
+  }
+  cv::Mat slice(heights[axis], widths[axis], CV_8UC1, cv::Scalar(0));
+  if (ScalarType == VTK_UNSIGNED_CHAR && UnsignedCharData)
+    FillSlice(UnsignedCharData, axis, index, slice);
+  else if (ScalarType == VTK_SHORT && ShortData)
+    FillSlice(ShortData, axis, index, slice);
+  else if (ScalarType == VTK_UNSIGNED_SHORT && UnsignedShortData)
+    FillSlice(UnsignedShortData, axis, index, slice);
+
+  // Square pixels; a one-slice volume or a zero spacing must not shrink the
+  // image to nothing.
+  const double ratio = AspectRatio[axis];
+  const double height = (std::isfinite(ratio) && ratio > 0) ? slice.rows / ratio : slice.rows;
+  cv::Mat square;
+  cv::resize(slice, square, at_least_one_pixel(slice.cols, height), 0, 0, cv::INTER_LINEAR);
+  return square;
+}
+
+bool fvkVolumeData::ExportSliceImages(const std::string& path, int width, int height) {
+  if (path.empty() || !ImageData)
+    return false;
+  const std::string found = get_extension(path);
+  const std::string extension = found.empty() ? ".jpg" : "." + found;
+  const bool fit = !(width == 0 && height == 0);
+
+  const auto save = [&](int axis, const char* tag, int index) {
+    cv::Mat image = GetSliceImage(axis, index);
+    if (image.empty())
+      return true;
+    cv::normalize(image, image, 0, 255, cv::NORM_MINMAX);
+    if (fit) {
+      const double rows = image.rows, cols = image.cols;
+      const cv::Size size = height >= rows / cols * width ? at_least_one_pixel(width, rows / cols * width)
+                                                          : at_least_one_pixel(cols / rows * height, height);
+      cv::resize(image, image, size, 0, 0, cv::INTER_LINEAR);
+    }
+    const std::string file = replace_file_name(path, Name + tag + std::to_string(index) + extension);
+    try {
+      return cv::imwrite(file, image);
+    } catch (const cv::Exception& error) {
+      std::cerr << error.what() << "\n";
+      return false;
+    }
+  };
+  for (int i = 0; i < Dimensions[0]; ++i)
+    if (!save(1, "_s", i))
+      return false;
+  for (int i = 0; i < Dimensions[1]; ++i)
+    if (!save(2, "_c", i))
+      return false;
+  for (int i = 0; i < Dimensions[2]; ++i)
+    if (!save(0, "_a", i))
+      return false;
+  return true;
+}
+
+bool read_raw_volume(vtkImageReader2* reader, const std::string& path, const std::string& type,
+                     const double size[3], const double spacing[3], const double origin[3]) {
+  if (!reader || path.empty())
+    return false;
+  for (int axis = 0; axis < 3; ++axis)
+    if (size[axis] < 2 || spacing[axis] == 0)
+      return false;
+
+  reader->SetFileName(path.c_str());
+  reader->SetNumberOfScalarComponents(1);
+  reader->SetFileDimensionality(3);
+  reader->SetDataExtent(0, static_cast<int>(size[0]) - 1, 0, static_cast<int>(size[1]) - 1, 0,
+                        static_cast<int>(size[2]) - 1);
+  reader->SetDataSpacing(spacing[0], spacing[1], spacing[2]);
+  reader->SetDataOrigin(origin[0], origin[1], origin[2]);
+  reader->SetDataByteOrderToLittleEndian();
+  reader->FileLowerLeftOn();
+  reader->SetDataScalarType(vtk_type_of_raw(type, reader->GetDataScalarType()));
+
+  // VTK reads a missing or short file as zeros without an error.
+  const int64_t needed = int64_t(static_cast<int>(size[0])) * static_cast<int>(size[1]) *
+                         static_cast<int>(size[2]) * vtkDataArray::GetDataTypeSize(reader->GetDataScalarType());
+  const int64_t available = file_size(path);
+  if (available < needed) {
+    std::cerr << (available < 0 ? "Raw volume file not found: " : "Raw volume file is shorter than its size: ")
+              << path << "\n";
+    return false;
+  }
+
+  try {
+    reader->Update();
+  } catch (const std::exception& error) {
+    std::cerr << "Exception in reading volume data.\n" << error.what() << "\n";
+    return false;
+  }
+  vtkImageData* output = reader->GetOutput();
+  if (!output)
+    return false;
+  int dims[3];
+  output->GetDimensions(dims);
+  return dims[0] > 1 && dims[1] > 1 && dims[2] > 1;
+}
+
+vtkImageData* rescale_to_unsigned_short(vtkImageData* image, const double range[2], int type) {
+  if (!image)
+    return nullptr;
+  if (type == VTK_SHORT)
+    std::cout << "Data type conversion: VTK_SHORT --> unsigned short\n";
+  else if (type == VTK_FLOAT)
+    std::cout << "Data type conversion: VTK_FLOAT --> unsigned short\n";
+  else if (type == VTK_DOUBLE)
+    std::cout << "Data type conversion: VTK_DOUBLE --> unsigned short\n";
+  else {
+    std::cout << "Could not rescale the data because data type must be one of these types: VTK_SHORT, "
+                 "VTK_FLOAT, VTK_DOUBLE.\n";
+    return nullptr;
+  }
+  // An image of one value v has no span to stretch: like the volume's
+  // information, it is taken as the range (v - 1, v), so it maps to 65535.
+  const double maximum = range[1];
+  const double minimum = range[0] < range[1] ? range[0] : range[1] - 1;
+  const double scale = 65535.0 / (maximum - minimum);
+  try {
+    auto filter = Owned<vtkImageShiftScale>::New();
+    filter->SetOutputScalarTypeToUnsignedShort();
+    filter->ReleaseDataFlagOn();
+    filter->ClampOverflowOff();
+    filter->SetShift(-minimum);
+    filter->SetScale(scale);
+    filter->SetInputData(image);
+    filter->Update();
+    vtkImageData* output = filter->GetOutput();
+    output->Register(nullptr);
+    return output;
+  } catch (const std::exception& error) {
+    std::cerr << "Exception in rescaling volume data.\n" << error.what() << "\n";
+    return nullptr;
+  }
+}
+
+bool write_vti(const std::string& path, vtkImageData* image) {
+  if (path.empty() || !image)
+    return false;
+  const FileWatch file(path);
+  auto writer = Owned<vtkXMLImageDataWriter>::New();
+  writer->SetFileName(path.c_str());
+  writer->SetInputData(image);
+  // VTK's writer answers 1 on an unwritable path: its error code and the
+  // file itself tell the truth.
+  return writer->Write() == 1 && writer->GetErrorCode() == 0 && file.written();
+}
+
+bool write_mhd(const std::string& header, const std::string& raw, vtkImageData* image) {
+  if (header.empty() || !image)
+    return false;
+  const FileWatch header_file(header);
+  const std::string data = raw.empty() ? header : raw;
+  const FileWatch data_file(data);
+  auto writer = Owned<vtkMetaImageWriter>::New();
+  writer->SetFileName(header.c_str());
+  if (!raw.empty())
+    writer->SetRAWFileName(raw.c_str());
+  writer->SetInputData(image);
+  writer->Write();
+  return header_file.written() && data_file.written();
+}
+
+void rotate_image_about_center(vtkImageData* source, vtkImageData* target, double angle, double x, double y,
+                               double z) {
+  if (!source || !target)
+    return;
+  double bounds[6];
+  source->GetBounds(bounds);
+  const double center[3] = {(bounds[0] + bounds[1]) / 2, (bounds[2] + bounds[3]) / 2, (bounds[4] + bounds[5]) / 2};
+  auto transform = Owned<vtkTransform>::New();
+  transform->Translate(center);
+  transform->RotateWXYZ(angle, x, y, z);
+  transform->Translate(-center[0], -center[1], -center[2]);
+
+  auto reslice = Owned<vtkImageReslice>::New();
+  reslice->SetInputData(source);
+  reslice->SetResliceTransform(transform);
+  reslice->SetInterpolationModeToCubic();
+  reslice->SetOutputSpacing(source->GetSpacing());
+  reslice->SetOutputOrigin(source->GetOrigin());
+  reslice->SetOutputExtent(source->GetExtent());
+  reslice->Update();
+  target->ReleaseData();
+  target->DeepCopy(reslice->GetOutput());
+}
+
+} // namespace TVX

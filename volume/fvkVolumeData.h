@@ -1,0 +1,77 @@
+#pragma once
+
+#include "fvkDicomLoader.h"
+
+#include <opencv2/core.hpp>
+
+#include <cstdint>
+#include <string>
+
+class vtkImageData;
+class vtkImageReader2;
+
+namespace TVX {
+
+// The data half of one loaded volume: the image it owns, the image
+// information the rest of the program reads instead of asking VTK, the raw
+// reader, the DICOM loader, its name and its source path.
+class fvkVolumeData {
+public:
+  fvkVolumeData(const std::string& name, const std::string& path);
+  virtual ~fvkVolumeData();
+  fvkVolumeData(const fvkVolumeData&) = delete;
+  fvkVolumeData& operator=(const fvkVolumeData&) = delete;
+
+  bool ReadImageFile(const std::string& extension);
+  void UpdateInfo();
+  void CenterSlices();
+  void GetBoundsSize(double size[3]) const;
+  void ComputeWindowLevel(double percentage, double& window, double& level);
+  cv::Mat GetSliceImage(int axis, int index) const;
+  bool ExportSliceImages(const std::string& path, int width, int height);
+
+  // Puts the information back to that of an empty volume.
+  void ResetInfo();
+
+  double ScalarRange[2];
+  int Dimensions[3];
+  int SliceIndex[3];
+  double Spacing[3];
+  double Origin[3];
+  double Bounds[6];
+  int Extent[6];
+  float AspectRatio[3];
+  double DefaultWindow;
+  double DefaultLevel;
+  int64_t NumberOfVoxels;
+  int ScalarType;
+  unsigned char* UnsignedCharData;
+  short* ShortData;
+  unsigned short* UnsignedShortData;
+  vtkImageData* ImageData;
+  vtkImageReader2* RawReader;
+  fvkDicomLoader DicomLoader;
+  std::string Name;
+  std::string Path;
+
+private:
+  template <class T>
+  void FillSlice(const T* voxels, int axis, int index, cv::Mat& slice) const;
+};
+
+// Reads a headerless little-endian volume. Refused for an empty path, a size
+// below 2 or a zero spacing, and for a file missing or shorter than its voxels.
+bool read_raw_volume(vtkImageReader2* reader, const std::string& path, const std::string& type,
+                     const double size[3], const double spacing[3], const double origin[3]);
+
+// 16-bit signed and floating-point images rescaled over their range to
+// 0..65535 (a new image the caller releases); none for other types.
+vtkImageData* rescale_to_unsigned_short(vtkImageData* image, const double range[2], int type);
+
+bool write_vti(const std::string& path, vtkImageData* image);
+bool write_mhd(const std::string& header, const std::string& raw, vtkImageData* image);
+
+void rotate_image_about_center(vtkImageData* source, vtkImageData* target, double angle, double x, double y,
+                               double z);
+
+} // namespace TVX
