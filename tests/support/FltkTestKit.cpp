@@ -9,14 +9,26 @@
 #include <chrono>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace TVX::testing {
 
+// Many test processes start at once under one X server; a connection may be
+// refused for a moment while the server works through its queue, so retry
+// for a bounded time before giving up.
 void ensure_display() {
-  fl_open_display();
-  if (!fl_display)
+  if (fl_display)
+    return;
+  Display* display = nullptr;
+  for (int attempt = 0; attempt < 100 && !display; ++attempt) {
+    display = XOpenDisplay(nullptr);
+    if (!display)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  if (!display)
     throw std::runtime_error("no X display: run the tests under Xvfb");
+  fl_open_display(display);
 }
 
 static int button_state_bit(int button) {
@@ -156,11 +168,11 @@ cv::Mat capture_widget(Fl_Widget& widget) {
   return to_mat(data, image->w(), image->h(), image->d(), image->ld());
 }
 
+// Drawn offscreen rather than read from the screen: tests run in parallel
+// under one X server, and another test's window may cover this one.
 cv::Mat read_window(Fl_Window& window) {
   Fl::flush();
-  window.make_current();
-  std::unique_ptr<unsigned char[]> data(fl_read_image(nullptr, 0, 0, window.w(), window.h()));
-  return to_mat(data.get(), window.w(), window.h(), 3, 0);
+  return capture_widget(window);
 }
 
 Pixel pixel_at(const cv::Mat& rgb, int x, int y) {

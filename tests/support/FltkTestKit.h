@@ -51,7 +51,8 @@ private:
 
 // What a widget draws, as an RGB image (rows top to bottom), drawn offscreen.
 cv::Mat capture_widget(Fl_Widget& widget);
-// What a shown window has on screen, as an RGB image, after a flush.
+// What a shown window draws, children and subwindows included, as an RGB
+// image, after pending redraws are flushed.
 cv::Mat read_window(Fl_Window& window);
 
 // The pixel at (x, y) of a captured RGB image, as FLTK's colour triple.

@@ -1,0 +1,7 @@
+#include "NativeChooser.h"
+
+namespace TVX {
+
+NativeChooser::~NativeChooser() = default;
+
+} // namespace TVX

@@ -1,0 +1,34 @@
+#include "fvkAppInfo.h"
+
+#include "Fle_System.h"
+
+namespace TVX {
+
+fvkAppInfo::fvkAppInfo()
+    : Description("Talvex Ombrelis reconstructs three-dimensional volumes from DICOM series "
+                  "and volume files of computed tomography, magnetic resonance, ultrasound and "
+                  "X-ray scanners, renders them together with their slices, extracts and "
+                  "decimates iso-surfaces, measures points, distances and angles, and exports "
+                  "volumes, slices, surface meshes and screenshots."),
+      Author("<p>Developed by the Talvex imaging team.</p>"),
+      ReleaseDate("<p>Release Date: 2018/09/30 04:15AM</p>"),
+      RightsNotice("<p>Copyright (C) Talvex. All rights reserved.</p>"),
+      Links("<p><a href=\"https://www.talvex.example/ombrelis\">Talvex Ombrelis web site</a> | "
+            "<a href=\"https://videos.talvex.example/ombrelis\">Talvex Ombrelis videos</a></p>"),
+      Contact("<p><i>Questions and reports of faults: support@talvex.example</i></p>"),
+      Disclaimer("<p><b><i>Talvex Ombrelis is not meant for use as a diagnostic tool. Its "
+                 "author is not liable for any damages arising from its use.</i></b></p>"),
+      Company("Talvex"),
+      Product("Talvex Ombrelis"),
+      Version("3.1.1") {}
+
+void fvkAppInfo::SetTitleAndPaths() {
+  Title = Product + " v" + Version + " (64 bit)";
+  // Without a Documents folder the data folder is the folder name alone; it
+  // is never created here, so saving there fails and is reported by the
+  // markups commands.
+  DataFolder = get_special_folder(CSIDL_PERSONAL) + "/" + "Talvex Ombrelis" + "/";
+  MarkupsFile = DataFolder + "settings.xml";
+}
+
+} // namespace TVX

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "Fle_Colors.h"
+#include "Fle_MainWindow.h"
+#include "fvkAppInfo.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+class Fl_Check_Button;
+class Fl_Preferences;
+class Fl_Value_Slider;
+class Fl_Widget;
+
+namespace TVX {
+
+class Fle_Box;
+class Fle_HLayout;
+class Fle_InputSlider;
+class Fle_Tree;
+class Fle_VLayout;
+class fvkAngleWidget3DManager;
+class fvkDistanceWidget3DManager;
+class fvkFiducialWidgetManager;
+class fvkLineWidgetManager;
+class fvkPolyWindow;
+class fvkSliceViews;
+class fvkVolumeWindow;
+
+// The one top-level window of the program and its application object: the
+// frame with the menu bar, the status bar, the right-hand panel and the
+// views, the stored preferences and the product's identity. Commands get it
+// as their callback data; the views and markups reach it through Instance.
+class fvkMainWindow : public Fle_MainWindow {
+public:
+  // argc and argv are accepted and not interpreted.
+  fvkMainWindow(int argc, char** argv, int w, int h);
+  ~fvkMainWindow() override;
+
+  void resize(int x, int y, int w, int h) override;
+  void size(int w, int h) override;
+  void on_close() override;
+  // Shows the window, filling the work area of its screen when the stored
+  // geometry asked for a maximised window.
+  void show() override;
+  using Fle_MainWindow::show;
+
+  void CreateMenuBar();
+  void CreateStatusBar();
+
+  // Reads the stored window geometry and options; run before the first show.
+  void LoadSettings();
+  // Writes the window geometry and options into the store.
+  void SaveSettings();
+
+  fvkVolumeWindow* GetVolumeWindow() const { return VolumeWindow; }
+  // Axis 0 sagittal, 1 coronal, 2 axial.
+  Fl_Value_Slider* GetSliceSlider(int axis) const {
+    return axis == 0 ? SagittalSlider : axis == 1 ? CoronalSlider : AxialSlider;
+  }
+  double GetCrosshairThickness() const { return CrosshairThickness; }
+  fvkDistanceWidget3DManager* GetDistanceWidget3DManager() const { return RulerManager; }
+  fvkAngleWidget3DManager* GetAngleWidget3DManager() const { return AngleManager; }
+
+  // The main window from the start of its constructor to its destructor.
+  static fvkMainWindow* Instance;
+  // The address of the product's update feed given to the update checker.
+  static const char* const UpdateFeedUrl;
+
+  double CrosshairThickness = 1.0;
+  int LayoutId = 0;
+  Fle_Tree* ObjectTree = nullptr;
+  Fle_HLayout* UpperRow = nullptr;
+  Fle_HLayout* SliceRow = nullptr;
+  Fle_VLayout* ViewColumn = nullptr;
+  Fle_Box* CoordinateBox = nullptr;
+  Fle_Box* WindowLevelBox = nullptr;
+  fvkVolumeWindow* VolumeWindow = nullptr;
+  fvkPolyWindow* PolyWindow = nullptr;
+  fvkSliceViews* SliceViews = nullptr;
+  fvkFiducialWidgetManager* FiducialManager = nullptr;
+  fvkLineWidgetManager* LineManager = nullptr;
+  fvkDistanceWidget3DManager* RulerManager = nullptr;
+  fvkAngleWidget3DManager* AngleManager = nullptr;
+  Fle_InputSlider* Otf1Slider = nullptr;
+  Fle_InputSlider* Otf2Slider = nullptr;
+  Fle_InputSlider* IsoSlider = nullptr;
+  Fle_InputSlider* TransparencySlider = nullptr;
+  Fl_Check_Button* PreviewCheck = nullptr;
+  Fl_Value_Slider* SagittalSlider = nullptr;
+  Fl_Value_Slider* CoronalSlider = nullptr;
+  Fl_Value_Slider* AxialSlider = nullptr;
+  // Minus X, plus X, minus Y, plus Y, minus Z, plus Z.
+  std::array<Fle_InputSlider*, 6> ClipSliders{};
+  Rgb UiColor{74, 84, 89};
+  Rgb TextColor{255, 255, 255};
+  // Lives as long as the window: a command still running when the window
+  // closes (a status message runs the event loop) may still write to it, and
+  // its last writes reach the disk when the window is destroyed.
+  std::unique_ptr<Fl_Preferences> Preferences;
+  fvkAppInfo AppInfo;
+  std::string RecentPath;
+  // Set by LoadSettings when the stored window filled the work area.
+  bool StartMaximized = false;
+
+private:
+  void StyleBarMenu();
+  // Whether the window has been closed once: closing again saves nothing.
+  bool Closed = false;
+};
+
+// An FLTK colour from three bytes; black (0, 0, 0) becomes FL_BLACK.
+Fl_Color to_fl_color(const Rgb& rgb);
+
+// VIEW / Fullscreen: full screen without the status bar while the picked
+// entry is marked, the earlier geometry and the status bar when it is not.
+void fullscreen_cb(Fl_Widget* widget, void* data);
+
+} // namespace TVX

@@ -1,0 +1,483 @@
+// The main menu bar against the menu table of the program's design: every
+// entry's path, shortcut, flags, callback and data, and how FLTK resolves
+// shortcuts and radio marks through the menu itself.
+#include "Fle_MenuBar.h"
+#include "FltkTestKit.h"
+#include "ScratchHome.h"
+#include "fvkMainWindow.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Menu_Item.H>
+#include <FL/Fl_Preferences.H>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace TVX;
+using namespace TVX::testing;
+
+namespace {
+
+struct ExpectedEntry {
+  int number;
+  const char* path;
+  int shortcut;
+  int flags;
+  const char* callback; // empty: a submenu's own entry, which has none
+};
+
+// Entry 18, the recent file, has an empty path here: its label depends on
+// the store and is checked on its own.
+const std::vector<ExpectedEntry> expected_menu = {
+    {1, " FILE /" "\t Volume View\t\t\t", 0, FL_SUBMENU, ""},
+    {2, " FILE /" "\t Volume View\t\t\t/    Add DICOM...\t\t\t", FL_CTRL | 'o', 0, "add_dicom_cb"},
+    {3, " FILE /" "\t Volume View\t\t\t/    Add Raw Volume...\t\t\t", FL_ALT | 'o', 0, "add_raw_volume_cb"},
+    {4, " FILE /" "\t Surface View\t\t\t", 0, FL_SUBMENU | FL_MENU_DIVIDER, ""},
+    {5, " FILE /" "\t Surface View\t\t\t/    Add Surface...\t\t\t", FL_CTRL | 'm', 0, "add_surface_cb"},
+    {6, " FILE /" "\t Export\t\t\t", 0, FL_SUBMENU, ""},
+    {7, " FILE /" "\t Export\t\t\t/    Volume...\t\t\t", FL_ALT | 's', 0, "export_volume_cb"},
+    {8, " FILE /" "\t Export\t\t\t/    Slice...\t\t\t", FL_SHIFT | 's', 0, "export_slice_cb"},
+    {9, " FILE /" "\t Export\t\t\t/    Surface...\t\t\t", FL_CTRL | 's', 0, "export_surface_cb"},
+    {10, " FILE /" "\t Save Screenshot\t\t\t", 0, FL_SUBMENU, ""},
+    {11, " FILE /" "\t Save Screenshot\t\t\t/    Surface View...\t\t\t", 0, 0, "screenshot_surface_view_cb"},
+    {12, " FILE /" "\t Save Screenshot\t\t\t/    Volume View...\t\t\t", 0, 0, "screenshot_volume_view_cb"},
+    {13, " FILE /" "\t Save Screenshot\t\t\t/    Sagittal View...\t\t\t", 0, 0, "screenshot_sagittal_view_cb"},
+    {14, " FILE /" "\t Save Screenshot\t\t\t/    Coronal View...\t\t\t", 0, 0, "screenshot_coronal_view_cb"},
+    {15, " FILE /" "\t Save Screenshot\t\t\t/    Axial View...\t\t\t", 0, FL_MENU_DIVIDER, "screenshot_axial_view_cb"},
+    {16, " FILE /" "\t Save Screenshot\t\t\t/    All Views...\t\t\t", 0, 0, "screenshot_all_views_cb"},
+    {17, " FILE /" "\t Remove Overlapped Slices... ", 0, FL_MENU_DIVIDER, "remove_overlapped_slices_cb"},
+    {18, "", 0, 0, "recent_file_cb"}, // the recent file, checked on its own
+    {19, " FILE /" "\t Exit\t\t\t", FL_ALT | (FL_F + 4), 0, "Fle_Window::close_callback"},
+    {20, " VIEW /" "\t Layout\t\t\t", 0, FL_SUBMENU, ""},
+    {21, " VIEW /" "\t Layout\t\t\t/    Conventional\t\t\t", 0, 0, "layout_conventional_cb"},
+    {22, " VIEW /" "\t Layout\t\t\t/    Four-Up\t\t\t", 0, FL_MENU_DIVIDER, "layout_four_up_cb"},
+    {23, " VIEW /" "\t Layout\t\t\t/    Surface Volume Slices\t\t\t", 0, 0, "layout_surface_volume_slices_cb"},
+    {24, " VIEW /" "\t Layout\t\t\t/    Surface and Volume Horizontal\t\t\t", 0, 0, "layout_surface_volume_horizontal_cb"},
+    {25, " VIEW /" "\t Layout\t\t\t/    Surface and Volume Vertical\t\t\t", 0, FL_MENU_DIVIDER, "layout_surface_volume_vertical_cb"},
+    {26, " VIEW /" "\t Layout\t\t\t/    3D Surface Only\t\t\t", 0, 0, "layout_surface_only_cb"},
+    {27, " VIEW /" "\t Layout\t\t\t/    3D Volume Only\t\t\t", 0, FL_MENU_DIVIDER, "layout_volume_only_cb"},
+    {28, " VIEW /" "\t Layout\t\t\t/    Axial Slice Only\t\t\t", 0, 0, "layout_axial_only_cb"},
+    {29, " VIEW /" "\t Layout\t\t\t/    Coronal Slice Only\t\t\t", 0, 0, "layout_coronal_only_cb"},
+    {30, " VIEW /" "\t Layout\t\t\t/    Sagittal Slice Only\t\t\t", 0, 0, "layout_sagittal_only_cb"},
+    {31, " VIEW /" "\t Clear\t\t\t", 0, FL_SUBMENU | FL_MENU_DIVIDER, ""},
+    {32, " VIEW /" "\t Clear\t\t\t/\t Volume View\t\t\t", FL_ALT | 'v', 0, "clear_volume_view_cb"},
+    {33, " VIEW /" "\t Clear\t\t\t/\t Surface View\t\t\t", FL_ALT | 'c', 0, "clear_surface_view_cb"},
+    {34, " VIEW /" "\t Projection Mode\t\t\t", 0, FL_SUBMENU, ""},
+    {35, " VIEW /" "\t Projection Mode\t\t\t/    Parallel\t\t\t", 0, FL_MENU_RADIO | FL_MENU_VALUE, "projection_mode_cb"},
+    {36, " VIEW /" "\t Projection Mode\t\t\t/    Perspective\t\t\t", 0, FL_MENU_RADIO, "projection_mode_cb"},
+    {37, " VIEW /" "\t Standard Views\t\t\t", 0, FL_SUBMENU | FL_MENU_DIVIDER, ""},
+    {38, " VIEW /" "\t Standard Views\t\t\t/\t Reset View\t\t\t", 0, 0, "standard_view_cb"},
+    {39, " VIEW /" "\t Standard Views\t\t\t/\t Reset Zoom\t\t\t", 0, FL_MENU_DIVIDER, "reset_zoom_cb"},
+    {40, " VIEW /" "\t Standard Views\t\t\t/    Front\t\t\t", 0, FL_MENU_RADIO, "standard_view_cb"},
+    {41, " VIEW /" "\t Standard Views\t\t\t/    Top\t\t\t", 0, FL_MENU_RADIO, "standard_view_cb"},
+    {42, " VIEW /" "\t Standard Views\t\t\t/    Right\t\t\t", 0, FL_MENU_RADIO, "standard_view_cb"},
+    {43, " VIEW /" "\t Standard Views\t\t\t/    Back\t\t\t", 0, FL_MENU_RADIO, "standard_view_cb"},
+    {44, " VIEW /" "\t Standard Views\t\t\t/    Bottom\t\t\t", 0, FL_MENU_RADIO, "standard_view_cb"},
+    {45, " VIEW /" "\t Standard Views\t\t\t/    Left\t\t\t", 0, FL_MENU_RADIO | FL_MENU_DIVIDER, "standard_view_cb"},
+    {46, " VIEW /" "\t Standard Views\t\t\t/    Link Cameras\t\t\t", 0, FL_MENU_TOGGLE, "link_cameras_cb"},
+    {47, " VIEW /" "\t Horizontal Flip\t\t\t", 0, FL_SUBMENU, ""},
+    {48, " VIEW /" "\t Horizontal Flip\t\t\t/\t Axial\t\t\t", 0, 0, "flip_horizontal_axial_cb"},
+    {49, " VIEW /" "\t Horizontal Flip\t\t\t/\t Coronal\t\t\t", 0, 0, "flip_horizontal_coronal_cb"},
+    {50, " VIEW /" "\t Horizontal Flip\t\t\t/\t Sagittal\t\t\t", 0, 0, "flip_horizontal_sagittal_cb"},
+    {51, " VIEW /" "\t Vertical Flip\t\t\t", 0, FL_SUBMENU | FL_MENU_DIVIDER, ""},
+    {52, " VIEW /" "\t Vertical Flip\t\t\t/\t Axial\t\t\t", 0, 0, "flip_vertical_axial_cb"},
+    {53, " VIEW /" "\t Vertical Flip\t\t\t/\t Coronal\t\t\t", 0, 0, "flip_vertical_coronal_cb"},
+    {54, " VIEW /" "\t Vertical Flip\t\t\t/\t Sagittal\t\t\t", 0, 0, "flip_vertical_sagittal_cb"},
+    {55, " VIEW /" "\t Update Rate\t\t\t", 0, FL_SUBMENU, ""},
+    {56, " VIEW /" "\t Update Rate\t\t\t/\t Surface View...\t\t\t", 0, 0, "update_rate_surface_view_cb"},
+    {57, " VIEW /" "\t Update Rate\t\t\t/\t Volume View...\t\t\t", 0, 0, "update_rate_volume_view_cb"},
+    {58, " VIEW /" "\t Distance Ruler\t\t\t", 0, FL_SUBMENU | FL_MENU_DIVIDER, ""},
+    {59, " VIEW /" "\t Distance Ruler\t\t\t/\t Surface View...\t\t\t", 0, FL_MENU_TOGGLE, "distance_ruler_surface_view_cb"},
+    {60, " VIEW /" "\t Distance Ruler\t\t\t/\t Volume View...\t\t\t", 0, FL_MENU_TOGGLE, "distance_ruler_volume_view_cb"},
+    {61, " VIEW /" "\t Background\t\t\t", 0, FL_SUBMENU, ""},
+    {62, " VIEW /" "\t Background\t\t\t/\t Surface View...\t\t\t", 0, 0, "background_surface_view_cb"},
+    {63, " VIEW /" "\t Background\t\t\t/\t Volume View...\t\t\t", 0, 0, "background_volume_view_cb"},
+    {64, " VIEW /" "\t Bars\t\t\t", 0, FL_SUBMENU | FL_MENU_DIVIDER, ""},
+    {65, " VIEW /" "\t Bars\t\t\t/\t Toggle RightBar\t\t\t", 0, 0, "toggle_right_bar_cb"},
+    {66, " VIEW /" "\t Bars\t\t\t/\t Toggle StatusBar\t\t\t", 0, 0, "toggle_status_bar_cb"},
+    {67, " VIEW /" "    Fullscreen\t\t\t", FL_CTRL | (FL_F + 11), FL_MENU_TOGGLE, "fullscreen_cb"},
+    {68, " MARKUPS /" "\t Fiducial\t\t\t", 0, FL_SUBMENU, ""},
+    {69, " MARKUPS /" "\t Fiducial\t\t\t/\t Create by Mouse Click\t\t\t", FL_SHIFT | 'c', FL_MENU_DIVIDER, "fiducial_create_cb"},
+    {70, " MARKUPS /" "\t Fiducial\t\t\t/    Create by Crosshair\t\t\t", 0, FL_MENU_TOGGLE, "fiducial_crosshair_mode_cb"},
+    {71, " MARKUPS /" "\t Fiducial\t\t\t/\t Create At Crosshair Center\t\t\t", FL_SHIFT | 'a', FL_MENU_DIVIDER, "fiducial_create_at_crosshair_cb"},
+    {72, " MARKUPS /" "\t Fiducial\t\t\t/    Dragable\t\t\t", 0, FL_MENU_TOGGLE | FL_MENU_VALUE, "fiducial_dragable_cb"},
+    {73, " MARKUPS /" "\t Fiducial\t\t\t/    Visibility\t\t\t", 0, FL_MENU_TOGGLE | FL_MENU_VALUE | FL_MENU_DIVIDER, "fiducial_visibility_cb"},
+    {74, " MARKUPS /" "\t Fiducial\t\t\t/    Label Text Visibility\t\t\t", 0, FL_MENU_TOGGLE | FL_MENU_VALUE, "fiducial_label_visibility_cb"},
+    {75, " MARKUPS /" "\t Fiducial\t\t\t/\t Change Label Text...\t\t\t", 0, 0, "fiducial_change_label_cb"},
+    {76, " MARKUPS /" "\t Fiducial\t\t\t/\t Label Text Color...\t\t\t", 0, 0, "fiducial_label_color_cb"},
+    {77, " MARKUPS /" "\t Fiducial\t\t\t/\t Label Text Size...\t\t\t", 0, FL_MENU_DIVIDER, "fiducial_label_size_cb"},
+    {78, " MARKUPS /" "\t Fiducial\t\t\t/\t Point Color...\t\t\t", 0, 0, "fiducial_point_color_cb"},
+    {79, " MARKUPS /" "\t Fiducial\t\t\t/\t Point Size...\t\t\t", 0, FL_MENU_DIVIDER, "fiducial_point_size_cb"},
+    {80, " MARKUPS /" "\t Fiducial\t\t\t/\t Opacity...\t\t\t", 0, FL_MENU_DIVIDER, "fiducial_opacity_cb"},
+    {81, " MARKUPS /" "\t Fiducial\t\t\t/\t Create Line...\t\t\t", 0, FL_MENU_DIVIDER, "line_create_between_fiducials_cb"},
+    {82, " MARKUPS /" "\t Fiducial\t\t\t/\t Delete Last\t\t\t", 0, 0, "fiducial_delete_last_cb"},
+    {83, " MARKUPS /" "\t Fiducial\t\t\t/\t Delete All\t\t\t", 0, 0, "fiducial_delete_all_cb"},
+    {84, " MARKUPS /" "\t Ruler\t\t\t", 0, FL_SUBMENU, ""},
+    {85, " MARKUPS /" "\t Ruler\t\t\t/\t Create by Mouse Clicks\t\t\t", 0, FL_MENU_DIVIDER, "ruler_create_cb"},
+    {86, " MARKUPS /" "\t Ruler\t\t\t/    Dragable\t\t\t", 0, FL_MENU_TOGGLE | FL_MENU_VALUE, "ruler_dragable_cb"},
+    {87, " MARKUPS /" "\t Ruler\t\t\t/    Visibility\t\t\t", 0, FL_MENU_TOGGLE | FL_MENU_VALUE | FL_MENU_DIVIDER, "ruler_visibility_cb"},
+    {88, " MARKUPS /" "\t Ruler\t\t\t/\t Change Label Text...\t\t\t", 0, 0, "ruler_change_label_cb"},
+    {89, " MARKUPS /" "\t Ruler\t\t\t/\t Label Text Color...\t\t\t", 0, 0, "ruler_label_color_cb"},
+    {90, " MARKUPS /" "\t Ruler\t\t\t/\t Label Text Size...\t\t\t", 0, FL_MENU_DIVIDER, "ruler_label_size_cb"},
+    {91, " MARKUPS /" "\t Ruler\t\t\t/\t Point Color...\t\t\t", 0, 0, "ruler_point_color_cb"},
+    {92, " MARKUPS /" "\t Ruler\t\t\t/\t Line Color...\t\t\t", 0, FL_MENU_DIVIDER, "ruler_line_color_cb"},
+    {93, " MARKUPS /" "\t Ruler\t\t\t/\t Opacity...\t\t\t", 0, FL_MENU_DIVIDER, "ruler_opacity_cb"},
+    {94, " MARKUPS /" "\t Ruler\t\t\t/\t Delete Last\t\t\t", 0, 0, "ruler_delete_last_cb"},
+    {95, " MARKUPS /" "\t Ruler\t\t\t/\t Delete All\t\t\t", 0, 0, "ruler_delete_all_cb"},
+    {96, " MARKUPS /" "\t Angle\t\t\t", 0, FL_SUBMENU, ""},
+    {97, " MARKUPS /" "\t Angle\t\t\t/\t Create by Mouse Clicks\t\t\t", 0, FL_MENU_DIVIDER, "angle_create_cb"},
+    {98, " MARKUPS /" "\t Angle\t\t\t/    Visibility\t\t\t", 0, FL_MENU_TOGGLE | FL_MENU_VALUE, "angle_visibility_cb"},
+    {99, " MARKUPS /" "\t Angle\t\t\t/    Dragable\t\t\t", 0, FL_MENU_TOGGLE | FL_MENU_VALUE | FL_MENU_DIVIDER, "angle_dragable_cb"},
+    {100, " MARKUPS /" "\t Angle\t\t\t/\t Change Label Text...\t\t\t", 0, 0, "angle_change_label_cb"},
+    {101, " MARKUPS /" "\t Angle\t\t\t/\t Label Text Color...\t\t\t", 0, 0, "angle_label_color_cb"},
+    {102, " MARKUPS /" "\t Angle\t\t\t/\t Label Text Size...\t\t\t", 0, FL_MENU_DIVIDER, "angle_label_size_cb"},
+    {103, " MARKUPS /" "\t Angle\t\t\t/\t Point Color...\t\t\t", 0, 0, "angle_point_color_cb"},
+    {104, " MARKUPS /" "\t Angle\t\t\t/\t Line Color...\t\t\t", 0, FL_MENU_DIVIDER, "angle_line_color_cb"},
+    {105, " MARKUPS /" "\t Angle\t\t\t/\t Opacity...\t\t\t", 0, FL_MENU_DIVIDER, "angle_opacity_cb"},
+    {106, " MARKUPS /" "\t Angle\t\t\t/\t Delete Last\t\t\t", 0, 0, "angle_delete_last_cb"},
+    {107, " MARKUPS /" "\t Angle\t\t\t/\t Delete All\t\t\t", 0, 0, "angle_delete_all_cb"},
+    {108, " MARKUPS /" "\t Line\t\t\t", 0, FL_SUBMENU | FL_MENU_DIVIDER, ""},
+    {109, " MARKUPS /" "\t Line\t\t\t/\t Create...\t\t\t", 0, 0, "line_create_cb"},
+    {110, " MARKUPS /" "\t Line\t\t\t/\t Create at Fiducials\t\t\t", 0, FL_MENU_DIVIDER, "line_create_between_fiducials_cb"},
+    {111, " MARKUPS /" "\t Line\t\t\t/    Dragable\t\t\t", 0, FL_MENU_TOGGLE | FL_MENU_VALUE, "line_dragable_cb"},
+    {112, " MARKUPS /" "\t Line\t\t\t/    Visibility\t\t\t", 0, FL_MENU_TOGGLE | FL_MENU_VALUE | FL_MENU_DIVIDER, "line_visibility_cb"},
+    {113, " MARKUPS /" "\t Line\t\t\t/\t Change Label Text...\t\t\t", 0, 0, "line_change_label_cb"},
+    {114, " MARKUPS /" "\t Line\t\t\t/\t Label Text Color...\t\t\t", 0, 0, "line_label_color_cb"},
+    {115, " MARKUPS /" "\t Line\t\t\t/\t Label Text Size...\t\t\t", 0, FL_MENU_DIVIDER, "line_label_size_cb"},
+    {116, " MARKUPS /" "\t Line\t\t\t/\t Line Color...\t\t\t", 0, 0, "line_line_color_cb"},
+    {117, " MARKUPS /" "\t Line\t\t\t/\t Point Color...\t\t\t", 0, FL_MENU_DIVIDER, "line_point_color_cb"},
+    {118, " MARKUPS /" "\t Line\t\t\t/\t Opacity...\t\t\t", 0, FL_MENU_DIVIDER, "line_opacity_cb"},
+    {119, " MARKUPS /" "\t Line\t\t\t/\t Delete Last\t\t\t", 0, 0, "line_delete_last_cb"},
+    {120, " MARKUPS /" "\t Line\t\t\t/\t Delete All\t\t\t", 0, 0, "line_delete_all_cb"},
+    {121, " MARKUPS /" "\t Crosshair Thickness\t\t\t", 0, FL_SUBMENU | FL_MENU_DIVIDER, ""},
+    {122, " MARKUPS /" "\t Crosshair Thickness\t\t\t/    0.5\t\t\t", 0, FL_MENU_RADIO, "markups_crosshair_thickness_cb"},
+    {123, " MARKUPS /" "\t Crosshair Thickness\t\t\t/    1.0\t\t\t", 0, FL_MENU_RADIO, "markups_crosshair_thickness_cb"},
+    {124, " MARKUPS /" "\t Crosshair Thickness\t\t\t/    1.5\t\t\t", 0, FL_MENU_RADIO, "markups_crosshair_thickness_cb"},
+    {125, " MARKUPS /" "\t Crosshair Thickness\t\t\t/    2.0\t\t\t", 0, FL_MENU_RADIO, "markups_crosshair_thickness_cb"},
+    {126, " MARKUPS /" "\t Crosshair Thickness\t\t\t/    2.5\t\t\t", 0, FL_MENU_RADIO, "markups_crosshair_thickness_cb"},
+    {127, " MARKUPS /" "\t Crosshair Thickness\t\t\t/    3.0\t\t\t", 0, FL_MENU_RADIO, "markups_crosshair_thickness_cb"},
+    {128, " MARKUPS /" "\t Crosshair Thickness\t\t\t/    3.5\t\t\t", 0, FL_MENU_RADIO, "markups_crosshair_thickness_cb"},
+    {129, " MARKUPS /" "\t Crosshair Thickness\t\t\t/    4.0\t\t\t", 0, FL_MENU_RADIO, "markups_crosshair_thickness_cb"},
+    {130, " MARKUPS /" "\t Save Changes\t\t\t", FL_SHIFT | 's', 0, "markups_save_cb"},
+    {131, " MARKUPS /" "\t Load Changes\t\t\t", FL_SHIFT | 'l', FL_MENU_DIVIDER, "markups_load_cb"},
+    {132, " MARKUPS /" "\t Save File As...\t\t\t", 0, 0, "markups_save_as_cb"},
+    {133, " MARKUPS /" "\t Load File...\t\t\t", 0, 0, "markups_load_file_cb"},
+    {134, " SLICE /" "\t Reorientation\t\t\t", 0, FL_SUBMENU, ""},
+    {135, " SLICE /" "\t Reorientation\t\t\t/    Visibility\t\t\t", 0, FL_MENU_TOGGLE | FL_MENU_DIVIDER, "slice_reorientation_cb"},
+    {136, " SLICE /" "\t Reorientation\t\t\t/\t Rotate...\t\t\t", 0, 0, "slice_rotate_cb"},
+    {137, " SLICE /" "\t Reset\t\t\t", 0, FL_SUBMENU | FL_MENU_DIVIDER, ""},
+    {138, " SLICE /" "\t Reset\t\t\t/\t Window Level Only\t\t\t", FL_SHIFT | 'r', FL_MENU_DIVIDER, "slice_reset_window_level_cb"},
+    {139, " SLICE /" "\t Reset\t\t\t/\t To Default\t\t\t", FL_SHIFT | 't', 0, "slice_reset_cb"},
+    {140, " SLICE /" "    Crosshair\t\t\t", 0, FL_MENU_TOGGLE, "slice_crosshair_cb"},
+    {141, " VOLUME /" "\t Render\t\t\t", 0, FL_SUBMENU | FL_MENU_DIVIDER, ""},
+    {142, " VOLUME /" "\t Render\t\t\t/    Visibility\t\t\t", 0, FL_MENU_TOGGLE | FL_MENU_VALUE, "volume_visibility_cb"},
+    {143, " VOLUME /" "\t Render\t\t\t/    Shading\t\t\t", 0, FL_MENU_TOGGLE | FL_MENU_VALUE | FL_MENU_DIVIDER, "volume_shading_cb"},
+    {144, " VOLUME /" "\t Render\t\t\t/    Bounding Box\t\t\t", 0, FL_MENU_TOGGLE, "volume_bounding_box_cb"},
+    {145, " VOLUME /" "\t Render\t\t\t/    Corner Bounding Box\t\t\t", 0, FL_MENU_TOGGLE | FL_MENU_DIVIDER, "volume_corner_bounding_box_cb"},
+    {146, " VOLUME /" "\t Render\t\t\t/    Clip Planes\t\t\t", 0, FL_MENU_TOGGLE, "volume_clip_planes_cb"},
+    {147, " VOLUME /" "\t Render\t\t\t/    Slice Planes\t\t\t", 0, FL_MENU_TOGGLE, "volume_slice_planes_cb"},
+    {148, " VOLUME /" "\t Render\t\t\t/    Axes Planes\t\t\t", 0, FL_MENU_TOGGLE, "volume_axes_planes_cb"},
+    {149, " VOLUME /" "\t Render\t\t\t/    Axes Labels\t\t\t", 0, FL_MENU_TOGGLE | FL_MENU_VALUE | FL_MENU_DIVIDER, "volume_axes_labels_cb"},
+    {150, " VOLUME /" "\t Render\t\t\t/\t Slice Planes Opacity...\t\t\t", 0, FL_MENU_DIVIDER, "volume_slice_planes_opacity_cb"},
+    {151, " VOLUME /" "\t Render\t\t\t/\t Hide All\t\t\t", 0, 0, "volume_hide_all_cb"},
+    {152, " VOLUME /" "\t Rendering Mapper\t\t\t", 0, FL_SUBMENU, ""},
+    {153, " VOLUME /" "\t Rendering Mapper\t\t\t/    GPU\t\t\t", 0, FL_MENU_RADIO, "volume_mapper_cb"},
+    {154, " VOLUME /" "\t Rendering Mapper\t\t\t/    CPU\t\t\t", 0, FL_MENU_RADIO | FL_MENU_VALUE, "volume_mapper_cb"},
+    {155, " VOLUME /" "\t Blending Mode\t\t\t", 0, FL_SUBMENU, ""},
+    {156, " VOLUME /" "\t Blending Mode\t\t\t/    Composite\t\t\t", 0, FL_MENU_RADIO, "volume_blending_mode_cb"},
+    {157, " VOLUME /" "\t Blending Mode\t\t\t/    Maximum Intensity\t\t\t", 0, FL_MENU_RADIO | FL_MENU_VALUE, "volume_blending_mode_cb"},
+    {158, " VOLUME /" "\t Gradient\t\t\t", 0, FL_SUBMENU | FL_MENU_DIVIDER, ""},
+    {159, " VOLUME /" "\t Gradient\t\t\t/    Black and White\t\t\t", 0, FL_MENU_RADIO | FL_MENU_VALUE, "volume_color_map_cb"},
+    {160, " VOLUME /" "\t Gradient\t\t\t/    Black and White Inverse\t\t\t", 0, FL_MENU_RADIO, "volume_color_map_cb"},
+    {161, " VOLUME /" "\t Gradient\t\t\t/    RGB\t\t\t", 0, FL_MENU_RADIO, "volume_color_map_cb"},
+    {162, " VOLUME /" "\t Gradient\t\t\t/    Spectrum\t\t\t", 0, FL_MENU_RADIO, "volume_color_map_cb"},
+    {163, " VOLUME /" "\t Gradient\t\t\t/    Hot Metal\t\t\t", 0, FL_MENU_RADIO, "volume_color_map_cb"},
+    {164, " VOLUME /" "\t Gradient\t\t\t/    GE Colors\t\t\t", 0, FL_MENU_RADIO, "volume_color_map_cb"},
+    {165, " VOLUME /" "\t Gradient\t\t\t/    Flow\t\t\t", 0, FL_MENU_RADIO, "volume_color_map_cb"},
+    {166, " VOLUME /" "\t Gradient\t\t\t/    Asymmetry\t\t\t", 0, FL_MENU_RADIO, "volume_color_map_cb"},
+    {167, " VOLUME /" "\t Resample Data...\t\t\t", 0, FL_MENU_DIVIDER, "volume_resample_cb"},
+    {168, " VOLUME /" "\t Invert Data\t\t\t", 0, 0, "volume_invert_cb"},
+    {169, " SURFACE /" "\t Render\t\t\t", 0, FL_SUBMENU, ""},
+    {170, " SURFACE /" "\t Render\t\t\t/    Show In Volume View\t\t\t", 0, FL_MENU_TOGGLE | FL_MENU_DIVIDER, "surface_show_in_volume_view_cb"},
+    {171, " SURFACE /" "\t Render\t\t\t/    Visibility\t\t\t", 0, FL_MENU_TOGGLE | FL_MENU_VALUE, "surface_visibility_cb"},
+    {172, " SURFACE /" "\t Render\t\t\t/    Wireframe\t\t\t", 0, FL_MENU_TOGGLE, "surface_wireframe_cb"},
+    {173, " SURFACE /" "\t Render\t\t\t/    Points\t\t\t", 0, FL_MENU_TOGGLE, "surface_points_cb"},
+    {174, " SURFACE /" "\t Render\t\t\t/    Bounding Box\t\t\t", 0, FL_MENU_TOGGLE, "surface_bounding_box_cb"},
+    {175, " SURFACE /" "\t Render\t\t\t/    Corner Bounding Box\t\t\t", 0, FL_MENU_TOGGLE, "surface_corner_bounding_box_cb"},
+    {176, " SURFACE /" "\t Interpolation\t\t\t", 0, FL_SUBMENU | FL_MENU_DIVIDER, ""},
+    {177, " SURFACE /" "\t Interpolation\t\t\t/    Flat\t\t\t", 0, FL_MENU_RADIO, "surface_interpolation_cb"},
+    {178, " SURFACE /" "\t Interpolation\t\t\t/    Phong\t\t\t", 0, FL_MENU_RADIO, "surface_interpolation_cb"},
+    {179, " SURFACE /" "\t Decimate...\t\t\t", 0, 0, "surface_decimate_cb"},
+    {180, " HELP /" "\t Documentation...\t\t\t", FL_CTRL | (FL_F + 1), FL_MENU_DIVIDER, "help_documentation_cb"},
+    {181, " HELP /" "\t Downloads...\t\t\t", 0, 0, "help_downloads_cb"},
+    {182, " HELP /" "\t Website...\t\t\t", FL_CTRL | (FL_F + 2), 0, "help_website_cb"},
+    {183, " HELP /" "\t Videos...\t\t\t", 0, FL_MENU_DIVIDER, "help_videos_cb"},
+    {184, " HELP /" "\t Check for Updates...\t\t\t", 0, 0, "check_for_updates_cb"},
+    {185, " HELP /" "\t About...\t\t\t", 0, 0, "about_cb"},
+};
+
+const char* const recent_file_prefix = " FILE /\t Recent Files\t\t\t/";
+
+// The callbacks that exist so far, by their names in the table; an entry
+// whose command is not built yet must have none. Each command adds itself
+// here when it is wired.
+Fl_Callback* built_callback(const std::string& name) {
+  static const std::map<std::string, Fl_Callback*> built = {
+      {"Fle_Window::close_callback", &Fle_Window::close_callback},
+      {"fullscreen_cb", &fullscreen_cb},
+  };
+  const auto found = built.find(name);
+  return found == built.end() ? nullptr : found->second;
+}
+
+struct ActualEntry {
+  std::string path;
+  int shortcut;
+  int flags;
+  Fl_Callback* callback;
+  void* data;
+};
+
+// Walks FLTK's flat menu array: a submenu's items follow its entry and end
+// with an empty item. Top-level titles are returned apart.
+std::vector<ActualEntry> read_menu(const Fl_Menu_& menu, std::vector<std::string>* titles) {
+  std::vector<ActualEntry> entries;
+  std::vector<std::string> open_submenus;
+  const Fl_Menu_Item* items = menu.menu();
+  for (int i = 0; i < menu.size(); ++i) {
+    const Fl_Menu_Item& item = items[i];
+    if (!item.label()) {
+      if (open_submenus.empty())
+        break;
+      open_submenus.pop_back();
+      continue;
+    }
+    std::string path;
+    for (const std::string& submenu : open_submenus)
+      path += submenu + "/";
+    path += item.label();
+    if (open_submenus.empty())
+      titles->push_back(item.label());
+    else
+      entries.push_back({path, item.shortcut(), item.flags, item.callback(), item.user_data()});
+    if (item.flags & FL_SUBMENU)
+      open_submenus.push_back(item.label());
+  }
+  return entries;
+}
+
+const ExpectedEntry& expected_by_number(int number) {
+  return expected_menu.at(static_cast<size_t>(number - 1));
+}
+
+int index_of(Fl_Menu_& menu, const std::string& path) {
+  return menu.find_index(path.c_str());
+}
+
+class MenuBarTest : public ::testing::Test {
+protected:
+  ScratchHome home;
+};
+
+} // namespace
+
+TEST_F(MenuBarTest, HoldsEveryEntryOfTheTableInOrder) {
+  fvkMainWindow window(0, nullptr, 1000, 700);
+  std::vector<std::string> titles;
+  const std::vector<ActualEntry> actual = read_menu(*window.menu_bar, &titles);
+
+  EXPECT_EQ(titles, (std::vector<std::string>{" FILE ", " VIEW ", " MARKUPS ", " SLICE ",
+                                              " VOLUME ", " SURFACE ", " HELP "}));
+  // Adding the recent-file item makes FLTK create its submenu on the way,
+  // with no callback and no data of its own.
+  const std::string recent_submenu = " FILE /\t Recent Files\t\t\t";
+  const auto recent = std::find_if(actual.begin(), actual.end(),
+                                   [&](const ActualEntry& e) { return e.path == recent_submenu; });
+  ASSERT_NE(recent, actual.end());
+  EXPECT_EQ(recent - actual.begin(), 17);
+  EXPECT_EQ(recent->flags, FL_SUBMENU);
+  EXPECT_EQ(recent->callback, nullptr);
+  EXPECT_EQ(recent->shortcut, 0);
+  std::vector<ActualEntry> added(actual.begin(), recent);
+  added.insert(added.end(), recent + 1, actual.end());
+
+  ASSERT_EQ(added.size(), expected_menu.size());
+  for (size_t i = 0; i < expected_menu.size(); ++i) {
+    const ExpectedEntry& expected = expected_menu[i];
+    const ActualEntry& entry = added[i];
+    SCOPED_TRACE("entry " + std::to_string(expected.number));
+    ASSERT_EQ(expected.number, static_cast<int>(i) + 1);
+    const std::string expected_path = expected.number == 18
+                                          ? recent_file_prefix + std::string("    unknown.vti\t\t\t")
+                                          : expected.path;
+    EXPECT_EQ(entry.path, expected_path);
+    EXPECT_EQ(entry.shortcut, expected.shortcut);
+    EXPECT_EQ(entry.flags, expected.flags);
+    EXPECT_EQ(entry.callback, built_callback(expected.callback));
+    EXPECT_EQ(entry.data, &window);
+  }
+}
+
+TEST_F(MenuBarTest, MarksAtStartAreTheDesignedOnes) {
+  fvkMainWindow window(0, nullptr, 1000, 700);
+  std::vector<std::string> titles;
+  std::set<std::string> marked;
+  for (const ActualEntry& entry : read_menu(*window.menu_bar, &titles))
+    if (entry.flags & FL_MENU_VALUE)
+      marked.insert(entry.path);
+
+  const std::set<std::string> expected = {
+      " VIEW /\t Projection Mode\t\t\t/    Parallel\t\t\t",
+      " MARKUPS /\t Fiducial\t\t\t/    Dragable\t\t\t",
+      " MARKUPS /\t Fiducial\t\t\t/    Visibility\t\t\t",
+      " MARKUPS /\t Fiducial\t\t\t/    Label Text Visibility\t\t\t",
+      " MARKUPS /\t Ruler\t\t\t/    Dragable\t\t\t",
+      " MARKUPS /\t Ruler\t\t\t/    Visibility\t\t\t",
+      " MARKUPS /\t Angle\t\t\t/    Dragable\t\t\t",
+      " MARKUPS /\t Angle\t\t\t/    Visibility\t\t\t",
+      " MARKUPS /\t Line\t\t\t/    Dragable\t\t\t",
+      " MARKUPS /\t Line\t\t\t/    Visibility\t\t\t",
+      " VOLUME /\t Render\t\t\t/    Visibility\t\t\t",
+      " VOLUME /\t Render\t\t\t/    Shading\t\t\t",
+      " VOLUME /\t Render\t\t\t/    Axes Labels\t\t\t",
+      " VOLUME /\t Rendering Mapper\t\t\t/    CPU\t\t\t",
+      " VOLUME /\t Blending Mode\t\t\t/    Maximum Intensity\t\t\t",
+      " VOLUME /\t Gradient\t\t\t/    Black and White\t\t\t",
+      " SURFACE /\t Render\t\t\t/    Visibility\t\t\t",
+  };
+  EXPECT_EQ(marked, expected);
+}
+
+TEST_F(MenuBarTest, ShortcutsRunTheFirstEntryThatCarriesThem) {
+  fvkMainWindow window(0, nullptr, 1000, 700);
+  window.show();
+  ASSERT_TRUE(run_until([&] { return window.shown(); }, 5));
+  Fl_Menu_Bar& menu = *window.menu_bar;
+
+  // Exit and Fullscreen act on the window; their keys are tried elsewhere.
+  const std::set<int> acting_entries = {19, 67};
+  std::map<int, int> first_with_shortcut;
+  for (const ExpectedEntry& entry : expected_menu)
+    if (entry.shortcut)
+      first_with_shortcut.emplace(entry.shortcut, entry.number);
+  ASSERT_EQ(first_with_shortcut.at(FL_SHIFT | 's'), 8) << "the documented clash: Export / Slice...";
+
+  int tried = 0;
+  for (const ExpectedEntry& entry : expected_menu) {
+    if (!entry.shortcut || acting_entries.count(entry.number))
+      continue;
+    SCOPED_TRACE(entry.path);
+    const int key = entry.shortcut & FL_KEY_MASK;
+    const int modifiers = entry.shortcut & (FL_SHIFT | FL_CTRL | FL_ALT);
+    char text[2] = {0, 0};
+    if (key < 128)
+      text[0] = static_cast<char>((modifiers & FL_SHIFT) ? std::toupper(key) : key);
+    menu.value(static_cast<const Fl_Menu_Item*>(nullptr));
+    Fl::e_keysym = key;
+    Fl::e_original_keysym = key;
+    Fl::e_state = modifiers;
+    Fl::e_text = text;
+    Fl::e_length = text[0] ? 1 : 0;
+    EXPECT_TRUE(Fl::handle(FL_KEYDOWN, &window));
+    ASSERT_NE(menu.mvalue(), nullptr);
+    const int expected_number = first_with_shortcut.at(entry.shortcut);
+    EXPECT_EQ(menu.find_index(menu.mvalue()),
+              index_of(menu, expected_by_number(expected_number).path));
+    ++tried;
+  }
+  EXPECT_EQ(tried, 16);
+  EXPECT_TRUE(window.shown());
+}
+
+TEST_F(MenuBarTest, PickingARadioEntryClearsOnlyItsOwnGroup) {
+  struct Case {
+    int picked;
+    std::vector<int> group; // the picked entry's group, in order
+    int marked_elsewhere;   // a marked radio entry of another group, kept
+  };
+  const Case cases[] = {
+      {153, {153, 154}, 157},                          // GPU unmarks CPU
+      {156, {156, 157}, 154},                          // Composite unmarks Maximum Intensity
+      {36, {35, 36}, 159},                             // Perspective unmarks Parallel
+      {42, {38, 39, 40, 41, 42, 43, 44, 45}, 35},      // Reset View and Zoom are no radios
+      {125, {122, 123, 124, 125, 126, 127, 128, 129}, 159},
+      {163, {159, 160, 161, 162, 163, 164, 165, 166}, 157},
+      {178, {177, 178}, 154},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("entry " + std::to_string(c.picked));
+    fvkMainWindow window(0, nullptr, 1000, 700);
+    Fl_Menu_Bar& menu = *window.menu_bar;
+    const auto item = [&](int number) -> const Fl_Menu_Item& {
+      return menu.menu()[index_of(menu, expected_by_number(number).path)];
+    };
+
+    menu.picked(&item(c.picked));
+
+    for (int number : c.group)
+      EXPECT_EQ(item(number).value() != 0, number == c.picked) << "entry " << number;
+    EXPECT_NE(item(c.marked_elsewhere).value(), 0);
+  }
+}
+
+TEST_F(MenuBarTest, RecentFileEntryIsNamedAfterTheStoredPath) {
+  const std::string long_path = "/" + std::string(600, 'a') + "/scan.vti";
+  struct Case {
+    const char* name;
+    std::optional<std::string> stored;
+    std::string item;
+    std::string recent_path;
+  };
+  const Case cases[] = {
+      {"no entry", std::nullopt, "unknown.vti", ""},
+      {"empty", std::string(), "unknown.vti", ""},
+      {"a path", std::string("/data/scans/head.vti"), "head.vti", "/data/scans/head.vti"},
+      {"no separator", std::string("head.vti"), "unknown.vti", "head.vti"},
+      {"longer than the buffer", long_path, std::string(510, 'a'), long_path.substr(0, 511)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      Fl_Preferences store(Fl_Preferences::USER, "Talvex", "Ombrelis");
+      store.deleteEntry("Recent_File");
+      if (c.stored)
+        store.set("Recent_File", c.stored->c_str());
+    }
+    fvkMainWindow window(0, nullptr, 1000, 700);
+    EXPECT_EQ(window.RecentPath, c.recent_path);
+    const std::string path = recent_file_prefix + std::string("    ") + c.item + "\t\t\t";
+    const int index = index_of(*window.menu_bar, path);
+    ASSERT_GE(index, 0) << "no entry " << path;
+    EXPECT_EQ(window.menu_bar->menu()[index].callback(), built_callback("recent_file_cb"));
+  }
+}
+
+TEST_F(MenuBarTest, BarIsStyledAndSpansTheWindow) {
+  fvkMainWindow window(0, nullptr, 1000, 700);
+  Fle_MenuBar& bar = *window.menu_bar;
+  EXPECT_TRUE(bar.visible());
+  EXPECT_EQ(bar.w(), 1002);
+  EXPECT_EQ(bar.h(), 25);
+  EXPECT_EQ(bar.bar_color, fl_rgb_color(74, 84, 89));
+  EXPECT_EQ(bar.color(), fl_rgb_color(74, 84, 89));
+  EXPECT_EQ(bar.bar_box, FL_FLAT_BOX);
+  EXPECT_EQ(bar.textsize(), 12);
+  EXPECT_EQ(bar.textcolor(), FL_WHITE);
+
+  // Its right-click menu offers the menu bar, the right bar and the status bar only.
+  std::vector<std::string> offered;
+  for (const Fl_Menu_Item* item = bar.context_menu; item && item->text; ++item)
+    if (item->visible())
+      offered.push_back(item->text);
+  EXPECT_EQ(offered, (std::vector<std::string>{"\tMenuBar\t", "\tRightBar\t", "\tStatusBar\t"}));
+  EXPECT_TRUE(bar.context_menu_enabled);
+  EXPECT_EQ(bar.menu_color, fl_rgb_color(74, 84, 89));
+  EXPECT_EQ(bar.menu_text_color, FL_WHITE);
+}
