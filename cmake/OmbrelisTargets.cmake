@@ -1,12 +1,12 @@
 # Each subsystem is a static library over the sources of its folders, so that
-# new classes need no edit here. Files named *_main.cpp are program entry
-# points and stay out of the libraries.
+# new classes need no edit here. Files named main.cpp or *_main.cpp are
+# program entry points and stay out of the libraries.
 
 function(ombrelis_sources out)
   set(sources "")
   foreach(folder IN LISTS ARGN)
     file(GLOB folder_sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${folder}/*.cpp")
-    list(FILTER folder_sources EXCLUDE REGEX "_main\\.cpp$")
+    list(FILTER folder_sources EXCLUDE REGEX "(/|_)main\\.cpp$")
     list(APPEND sources ${folder_sources})
   endforeach()
   set(${out} ${sources} PARENT_SCOPE)

@@ -55,8 +55,7 @@ TEST(TestKit, WatchdogEndsAModalLoopNobodyAnswers) {
   EXPECT_TRUE(watchdog.fired());
 }
 
-// Reads the screen, so it runs alone (see tests/CMakeLists.txt).
-TEST(OnScreenTestKit, ReadsBackWhatAShownWindowDrew) {
+TEST(TestKit, ReadsBackWhatAShownWindowDrew) {
   Fl_Double_Window window(120, 80, "pixels");
   auto* box = new Fle_Box(0, 0, 60, 80);
   box->box(FL_FLAT_BOX);
