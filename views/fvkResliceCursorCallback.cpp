@@ -19,6 +19,8 @@
 #include <vtkResliceCursorLineRepresentation.h>
 #include <vtkResliceCursorWidget.h>
 
+#include <FL/Fl.H>
+
 #include <algorithm>
 #include <cstring>
 
@@ -89,8 +91,33 @@ void fvkResliceCursorCallback::Execute(vtkObject* caller, unsigned long event, v
     OnStyleWindowLevel(caller);
   }
   SliceViews->Render();
-  if (vtkRenderWindow* window = VolumeWindow->RenderWindow)
-    window->Render();
+  RenderVolumeViewInteractively();
+}
+
+fvkResliceCursorCallback::~fvkResliceCursorCallback() {
+  Fl::remove_timeout(RenderVolumeViewStill, this);
+}
+
+// Wheel steps and cursor drags come many a second: the volume view draws
+// them at an interactive rate, as VTK's own interactions do (the ray caster
+// then samples the image more coarsely), and draws once more at full quality
+// when the user pauses.
+void fvkResliceCursorCallback::RenderVolumeViewInteractively() {
+  vtkRenderWindow* window = VolumeWindow->RenderWindow;
+  if (!window)
+    return;
+  const double stillRate = window->GetDesiredUpdateRate();
+  window->SetDesiredUpdateRate(InteractiveUpdateRate);
+  window->Render();
+  window->SetDesiredUpdateRate(stillRate);
+  Fl::remove_timeout(RenderVolumeViewStill, this);
+  Fl::add_timeout(StillRenderDelay, RenderVolumeViewStill, this);
+}
+
+void fvkResliceCursorCallback::RenderVolumeViewStill(void* data) {
+  auto* self = static_cast<fvkResliceCursorCallback*>(data);
+  if (self->VolumeWindow && self->VolumeWindow->RenderWindow)
+    self->VolumeWindow->RenderWindow->Render();
 }
 
 void fvkResliceCursorCallback::OnCursorWindowLevel(vtkObject* caller) {

@@ -27,11 +27,20 @@ public:
   fvkVolume* Volume = nullptr;
   fvkVolumeWindow* VolumeWindow = nullptr;
 
+  // The frame rate the volume view aims at while the user steps or drags
+  // (VTK's usual interactive rate), and how long it waits after the last
+  // step before it draws at full quality again.
+  static constexpr double InteractiveUpdateRate = 15;
+  static constexpr double StillRenderDelay = 0.3;
+
 protected:
   fvkResliceCursorCallback() = default;
-  ~fvkResliceCursorCallback() override = default;
+  ~fvkResliceCursorCallback() override;
 
 private:
+  void RenderVolumeViewInteractively();
+  static void RenderVolumeViewStill(void* data);
+
   bool HasLiveVolume();
   void OnCursorWindowLevel(vtkObject* caller);
   void OnResliceAxesChanged();

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <functional>
 #include <iostream>
@@ -59,26 +60,32 @@ int above_fixed_descriptors(int fd) {
   return moved;
 }
 
-// Starts the helper with its channel on descriptor 3 and its own standard
-// streams silenced (the library's abort notes are not ours to show), passes
-// every frame to handle (console frames are forwarded here), and tells
-// whether the helper sent a result and ended normally.
-bool run_helper(const std::vector<std::string>& arguments, int voxels, const FrameHandler& handle,
-                int64_t& result) {
+struct HelperEnd {
+  bool normal = false;  // sent a result and exited 0
+  bool aborted = false; // ended by a signal
+  bool printed = false; // forwarded console lines
+};
+
+// Starts the helper with its channel on descriptor 3, the voxel memory file
+// (when given) on 4 and its own standard streams silenced (the library's
+// abort notes are not ours to show); forwards its console frames here in
+// their order, passes the other frames to handle, and tells how it ended.
+HelperEnd run_helper(const std::vector<std::string>& arguments, int voxels, const FrameHandler& handle,
+                     int64_t& result) {
+  HelperEnd end;
   const std::string helper = dicom_helper_path();
   if (helper.empty()) {
     std::cerr << "The DICOM helper program " << HelperName << " was not found.\n";
-    return false;
+    return end;
   }
   int channel[2];
   if (::pipe2(channel, O_CLOEXEC) != 0)
-    return false;
+    return end;
   channel[1] = above_fixed_descriptors(channel[1]);
   if (channel[1] < 0) {
     ::close(channel[0]);
-    return false;
+    return end;
   }
-  ::fcntl(channel[0], F_SETPIPE_SZ, 1 << 20);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -101,7 +108,7 @@ bool run_helper(const std::vector<std::string>& arguments, int voxels, const Fra
   if (spawned != 0) {
     ::close(channel[0]);
     std::cerr << "The DICOM helper program " << helper << " could not be started.\n";
-    return false;
+    return end;
   }
 
   bool got_result = false;
@@ -109,6 +116,8 @@ bool run_helper(const std::vector<std::string>& arguments, int voxels, const Fra
   uint64_t size = 0;
   while (read_frame_header(channel[0], kind, size)) {
     bool handled = true;
+    if (kind == StandardOutput || kind == StandardError)
+      end.printed = true;
     if (kind == StandardOutput)
       std::cout << read_text(channel[0], size) << std::flush;
     else if (kind == StandardError)
@@ -125,7 +134,9 @@ bool run_helper(const std::vector<std::string>& arguments, int voxels, const Fra
   int status = 0;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
-  return got_result && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  end.normal = got_result && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  end.aborted = WIFSIGNALED(status);
+  return end;
 }
 
 bool receive_volume(fvkDicomLoader& loader, uint64_t size, int fd, int voxels) {
@@ -173,14 +184,15 @@ std::string dicom_helper_path() {
   return {};
 }
 
-bool load_through_dicom_helper(fvkDicomLoader& loader, const std::string& folder) {
-  loader.Reader = nullptr;
+namespace {
+
+bool load_once(fvkDicomLoader& loader, const std::string& folder, const char* mode, HelperEnd& end) {
   // The helper leaves the voxels in this memory file; mapping it is the transfer.
   const int voxels = above_fixed_descriptors(::memfd_create("ombrelis-dicom-voxels", MFD_CLOEXEC));
   if (voxels < 0)
     return false;
   int64_t result = 0;
-  const bool ended = run_helper({"load", folder}, voxels,
+  end = run_helper({mode, folder}, voxels,
                                 [&](Frame kind, uint64_t size, int fd) {
                                   if (kind == FileNames) {
                                     loader.FileNames = split(read_text(fd, size));
@@ -201,18 +213,32 @@ bool load_through_dicom_helper(fvkDicomLoader& loader, const std::string& folder
                                 },
                                 result);
   ::close(voxels);
-  if (!ended || result != 1) {
+  if (!end.normal || result != 1) {
     loader.Image = nullptr;
     return false;
   }
   return loader.Image.IsNotNull();
 }
 
+} // namespace
+
+bool load_through_dicom_helper(fvkDicomLoader& loader, const std::string& folder) {
+  loader.Reader = nullptr;
+  HelperEnd end;
+  if (load_once(loader, folder, "load", end))
+    return true;
+  // Decoding ahead touches files outside the series: if one of them made
+  // GDCM abort before anything was said, the series alone may still load.
+  if (end.aborted && !end.printed)
+    return load_once(loader, folder, "load-series", end);
+  return false;
+}
+
 int export_through_dicom_helper(const std::string& folder, const std::string& name, const std::string& axis) {
   int64_t result = 0;
-  const bool ended =
+  const HelperEnd end =
       run_helper({"export", folder, name, axis}, -1, [](Frame, uint64_t, int) { return false; }, result);
-  return ended ? static_cast<int>(result) : 0;
+  return end.normal ? static_cast<int>(result) : 0;
 }
 
 } // namespace TVX

@@ -97,7 +97,12 @@ typename ImageT::Pointer orient_by_vendor(typename ImageT::Pointer image, std::s
     filter->UseImageDirectionOn();
     filter->SetDesiredCoordinateOrientation(codes.at(code));
     filter->SetInput(image);
-    filter->Update();
+    try {
+      filter->Update();
+    } catch (const itk::ExceptionObject& error) {
+      std::cerr << error << "\n";
+      return nullptr;
+    }
     image = filter->GetOutput();
     image->DisconnectPipeline();
   }
@@ -152,16 +157,21 @@ bool fvkDicomLoader::Load(const std::string& folder) {
   return load_through_dicom_helper(*this, folder);
 }
 
-bool fvkDicomLoader::LoadInProcess(const std::string& folder, const VoxelAllocator& allocate) {
+bool fvkDicomLoader::LoadInProcess(const std::string& folder, const VoxelAllocator& allocate, bool read_ahead) {
   if (folder.empty())
     return false;
-  FileNames = get_dicom_series_file_names(folder);
+  fvkDicomSeriesVoxels voxels;
+  bool parallel = false;
+  if (read_ahead) {
+    parallel = voxels.ReadFolder(folder, FileNames);
+  } else {
+    FileNames = get_dicom_series_file_names(folder);
+    parallel = voxels.Read(FileNames);
+  }
   if (FileNames.empty())
     return false;
 
   release_reader(Reader);
-  fvkDicomSeriesVoxels voxels;
-  const bool parallel = voxels.Read(FileNames);
   if (parallel) {
     FirstSliceHeader = voxels.FirstSliceHeader;
   } else {

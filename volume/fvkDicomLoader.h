@@ -37,8 +37,10 @@ public:
 
   bool Load(const std::string& folder);
   // The volume lands in memory from allocate when one is given (the helper
-  // gives shared memory); its owner frees it.
-  bool LoadInProcess(const std::string& folder, const VoxelAllocator& allocate = nullptr);
+  // gives shared memory); its owner frees it. With read_ahead the folder's
+  // files are decoded while GDCM finds the series in them, which also
+  // touches files outside the series.
+  bool LoadInProcess(const std::string& folder, const VoxelAllocator& allocate = nullptr, bool read_ahead = true);
 
   // Fills Tags from the first slice's header and prints them.
   void ReadTags();

@@ -2,7 +2,6 @@
 
 #include <itkGDCMImageIO.h>
 #include <itkImageFileReader.h>
-#include <itkMetaDataObject.h>
 
 #include <gdcmImageHelper.h>
 #include <gdcmImageReader.h>
@@ -14,15 +13,19 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
-#include <mutex>
+#include <filesystem>
+#include <map>
+#include <set>
 #include <thread>
 
 namespace TVX {
 
+namespace fs = std::filesystem;
+
 namespace {
 
 using SliceReader = itk::ImageFileReader<DicomFloatImage>;
+using Slice = fvkDicomSeriesVoxels::Slice;
 
 // Runs task(i) for i in [0, count), handed out in order to every core; stops
 // handing out work once a task fails, and tells whether all succeeded.
@@ -45,25 +48,21 @@ bool parallel_for(size_t count, Task task) {
   return !failed;
 }
 
-template <class T>
-void cast_to_float(const char* values, float* out, size_t count) {
-  const T* typed = reinterpret_cast<const T*>(values);
-  for (size_t i = 0; i < count; ++i)
-    out[i] = static_cast<float>(typed[i]);
-}
-
-bool cast_scalars_to_float(gdcm::PixelFormat::ScalarType type, const char* values, float* out, size_t count) {
-  switch (type) {
-  case gdcm::PixelFormat::INT8: cast_to_float<int8_t>(values, out, count); return true;
-  case gdcm::PixelFormat::UINT8: cast_to_float<uint8_t>(values, out, count); return true;
+// Calls visit(values) with the slice's values in their own type.
+template <class Visit>
+bool visit_values(const Slice& slice, Visit visit) {
+  const char* data = slice.values.data();
+  switch (slice.type) {
+  case gdcm::PixelFormat::INT8: visit(reinterpret_cast<const int8_t*>(data)); return true;
+  case gdcm::PixelFormat::UINT8: visit(reinterpret_cast<const uint8_t*>(data)); return true;
   case gdcm::PixelFormat::INT12:
-  case gdcm::PixelFormat::INT16: cast_to_float<int16_t>(values, out, count); return true;
+  case gdcm::PixelFormat::INT16: visit(reinterpret_cast<const int16_t*>(data)); return true;
   case gdcm::PixelFormat::UINT12:
-  case gdcm::PixelFormat::UINT16: cast_to_float<uint16_t>(values, out, count); return true;
-  case gdcm::PixelFormat::INT32: cast_to_float<int32_t>(values, out, count); return true;
-  case gdcm::PixelFormat::UINT32: cast_to_float<uint32_t>(values, out, count); return true;
-  case gdcm::PixelFormat::FLOAT32: cast_to_float<float>(values, out, count); return true;
-  case gdcm::PixelFormat::FLOAT64: cast_to_float<double>(values, out, count); return true;
+  case gdcm::PixelFormat::UINT16: visit(reinterpret_cast<const uint16_t*>(data)); return true;
+  case gdcm::PixelFormat::INT32: visit(reinterpret_cast<const int32_t*>(data)); return true;
+  case gdcm::PixelFormat::UINT32: visit(reinterpret_cast<const uint32_t*>(data)); return true;
+  case gdcm::PixelFormat::FLOAT32: visit(reinterpret_cast<const float*>(data)); return true;
+  case gdcm::PixelFormat::FLOAT64: visit(reinterpret_cast<const double*>(data)); return true;
   default: return false;
   }
 }
@@ -84,48 +83,57 @@ size_t bytes_per_value(gdcm::PixelFormat::ScalarType type) {
   }
 }
 
-// One slice as ITK's GDCM reader would give it in float: GDCM's buffer, the
-// file's rescale through GDCM's rescaler into the type ITK picks, then a cast.
-bool decode_slice(const std::string& file, std::vector<float>& out, unsigned& width, unsigned& height) {
+// One slice in the type ITK's GDCM reader gives it before its cast to float:
+// GDCM's buffer, then the file's rescale through GDCM's rescaler.
+bool decode_slice(const std::string& file, Slice& slice) {
   gdcm::ImageReader reader;
   reader.SetFileName(file.c_str());
   if (!reader.Read())
     return false;
   const gdcm::Image& image = reader.GetImage();
   const gdcm::PixelFormat format = image.GetPixelFormat();
-  const unsigned int* dims = image.GetDimensions();
   if (image.GetNumberOfDimensions() != 2 || format.GetSamplesPerPixel() != 1 ||
       image.GetPhotometricInterpretation() == gdcm::PhotometricInterpretation::PALETTE_COLOR)
     return false;
-  width = dims[0];
-  height = dims[1];
-  const size_t count = size_t(width) * height;
-  const size_t stored_size = bytes_per_value(format.GetScalarType());
+  slice.width = image.GetDimensions()[0];
+  slice.height = image.GetDimensions()[1];
+  const size_t count = size_t(slice.width) * slice.height;
+  slice.type = format.GetScalarType();
+  const size_t stored_size = bytes_per_value(slice.type);
   if (count == 0 || stored_size == 0 || image.GetBufferLength() != count * stored_size)
     return false;
 
-  thread_local std::vector<char> stored, real;
-  stored.resize(image.GetBufferLength());
-  if (!image.GetBuffer(stored.data()))
-    return false;
-  out.resize(count);
   const double intercept = image.GetIntercept();
   const double slope = image.GetSlope();
-  if (slope == 1.0 && intercept == 0.0)
-    return cast_scalars_to_float(format.GetScalarType(), stored.data(), out.data(), count);
-
-  gdcm::Rescaler rescaler;
-  rescaler.SetIntercept(intercept);
-  rescaler.SetSlope(slope);
-  rescaler.SetPixelFormat(format);
-  const gdcm::PixelFormat::ScalarType real_type = rescaler.ComputeInterceptSlopePixelType();
-  const size_t real_size = bytes_per_value(real_type);
-  if (real_size == 0)
-    return false;
-  real.resize(count * real_size);
-  if (!rescaler.Rescale(real.data(), stored.data(), stored.size()))
-    return false;
-  return cast_scalars_to_float(real_type, real.data(), out.data(), count);
+  if (slope == 1.0 && intercept == 0.0) {
+    if (!slice.values.Allocate(image.GetBufferLength()) || !image.GetBuffer(slice.values.data()))
+      return false;
+  } else {
+    thread_local std::vector<char> stored;
+    stored.resize(image.GetBufferLength());
+    if (!image.GetBuffer(stored.data()))
+      return false;
+    gdcm::Rescaler rescaler;
+    rescaler.SetIntercept(intercept);
+    rescaler.SetSlope(slope);
+    rescaler.SetPixelFormat(format);
+    slice.type = rescaler.ComputeInterceptSlopePixelType();
+    if (bytes_per_value(slice.type) == 0 || !slice.values.Allocate(count * bytes_per_value(slice.type)) ||
+        !rescaler.Rescale(slice.values.data(), stored.data(), stored.size()))
+      return false;
+  }
+  visit_values(slice, [&](const auto* values) {
+    float minimum = static_cast<float>(values[0]), maximum = minimum;
+    for (size_t i = 0; i < count; ++i) {
+      const float value = static_cast<float>(values[i]);
+      minimum = value < minimum ? value : minimum;
+      maximum = value > maximum ? value : maximum;
+    }
+    slice.minimum = minimum;
+    slice.maximum = maximum;
+  });
+  slice.decoded = true;
+  return true;
 }
 
 itk::GDCMImageIO::Pointer make_io() {
@@ -135,24 +143,74 @@ itk::GDCMImageIO::Pointer make_io() {
   return io;
 }
 
-// The image information of one file as ITK's reader gives it (header only).
-SliceReader::Pointer read_information(const std::string& file) {
-  auto reader = SliceReader::New();
-  reader->SetImageIO(make_io());
-  reader->SetFileName(file);
-  reader->UpdateOutputInformation();
-  return reader;
+using Header = fvkDicomSeriesVoxels::Header;
+
+Header read_header(const std::string& file) {
+  Header header;
+  header.file = file;
+  try {
+    auto reader = SliceReader::New();
+    reader->SetImageIO(make_io());
+    reader->SetFileName(file);
+    reader->UpdateOutputInformation();
+    const DicomFloatImage* image = reader->GetOutput();
+    header.size = image->GetLargestPossibleRegion().GetSize();
+    header.components = image->GetNumberOfComponentsPerPixel();
+    header.spacing = image->GetSpacing();
+    header.origin = image->GetOrigin();
+    header.direction = image->GetDirection();
+    header.dictionary = reader->GetImageIO()->GetMetaDataDictionary();
+    header.read = true;
+  } catch (const itk::ExceptionObject&) {
+  }
+  return header;
 }
 
-void hand_back_pages(const void* buffer, size_t bytes) {
-  const size_t page = 4096;
-  const size_t begin = (reinterpret_cast<size_t>(buffer) + page - 1) / page * page;
-  const size_t end = (reinterpret_cast<size_t>(buffer) + bytes) / page * page;
-  if (end > begin)
-    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+std::string name_of(const std::string& path) { return fs::path(path).filename().string(); }
+
+void prepare_gdcm() {
+  gdcm::Trace::WarningOff();
+  // What ITK's reader sets before GDCM decodes for it.
+  gdcm::ImageHelper::SetForceRescaleInterceptSlope(true);
+}
+
+std::vector<std::string> files_directly_in(const std::string& folder) {
+  std::vector<std::string> files;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(folder, error))
+    if (entry.is_regular_file(error))
+      files.push_back(entry.path().string());
+  std::sort(files.begin(), files.end());
+  return files;
 }
 
 } // namespace
+
+fvkDicomSeriesVoxels::SliceBuffer& fvkDicomSeriesVoxels::SliceBuffer::operator=(SliceBuffer&& other) noexcept {
+  if (this != &other) {
+    Free();
+    std::swap(Data, other.Data);
+    std::swap(Bytes, other.Bytes);
+  }
+  return *this;
+}
+
+bool fvkDicomSeriesVoxels::SliceBuffer::Allocate(size_t bytes) {
+  Free();
+  void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (memory == MAP_FAILED)
+    return false;
+  Data = static_cast<char*>(memory);
+  Bytes = bytes;
+  return true;
+}
+
+void fvkDicomSeriesVoxels::SliceBuffer::Free() {
+  if (Data)
+    munmap(Data, Bytes);
+  Data = nullptr;
+  Bytes = 0;
+}
 
 int worker_count() {
   cpu_set_t cores;
@@ -161,98 +219,108 @@ int worker_count() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
-void prefer_huge_pages(void* buffer, size_t bytes) {
-  const size_t huge = size_t(2) << 20;
-  const size_t begin = (reinterpret_cast<size_t>(buffer) + huge - 1) / huge * huge;
-  const size_t end = (reinterpret_cast<size_t>(buffer) + bytes) / huge * huge;
-  if (end > begin)
-    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-}
-
-fvkDicomSeriesVoxels::~fvkDicomSeriesVoxels() { Release(); }
-
-void fvkDicomSeriesVoxels::Release() {
-  if (Voxels)
-    munmap(Voxels, MappedBytes);
-  Voxels = nullptr;
-  MappedBytes = 0;
-}
-
 bool fvkDicomSeriesVoxels::ReadHeaders(const std::string& first, const std::string& last) {
-  try {
-    SliceReader::Pointer reader = read_information(first);
-    const DicomFloatImage* image = reader->GetOutput();
-    HeaderSize = image->GetLargestPossibleRegion().GetSize();
-    HeaderComponents = image->GetNumberOfComponentsPerPixel();
-    Spacing = image->GetSpacing();
-    Origin = image->GetOrigin();
-    Direction = image->GetDirection();
-    FirstSliceHeader = reader->GetImageIO()->GetMetaDataDictionary();
-    if (last.empty())
-      return true;
-    SliceReader::Pointer last_reader = read_information(last);
-    LastOrigin = last_reader->GetOutput()->GetOrigin();
-    return true;
-  } catch (const itk::ExceptionObject&) {
-    return false;
-  }
+  return UseHeaders(read_header(first), read_header(last));
 }
 
-bool fvkDicomSeriesVoxels::StoreSlice(size_t index, const std::vector<float>& slice, unsigned width,
-                                      unsigned height) {
-  {
-    // The first slice decoded sets the size every other must have.
-    std::lock_guard<std::mutex> guard(Allocation);
-    if (!Voxels) {
-      Size[0] = width;
-      Size[1] = height;
-      MappedBytes = VoxelCount() * sizeof(float);
-      void* memory = mmap(nullptr, MappedBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-      if (memory == MAP_FAILED) {
-        MappedBytes = 0;
-        return false;
-      }
-      Voxels = static_cast<float*>(memory);
-      prefer_huge_pages(Voxels, MappedBytes);
-    } else if (Size[0] != width || Size[1] != height) {
-      return false;
-    }
-  }
-  std::copy(slice.begin(), slice.end(), Voxels + index * SliceVoxels());
-  float minimum = slice.front(), maximum = slice.front();
-  for (const float value : slice) {
-    minimum = value < minimum ? value : minimum;
-    maximum = value > maximum ? value : maximum;
-  }
-  SliceMinima[index] = minimum;
-  SliceMaxima[index] = maximum;
+bool fvkDicomSeriesVoxels::UseHeaders(const Header& first, const Header& last) {
+  if (!first.read || !last.read)
+    return false;
+  HeaderSize = first.size;
+  HeaderComponents = first.components;
+  Spacing = first.spacing;
+  Origin = first.origin;
+  Direction = first.direction;
+  FirstSliceHeader = first.dictionary;
+  LastOrigin = last.origin;
   return true;
 }
 
 bool fvkDicomSeriesVoxels::Read(const std::vector<std::string>& files) {
-  Release();
+  Slices.clear();
   if (files.size() < 2)
     return false;
-  gdcm::Trace::WarningOff();
-  // What ITK's reader sets before GDCM decodes for it.
-  gdcm::ImageHelper::SetForceRescaleInterceptSlope(true);
-
-  Size = {{0, 0, files.size()}};
-  SliceMinima.assign(files.size(), 0.0f);
-  SliceMaxima.assign(files.size(), 0.0f);
+  prepare_gdcm();
+  Slices.resize(files.size());
   // Task 0 reads the headers through ITK; the others decode one file each.
   const bool read = parallel_for(files.size() + 1, [&](size_t task) {
-    if (task == 0)
-      return ReadHeaders(files.front(), files.back());
-    thread_local std::vector<float> slice;
-    unsigned width = 0, height = 0;
-    return decode_slice(files[task - 1], slice, width, height) && StoreSlice(task - 1, slice, width, height);
+    return task == 0 ? ReadHeaders(files.front(), files.back()) : decode_slice(files[task - 1], Slices[task - 1]);
   });
-  if (!read || HeaderSize[0] != Size[0] || HeaderSize[1] != Size[1] || HeaderSize[2] != 1 ||
-      HeaderComponents != 1 || Size[0] < 2 || Size[1] < 2) {
-    Release();
-    return false;
+  return read && Assemble(files.size());
+}
+
+bool fvkDicomSeriesVoxels::ReadFolder(const std::string& folder, std::vector<std::string>& file_names) {
+  // GDCM's series discovery parses every header on one core: the other
+  // cores decode the folder's files meanwhile, and the series takes its own.
+  // On one core there is nothing to overlap.
+  if (worker_count() < 2) {
+    file_names = get_dicom_series_file_names(folder);
+    return Read(file_names);
   }
+  Slices.clear();
+  prepare_gdcm();
+  // Once the series is known, files outside it are left alone.
+  const std::vector<std::string> candidates = files_directly_in(folder);
+  std::vector<Slice> decoded(candidates.size());
+  std::set<std::string> series;
+  std::atomic<bool> discovered{false};
+  std::thread discovery([&] {
+    file_names = get_dicom_series_file_names(folder);
+    for (const std::string& name : file_names)
+      series.insert(name_of(name));
+    discovered = true;
+  });
+  // Files are mostly named in slice order: the series' first and last files
+  // are likely the first and last names, in one order or the other, and
+  // their headers are read meanwhile too.
+  Header by_name[2];
+  std::thread headers([&] {
+    if (candidates.size() >= 2) {
+      by_name[0] = read_header(candidates.front());
+      by_name[1] = read_header(candidates.back());
+    }
+  });
+  parallel_for(candidates.size(), [&](size_t i) {
+    if (!discovered || series.count(name_of(candidates[i])))
+      decode_slice(candidates[i], decoded[i]);
+    return true;
+  });
+  discovery.join();
+  headers.join();
+  if (file_names.size() < 2)
+    return false;
+
+  std::map<std::string, size_t> decoded_by_name;
+  for (size_t i = 0; i < candidates.size(); ++i)
+    decoded_by_name[name_of(candidates[i])] = i;
+  Slices.resize(file_names.size());
+  for (size_t k = 0; k < file_names.size(); ++k) {
+    const auto found = decoded_by_name.find(name_of(file_names[k]));
+    if (found != decoded_by_name.end() && decoded[found->second].decoded)
+      Slices[k] = std::move(decoded[found->second]);
+    else if (!decode_slice(file_names[k], Slices[k]))
+      return false;
+  }
+  decoded.clear();
+
+  const auto header_of = [&](const std::string& file) {
+    for (const Header& header : by_name)
+      if (header.read && name_of(header.file) == name_of(file))
+        return header;
+    return read_header(file);
+  };
+  return UseHeaders(header_of(file_names.front()), header_of(file_names.back())) && Assemble(file_names.size());
+}
+
+bool fvkDicomSeriesVoxels::Assemble(size_t count) {
+  const Slice& first = Slices.front();
+  for (const Slice& slice : Slices)
+    if (!slice.decoded || slice.width != first.width || slice.height != first.height)
+      return false;
+  if (HeaderSize[0] != first.width || HeaderSize[1] != first.height || HeaderSize[2] != 1 ||
+      HeaderComponents != 1 || first.width < 2 || first.height < 2)
+    return false;
+  Size = {{first.width, first.height, count}};
 
   // The slice pitch comes from the first and last positions, as ITK's series
   // reader takes it; the direction stays the first slice's (the reader
@@ -261,16 +329,18 @@ bool fvkDicomSeriesVoxels::Read(const std::vector<std::string>& files) {
   for (unsigned j = 0; j < 3; ++j)
     step[j] = LastOrigin[j] - Origin[j];
   const double length = step.GetNorm();
-  Spacing[2] = itk::Math::AlmostEquals(length, 0.0) ? 1.0 : length / static_cast<double>(files.size() - 1);
+  Spacing[2] = itk::Math::AlmostEquals(length, 0.0) ? 1.0 : length / static_cast<double>(count - 1);
   return true;
 }
 
 DicomImage::Pointer fvkDicomSeriesVoxels::RescaleToUnsignedShort(unsigned short* target) {
-  if (!Voxels)
+  if (Slices.empty() || Size[2] != Slices.size())
     return nullptr;
-  const size_t slice = SliceVoxels(), slices = Size[2];
-  const float minimum = *std::min_element(SliceMinima.begin(), SliceMinima.end());
-  const float maximum = *std::max_element(SliceMaxima.begin(), SliceMaxima.end());
+  float minimum = Slices.front().minimum, maximum = Slices.front().maximum;
+  for (const Slice& slice : Slices) {
+    minimum = std::min(minimum, slice.minimum);
+    maximum = std::max(maximum, slice.maximum);
+  }
 
   // ITK's intensity rescale, term for term: scale and shift in double, the
   // product truncated to the output type.
@@ -288,28 +358,29 @@ DicomImage::Pointer fvkDicomSeriesVoxels::RescaleToUnsignedShort(unsigned short*
   output->SetSpacing(Spacing);
   output->SetOrigin(Origin);
   output->SetDirection(Direction);
+  const size_t per_slice = Size[0] * Size[1];
   if (target) {
-    output->GetPixelContainer()->SetImportPointer(target, VoxelCount(), false);
+    output->GetPixelContainer()->SetImportPointer(target, per_slice * Size[2], false);
   } else {
     output->Allocate(false);
     target = output->GetBufferPointer();
-    prefer_huge_pages(target, VoxelCount() * sizeof(unsigned short));
   }
 
-  parallel_for(slices, [&](size_t k) {
-    const float* in = Voxels + k * slice;
-    unsigned short* out = target + k * slice;
-    for (size_t i = 0; i < slice; ++i)
-      out[i] = static_cast<unsigned short>(static_cast<double>(in[i]) * scale + shift);
-    hand_back_pages(in, slice * sizeof(float));
+  parallel_for(Slices.size(), [&](size_t k) {
+    unsigned short* out = target + k * per_slice;
+    visit_values(Slices[k], [&](const auto* values) {
+      for (size_t i = 0; i < per_slice; ++i)
+        out[i] = static_cast<unsigned short>(static_cast<double>(static_cast<float>(values[i])) * scale + shift);
+    });
+    Slices[k].values.Free();
     return true;
   });
-  Release();
+  Slices.clear();
   return output;
 }
 
-DicomFloatImage::Pointer fvkDicomSeriesVoxels::AsImage() const {
-  if (!Voxels)
+DicomFloatImage::Pointer fvkDicomSeriesVoxels::AsFloatImage() const {
+  if (Slices.empty() || Size[2] != Slices.size())
     return nullptr;
   auto image = DicomFloatImage::New();
   DicomFloatImage::RegionType region;
@@ -318,7 +389,15 @@ DicomFloatImage::Pointer fvkDicomSeriesVoxels::AsImage() const {
   image->SetSpacing(Spacing);
   image->SetOrigin(Origin);
   image->SetDirection(Direction);
-  image->GetPixelContainer()->SetImportPointer(Voxels, VoxelCount(), false);
+  image->Allocate(false);
+  const size_t per_slice = Size[0] * Size[1];
+  for (size_t k = 0; k < Slices.size(); ++k) {
+    float* out = image->GetBufferPointer() + k * per_slice;
+    visit_values(Slices[k], [&](const auto* values) {
+      for (size_t i = 0; i < per_slice; ++i)
+        out[i] = static_cast<float>(values[i]);
+    });
+  }
   return image;
 }
 

@@ -2,37 +2,39 @@
 
 #include "fvkDicomLoader.h"
 
+#include <gdcmPixelFormat.h>
+
 #include <cstddef>
-#include <mutex>
 #include <string>
 #include <vector>
 
 namespace TVX {
 
-// The float voxels of a series of single-frame slices, read on every core
-// with each file decoded once, while the first and last headers are read
-// beside them. The values and geometry are those of ITK's series reader
-// (GDCM's decoding and per-file rescale, then a cast to float); a series
-// outside the plain case (one file, multi-frame or colour slices, mixed sizes,
-// any read error) is refused so that the caller takes the general path, which
-// also words the errors.
+// The voxels of a series of single-frame slices, decoded on every core with
+// each file decoded once, while the first and last headers are read beside
+// them. Each slice is kept in the type GDCM's rescale gives it (half the
+// memory of float for most scanners) and turned to float only on the way to
+// 16 bits, so the values and geometry are those of ITK's series reader read
+// as float. A series outside the plain case (one file, multi-frame or colour
+// slices, mixed sizes, any read error) is refused so that the caller takes
+// the general path, which also words the errors.
 class fvkDicomSeriesVoxels {
 public:
-  fvkDicomSeriesVoxels() = default;
-  ~fvkDicomSeriesVoxels();
-  fvkDicomSeriesVoxels(const fvkDicomSeriesVoxels&) = delete;
-  fvkDicomSeriesVoxels& operator=(const fvkDicomSeriesVoxels&) = delete;
-
+  // Reads the series of these files.
   bool Read(const std::vector<std::string>& files);
+  // Finds the folder's first series (file_names, as get_dicom_series_file_names
+  // gives it) while the folder's files are already being decoded on the
+  // other cores, then reads it. file_names is filled even when the reading
+  // is refused.
+  bool ReadFolder(const std::string& folder, std::vector<std::string>& file_names);
 
-  // What ITK's intensity rescale to 0..65535 gives on these voxels, written
-  // to target when given (the caller's memory), else to a new buffer. The
-  // float voxels are given back to the system slice by slice as they are
-  // converted, so the two volumes are never whole at the same time.
+  // What ITK's intensity rescale to 0..65535 gives on these voxels read as
+  // float, written to target when given (the caller's memory), else to a new
+  // buffer. Each slice is freed as soon as it is converted.
   DicomImage::Pointer RescaleToUnsignedShort(unsigned short* target = nullptr);
 
-  // The float volume as an ITK image sharing these voxels (for tests).
-  DicomFloatImage::Pointer AsImage() const;
+  // The voxels as ITK's series reader gives them in float (for tests).
+  DicomFloatImage::Pointer AsFloatImage() const;
 
   itk::MetaDataDictionary FirstSliceHeader;
   DicomFloatImage::SizeType Size{{0, 0, 0}};
@@ -40,18 +42,49 @@ public:
   DicomFloatImage::PointType Origin;
   DicomFloatImage::DirectionType Direction;
 
+  // Voxel memory mapped for one slice alone, so that freeing a converted
+  // slice gives its pages back to the system at once.
+  class SliceBuffer {
+  public:
+    SliceBuffer() = default;
+    SliceBuffer(SliceBuffer&& other) noexcept { *this = std::move(other); }
+    SliceBuffer& operator=(SliceBuffer&& other) noexcept;
+    ~SliceBuffer() { Free(); }
+    bool Allocate(size_t bytes);
+    void Free();
+    char* data() const { return Data; }
+
+  private:
+    char* Data = nullptr;
+    size_t Bytes = 0;
+  };
+
+  struct Slice {
+    SliceBuffer values;
+    gdcm::PixelFormat::ScalarType type = gdcm::PixelFormat::UNKNOWN;
+    unsigned width = 0, height = 0;
+    float minimum = 0, maximum = 0;
+    bool decoded = false;
+  };
+
+  // The image information of one file as ITK's reader gives it.
+  struct Header {
+    bool read = false;
+    std::string file;
+    DicomFloatImage::SizeType size{{0, 0, 0}};
+    unsigned components = 0;
+    DicomFloatImage::SpacingType spacing;
+    DicomFloatImage::PointType origin;
+    DicomFloatImage::DirectionType direction;
+    itk::MetaDataDictionary dictionary;
+  };
+
 private:
   bool ReadHeaders(const std::string& first, const std::string& last);
-  bool StoreSlice(size_t index, const std::vector<float>& slice, unsigned width, unsigned height);
-  void Release();
-  size_t SliceVoxels() const { return Size[0] * Size[1]; }
-  size_t VoxelCount() const { return SliceVoxels() * Size[2]; }
+  bool UseHeaders(const Header& first, const Header& last);
+  bool Assemble(size_t count);
 
-  std::mutex Allocation;
-  float* Voxels = nullptr;
-  size_t MappedBytes = 0;
-  std::vector<float> SliceMinima, SliceMaxima;
-  // Size and geometry of the first file's header, checked against the slices.
+  std::vector<Slice> Slices;
   DicomFloatImage::SizeType HeaderSize{{0, 0, 0}};
   unsigned HeaderComponents = 0;
   DicomFloatImage::PointType LastOrigin;
@@ -59,9 +92,5 @@ private:
 
 // The number of cores this process may run on.
 int worker_count();
-
-// Asks for large pages on a fresh buffer, so that filling a whole volume
-// takes a few hundred page faults rather than tens of thousands.
-void prefer_huge_pages(void* buffer, size_t bytes);
 
 } // namespace TVX

@@ -7,7 +7,6 @@
 #include <vtkColorTransferFunction.h>
 #include <vtkCommand.h>
 #include <vtkFixedPointVolumeRayCastMapper.h>
-#include <vtkFollower.h>
 #include <vtkGPUVolumeRayCastMapper.h>
 #include <vtkImageData.h>
 #include <vtkImageMapToColors.h>

@@ -5,7 +5,7 @@
 #include "fvkVolume.h"
 
 #include <vtkBoundingBox.h>
-#include <vtkFollower.h>
+#include <vtkCamera.h>
 #include <vtkImageData.h>
 #include <vtkImageReader2.h>
 #include <vtkImagePlaneWidget.h>
@@ -17,7 +17,6 @@
 
 #include "vtkFlRenderWindowInteractor.h"
 
-#include <iostream>
 
 namespace TVX {
 

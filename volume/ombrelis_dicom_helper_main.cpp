@@ -2,7 +2,8 @@
 // process of its own, so that a file on which GDCM aborts ends only this
 // process. It answers on descriptor 3 in frames (fvkDicomHelperChannel.h) and
 // leaves a loaded volume's voxels in the shared memory file on descriptor 4:
-//   ombrelis_dicom_helper load FOLDER
+//   ombrelis_dicom_helper load FOLDER          (decodes the folder's files while finding the series)
+//   ombrelis_dicom_helper load-series FOLDER   (decodes the series' files only)
 //   ombrelis_dicom_helper export FOLDER NAME AXIS
 #include "fvkDicomHelperChannel.h"
 #include "fvkDicomLoader.h"
@@ -43,9 +44,9 @@ bool send_volume(const DicomImage* image) {
   return write_frame(Channel, Volume, header, sizeof(header));
 }
 
-int load(const std::string& folder) {
+int load(const std::string& folder, bool read_ahead) {
   fvkDicomLoader loader;
-  const bool loaded = loader.LoadInProcess(folder, shared_voxels);
+  const bool loaded = loader.LoadInProcess(folder, shared_voxels, read_ahead);
   std::cout.flush();
   std::cerr.flush();
   const std::string names = join_all(loader.FileNames);
@@ -79,7 +80,9 @@ int main(int argc, char** argv) {
 
   int status = 2;
   if (argc == 3 && std::strcmp(argv[1], "load") == 0)
-    status = load(argv[2]);
+    status = load(argv[2], true);
+  else if (argc == 3 && std::strcmp(argv[1], "load-series") == 0)
+    status = load(argv[2], false);
   else if (argc == 5 && std::strcmp(argv[1], "export") == 0)
     status = export_series(argv[2], argv[3], argv[4]);
 

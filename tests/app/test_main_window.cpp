@@ -31,15 +31,6 @@ using namespace TVX::testing;
 
 namespace {
 
-struct Geometry {
-  int x, y, w, h;
-  bool operator==(const Geometry& o) const { return x == o.x && y == o.y && w == o.w && h == o.h; }
-};
-std::ostream& operator<<(std::ostream& out, const Geometry& g) {
-  return out << "(" << g.x << ", " << g.y << ", " << g.w << ", " << g.h << ")";
-}
-Geometry geometry(const Fl_Widget& w) { return {w.x(), w.y(), w.w(), w.h()}; }
-
 Geometry work_area() {
   Geometry area{};
   Fl::screen_work_area(area.x, area.y, area.w, area.h);

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -173,6 +174,32 @@ cv::Mat capture_widget(Fl_Widget& widget) {
 cv::Mat read_window(Fl_Window& window) {
   Fl::flush();
   return capture_widget(window);
+}
+
+std::ostream& operator<<(std::ostream& out, const Geometry& g) {
+  return out << "(" << g.x << ", " << g.y << ", " << g.w << ", " << g.h << ")";
+}
+
+Geometry geometry(const Fl_Widget& widget) {
+  return {widget.x(), widget.y(), widget.w(), widget.h()};
+}
+
+bool top_level_window_named(const char* name) {
+  XSync(fl_display, False);
+  ::Window root, parent, *children = nullptr;
+  unsigned count = 0;
+  XQueryTree(fl_display, DefaultRootWindow(fl_display), &root, &parent, &children, &count);
+  bool found = false;
+  for (unsigned i = 0; i < count && !found; ++i) {
+    char* window_name = nullptr;
+    if (XFetchName(fl_display, children[i], &window_name) && window_name) {
+      found = std::string(window_name) == name;
+      XFree(window_name);
+    }
+  }
+  if (children)
+    XFree(children);
+  return found;
 }
 
 Pixel pixel_at(const cv::Mat& rgb, int x, int y) {

@@ -49,6 +49,20 @@ private:
   bool fired_ = false;
 };
 
+// A widget's place and size, comparable and printable in test messages.
+struct Geometry {
+  int x, y, w, h;
+  bool operator==(const Geometry& o) const { return x == o.x && y == o.y && w == o.w && h == o.h; }
+  bool operator!=(const Geometry& o) const { return !(*this == o); }
+};
+std::ostream& operator<<(std::ostream& out, const Geometry& g);
+Geometry geometry(const Fl_Widget& widget);
+
+// Whether a top-level X window of this name exists: a render window that
+// opened a window of its own shows up here under its window name. (Other
+// test processes share the display, so windows are not simply counted.)
+bool top_level_window_named(const char* name);
+
 // What a widget draws, as an RGB image (rows top to bottom), drawn offscreen.
 cv::Mat capture_widget(Fl_Widget& widget);
 // What a shown window draws, children and subwindows included, as an RGB

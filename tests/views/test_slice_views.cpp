@@ -12,7 +12,9 @@
 #include "FltkTestKit.h"
 #include "TestData.h"
 
+#include <vtkCallbackCommand.h>
 #include <vtkCamera.h>
+#include <vtkNew.h>
 #include <vtkCornerAnnotation.h>
 #include <vtkFixedPointVolumeRayCastMapper.h>
 #include <vtkGenericOpenGLRenderWindow.h>
@@ -34,6 +36,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace TVX;
 using namespace TVX::testing;
@@ -245,6 +248,37 @@ TEST_F(SliceViewsFixture, WheelStepsOneSliceInEachViewAndStopsAtBothEnds) {
   wheel(2, 1);
   EXPECT_EQ(ct->SliceIndex[2], 0);
   EXPECT_EQ(slider(2), 0);
+}
+
+// Stepping draws the volume view at an interactive rate; when the user
+// pauses it draws once more at full quality.
+TEST_F(SliceViewsFixture, VolumeViewDrawsAgainAtFullQualityAfterTheLastStep) {
+  OMBRELIS_REQUIRE_DATA(ct_folder);
+  fvkVolume* ct = load(ct_folder, "ct");
+  ASSERT_NE(ct, nullptr);
+  show(ct);
+  struct Frames {
+    std::vector<double> rates;
+    static void record(vtkObject* caller, unsigned long, void* self, void*) {
+      static_cast<Frames*>(self)->rates.push_back(
+          static_cast<vtkRenderWindow*>(caller)->GetDesiredUpdateRate());
+    }
+  } frames;
+  vtkNew<vtkCallbackCommand> command;
+  command->SetCallback(&Frames::record);
+  command->SetClientData(&frames);
+  volume_view->RenderWindow->AddObserver(vtkCommand::StartEvent, command);
+  const double still = volume_view->RenderWindow->GetDesiredUpdateRate();
+
+  wheel(2, -1);
+  wheel(2, -1);
+  ASSERT_EQ(frames.rates.size(), 2u);
+  EXPECT_GT(frames.rates[1], 1) << "an interactive frame";
+  EXPECT_EQ(volume_view->RenderWindow->GetDesiredUpdateRate(), still);
+  EXPECT_TRUE(run_until([&] { return frames.rates.size() == 3; }, 3));
+  run_for(fvkResliceCursorCallback::StillRenderDelay + 0.1);
+  ASSERT_EQ(frames.rates.size(), 3u) << "one full-quality frame after the last step";
+  EXPECT_EQ(frames.rates[2], still);
 }
 
 TEST_F(SliceViewsFixture, CursorDragMovesTheOtherViewsTheVolumePlanesAndTheSliders) {

@@ -20,6 +20,7 @@
 #include <vtkInteractorStyleImage.h>
 #include <vtkLookupTable.h>
 #include <vtkNew.h>
+#include <vtkPolyData.h>
 #include <vtkProperty.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderWindowInteractor.h>
@@ -78,6 +79,30 @@ TEST(SliceCursorDrag, OtherViewNamesKeepNoCoordinate) {
   EXPECT_EQ(kept_center_coordinate("VolWin", 0), -1);
   EXPECT_EQ(kept_center_coordinate(nullptr, 1), -1);
   EXPECT_EQ(kept_center_coordinate("Axial", 2), -1);
+}
+
+TEST(SliceCursorLines, SegmentsAreClippedToTheImage) {
+  const double box[6] = {0, 10, 0, 20, 5, 5};
+  struct Case {
+    double p0[3], p1[3];
+    bool inside;
+    double q0[3], q1[3];
+  } cases[] = {
+      {{-10, 4, 5}, {30, 4, 5}, true, {0, 4, 5}, {10, 4, 5}},   // across the box
+      {{2, 2, 5}, {3, 3, 5}, true, {2, 2, 5}, {3, 3, 5}},       // inside
+      {{2, -100, 5}, {2, 100, 5}, true, {2, 0, 5}, {2, 20, 5}}, // flat on a thin axis
+      {{-10, 30, 5}, {30, 30, 5}, false, {}, {}},              // beside it
+      {{2, 2, 6}, {3, 3, 6}, false, {}, {}},                   // off its plane
+  };
+  for (Case& c : cases) {
+    EXPECT_EQ(clip_segment_to_box(c.p0, c.p1, box), c.inside);
+    if (!c.inside)
+      continue;
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(c.p0[i], c.q0[i], 1e-9);
+      EXPECT_NEAR(c.p1[i], c.q1[i], 1e-9);
+    }
+  }
 }
 
 TEST(SliceViewer, CursorRepresentationIsTheProgramsWithColouredLines) {
@@ -249,6 +274,28 @@ TEST_F(ShownSliceWindow, DraggingTheAxialXLineMovesTheCentreInXOnly) {
   EXPECT_GT(std::fabs(center[0] - start[0]), 5) << "moved along the dragged line";
   EXPECT_DOUBLE_EQ(center[1], start[1]) << "never across it";
   EXPECT_DOUBLE_EQ(center[2], start[2]);
+}
+
+TEST_F(ShownSliceWindow, ObliqueViewDrawsTheImageAndTheCursorLines) {
+  slice->Viewer->GetCursorRepresentation()->GetResliceCursorActor()->GetCursorAlgorithm()
+      ->SetReslicePlaneNormal(2);
+  slice->Viewer->SetResliceModeToOblique();
+  slice->Viewer->GetRenderer()->ResetCamera();
+  draw_now();
+  const cv::Mat pixels = read_window(*host);
+  int coloured = 0, grey = 0;
+  for (int y = 0; y < slice->Interactor->h(); ++y) {
+    for (int x = 0; x < slice->Interactor->w(); ++x) {
+      const Pixel p = pixel_at(pixels, x, y);
+      if (std::abs(p.r - p.g) > 60 || std::abs(p.g - p.b) > 60 || std::abs(p.r - p.b) > 60)
+        ++coloured;
+      else if (p.r > 40)
+        ++grey;
+    }
+  }
+  EXPECT_GT(grey, 1000) << "the resliced image";
+  EXPECT_GT(coloured, 200) << "the two cursor lines";
+  EXPECT_GT(slice->Viewer->GetCursorRepresentation()->GetCursorLines(0)->GetNumberOfLines(), 0);
 }
 
 TEST(SliceImageStyle, KeysDoNothingAndRotationNeverStarts) {

@@ -8,8 +8,6 @@
 #include <vtkCamera.h>
 #include <vtkImageData.h>
 #include <vtkNew.h>
-#include <vtkPNGWriter.h>
-#include <vtkPointData.h>
 #include <vtkProp.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
@@ -44,15 +42,6 @@ struct RenderedImage {
         ++count;
     }
     return count;
-  }
-  void save(const std::string& path) const {
-    vtkNew<vtkImageData> image;
-    image->SetDimensions(width, height, 1);
-    image->GetPointData()->SetScalars(rgb);
-    vtkNew<vtkPNGWriter> writer;
-    writer->SetInputData(image);
-    writer->SetFileName(path.c_str());
-    writer->Write();
   }
   double mean_brightness() const {
     double sum = 0;

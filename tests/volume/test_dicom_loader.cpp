@@ -134,7 +134,8 @@ TEST(FvkDicomSeriesVoxels, EqualsItksSeriesReaderOnRealSeries) {
                            "d2n/siemens/anatomical/001",
                            "d2n/failing/gantrytilting/001",
                            "d2n/failing/sliceincrement/001",
-                           "d2n/failing/slicecount/001"};
+                           "d2n/failing/slicecount/001",
+                           "pydicom/dicomdirtests/98892003/MR2"};
   for (const char* relative : folders) {
     SCOPED_TRACE(relative);
     fvkDicomLoader plain;
@@ -142,15 +143,21 @@ TEST(FvkDicomSeriesVoxels, EqualsItksSeriesReaderOnRealSeries) {
     DicomSeriesReader::Pointer reader = read_dicom_series(plain);
     ASSERT_TRUE(reader);
     fvkDicomSeriesVoxels voxels;
-    ASSERT_TRUE(voxels.Read(plain.FileNames));
+    std::vector<std::string> found;
+    ASSERT_TRUE(voxels.ReadFolder(test_data_path(std::string("dicom/") + relative), found));
+    EXPECT_EQ(plain.FileNames, found);
     const DicomFloatImage* expected = reader->GetOutput();
-    DicomFloatImage::Pointer actual = voxels.AsImage();
+    DicomFloatImage::Pointer actual = voxels.AsFloatImage();
     ASSERT_EQ(expected->GetLargestPossibleRegion(), actual->GetLargestPossibleRegion());
     EXPECT_EQ(expected->GetSpacing(), actual->GetSpacing());
     EXPECT_EQ(expected->GetOrigin(), actual->GetOrigin());
     EXPECT_EQ(expected->GetDirection(), actual->GetDirection());
     const size_t count = expected->GetLargestPossibleRegion().GetNumberOfPixels();
     EXPECT_EQ(0, std::memcmp(expected->GetBufferPointer(), actual->GetBufferPointer(), count * sizeof(float)));
+    fvkDicomSeriesVoxels listed;
+    ASSERT_TRUE(listed.Read(plain.FileNames));
+    EXPECT_EQ(0, std::memcmp(expected->GetBufferPointer(), listed.AsFloatImage()->GetBufferPointer(),
+                             count * sizeof(float)));
     // The first slice's header, from which the tags are read.
     const itk::MetaDataDictionary& header = *reader->GetMetaDataDictionaryArray()->front();
     EXPECT_EQ(header.GetKeys(), voxels.FirstSliceHeader.GetKeys());
@@ -182,13 +189,13 @@ TEST(FvkDicomLoader, VendorSeriesOfD2nLoadWithTheirVendorNotes) {
   OMBRELIS_REQUIRE_DATA("dicom/d2n");
   struct Case {
     const char* folder;
-    const char* vendor;
-    const char* note;
+    const char* note; // the vendor's console note
   };
-  const Case cases[] = {{"d2n/siemens/anatomical/001", "SIEMENS", "Siemens SPLIT\n"},
-                        {"d2n/philips/anatomical/001", "PHILIPS", ""},
-                        {"d2n/hitachi/anatomical/001", "UNKNOWN", "SV_UNKNOWN_VENDOR\n"},
-                        {"d2n/philips_enhanced/anatomical/001", "PHILIPS", ""}};
+  const Case cases[] = {{"d2n/siemens/anatomical/001", "Siemens SPLIT\n"},
+                        {"d2n/philips/anatomical/001", ""},
+                        {"d2n/hitachi/anatomical/001", "SV_UNKNOWN_VENDOR\n"},
+                        {"d2n/philips_enhanced/anatomical/001", ""},
+                        {"d2n/siemens_multiframe/anatomical/001", "Siemens "}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.folder);
     fvkDicomLoader loader;
@@ -209,11 +216,12 @@ TEST(FvkDicomLoader, VendorSeriesOfD2nLoadWithTheirVendorNotes) {
 }
 
 TEST(FvkDicomLoader, OnlyTheFirstSeriesOfAFolderLoads) {
-  OMBRELIS_REQUIRE_DATA("dicom/pydicom/dicomdirtests/77654033/CR1");
-  // Each folder of this tree holds one or more series of 16x16 images.
-  const std::string folder = test_data_path("dicom/pydicom/dicomdirtests/98892001/CT5N");
+  OMBRELIS_REQUIRE_DATA("dicom/pydicom/dicomdirtests/98892003/MR2");
+  // Seven files of three series.
+  const std::string folder = test_data_path("dicom/pydicom/dicomdirtests/98892003/MR2");
   const std::vector<std::string> first = get_dicom_series_file_names(folder);
   ASSERT_FALSE(first.empty());
+  EXPECT_LT(first.size(), 7u);
   fvkDicomLoader loader;
   capture_console([&] { ASSERT_TRUE(loader.Load(folder)); });
   EXPECT_EQ(first, loader.FileNames);

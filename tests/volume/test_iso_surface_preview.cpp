@@ -52,6 +52,9 @@ TEST_F(HeartPreview, BuildMakesOneShadedIsoSurfaceEntryAndClearEmptiesIt) {
   // The mapper casts rays through the resampled image, not the original.
   EXPECT_EQ(vtkImageData::SafeDownCast(preview.Mapper->GetInput())->GetDimensions()[0], 16);
 
+  preview.SetIsoValue(heart_iso + 5); // the iso slider moves the built surface
+  EXPECT_DOUBLE_EQ(preview.Property->GetIsoSurfaceValues()->GetValue(0), heart_iso + 5);
+
   preview.Build(range, heart_iso + 10, image); // a rebuild replaces, never stacks
   EXPECT_TRUE(preview.Shown);
   EXPECT_EQ(preview.LodProp->GetNumberOfLODs(), 1);

@@ -1,3 +1,5 @@
+#include "fvkBoxWidget.h"
+#include "fvkClippingBoxWidgetCallBack.h"
 #include "fvkVolume.h"
 #include "fvkVolumeList.h"
 #include "VolumeTestKit.h"
@@ -12,11 +14,13 @@
 #include <vtkLookupTable.h>
 #include <vtkPiecewiseFunction.h>
 #include <vtkPlane.h>
+#include <vtkPlaneCollection.h>
 #include <vtkPlaneSource.h>
 #include <vtkPointData.h>
 #include <vtkProperty.h>
 #include <vtkPropCollection.h>
 #include <vtkRenderer.h>
+#include <vtkResliceImageViewer.h>
 #include <vtkVectorText.h>
 #include <vtkVolumeProperty.h>
 
@@ -194,6 +198,17 @@ TEST_F(HeartVolume, ColourMapOutsideTheMapsKeepsTheTableButRebuildsTheFunction) 
     EXPECT_EQ(widget->GetColorMap()->GetLookupTable(), volume->LookupTable);
 }
 
+TEST_F(HeartVolume, ColourMapHandedToASliceViewerCarriesTheDefaultWindowAndLevel) {
+  vtkNew<vtkResliceImageViewer> viewer;
+  volume->SetColorMap(7, viewer);
+  EXPECT_EQ(viewer->GetLookupTable(), volume->LookupTable);
+  EXPECT_DOUBLE_EQ(viewer->GetColorWindow(), volume->DefaultWindow);
+  EXPECT_DOUBLE_EQ(viewer->GetColorLevel(), volume->DefaultLevel);
+  for (vtkImagePlaneWidget* widget : volume->PlaneWidgets.Widgets)
+    EXPECT_EQ(widget->GetColorMap()->GetLookupTable(), viewer->GetLookupTable());
+  EXPECT_EQ(volume->ColorMapIndex, 7);
+}
+
 TEST_F(HeartVolume, ClipPlanesStandAtTheirPercentOfTheBounds) {
   volume->SetClipPlanes(10, 90, 0, 100, 50, 50);
   const double* b = volume->ImageData->GetBounds(); // 0..31, 0..31, 0..44
@@ -260,6 +275,29 @@ TEST_F(HeartVolume, RemoveFromRendererTakesOutEveryPropItAddedAndItsPreview) {
   EXPECT_EQ(renderer->GetViewProps()->GetNumberOfItems(), 0);
   fvkVolume::RemoveFromRenderer(nullptr, volume.get());
   fvkVolume::RemoveFromRenderer(renderer, nullptr);
+}
+
+TEST_F(HeartVolume, ClippingBoxClipsTheMappersUntilItIsRemoved) {
+  volume->SetMapperToFixedPoint(volume->ImageData);
+  volume->ClippingBox = fvkBoxWidget::New();
+  volume->ClippingBox->PlaceWidget(volume->ImageData->GetBounds());
+  vtkNew<fvkClippingBoxWidgetCallBack> callback;
+  callback->Mappers[0] = volume->FixedPointMapper;
+  callback->Mappers[2] = volume->GpuMapper;
+  volume->ClippingBox->AddObserver(vtkCommand::InteractionEvent, callback);
+  volume->ClippingBox->InvokeEvent(vtkCommand::InteractionEvent);
+  ASSERT_NE(volume->FixedPointMapper->GetClippingPlanes(), nullptr);
+  EXPECT_EQ(volume->FixedPointMapper->GetClippingPlanes()->GetNumberOfItems(), 6);
+  EXPECT_EQ(volume->GpuMapper->GetClippingPlanes()->GetNumberOfItems(), 6);
+
+  volume->RemoveClippingBox();
+  EXPECT_EQ(volume->ClippingBox, nullptr);
+  for (vtkVolumeMapper* mapper : {static_cast<vtkVolumeMapper*>(volume->FixedPointMapper),
+                                  static_cast<vtkVolumeMapper*>(volume->GpuMapper)}) {
+    vtkPlaneCollection* planes = mapper->GetClippingPlanes();
+    EXPECT_TRUE(!planes || planes->GetNumberOfItems() == 0);
+  }
+  volume->RemoveClippingBox(); // nothing left to remove
 }
 
 // --- what the mappers draw -------------------------------------------------

@@ -15,6 +15,7 @@
 #include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
 #include <vtkVectorText.h>
+#include <vtkWindowToImageFilter.h>
 
 #include "vtkFlRenderWindowInteractor.h"
 
@@ -22,6 +23,8 @@
 #include <FL/Fl_Double_Window.H>
 
 #include <gtest/gtest.h>
+
+#include <opencv2/core.hpp>
 
 #include <array>
 #include <filesystem>
@@ -49,15 +52,33 @@ struct VolumeView : ::testing::Test {
   }
   void show() {
     window->show();
-    run_until([&] { return window->shown() && view->Interactor->shown(); }, 5);
+    // The view renders once FLTK has drawn it for the first time.
+    ASSERT_TRUE(run_until([&] { return view->Interactor->GetInitialized() != 0; }, 5));
   }
-  // What the view shows on screen after a render.
+  // What the view draws, read back from its own frame buffer (windows of
+  // other test processes on the same display cannot spoil it), as an RGB
+  // image with its top row first.
   cv::Mat shoot() {
     view->Renderer->ResetCamera();
-    view->RenderWindow->Render();
     view->Interactor->redraw();
-    run_for(0.05);
-    return read_window(*window);
+    Fl::flush();
+    vtkNew<vtkWindowToImageFilter> grab;
+    grab->SetInput(view->RenderWindow);
+    grab->ReadFrontBufferOff();
+    grab->Update();
+    vtkImageData* image = grab->GetOutput();
+    int size[3];
+    image->GetDimensions(size);
+    cv::Mat bottom_up(size[1], size[0], CV_8UC3);
+    auto* scalars = static_cast<unsigned char*>(image->GetScalarPointer());
+    const int components = image->GetNumberOfScalarComponents();
+    for (int y = 0; y < size[1]; ++y)
+      for (int x = 0; x < size[0]; ++x)
+        for (int c = 0; c < 3; ++c)
+          bottom_up.at<cv::Vec3b>(y, x)[c] = scalars[(y * size[0] + x) * components + c];
+    cv::Mat rgb;
+    cv::flip(bottom_up, rgb, 0);
+    return rgb;
   }
   int props() { return view->Renderer->GetViewProps()->GetNumberOfItems(); }
 

@@ -108,27 +108,6 @@ int map_state(Fl_Window& window) {
   return attributes.map_state;
 }
 
-// Whether a top-level X window of this name exists: a render window that
-// opened a window of its own would show up here under its window name. (Other
-// test processes share the display, so windows are not simply counted.)
-bool top_level_window_named(const char* name) {
-  XSync(fl_display, False);
-  ::Window root, parent, *children = nullptr;
-  unsigned count = 0;
-  XQueryTree(fl_display, DefaultRootWindow(fl_display), &root, &parent, &children, &count);
-  bool found = false;
-  for (unsigned i = 0; i < count && !found; ++i) {
-    char* window_name = nullptr;
-    if (XFetchName(fl_display, children[i], &window_name) && window_name) {
-      found = std::string(window_name) == name;
-      XFree(window_name);
-    }
-  }
-  if (children)
-    XFree(children);
-  return found;
-}
-
 } // namespace
 
 TEST(VtkFlRenderWindowInteractor, TranslatesFltkEventsIntoVtkEvents) {

@@ -1,0 +1,220 @@
+// Times the iso-surface extraction and one interactive frame of the volume
+// view on a DICOM series loaded as the program loads it (16-bit unsigned
+// voxels rescaled over the series' range to 0..65535):
+//   (A) fvkIsoSurfacePreview::ExtractSurface over the whole box,
+//   (B) a plain vtkMarchingCubes on the same image at the same value,
+//   (C) vtkFlyingEdges3D on it, for reference,
+// each with its triangle count and the peak memory it added, then one
+// interactive frame of a 600 x 600 volume view with each mapper, set up as the
+// program sets it up at its first start, and of the iso-surface preview.
+//   volume_bench DICOM_FOLDER [ISO_VALUE] [RUNS]
+#include "fvkVolume.h"
+#include "fvkVolumeWindow.h"
+
+#include <vtkCamera.h>
+#include <vtkFlyingEdges3D.h>
+#include <vtkImageData.h>
+#include <vtkLODProp3D.h>
+#include <vtkMarchingCubes.h>
+#include <vtkPolyData.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderer.h>
+#include <vtkSmartPointer.h>
+
+#include "vtkFlRenderWindowInteractor.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Double_Window.H>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace TVX;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// Resident memory of this process from /proc, in MiB: now and its peak since
+// the last reset.
+long status_kib(const char* key) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind(key, 0) == 0)
+      return std::stol(line.substr(std::string(key).size()));
+  return 0;
+}
+void reset_peak() {
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+struct Measure {
+  double seconds = 0;
+  long triangles = 0;
+  double added_mib = 0;
+};
+
+// Runs the step, timing it and the resident memory it added at its peak.
+Measure measure(const std::function<vtkSmartPointer<vtkPolyData>()>& step) {
+  reset_peak();
+  const long before = status_kib("VmRSS:");
+  const auto start = Clock::now();
+  vtkSmartPointer<vtkPolyData> mesh = step();
+  Measure m;
+  m.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  m.added_mib = (status_kib("VmHWM:") - before) / 1024.0;
+  m.triangles = mesh ? mesh->GetNumberOfPolys() : 0;
+  return m;
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+Measure median_of(int runs, const std::function<vtkSmartPointer<vtkPolyData>()>& step) {
+  std::vector<Measure> all;
+  for (int i = 0; i < runs; ++i)
+    all.push_back(measure(step));
+  std::vector<double> seconds;
+  for (const Measure& m : all)
+    seconds.push_back(m.seconds);
+  Measure result = all.front();
+  result.seconds = median(seconds);
+  for (const Measure& m : all)
+    result.added_mib = std::max(result.added_mib, m.added_mib);
+  return result;
+}
+
+void print(const char* label, const Measure& m) {
+  std::printf("%-44s %7.3f s  %9ld triangles  peak +%6.0f MiB\n", label, m.seconds, m.triangles,
+              m.added_mib);
+}
+
+// One frame as the view draws it while the user turns the camera: the
+// interactor's desired (interactive) update rate, a small turn, a render.
+double interactive_frame_seconds(fvkVolumeWindow& view, int frames) {
+  vtkRenderWindow* window = view.RenderWindow;
+  view.Renderer->ResetCamera();
+  window->Render(); // uploads and first-time set-up are not part of a frame
+  window->SetDesiredUpdateRate(view.Interactor->GetDesiredUpdateRate());
+  std::vector<double> seconds;
+  for (int i = 0; i < frames; ++i) {
+    view.Renderer->GetActiveCamera()->Azimuth(5);
+    const auto start = Clock::now();
+    window->Render();
+    seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+  }
+  window->SetDesiredUpdateRate(view.Interactor->GetStillUpdateRate());
+  return median(seconds);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::cerr << "usage: volume_bench DICOM_FOLDER [ISO_VALUE] [RUNS]\n";
+    return 2;
+  }
+  const double iso = argc > 2 ? std::stod(argv[2]) : 300.0;
+  const int runs = argc > 3 ? std::stoi(argv[3]) : 3;
+
+  Fl_Double_Window window(600, 600, "volume_bench");
+  fvkVolumeWindow view(600, 600);
+  window.end();
+  // The view as the program sets it up at its first start: composite
+  // blending, colour map "GE Colors", parallel projection and an interactive
+  // update rate of 40 frames a second.
+  view.BlendModeSetting = 1;
+  view.ColorMapSetting = 6;
+  view.Interactor->SetDesiredUpdateRate(40);
+  view.Renderer->GetActiveCamera()->ParallelProjectionOn();
+  window.show();
+  // The view renders once FLTK has drawn it for the first time.
+  for (int i = 0; i < 200 && !view.Interactor->GetInitialized(); ++i)
+    Fl::wait(0.05);
+
+  // The loader's console notes are not part of the figures.
+  std::ostringstream console;
+  std::streambuf* const standard_output = std::cout.rdbuf(console.rdbuf());
+  const auto load_start = Clock::now();
+  fvkVolume* volume = view.AddDicomVolume("ct", argv[1]);
+  const double load_seconds = std::chrono::duration<double>(Clock::now() - load_start).count();
+  if (!volume) {
+    std::cout.rdbuf(standard_output);
+    std::cerr << "could not load " << argv[1] << "\n";
+    return 1;
+  }
+  vtkImageData* image = volume->ImageData;
+  const int* d = volume->Dimensions;
+  std::printf("cores: %u; series: %d x %d x %d voxels, 16-bit unsigned 0..65535 (the loader's "
+              "rescale of the series' range); loaded and put in the scene in %.2f s\n",
+              std::thread::hardware_concurrency(), d[0], d[1], d[2], load_seconds);
+  std::printf("iso value %g in those units; median of %d runs; peak = resident memory added "
+              "at the step's peak\n",
+              iso, runs);
+
+  fvkIsoSurfacePreview& preview = volume->IsoSurfacePreview;
+  preview.Build(volume->ScalarRange, iso, image);
+  preview.Shown = true;
+  const double whole_box[6] = {0, 100, 0, 100, 0, 100};
+  const Measure a = median_of(runs, [&] {
+    vtkSmartPointer<vtkPolyData> mesh;
+    mesh.TakeReference(preview.ExtractSurface(whole_box, static_cast<int>(iso), image));
+    return mesh;
+  });
+  const Measure b = median_of(runs, [&] {
+    vtkNew<vtkMarchingCubes> marching_cubes;
+    marching_cubes->SetInputData(image);
+    marching_cubes->SetValue(0, iso);
+    marching_cubes->Update();
+    return vtkSmartPointer<vtkPolyData>(marching_cubes->GetOutput());
+  });
+  const Measure c = median_of(runs, [&] {
+    vtkNew<vtkFlyingEdges3D> flying_edges;
+    flying_edges->SetInputData(image);
+    flying_edges->SetValue(0, iso);
+    flying_edges->Update();
+    return vtkSmartPointer<vtkPolyData>(flying_edges->GetOutput());
+  });
+  std::cout.rdbuf(standard_output);
+  print("(A) ExtractSurface, whole box", a);
+  print("(B) vtkMarchingCubes", b);
+  print("(C) vtkFlyingEdges3D (reference)", c);
+  const double ratio = a.seconds / b.seconds;
+  std::printf("A/B %.2f (target <= 1.3)\n", ratio);
+  preview.Clear();
+
+  struct Mode {
+    const char* name;
+    void (fvkVolume::*set)(vtkImageData*);
+  } modes[] = {{"CPU fixed point", &fvkVolume::SetMapperToFixedPoint},
+               {"GPU ray cast", &fvkVolume::SetMapperToGPU},
+               {"HR fixed point (three levels)", &fvkVolume::SetMapperToHRFixedPoint}};
+  double cpu_frame = 0;
+  for (const Mode& mode : modes) {
+    (volume->*mode.set)(image);
+    const double seconds = interactive_frame_seconds(view, 5);
+    if (mode.set == &fvkVolume::SetMapperToFixedPoint)
+      cpu_frame = seconds;
+    std::printf("600 x 600 interactive frame, %-30s %6.3f s\n", mode.name, seconds);
+  }
+  view.Volumes.ShowIsoSurfacePreview(true, iso, view.Renderer);
+  volume->LodProp->VisibilityOff();
+  std::printf("600 x 600 interactive frame, %-30s %6.3f s\n", "iso-surface preview (GPU)",
+              interactive_frame_seconds(view, 5));
+  view.Volumes.ShowIsoSurfacePreview(false, iso, view.Renderer);
+  volume->LodProp->VisibilityOn();
+  std::printf("CPU frame %.3f s (target <= 0.15)\n", cpu_frame);
+  const bool met = ratio <= 1.3 && cpu_frame <= 0.15;
+  std::printf("%s\n", met ? "targets met" : "targets missed");
+  return met ? 0 : 1;
+}
