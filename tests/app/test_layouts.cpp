@@ -155,17 +155,6 @@ Fl_Callback* const layout_commands[] = {
     layout_volume_only_cb,          layout_axial_only_cb,
     layout_coronal_only_cb,         layout_sagittal_only_cb};
 
-struct Geometry {
-  int x, y, w, h;
-  bool operator==(const Geometry& o) const { return x == o.x && y == o.y && w == o.w && h == o.h; }
-};
-std::ostream& operator<<(std::ostream& out, const Geometry& g) {
-  return out << "(" << g.x << ", " << g.y << ", " << g.w << ", " << g.h << ")";
-}
-Geometry geometry_of(const Fl_Widget& widget) {
-  return {widget.x(), widget.y(), widget.w(), widget.h()};
-}
-
 // The main window as main builds it, at a size that gives the central window
 // the wanted size: the menu bar (25), the top margin (1), the bottom margin
 // (1) and the status bar (22) take 49 rows.
@@ -254,7 +243,7 @@ void expect_arrangement(LayoutWindow& fixture, const LayoutCase& c) {
     if (found != expected.end()) {
       const Place& place = found->second;
       EXPECT_EQ(fixture.holder_of(piece), place.holder) << name_of(place.holder);
-      EXPECT_EQ(geometry_of(widget), (Geometry{place.x, place.y, place.w, place.h}));
+      EXPECT_EQ(geometry(widget), (Geometry{place.x, place.y, place.w, place.h}));
       EXPECT_TRUE(widget.visible_r());
     } else if (is_view(piece)) {
       // Parked at (0, 0), they then move along with the status bar.
@@ -375,7 +364,7 @@ bool operator==(const std::pair<Holder, Geometry>& a, const std::pair<Holder, Ge
 Snapshot snapshot(const LayoutWindow& fixture) {
   Snapshot shot;
   for (Piece piece : fixture.built_pieces())
-    shot.places[piece] = {fixture.holder_of(piece), geometry_of(*fixture.widget(piece))};
+    shot.places[piece] = {fixture.holder_of(piece), geometry(*fixture.widget(piece))};
   return shot;
 }
 
