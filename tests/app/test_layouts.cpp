@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -299,6 +300,20 @@ Geometry native_screen_place(Window xid) {
   return {x, y, attributes.width, attributes.height};
 }
 
+// What the screen shows at a point, whichever window draws it there.
+Pixel screen_pixel(int x, int y) {
+  XImage* image =
+      XGetImage(fl_display, RootWindow(fl_display, fl_screen), x, y, 1, 1, AllPlanes, ZPixmap);
+  const unsigned long value = XGetPixel(image, 0, 0);
+  XDestroyImage(image);
+  return {static_cast<int>((value >> 16) & 255), static_cast<int>((value >> 8) & 255),
+          static_cast<int>(value & 255)};
+}
+
+bool near(const Pixel& a, const Pixel& b) {
+  return std::abs(a.r - b.r) <= 12 && std::abs(a.g - b.g) <= 12 && std::abs(a.b - b.b) <= 12;
+}
+
 Geometry fltk_screen_place(const Fl_Widget& widget) {
   const Fl_Window* holder = widget.window();
   return {holder->x_root() + widget.x(), holder->y_root() + widget.y(), widget.w(), widget.h()};
@@ -330,8 +345,17 @@ TEST(OnScreenLayoutsTest, ViewsKeepTheirNativeWindowsAndContextsThroughEveryLayo
       auto& view = static_cast<Fl_Gl_Window&>(*fixture.widget(piece));
       ASSERT_TRUE(view.shown()) << "a view's native window is never destroyed";
       EXPECT_EQ(native_parent(fl_xid(&view)), fl_xid(view.window()));
-      if (fixture.holder_of(piece) != Holder::Parked)
-        EXPECT_EQ(native_screen_place(fl_xid(&view)), fltk_screen_place(view));
+      if (fixture.holder_of(piece) == Holder::Parked)
+        continue;
+      const Geometry place = fltk_screen_place(view);
+      EXPECT_EQ(native_screen_place(fl_xid(&view)), place);
+      if (piece == Piece::Surface || piece == Piece::Volume) {
+        // The 3-D views still draw their gradient, the interface colour at
+        // the top fading to black at the bottom, where FLTK placed them.
+        const int x = place.x + place.w - 10;
+        EXPECT_PRED2(near, screen_pixel(x, place.y + 1), (Pixel{74, 84, 89}));
+        EXPECT_PRED2(near, screen_pixel(x, place.y + place.h - 2), (Pixel{0, 0, 0}));
+      }
       if (view.context()) {
         const auto known = contexts.emplace(piece, view.context()).first;
         EXPECT_EQ(view.context(), known->second) << "the OpenGL context was replaced";
