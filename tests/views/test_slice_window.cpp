@@ -33,6 +33,7 @@
 #include <vtkSmartPointer.h>
 #include <vtkTextProperty.h>
 #include <vtkVectorText.h>
+#include <vtkWindowToImageFilter.h>
 
 #include <FL/Fl.H>
 #include <FL/Fl_Double_Window.H>
@@ -282,11 +283,22 @@ TEST_F(ShownSliceWindow, ObliqueViewDrawsTheImageAndTheCursorLines) {
   slice->Viewer->SetResliceModeToOblique();
   slice->Viewer->GetRenderer()->ResetCamera();
   draw_now();
-  const cv::Mat pixels = read_window(*host);
+  // Read from the view's own frame buffer: windows of other test processes
+  // on the same display cannot spoil it.
+  vtkNew<vtkWindowToImageFilter> grab;
+  grab->SetInput(slice->Viewer->GetRenderWindow());
+  grab->ReadFrontBufferOff();
+  grab->Update();
+  vtkImageData* frame = grab->GetOutput();
+  int size[3];
+  frame->GetDimensions(size);
+  const int components = frame->GetNumberOfScalarComponents();
+  const auto* rgb = static_cast<const unsigned char*>(frame->GetScalarPointer());
   int coloured = 0, grey = 0;
-  for (int y = 0; y < slice->Interactor->h(); ++y) {
-    for (int x = 0; x < slice->Interactor->w(); ++x) {
-      const Pixel p = pixel_at(pixels, x, y);
+  for (int y = 0; y < size[1]; ++y) {
+    for (int x = 0; x < size[0]; ++x) {
+      const unsigned char* c = rgb + (y * size[0] + x) * components;
+      const Pixel p{c[0], c[1], c[2]};
       if (std::abs(p.r - p.g) > 60 || std::abs(p.g - p.b) > 60 || std::abs(p.r - p.b) > 60)
         ++coloured;
       else if (p.r > 40)
