@@ -6,16 +6,32 @@
 #include "Fle_MenuBar.h"
 #include "Fle_StatusBar.h"
 #include "Fle_System.h"
+#include "Fle_VLayout.h"
 #include "Fle_VLayoutTB.h"
+#include "WidgetFactories.h"
+#include "fvkLayoutWidgets.h"
 #include "fvkMenuTable.h"
+#include "fvkPolyWindow.h"
+#include "fvkResliceImageViewer.h"
+#include "fvkSliceViews.h"
+#include "fvkSliceWindow.h"
+#include "fvkVolumeWindow.h"
+#include "vtkFlRenderWindowInteractor.h"
 #include "win_sparkle.h"
+
+#include <vtkCamera.h>
+#include <vtkInteractorStyleTrackballCamera.h>
+#include <vtkResliceCursorWidget.h>
+#include <vtkRenderer.h>
 
 #include <FL/Fl.H>
 #include <FL/Fl_Menu_Item.H>
 #include <FL/Fl_Preferences.H>
+#include <FL/Fl_Value_Slider.H>
 
 #include <algorithm>
 #include <cstring>
+#include <iostream>
 
 #ifndef OMBRELIS_UPDATE_FEED_URL
 #define OMBRELIS_UPDATE_FEED_URL "https://updates.talvex.example/ombrelis/appcast.xml"
@@ -57,6 +73,8 @@ fvkMainWindow::fvkMainWindow(int, char**, int w, int h) : Fle_MainWindow(w, h) {
   // drawn over by them.
   central_window->remove(central_window->background);
 
+  CreateViews();
+
   win_sparkle_set_appcast_url(UpdateFeedUrl);
   win_sparkle_set_app_details(to_wide_string(AppInfo.Company).c_str(),
                               to_wide_string(AppInfo.Product).c_str(),
@@ -67,6 +85,7 @@ fvkMainWindow::fvkMainWindow(int, char**, int w, int h) : Fle_MainWindow(w, h) {
 fvkMainWindow::~fvkMainWindow() {
   if (Instance == this)
     Instance = nullptr;
+  DeleteWidgetsOutsideTheLayout();
   // Taken out of the central window, the box is no longer deleted with it.
   if (central_window->background && !central_window->background->parent()) {
     delete central_window->background;
@@ -76,10 +95,12 @@ fvkMainWindow::~fvkMainWindow() {
 
 void fvkMainWindow::resize(int x, int y, int w, int h) {
   Fle_MainWindow::resize(x, y, w, h);
+  RefitLayout();
 }
 
 void fvkMainWindow::size(int w, int h) {
   resize(x(), y(), w, h);
+  RefitLayout();
 }
 
 void fvkMainWindow::show() {
@@ -205,6 +226,10 @@ void fvkMainWindow::LoadSettings() {
     resize(X, Y, std::max(W, min_w), std::max(H, min_h));
   }
 
+  int layout = LayoutConventional;
+  read_setting(*Preferences, "default_application_layout", layout);
+  SetLayout(layout);
+
   read_setting(*Preferences, "markup_3d_crosshair_thickness", CrosshairThickness);
 }
 
@@ -213,7 +238,198 @@ void fvkMainWindow::SaveSettings() {
   Preferences->set("PosY", y());
   Preferences->set("Width", w());
   Preferences->set("Height", h());
+  Preferences->set("default_application_layout", LayoutId);
   Preferences->set("markup_3d_crosshair_thickness", CrosshairThickness);
+}
+
+Fl_Value_Slider* fvkMainWindow::CreateSliceSlider(int h, const char* tooltip) {
+  Fl_Value_Slider* slider = make_value_slider(h);
+  slider->box(FL_BORDER_BOX);
+  slider->color(to_fl_color(UiColor));
+  slider->selection_color(to_fl_color({78, 196, 203}));
+  slider->textcolor(FL_WHITE);
+  slider->textsize(11);
+  slider->labelfont(FL_HELVETICA_BOLD);
+  // The slice commands read the main window from the slider's data.
+  slider->user_data(this);
+  slider->tooltip(tooltip);
+  return slider;
+}
+
+// The 3-D views start dark at the bottom and in the interface colour at the
+// top; the stored preferences replace both colours and the projection.
+static void set_up_3d_view(fvkRenderingWindow& view, int fly_frames, bool parallel,
+                           const Rgb& ui_color) {
+  view.Interactor->SetNumberOfFlyFrames(fly_frames);
+  view.Interactor->Initialize();
+  view.Renderer->GradientBackgroundOn();
+  view.Renderer->SetBackground(0, 0, 0);
+  view.Renderer->SetBackground2(ui_color.r / 255.0, ui_color.g / 255.0, ui_color.b / 255.0);
+  view.Renderer->SetBackgroundAlpha(0);
+  view.Renderer->GetActiveCamera()->SetParallelProjection(parallel);
+}
+
+// A pack of the view column in the interface colour, open for its children.
+template <class Layout>
+static Layout* open_layout(int w, int h, int spacing, Fl_Color color) {
+  auto* layout = new Layout(0, 0, w, h);
+  layout->color(color);
+  layout->spacing(spacing);
+  layout->begin();
+  return layout;
+}
+
+void fvkMainWindow::CreateViews() {
+  Fl_Group::current(central_window);
+  const Fl_Color ui_color = to_fl_color(UiColor);
+  ViewColumn = open_layout<Fle_VLayout>(central_window->w(), central_window->h(), 1, ui_color);
+
+  UpperRow = open_layout<Fle_HLayout>(ViewColumn->w(), ViewColumn->h() - 200, 1, ui_color);
+  CreateUpperRowViews();
+  UpperRow->end();
+
+  SliceRow = open_layout<Fle_HLayout>(ViewColumn->w(), 250, 0, ui_color);
+  CreateSliceRowViews();
+  SliceRow->end();
+
+  ViewColumn->end();
+  central_window->end();
+  Fl_Group::current(nullptr);
+  LayoutOnlyWidgets = {AxialSlider, CoronalSlider, SagittalSlider, UpperRow, SliceRow, ViewColumn};
+}
+
+void fvkMainWindow::CreateUpperRowViews() {
+  PolyWindow = new fvkPolyWindow();
+  set_up_3d_view(*PolyWindow, 15, false, UiColor);
+  VolumeWindow = new fvkVolumeWindow(UpperRow->w() / 2, UpperRow->h());
+  set_up_3d_view(*VolumeWindow, 5, true, UiColor);
+}
+
+// Each slice view is followed in the row by its slider: the view's own
+// group is closed so that the slider joins the row.
+void fvkMainWindow::CreateSliceRowViews() {
+  SliceViews = new fvkSliceViews();
+  const int view_w = SliceRow->w() / 3, view_h = SliceRow->h();
+
+  SliceViews->CreateAxialView(0, 0, view_w, view_h);
+  SliceViews->Axial->Interactor->end();
+  AxialSlider =
+      CreateSliceSlider(view_h, "Move the slider to view slices in the XY (axial) plane.");
+
+  SliceViews->CreateCoronalView(0, 0, view_w, view_h);
+  SliceViews->Coronal->Interactor->end();
+  CoronalSlider =
+      CreateSliceSlider(view_h, "Move the slider to view slices in the YZ (coronal) plane.");
+
+  SliceViews->CreateSagittalView(0, 0, view_w, view_h);
+  SliceViews->Sagittal->Interactor->end();
+  SagittalSlider =
+      CreateSliceSlider(view_h, "Move the slider to view slices in the ZX (sagittal) plane.");
+}
+
+// The markup managers register these, in this order, when they are created.
+std::vector<fvkMarkupView> fvkMainWindow::MarkupViews() const {
+  std::vector<fvkMarkupView> views;
+  if (SliceViews) {
+    for (const fvkSliceWindow* slice : {SliceViews->Sagittal, SliceViews->Coronal, SliceViews->Axial})
+      if (slice)
+        views.push_back({slice->Interactor,
+                         slice->Viewer->GetResliceCursorWidget()->GetPriority() + 0.01});
+  }
+  if (VolumeWindow)
+    views.push_back({VolumeWindow->Interactor, VolumeWindow->Style->GetPriority() + 0.01});
+  return views;
+}
+
+static Fl_Widget* view_widget(const fvkRenderingWindow* view) {
+  return view ? view->Interactor : nullptr;
+}
+
+static Fl_Widget* view_widget(const fvkSliceWindow* view) {
+  return view ? view->Interactor : nullptr;
+}
+
+fvkLayoutWidgets fvkMainWindow::LayoutWidgets() const {
+  fvkLayoutWidgets widgets;
+  widgets.Central = central_window;
+  widgets.Parking = status_bar;
+  widgets.ViewColumn = ViewColumn;
+  widgets.UpperRow = UpperRow;
+  widgets.SliceRow = SliceRow;
+  widgets.Views = {view_widget(PolyWindow), view_widget(VolumeWindow)};
+  if (SliceViews) {
+    widgets.Views[2] = view_widget(SliceViews->Axial);
+    widgets.Views[3] = view_widget(SliceViews->Coronal);
+    widgets.Views[4] = view_widget(SliceViews->Sagittal);
+  }
+  widgets.Sliders = {AxialSlider, CoronalSlider, SagittalSlider};
+  return widgets;
+}
+
+void fvkMainWindow::ClearLayout() { LayoutWidgets().Clear(); }
+
+bool fvkMainWindow::ArrangeLayout(int id) {
+  const fvkLayoutWidgets widgets = LayoutWidgets();
+  const std::optional<fvkLayoutPlan> plan = layout_plan(id, widgets.Metrics());
+  if (!plan)
+    return false;
+  widgets.Apply(*plan);
+  return true;
+}
+
+void fvkMainWindow::ArrangeConventional() { ArrangeLayout(LayoutConventional); }
+void fvkMainWindow::ArrangeFourUp() { ArrangeLayout(LayoutFourUp); }
+void fvkMainWindow::ArrangeSurfaceVolumeSlices() { ArrangeLayout(LayoutSurfaceVolumeSlices); }
+void fvkMainWindow::ArrangeSurfaceVolumeHorizontal() { ArrangeLayout(LayoutSurfaceVolumeHorizontal); }
+void fvkMainWindow::ArrangeSurfaceVolumeVertical() { ArrangeLayout(LayoutSurfaceVolumeVertical); }
+
+void fvkMainWindow::SetLayout(int id) {
+  if (!ArrangeLayout(id))
+    std::cout << "unknown layout!" << std::endl;
+  LayoutId = id;
+  size(w(), h());
+}
+
+void fvkMainWindow::ResizeConventional() {
+  const fvkLayoutWidgets widgets = LayoutWidgets();
+  widgets.Resize(layout_refit(LayoutConventional, widgets.Metrics()));
+}
+
+void fvkMainWindow::ResizeFourUp() {
+  const fvkLayoutWidgets widgets = LayoutWidgets();
+  widgets.Resize(layout_refit(LayoutFourUp, widgets.Metrics()));
+}
+
+void fvkMainWindow::ResizeSurfaceVolumeSlices() {
+  const fvkLayoutWidgets widgets = LayoutWidgets();
+  widgets.Resize(layout_refit(LayoutSurfaceVolumeSlices, widgets.Metrics()));
+}
+
+void fvkMainWindow::RefitLayout() {
+  switch (LayoutId) {
+  case LayoutConventional: ResizeConventional(); break;
+  case LayoutFourUp: ResizeFourUp(); break;
+  case LayoutSurfaceVolumeSlices: ResizeSurfaceVolumeSlices(); break;
+  default: break;
+  }
+}
+
+void fvkMainWindow::RedrawViews() {
+  const fvkLayoutWidgets widgets = LayoutWidgets();
+  using P = fvkLayoutPiece;
+  for (P view : {P::SurfaceView, P::VolumeView, P::SagittalView, P::CoronalView, P::AxialView})
+    if (Fl_Widget* widget = widgets.Get(view))
+      widget->redraw();
+  redraw();
+}
+
+// The widget tree deletes what it holds; a layout without the column, the
+// rows or the sliders leaves them outside it. The builder's own record is
+// used rather than the public fields, which callers may point elsewhere.
+void fvkMainWindow::DeleteWidgetsOutsideTheLayout() {
+  for (Fl_Widget* widget : LayoutOnlyWidgets)
+    if (!widget->parent())
+      delete widget;
 }
 
 void fullscreen_cb(Fl_Widget* widget, void* data) {

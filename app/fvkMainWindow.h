@@ -3,10 +3,13 @@
 #include "Fle_Colors.h"
 #include "Fle_MainWindow.h"
 #include "fvkAppInfo.h"
+#include "fvkLayoutPlan.h"
+#include "fvkMarkupView.h"
 
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 class Fl_Check_Button;
 class Fl_Preferences;
@@ -23,6 +26,7 @@ class Fle_VLayout;
 class fvkAngleWidget3DManager;
 class fvkDistanceWidget3DManager;
 class fvkFiducialWidgetManager;
+class fvkLayoutWidgets;
 class fvkLineWidgetManager;
 class fvkPolyWindow;
 class fvkSliceViews;
@@ -48,6 +52,33 @@ public:
 
   void CreateMenuBar();
   void CreateStatusBar();
+  // Builds the views, their slice sliders and the layout containers once;
+  // layouts only move, resize and show them afterwards.
+  void CreateViews();
+
+  // Layouts 0 to 4.
+  void ArrangeConventional();
+  void ArrangeFourUp();
+  void ArrangeSurfaceVolumeSlices();
+  void ArrangeSurfaceVolumeHorizontal();
+  void ArrangeSurfaceVolumeVertical();
+  // Runs the arrangement of the id (0 to 9); false, with nothing changed,
+  // for an unknown id.
+  bool ArrangeLayout(int id);
+  // Applies a layout without a status message; an unknown id is reported on
+  // the console, changes no view and is kept all the same.
+  void SetLayout(int id);
+  // Empties the layout: the views parked in the status bar, 1 by 1, the
+  // sliders left without a group until a layout adds them again.
+  void ClearLayout();
+  // Re-fit layouts 0, 1 and 2 to the central window's size.
+  void ResizeConventional();
+  void ResizeFourUp();
+  void ResizeSurfaceVolumeSlices();
+  void RedrawViews();
+  // The sagittal, coronal, axial and volume views, in the order every markup
+  // manager registers them.
+  std::vector<fvkMarkupView> MarkupViews() const;
 
   // Reads the stored window geometry and options; run before the first show.
   void LoadSettings();
@@ -106,6 +137,15 @@ public:
 
 private:
   void StyleBarMenu();
+  void RefitLayout();
+  fvkLayoutWidgets LayoutWidgets() const;
+  void CreateUpperRowViews();
+  void CreateSliceRowViews();
+  Fl_Value_Slider* CreateSliceSlider(int h, const char* tooltip);
+  void DeleteWidgetsOutsideTheLayout();
+  // The sliders and layout containers built with the views: a layout may
+  // leave them outside the widget tree, which then does not delete them.
+  std::vector<Fl_Widget*> LayoutOnlyWidgets;
   // Whether the window has been closed once: closing again saves nothing.
   bool Closed = false;
 };

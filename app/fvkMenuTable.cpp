@@ -1,6 +1,7 @@
 #include "fvkMenuTable.h"
 
 #include "Fle_Strings.h"
+#include "fvkLayoutCommands.h"
 #include "fvkMainWindow.h"
 
 #include <FL/Fl_Menu_Item.H>
@@ -46,16 +47,16 @@ std::vector<fvkMenuEntry> main_menu_entries(const std::string& recent_path) {
       {file + "\t Exit\t\t\t", FL_ALT | (FL_F + 4), Fle_Window::close_callback, 0},
 
       {view + "\t Layout\t\t\t", 0, nullptr, FL_SUBMENU},
-      {view + "\t Layout\t\t\t/    Conventional\t\t\t", 0, nullptr /* layout_conventional_cb */, 0},
-      {view + "\t Layout\t\t\t/    Four-Up\t\t\t", 0, nullptr /* layout_four_up_cb */, FL_MENU_DIVIDER},
-      {view + "\t Layout\t\t\t/    Surface Volume Slices\t\t\t", 0, nullptr /* layout_surface_volume_slices_cb */, 0},
-      {view + "\t Layout\t\t\t/    Surface and Volume Horizontal\t\t\t", 0, nullptr /* layout_surface_volume_horizontal_cb */, 0},
-      {view + "\t Layout\t\t\t/    Surface and Volume Vertical\t\t\t", 0, nullptr /* layout_surface_volume_vertical_cb */, FL_MENU_DIVIDER},
-      {view + "\t Layout\t\t\t/    3D Surface Only\t\t\t", 0, nullptr /* layout_surface_only_cb */, 0},
-      {view + "\t Layout\t\t\t/    3D Volume Only\t\t\t", 0, nullptr /* layout_volume_only_cb */, FL_MENU_DIVIDER},
-      {view + "\t Layout\t\t\t/    Axial Slice Only\t\t\t", 0, nullptr /* layout_axial_only_cb */, 0},
-      {view + "\t Layout\t\t\t/    Coronal Slice Only\t\t\t", 0, nullptr /* layout_coronal_only_cb */, 0},
-      {view + "\t Layout\t\t\t/    Sagittal Slice Only\t\t\t", 0, nullptr /* layout_sagittal_only_cb */, 0},
+      {view + "\t Layout\t\t\t/    Conventional\t\t\t", 0, layout_conventional_cb, 0},
+      {view + "\t Layout\t\t\t/    Four-Up\t\t\t", 0, layout_four_up_cb, FL_MENU_DIVIDER},
+      {view + "\t Layout\t\t\t/    Surface Volume Slices\t\t\t", 0, layout_surface_volume_slices_cb, 0},
+      {view + "\t Layout\t\t\t/    Surface and Volume Horizontal\t\t\t", 0, layout_surface_volume_horizontal_cb, 0},
+      {view + "\t Layout\t\t\t/    Surface and Volume Vertical\t\t\t", 0, layout_surface_volume_vertical_cb, FL_MENU_DIVIDER},
+      {view + "\t Layout\t\t\t/    3D Surface Only\t\t\t", 0, layout_surface_only_cb, 0},
+      {view + "\t Layout\t\t\t/    3D Volume Only\t\t\t", 0, layout_volume_only_cb, FL_MENU_DIVIDER},
+      {view + "\t Layout\t\t\t/    Axial Slice Only\t\t\t", 0, layout_axial_only_cb, 0},
+      {view + "\t Layout\t\t\t/    Coronal Slice Only\t\t\t", 0, layout_coronal_only_cb, 0},
+      {view + "\t Layout\t\t\t/    Sagittal Slice Only\t\t\t", 0, layout_sagittal_only_cb, 0},
       {view + "\t Clear\t\t\t", 0, nullptr, FL_SUBMENU | FL_MENU_DIVIDER},
       {view + "\t Clear\t\t\t/\t Volume View\t\t\t", FL_ALT | 'v', nullptr /* clear_volume_view_cb */, 0},
       {view + "\t Clear\t\t\t/\t Surface View\t\t\t", FL_ALT | 'c', nullptr /* clear_surface_view_cb */, 0},

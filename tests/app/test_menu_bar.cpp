@@ -4,6 +4,7 @@
 #include "Fle_MenuBar.h"
 #include "FltkTestKit.h"
 #include "ScratchHome.h"
+#include "fvkLayoutCommands.h"
 #include "fvkMainWindow.h"
 
 #include <FL/Fl.H>
@@ -232,6 +233,16 @@ Fl_Callback* built_callback(const std::string& name) {
   static const std::map<std::string, Fl_Callback*> built = {
       {"Fle_Window::close_callback", &Fle_Window::close_callback},
       {"fullscreen_cb", &fullscreen_cb},
+      {"layout_conventional_cb", &layout_conventional_cb},
+      {"layout_four_up_cb", &layout_four_up_cb},
+      {"layout_surface_volume_slices_cb", &layout_surface_volume_slices_cb},
+      {"layout_surface_volume_horizontal_cb", &layout_surface_volume_horizontal_cb},
+      {"layout_surface_volume_vertical_cb", &layout_surface_volume_vertical_cb},
+      {"layout_surface_only_cb", &layout_surface_only_cb},
+      {"layout_volume_only_cb", &layout_volume_only_cb},
+      {"layout_axial_only_cb", &layout_axial_only_cb},
+      {"layout_coronal_only_cb", &layout_coronal_only_cb},
+      {"layout_sagittal_only_cb", &layout_sagittal_only_cb},
   };
   const auto found = built.find(name);
   return found == built.end() ? nullptr : found->second;

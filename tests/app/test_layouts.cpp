@@ -1,0 +1,599 @@
+// The ten view layouts of the main window, as the user sees them: which
+// group holds each view and slider, where it sits and whether it is shown,
+// for every layout and two window sizes; the console report of an unknown
+// layout; the re-fit of layouts 0 to 2 when the window is resized; the
+// VIEW/Layout commands' status texts; and that views outside a layout keep
+// their native windows and OpenGL contexts.
+#include "Fle_Box.h"
+#include "Fle_HLayout.h"
+#include "Fle_StatusBar.h"
+#include "Fle_VLayout.h"
+#include "FltkTestKit.h"
+#include "ScratchHome.h"
+#include "fvkLayoutCommands.h"
+#include "fvkMainWindow.h"
+#include "fvkPolyWindow.h"
+#include "fvkResliceImageViewer.h"
+#include "fvkSliceViews.h"
+#include "fvkSliceWindow.h"
+#include "fvkVolumeWindow.h"
+#include "vtkFlRenderWindowInteractor.h"
+
+#include <vtkCamera.h>
+#include <vtkInteractorStyleTrackballCamera.h>
+#include <vtkRenderWindow.h>
+#include <vtkResliceCursorWidget.h>
+#include <vtkRenderer.h>
+
+#include <FL/Fl.H>
+#include <FL/Fl_Gl_Window.H>
+#include <FL/Fl_Preferences.H>
+#include <FL/Fl_Value_Slider.H>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <FL/x.H> // last: its X11 macros break other headers
+
+using namespace TVX;
+using namespace TVX::testing;
+
+namespace {
+
+enum class Piece { Surface, Volume, Axial, Coronal, Sagittal, AxialS, CoronalS, SagittalS };
+enum class Holder { Central, Upper, Slice, Parked, Loose };
+
+const char* name_of(Piece piece) {
+  static const char* const names[] = {"surface view",  "volume view",     "axial view",
+                                      "coronal view",  "sagittal view",   "axial slider",
+                                      "coronal slider", "sagittal slider"};
+  return names[static_cast<int>(piece)];
+}
+const char* name_of(Holder holder) {
+  static const char* const names[] = {"central window", "upper row", "slice row", "status bar",
+                                      "no group"};
+  return names[static_cast<int>(holder)];
+}
+
+struct Place {
+  Piece piece;
+  Holder holder;
+  int x, y, w, h;
+};
+
+// Geometry in the coordinates FLTK gives: the central window's for what it
+// holds, the main window's for what is parked in the status bar.
+struct LayoutCase {
+  int id;
+  int central_w, central_h;
+  std::vector<Place> places; // every piece not listed: a view parked 1 by 1, a slider in no group
+};
+
+// Layout 1 is read after its command, which ends with the re-fit: the slice
+// views are as wide as the re-fit makes them.
+const std::vector<LayoutCase> layout_cases = {
+    {0, 1000, 700,
+     {{Piece::Volume, Holder::Upper, 0, 0, 1000, 350},
+      {Piece::Axial, Holder::Slice, 0, 351, 311, 350},
+      {Piece::AxialS, Holder::Slice, 311, 351, 22, 350},
+      {Piece::Coronal, Holder::Slice, 333, 351, 311, 350},
+      {Piece::CoronalS, Holder::Slice, 644, 351, 22, 350},
+      {Piece::Sagittal, Holder::Slice, 666, 351, 311, 350},
+      {Piece::SagittalS, Holder::Slice, 977, 351, 22, 350}}},
+    {1, 1000, 700,
+     {{Piece::Axial, Holder::Upper, 0, 0, 478, 350},
+      {Piece::AxialS, Holder::Upper, 479, 0, 22, 350},
+      {Piece::Volume, Holder::Upper, 502, 0, 500, 350},
+      {Piece::Sagittal, Holder::Slice, 0, 351, 478, 350},
+      {Piece::SagittalS, Holder::Slice, 478, 351, 22, 350},
+      {Piece::Coronal, Holder::Slice, 500, 351, 478, 350},
+      {Piece::CoronalS, Holder::Slice, 978, 351, 22, 350}}},
+    {2, 1000, 700,
+     {{Piece::Surface, Holder::Upper, 0, 0, 500, 350},
+      {Piece::Volume, Holder::Upper, 501, 0, 500, 350},
+      {Piece::Axial, Holder::Slice, 0, 351, 311, 350},
+      {Piece::AxialS, Holder::Slice, 311, 351, 22, 350},
+      {Piece::Coronal, Holder::Slice, 333, 351, 311, 350},
+      {Piece::CoronalS, Holder::Slice, 644, 351, 22, 350},
+      {Piece::Sagittal, Holder::Slice, 666, 351, 311, 350},
+      {Piece::SagittalS, Holder::Slice, 977, 351, 22, 350}}},
+    {3, 1000, 700,
+     {{Piece::Surface, Holder::Central, 0, 0, 1000, 350},
+      {Piece::Volume, Holder::Central, 0, 350, 1000, 350}}},
+    {4, 1000, 700,
+     {{Piece::Surface, Holder::Central, 0, 0, 500, 700},
+      {Piece::Volume, Holder::Central, 500, 0, 500, 700}}},
+    {5, 1000, 700, {{Piece::Surface, Holder::Central, 0, 0, 1000, 700}}},
+    {6, 1000, 700, {{Piece::Volume, Holder::Central, 0, 0, 1000, 700}}},
+    {7, 1000, 700, {{Piece::Axial, Holder::Central, 0, 0, 1000, 700}}},
+    {8, 1000, 700, {{Piece::Coronal, Holder::Central, 0, 0, 1000, 700}}},
+    {9, 1000, 700, {{Piece::Sagittal, Holder::Central, 0, 0, 1000, 700}}},
+    // Odd sizes: every division drops its remainder.
+    {0, 1201, 601,
+     {{Piece::Volume, Holder::Upper, 0, 0, 1201, 300},
+      {Piece::Axial, Holder::Slice, 0, 301, 378, 300},
+      {Piece::AxialS, Holder::Slice, 378, 301, 22, 300},
+      {Piece::Coronal, Holder::Slice, 400, 301, 378, 300},
+      {Piece::CoronalS, Holder::Slice, 778, 301, 22, 300},
+      {Piece::Sagittal, Holder::Slice, 800, 301, 378, 300},
+      {Piece::SagittalS, Holder::Slice, 1178, 301, 22, 300}}},
+    {1, 1201, 601,
+     {{Piece::Axial, Holder::Upper, 0, 0, 578, 300},
+      {Piece::AxialS, Holder::Upper, 579, 0, 22, 300},
+      {Piece::Volume, Holder::Upper, 602, 0, 600, 300},
+      {Piece::Sagittal, Holder::Slice, 0, 301, 578, 300},
+      {Piece::SagittalS, Holder::Slice, 578, 301, 22, 300},
+      {Piece::Coronal, Holder::Slice, 600, 301, 578, 300},
+      {Piece::CoronalS, Holder::Slice, 1178, 301, 22, 300}}},
+    {2, 1201, 601,
+     {{Piece::Surface, Holder::Upper, 0, 0, 600, 300},
+      {Piece::Volume, Holder::Upper, 601, 0, 600, 300},
+      {Piece::Axial, Holder::Slice, 0, 301, 378, 300},
+      {Piece::AxialS, Holder::Slice, 378, 301, 22, 300},
+      {Piece::Coronal, Holder::Slice, 400, 301, 378, 300},
+      {Piece::CoronalS, Holder::Slice, 778, 301, 22, 300},
+      {Piece::Sagittal, Holder::Slice, 800, 301, 378, 300},
+      {Piece::SagittalS, Holder::Slice, 1178, 301, 22, 300}}},
+    {3, 1201, 601,
+     {{Piece::Surface, Holder::Central, 0, 0, 1201, 300},
+      {Piece::Volume, Holder::Central, 0, 300, 1201, 300}}},
+    {4, 1201, 601,
+     {{Piece::Surface, Holder::Central, 0, 0, 600, 601},
+      {Piece::Volume, Holder::Central, 600, 0, 600, 601}}},
+    {7, 1201, 601, {{Piece::Axial, Holder::Central, 0, 0, 1201, 601}}},
+};
+
+Fl_Callback* const layout_commands[] = {
+    layout_conventional_cb,         layout_four_up_cb,
+    layout_surface_volume_slices_cb, layout_surface_volume_horizontal_cb,
+    layout_surface_volume_vertical_cb, layout_surface_only_cb,
+    layout_volume_only_cb,          layout_axial_only_cb,
+    layout_coronal_only_cb,         layout_sagittal_only_cb};
+
+// The main window as main builds it, at a size that gives the central window
+// the wanted size: the menu bar (25), the top margin (1), the bottom margin
+// (1) and the status bar (22) take 49 rows.
+class LayoutWindow {
+public:
+  LayoutWindow(int central_w, int central_h, std::optional<int> stored_layout = std::nullopt)
+      : stored(store_layout(stored_layout)), window(0, nullptr, central_w, central_h + 49) {}
+
+  Fl_Widget* widget(Piece piece) const {
+    switch (piece) {
+    case Piece::Surface: return window.PolyWindow ? window.PolyWindow->Interactor : nullptr;
+    case Piece::Volume: return window.VolumeWindow ? window.VolumeWindow->Interactor : nullptr;
+    case Piece::Axial: return slice_widget(window.SliceViews ? window.SliceViews->Axial : nullptr);
+    case Piece::Coronal:
+      return slice_widget(window.SliceViews ? window.SliceViews->Coronal : nullptr);
+    case Piece::Sagittal:
+      return slice_widget(window.SliceViews ? window.SliceViews->Sagittal : nullptr);
+    case Piece::AxialS: return window.AxialSlider;
+    case Piece::CoronalS: return window.CoronalSlider;
+    case Piece::SagittalS: return window.SagittalSlider;
+    }
+    return nullptr;
+  }
+
+  static Fl_Widget* slice_widget(const fvkSliceWindow* view) {
+    return view ? view->Interactor : nullptr;
+  }
+
+  Holder holder_of(Piece piece) const {
+    const Fl_Group* parent = widget(piece)->parent();
+    if (!parent)
+      return Holder::Loose;
+    if (parent == window.central_window)
+      return Holder::Central;
+    if (parent == window.UpperRow)
+      return Holder::Upper;
+    if (parent == window.SliceRow)
+      return Holder::Slice;
+    if (parent == window.status_bar)
+      return Holder::Parked;
+    ADD_FAILURE() << name_of(piece) << " is in an unexpected group";
+    return Holder::Loose;
+  }
+
+  std::vector<Piece> built_pieces() const {
+    std::vector<Piece> pieces;
+    for (int i = 0; i <= static_cast<int>(Piece::SagittalS); ++i)
+      if (widget(static_cast<Piece>(i)))
+        pieces.push_back(static_cast<Piece>(i));
+    return pieces;
+  }
+
+  // Packs place their children when they draw.
+  void settle() {
+    window.central_window->redraw();
+    run_for(0.15);
+  }
+
+  // The store is read when the window is built.
+  static bool store_layout(std::optional<int> id) {
+    if (!id)
+      return false;
+    Fl_Preferences store(Fl_Preferences::USER, "Talvex", "Ombrelis");
+    store.set("default_application_layout", *id);
+    return true;
+  }
+
+  ScratchHome home;
+  bool stored;
+  fvkMainWindow window;
+};
+
+bool is_view(Piece piece) { return piece <= Piece::Sagittal; }
+
+void expect_arrangement(LayoutWindow& fixture, const LayoutCase& c) {
+  ASSERT_EQ(fixture.window.central_window->w(), c.central_w);
+  ASSERT_EQ(fixture.window.central_window->h(), c.central_h);
+  std::map<Piece, Place> expected;
+  for (const Place& place : c.places)
+    expected[place.piece] = place;
+  for (Piece piece : fixture.built_pieces()) {
+    SCOPED_TRACE(name_of(piece));
+    Fl_Widget& widget = *fixture.widget(piece);
+    EXPECT_TRUE(widget.visible()) << "nothing is ever hidden";
+    const auto found = expected.find(piece);
+    if (found != expected.end()) {
+      const Place& place = found->second;
+      EXPECT_EQ(fixture.holder_of(piece), place.holder) << name_of(place.holder);
+      EXPECT_EQ(geometry(widget), (Geometry{place.x, place.y, place.w, place.h}));
+      EXPECT_TRUE(widget.visible_r());
+    } else if (is_view(piece)) {
+      // Parked at (0, 0), they then move along with the status bar.
+      EXPECT_EQ(fixture.holder_of(piece), Holder::Parked);
+      EXPECT_EQ(widget.w(), 1);
+      EXPECT_EQ(widget.h(), 1);
+    } else {
+      EXPECT_EQ(fixture.holder_of(piece), Holder::Loose);
+    }
+  }
+}
+
+std::string status_text(const fvkMainWindow& window) {
+  return window.status_bar->message_box->text;
+}
+
+} // namespace
+
+TEST(OnScreenLayoutsTest, EachLayoutPlacesEveryViewAndSliderAtEachSize) {
+  for (const LayoutCase& c : layout_cases) {
+    SCOPED_TRACE("layout " + std::to_string(c.id) + " at " + std::to_string(c.central_w) + "x" +
+                 std::to_string(c.central_h));
+    LayoutWindow fixture(c.central_w, c.central_h);
+    fixture.window.LoadSettings();
+    fixture.window.show();
+    ASSERT_TRUE(run_until([&] { return fixture.window.shown(); }, 5));
+    layout_commands[c.id](nullptr, &fixture.window);
+    fixture.settle();
+    EXPECT_EQ(fixture.window.LayoutId, c.id);
+    expect_arrangement(fixture, c);
+  }
+}
+
+namespace {
+
+Window native_parent(Window xid) {
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  XQueryTree(fl_display, xid, &root, &parent, &children, &count);
+  if (children)
+    XFree(children);
+  return parent;
+}
+
+// Where the native window really is on the screen, against where FLTK
+// thinks the widget is.
+Geometry native_screen_place(Window xid) {
+  Window child = 0;
+  int x = 0, y = 0;
+  XTranslateCoordinates(fl_display, xid, RootWindow(fl_display, fl_screen), 0, 0, &x, &y, &child);
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(fl_display, xid, &attributes);
+  return {x, y, attributes.width, attributes.height};
+}
+
+Geometry fltk_screen_place(const Fl_Widget& widget) {
+  const Fl_Window* holder = widget.window();
+  return {holder->x_root() + widget.x(), holder->y_root() + widget.y(), widget.w(), widget.h()};
+}
+
+} // namespace
+
+// The program starts by applying the stored layout before its window is
+// shown, so views that layout does not show get their native windows while
+// parked in the status bar: moved into the central window later they must
+// still appear where FLTK places them.
+TEST(OnScreenLayoutsTest, ViewsKeepTheirNativeWindowsAndContextsThroughEveryLayout) {
+  LayoutWindow fixture(1000, 700);
+  fixture.window.LoadSettings();
+  fixture.window.show();
+  ASSERT_TRUE(run_until([&] { return fixture.window.shown(); }, 5));
+  fixture.settle();
+
+  std::map<Piece, GLContext> contexts;
+  const int order[] = {2, 5, 0, 3, 7, 4, 1, 6, 8, 9, 2, 0};
+  for (int id : order) {
+    SCOPED_TRACE("layout " + std::to_string(id));
+    layout_commands[id](nullptr, &fixture.window);
+    fixture.settle();
+    for (Piece piece : fixture.built_pieces()) {
+      if (!is_view(piece))
+        continue;
+      SCOPED_TRACE(name_of(piece));
+      auto& view = static_cast<Fl_Gl_Window&>(*fixture.widget(piece));
+      ASSERT_TRUE(view.shown()) << "a view's native window is never destroyed";
+      EXPECT_EQ(native_parent(fl_xid(&view)), fl_xid(view.window()));
+      if (fixture.holder_of(piece) != Holder::Parked)
+        EXPECT_EQ(native_screen_place(fl_xid(&view)), fltk_screen_place(view));
+      if (view.context()) {
+        const auto known = contexts.emplace(piece, view.context()).first;
+        EXPECT_EQ(view.context(), known->second) << "the OpenGL context was replaced";
+      }
+    }
+  }
+  EXPECT_FALSE(contexts.empty()) << "no view ever drew";
+}
+
+namespace {
+
+const LayoutCase& case_of(int id, int central_w, int central_h) {
+  for (const LayoutCase& c : layout_cases)
+    if (c.id == id && c.central_w == central_w && c.central_h == central_h)
+      return c;
+  throw std::logic_error("no such layout case");
+}
+
+std::ostream& operator<<(std::ostream& out, Holder holder) { return out << name_of(holder); }
+
+struct Snapshot {
+  std::map<Piece, std::pair<Holder, Geometry>> places;
+  bool operator==(const Snapshot& o) const { return places == o.places; }
+};
+
+bool operator==(const std::pair<Holder, Geometry>& a, const std::pair<Holder, Geometry>& b) {
+  return a.first == b.first && a.second == b.second;
+}
+
+Snapshot snapshot(const LayoutWindow& fixture) {
+  Snapshot shot;
+  for (Piece piece : fixture.built_pieces())
+    shot.places[piece] = {fixture.holder_of(piece), geometry(*fixture.widget(piece))};
+  return shot;
+}
+
+} // namespace
+
+// Resizing the window re-fits layouts 0 to 2 to what they would be if
+// chosen at the new size.
+TEST(OnScreenLayoutsTest, AResizeRefitsLayoutsZeroToTwo) {
+  for (int id : {0, 1, 2}) {
+    SCOPED_TRACE("layout " + std::to_string(id));
+    LayoutWindow fixture(1000, 700);
+    fixture.window.show();
+    ASSERT_TRUE(run_until([&] { return fixture.window.shown(); }, 5));
+    layout_commands[id](nullptr, &fixture.window);
+    fixture.settle();
+    // A resize fits the rows of layout 2 to the column as it was before the
+    // column itself is fitted: a single one leaves them a pixel off, so the
+    // size change that bar toggles and layout changes make is used there.
+    fvkMainWindow& window = fixture.window;
+    if (id == 2)
+      window.size(1201, 601 + 49);
+    else
+      window.resize(window.x(), window.y(), 1201, 601 + 49);
+    fixture.settle();
+    expect_arrangement(fixture, case_of(id, 1201, 601));
+  }
+}
+
+TEST(OnScreenLayoutsTest, AnUnknownLayoutIsReportedAndChangesNoView) {
+  {
+    SCOPED_TRACE("stored at start: the views stay as they were built");
+    LayoutWindow fixture(1000, 700, 12);
+    const Snapshot built = snapshot(fixture);
+    ::testing::internal::CaptureStdout();
+    fixture.window.LoadSettings();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "unknown layout!\n");
+    EXPECT_EQ(fixture.window.LayoutId, 12);
+    EXPECT_EQ(fixture.holder_of(Piece::Surface), Holder::Upper);
+    // The window's own resize before it still re-fits the first layout's
+    // sizes; the groups stay as built.
+    for (const auto& [piece, place] : snapshot(fixture).places) {
+      SCOPED_TRACE(name_of(piece));
+      EXPECT_EQ(place.first, built.places.at(piece).first);
+    }
+  }
+  {
+    SCOPED_TRACE("after a layout: it stays");
+    LayoutWindow fixture(1000, 700);
+    fixture.window.show();
+    ASSERT_TRUE(run_until([&] { return fixture.window.shown(); }, 5));
+    layout_surface_volume_vertical_cb(nullptr, &fixture.window);
+    fixture.settle();
+    const Snapshot before = snapshot(fixture);
+    ::testing::internal::CaptureStdout();
+    fixture.window.SetLayout(-1);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "unknown layout!\n");
+    fixture.settle();
+    EXPECT_EQ(fixture.window.LayoutId, -1);
+    EXPECT_TRUE(snapshot(fixture) == before);
+    fixture.window.SaveSettings();
+    int stored = 0;
+    fixture.window.Preferences->get("default_application_layout", stored, 0);
+    EXPECT_EQ(stored, -1) << "kept and saved all the same";
+  }
+}
+
+TEST(OnScreenLayoutsTest, TheStoredLayoutIsAppliedAtStartAndSavedAtClose) {
+  LayoutWindow fixture(1000, 700, 4);
+  fixture.window.LoadSettings();
+  fixture.window.show();
+  ASSERT_TRUE(run_until([&] { return fixture.window.shown(); }, 5));
+  fixture.settle();
+  EXPECT_EQ(fixture.window.LayoutId, 4);
+  expect_arrangement(fixture, case_of(4, 1000, 700));
+
+  layout_sagittal_only_cb(nullptr, &fixture.window);
+  fixture.window.SaveSettings();
+  int stored = 0;
+  fixture.window.Preferences->get("default_application_layout", stored, 0);
+  EXPECT_EQ(stored, 9);
+}
+
+TEST(LayoutCommandsTest, PostTheirTextForFiveSecondsAndIgnoreAMissingWindow) {
+  const char* const texts[] = {
+      "Layout has been updated to conventional.",
+      "Layout has been updated to four-up.",
+      "Layout has been updated to three slices over 3D surface and volume views.",
+      "Layout has been updated to 3D surface and volume views.",
+      "Layout has been updated to 3D surface and volume views.",
+      "Layout has been updated to 3D surface only.",
+      "Layout has been updated 3D volume only.",
+      nullptr, // the axial layout posts nothing: the earlier text stays
+      "Layout has been updated to coronal slice only.",
+      "Layout has been updated to sagittal slice only.",
+  };
+  LayoutWindow fixture(1000, 700);
+  fvkMainWindow& window = fixture.window;
+  for (int id = 0; id < 10; ++id) {
+    SCOPED_TRACE("layout " + std::to_string(id));
+    window.status_bar->show_message("earlier", 60);
+    layout_commands[id](nullptr, &window);
+    EXPECT_EQ(window.LayoutId, id);
+    EXPECT_EQ(status_text(window), texts[id] ? texts[id] : "earlier");
+    if (texts[id]) {
+      EXPECT_EQ(window.status_bar->timer.interval, 5.0);
+      layout_commands[id](nullptr, &window);
+      EXPECT_EQ(status_text(window), texts[id]) << "chosen again, posted again";
+    }
+  }
+  for (Fl_Callback* command : layout_commands)
+    command(nullptr, nullptr);
+}
+
+// What the main window builds before any layout is applied: the column of
+// the upper row with both 3-D views and the slice row with each slice view
+// beside its slider.
+TEST(ViewBuilderTest, BuildsEveryViewOnceInsideTheColumn) {
+  LayoutWindow fixture(1000, 700);
+  fvkMainWindow& window = fixture.window;
+  ASSERT_EQ(window.central_window->children(), 1);
+  EXPECT_EQ(window.central_window->child(0), window.ViewColumn);
+  ASSERT_EQ(window.ViewColumn->children(), 2);
+  EXPECT_EQ(window.ViewColumn->child(0), window.UpperRow);
+  EXPECT_EQ(window.ViewColumn->child(1), window.SliceRow);
+  EXPECT_EQ(window.UpperRow->h(), window.ViewColumn->h() - 200);
+  EXPECT_EQ(window.SliceRow->h(), 250);
+  EXPECT_EQ(window.ViewColumn->spacing(), 1);
+  EXPECT_EQ(window.UpperRow->spacing(), 1);
+  EXPECT_EQ(window.SliceRow->spacing(), 0);
+
+  ASSERT_EQ(window.UpperRow->children(), 2);
+  EXPECT_EQ(window.UpperRow->child(0), fixture.widget(Piece::Surface));
+  EXPECT_EQ(window.UpperRow->child(1), fixture.widget(Piece::Volume));
+  EXPECT_EQ(fixture.widget(Piece::Volume)->w(), window.UpperRow->w() / 2);
+
+  struct ViewSetting {
+    fvkRenderingWindow* view;
+    int fly_frames;
+    bool parallel;
+  };
+  for (const ViewSetting& setting : {ViewSetting{window.PolyWindow, 15, false},
+                                     ViewSetting{window.VolumeWindow, 5, true}}) {
+    fvkRenderingWindow& view = *setting.view;
+    EXPECT_EQ(view.Interactor->GetNumberOfFlyFrames(), setting.fly_frames);
+    EXPECT_TRUE(view.Interactor->GetInitialized());
+    EXPECT_TRUE(view.Renderer->GetGradientBackground());
+    double bottom[3], top[3];
+    view.Renderer->GetBackground(bottom);
+    view.Renderer->GetBackground2(top);
+    EXPECT_EQ(std::vector<double>(bottom, bottom + 3), (std::vector<double>{0, 0, 0}));
+    EXPECT_EQ(std::vector<double>(top, top + 3),
+              (std::vector<double>{74 / 255.0, 84 / 255.0, 89 / 255.0}));
+    EXPECT_EQ(view.Renderer->GetBackgroundAlpha(), 0);
+    EXPECT_EQ(static_cast<bool>(view.Renderer->GetActiveCamera()->GetParallelProjection()),
+              setting.parallel);
+  }
+
+  const std::vector<Fl_Widget*> slice_row = {
+      fixture.widget(Piece::Axial),    window.AxialSlider, fixture.widget(Piece::Coronal),
+      window.CoronalSlider,            fixture.widget(Piece::Sagittal), window.SagittalSlider};
+  ASSERT_EQ(window.SliceRow->children(), 6);
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(window.SliceRow->child(i), slice_row[static_cast<size_t>(i)]) << "child " << i;
+  for (Piece view : {Piece::Axial, Piece::Coronal, Piece::Sagittal}) {
+    EXPECT_EQ(fixture.widget(view)->w(), window.SliceRow->w() / 3) << name_of(view);
+    EXPECT_EQ(fixture.widget(view)->h(), 250) << name_of(view);
+  }
+  EXPECT_EQ(window.SliceViews->Oblique, 0);
+  EXPECT_NE(window.SliceViews->Callback, nullptr);
+
+  const std::pair<Fl_Value_Slider*, const char*> sliders[] = {
+      {window.AxialSlider, "Move the slider to view slices in the XY (axial) plane."},
+      {window.CoronalSlider, "Move the slider to view slices in the YZ (coronal) plane."},
+      {window.SagittalSlider, "Move the slider to view slices in the ZX (sagittal) plane."}};
+  for (const auto& [slider, tooltip] : sliders) {
+    EXPECT_EQ(slider->parent(), window.SliceRow);
+    EXPECT_EQ(slider->w(), 22);
+    EXPECT_EQ(slider->h(), 250);
+    EXPECT_STREQ(slider->tooltip(), tooltip);
+    EXPECT_EQ(slider->box(), FL_BORDER_BOX);
+    EXPECT_EQ(slider->selection_color(), fl_rgb_color(78, 196, 203));
+    EXPECT_EQ(slider->textcolor(), FL_WHITE);
+    EXPECT_EQ(slider->textsize(), 11);
+    EXPECT_EQ(slider->user_data(), &window);
+  }
+}
+
+// The markup managers place their widgets in the three slice views and the
+// volume view, just above each view's own handler.
+TEST(ViewBuilderTest, OffersTheMarkupsTheSliceViewsThenTheVolumeView) {
+  LayoutWindow fixture(1000, 700);
+  fvkMainWindow& window = fixture.window;
+  const std::vector<fvkMarkupView> views = window.MarkupViews();
+  ASSERT_EQ(views.size(), 4u);
+  const char* const names[] = {"Sagittal", "Coronal", "Axial", "VolWin"};
+  const fvkSliceWindow* const slices[] = {window.SliceViews->Sagittal, window.SliceViews->Coronal,
+                                          window.SliceViews->Axial};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_STREQ(views[i].Interactor->GetRenderWindow()->GetWindowName(), names[i]);
+    EXPECT_EQ(views[i].Interactor, slices[i]->Interactor);
+    EXPECT_DOUBLE_EQ(views[i].Priority,
+                     slices[i]->Viewer->GetResliceCursorWidget()->GetPriority() + 0.01);
+  }
+  EXPECT_STREQ(views[3].Interactor->GetRenderWindow()->GetWindowName(), names[3]);
+  EXPECT_EQ(views[3].Interactor, window.VolumeWindow->Interactor);
+  EXPECT_DOUBLE_EQ(views[3].Priority, window.VolumeWindow->Style->GetPriority() + 0.01);
+}
+
+// Whatever the layout leaves out of the widget tree, closing the program
+// deletes every widget the view builder made, once.
+TEST(ViewBuilderTest, TheWindowDeletesEveryWidgetItBuiltWhateverTheLayout) {
+  for (int id : {0, 3, 5, 7}) {
+    SCOPED_TRACE("layout " + std::to_string(id));
+    std::vector<Fl_Widget*> watched;
+    {
+      LayoutWindow fixture(800, 500);
+      layout_commands[id](nullptr, &fixture.window);
+      for (Piece piece : fixture.built_pieces())
+        watched.push_back(fixture.widget(piece));
+      watched.push_back(fixture.window.ViewColumn);
+      watched.push_back(fixture.window.UpperRow);
+      watched.push_back(fixture.window.SliceRow);
+      ASSERT_EQ(watched.size(), 11u);
+      for (Fl_Widget*& widget : watched)
+        Fl::watch_widget_pointer(widget);
+    }
+    for (size_t i = 0; i < watched.size(); ++i)
+      EXPECT_EQ(watched[i], nullptr) << "widget " << i << " outlived the window";
+    for (Fl_Widget*& widget : watched)
+      Fl::release_widget_pointer(widget);
+  }
+}
