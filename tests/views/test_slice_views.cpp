@@ -382,6 +382,22 @@ TEST_F(SliceViewsFixture, WithoutASelectedVolumeNothingChangesAndNothingIsConsum
   EXPECT_EQ(ct->FixedPointMapper->GetFinalColorWindow(), mapper_window);
 }
 
+// The views are told apart by their window names: a window of any other name
+// is no slice view, and its wheel is left to its image style.
+TEST_F(SliceViewsFixture, AWindowOfAnotherNameIsNoSliceView) {
+  OMBRELIS_REQUIRE_DATA(ct_folder);
+  fvkVolume* ct = load(ct_folder, "ct");
+  ASSERT_NE(ct, nullptr);
+  show(ct);
+  viewer(2).GetRenderWindow()->SetWindowName("VolWin");
+  vtkCamera* camera = viewer(2).GetRenderer()->GetActiveCamera();
+  const double scale = camera->GetParallelScale();
+  const int index = ct->SliceIndex[2];
+  wheel(2, -1);
+  EXPECT_EQ(ct->SliceIndex[2], index);
+  EXPECT_NE(camera->GetParallelScale(), scale) << "not consumed: the style zoomed";
+}
+
 TEST_F(SliceViewsFixture, SavedViewStateSurvivesAResetOfTheViews) {
   OMBRELIS_REQUIRE_DATA(ct_folder);
   fvkVolume* ct = load(ct_folder, "ct");

@@ -13,6 +13,7 @@
 #include "FltkTestKit.h"
 
 #include <vtkActor.h>
+#include <vtkActorCollection.h>
 #include <vtkCamera.h>
 #include <vtkCornerAnnotation.h>
 #include <vtkFollower.h>
@@ -196,6 +197,31 @@ TEST(SliceMarkers, LabelPlacementAndPositionFollowTheScene) {
   marker.SetPosition(4, 5, 6, empty_scene);
   EXPECT_DOUBLE_EQ(marker.Actor->GetPosition()[2], 6);
   EXPECT_STREQ(marker.Label->Text->GetText(), "old") << "a hidden label stays as it was";
+}
+
+TEST(SliceWindowReset, BackToAnEmptyViewWithMarkersTakenOutOnlyOfAGivenRenderer) {
+  for (bool with_renderer : {false, true}) {
+    Fl_Group::current(nullptr);
+    fvkSliceWindow slice(0, 0, 200, 200, "Sagittal");
+    vtkNew<vtkLookupTable> table;
+    slice.GreyBar = create_gray_bar(0.25, 0.15, 0.735, 0.91, table);
+    slice.GreyBar->SetNumberOfLabels(11);
+    slice.CornerAnnotation = create_corner_annotation("Sagittal");
+    slice.CornerAnnotation->SetText(2, "Sagittal\nDim: 1 x 2");
+    vtkNew<vtkRenderer> scene;
+    auto* marker = new fvkSliceMarker;
+    marker->Actor = vtkActor::New();
+    scene->AddActor(marker->Actor);
+    scene->AddActor(marker->Label->Follower);
+    slice.Markers.push_back(marker);
+
+    slice.Reset(with_renderer ? scene.GetPointer() : nullptr);
+    EXPECT_EQ(slice.GreyBar->GetLookupTable(), nullptr);
+    EXPECT_EQ(slice.GreyBar->GetNumberOfLabels(), 0);
+    EXPECT_STREQ(slice.CornerAnnotation->GetText(2), "Sagittal");
+    EXPECT_TRUE(slice.Markers.empty());
+    EXPECT_EQ(scene->GetActors()->GetNumberOfItems(), with_renderer ? 0 : 2);
+  }
 }
 
 // ---------------------------------------------------------------- on screen
