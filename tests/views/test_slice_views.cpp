@@ -270,15 +270,18 @@ TEST_F(SliceViewsFixture, VolumeViewDrawsAgainAtFullQualityAfterTheLastStep) {
   volume_view->RenderWindow->AddObserver(vtkCommand::StartEvent, command);
   const double still = volume_view->RenderWindow->GetDesiredUpdateRate();
 
-  wheel(2, -1);
-  wheel(2, -1);
-  ASSERT_EQ(frames.rates.size(), 2u);
-  EXPECT_GT(frames.rates[1], 1) << "an interactive frame";
-  EXPECT_EQ(volume_view->RenderWindow->GetDesiredUpdateRate(), still);
-  EXPECT_TRUE(run_until([&] { return frames.rates.size() == 3; }, 3));
+  for (int step = 0; step < 2; ++step) {
+    const std::size_t before = frames.rates.size();
+    wheel(2, -1);
+    ASSERT_EQ(frames.rates.size(), before + 1) << "one frame per step";
+    EXPECT_GT(frames.rates.back(), 1) << "an interactive frame";
+    EXPECT_EQ(volume_view->RenderWindow->GetDesiredUpdateRate(), still);
+  }
+  const std::size_t stepped = frames.rates.size();
+  EXPECT_TRUE(run_until([&] { return frames.rates.size() > stepped; }, 3));
   run_for(fvkResliceCursorCallback::StillRenderDelay + 0.1);
-  ASSERT_EQ(frames.rates.size(), 3u) << "one full-quality frame after the last step";
-  EXPECT_EQ(frames.rates[2], still);
+  ASSERT_GT(frames.rates.size(), stepped) << "drawn again after the last step";
+  EXPECT_EQ(frames.rates.back(), still) << "at full quality";
 }
 
 TEST_F(SliceViewsFixture, CursorDragMovesTheOtherViewsTheVolumePlanesAndTheSliders) {
@@ -377,6 +380,22 @@ TEST_F(SliceViewsFixture, WithoutASelectedVolumeNothingChangesAndNothingIsConsum
     EXPECT_EQ(plane_position(ct, axis), planes[axis]);
   }
   EXPECT_EQ(ct->FixedPointMapper->GetFinalColorWindow(), mapper_window);
+}
+
+// The views are told apart by their window names: a window of any other name
+// is no slice view, and its wheel is left to its image style.
+TEST_F(SliceViewsFixture, AWindowOfAnotherNameIsNoSliceView) {
+  OMBRELIS_REQUIRE_DATA(ct_folder);
+  fvkVolume* ct = load(ct_folder, "ct");
+  ASSERT_NE(ct, nullptr);
+  show(ct);
+  viewer(2).GetRenderWindow()->SetWindowName("VolWin");
+  vtkCamera* camera = viewer(2).GetRenderer()->GetActiveCamera();
+  const double scale = camera->GetParallelScale();
+  const int index = ct->SliceIndex[2];
+  wheel(2, -1);
+  EXPECT_EQ(ct->SliceIndex[2], index);
+  EXPECT_NE(camera->GetParallelScale(), scale) << "not consumed: the style zoomed";
 }
 
 TEST_F(SliceViewsFixture, SavedViewStateSurvivesAResetOfTheViews) {

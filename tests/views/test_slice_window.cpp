@@ -13,6 +13,7 @@
 #include "FltkTestKit.h"
 
 #include <vtkActor.h>
+#include <vtkActorCollection.h>
 #include <vtkCamera.h>
 #include <vtkCornerAnnotation.h>
 #include <vtkFollower.h>
@@ -33,6 +34,7 @@
 #include <vtkSmartPointer.h>
 #include <vtkTextProperty.h>
 #include <vtkVectorText.h>
+#include <vtkWindowToImageFilter.h>
 
 #include <FL/Fl.H>
 #include <FL/Fl_Double_Window.H>
@@ -197,6 +199,31 @@ TEST(SliceMarkers, LabelPlacementAndPositionFollowTheScene) {
   EXPECT_STREQ(marker.Label->Text->GetText(), "old") << "a hidden label stays as it was";
 }
 
+TEST(SliceWindowReset, BackToAnEmptyViewWithMarkersTakenOutOnlyOfAGivenRenderer) {
+  for (bool with_renderer : {false, true}) {
+    Fl_Group::current(nullptr);
+    fvkSliceWindow slice(0, 0, 200, 200, "Sagittal");
+    vtkNew<vtkLookupTable> table;
+    slice.GreyBar = create_gray_bar(0.25, 0.15, 0.735, 0.91, table);
+    slice.GreyBar->SetNumberOfLabels(11);
+    slice.CornerAnnotation = create_corner_annotation("Sagittal");
+    slice.CornerAnnotation->SetText(2, "Sagittal\nDim: 1 x 2");
+    vtkNew<vtkRenderer> scene;
+    auto* marker = new fvkSliceMarker;
+    marker->Actor = vtkActor::New();
+    scene->AddActor(marker->Actor);
+    scene->AddActor(marker->Label->Follower);
+    slice.Markers.push_back(marker);
+
+    slice.Reset(with_renderer ? scene.GetPointer() : nullptr);
+    EXPECT_EQ(slice.GreyBar->GetLookupTable(), nullptr);
+    EXPECT_EQ(slice.GreyBar->GetNumberOfLabels(), 0);
+    EXPECT_STREQ(slice.CornerAnnotation->GetText(2), "Sagittal");
+    EXPECT_TRUE(slice.Markers.empty());
+    EXPECT_EQ(scene->GetActors()->GetNumberOfItems(), with_renderer ? 0 : 2);
+  }
+}
+
 // ---------------------------------------------------------------- on screen
 
 struct ShownSliceWindow : ::testing::Test {
@@ -282,11 +309,22 @@ TEST_F(ShownSliceWindow, ObliqueViewDrawsTheImageAndTheCursorLines) {
   slice->Viewer->SetResliceModeToOblique();
   slice->Viewer->GetRenderer()->ResetCamera();
   draw_now();
-  const cv::Mat pixels = read_window(*host);
+  // Read from the view's own frame buffer: windows of other test processes
+  // on the same display cannot spoil it.
+  vtkNew<vtkWindowToImageFilter> grab;
+  grab->SetInput(slice->Viewer->GetRenderWindow());
+  grab->ReadFrontBufferOff();
+  grab->Update();
+  vtkImageData* frame = grab->GetOutput();
+  int size[3];
+  frame->GetDimensions(size);
+  const int components = frame->GetNumberOfScalarComponents();
+  const auto* rgb = static_cast<const unsigned char*>(frame->GetScalarPointer());
   int coloured = 0, grey = 0;
-  for (int y = 0; y < slice->Interactor->h(); ++y) {
-    for (int x = 0; x < slice->Interactor->w(); ++x) {
-      const Pixel p = pixel_at(pixels, x, y);
+  for (int y = 0; y < size[1]; ++y) {
+    for (int x = 0; x < size[0]; ++x) {
+      const unsigned char* c = rgb + (y * size[0] + x) * components;
+      const Pixel p{c[0], c[1], c[2]};
       if (std::abs(p.r - p.g) > 60 || std::abs(p.g - p.b) > 60 || std::abs(p.r - p.b) > 60)
         ++coloured;
       else if (p.r > 40)
