@@ -29,6 +29,23 @@ bool data_exists(const std::string& path) {
   return fs::exists(path, error);
 }
 
+static void set_or_unset(const char* name, const std::optional<std::string>& value) {
+  if (value)
+    setenv(name, value->c_str(), 1);
+  else
+    unsetenv(name);
+}
+
+ScopedEnv::ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
+  if (const char* old = std::getenv(name))
+    old_value_ = old;
+  set_or_unset(name_, value);
+}
+
+ScopedEnv::~ScopedEnv() {
+  set_or_unset(name_, old_value_);
+}
+
 TempDir::TempDir() {
   std::string pattern = (fs::temp_directory_path() / "ombrelis-test-XXXXXX").string();
   if (!mkdtemp(pattern.data()))

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace TVX::testing {
@@ -18,6 +19,20 @@ bool data_exists(const std::string& path);
 
 // Whether the tests run under CI, where missing data is a failure, not a skip.
 bool running_under_ci();
+
+// Sets an environment variable (or unsets it, given no value) for the
+// object's life, then puts back what was there.
+class ScopedEnv {
+public:
+  ScopedEnv(const char* name, std::optional<std::string> value);
+  ~ScopedEnv();
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+  const char* name_;
+  std::optional<std::string> old_value_;
+};
 
 // A scratch folder removed when the object goes.
 class TempDir {

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 using namespace TVX;
+using TVX::testing::ScopedEnv;
 using TVX::testing::TempDir;
 namespace fs = std::filesystem;
 
@@ -27,28 +28,6 @@ std::string read_file(const std::string& path) {
   std::ifstream in(path);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
-
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
-public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name))
-      old_ = old;
-    had_ = std::getenv(name) != nullptr;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (had_)
-      setenv(name_, old_.c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
-private:
-  const char* name_;
-  std::string old_;
-  bool had_ = false;
-};
 
 // A chain of nested folders whose full path grows past PATH_MAX, built and
 // removed through folder handles: its deepest folders cannot be opened by

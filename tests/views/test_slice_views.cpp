@@ -8,7 +8,7 @@
 #include "fvkVolumeWindow.h"
 #include "vtkFlRenderWindowInteractor.h"
 
-#include "../app/ScratchHome.h"
+#include "ScratchHome.h"
 #include "FltkTestKit.h"
 #include "TestData.h"
 
