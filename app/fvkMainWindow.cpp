@@ -390,29 +390,17 @@ void fvkMainWindow::SetLayout(int id) {
   size(w(), h());
 }
 
-void fvkMainWindow::ResizeConventional() {
+void fvkMainWindow::ResizeConventional() { RefitLayout(LayoutConventional); }
+void fvkMainWindow::ResizeFourUp() { RefitLayout(LayoutFourUp); }
+void fvkMainWindow::ResizeSurfaceVolumeSlices() { RefitLayout(LayoutSurfaceVolumeSlices); }
+
+// layout_refit gives no resizes for the layouts it does not re-fit.
+void fvkMainWindow::RefitLayout(int id) {
   const fvkLayoutWidgets widgets = LayoutWidgets();
-  widgets.Resize(layout_refit(LayoutConventional, widgets.Metrics()));
+  widgets.Resize(layout_refit(id, widgets.Metrics()));
 }
 
-void fvkMainWindow::ResizeFourUp() {
-  const fvkLayoutWidgets widgets = LayoutWidgets();
-  widgets.Resize(layout_refit(LayoutFourUp, widgets.Metrics()));
-}
-
-void fvkMainWindow::ResizeSurfaceVolumeSlices() {
-  const fvkLayoutWidgets widgets = LayoutWidgets();
-  widgets.Resize(layout_refit(LayoutSurfaceVolumeSlices, widgets.Metrics()));
-}
-
-void fvkMainWindow::RefitLayout() {
-  switch (LayoutId) {
-  case LayoutConventional: ResizeConventional(); break;
-  case LayoutFourUp: ResizeFourUp(); break;
-  case LayoutSurfaceVolumeSlices: ResizeSurfaceVolumeSlices(); break;
-  default: break;
-  }
-}
+void fvkMainWindow::RefitLayout() { RefitLayout(LayoutId); }
 
 void fvkMainWindow::RedrawViews() {
   const fvkLayoutWidgets widgets = LayoutWidgets();

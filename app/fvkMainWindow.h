@@ -137,7 +137,10 @@ public:
 
 private:
   void StyleBarMenu();
+  // Re-fits the current layout, or the layout of the id, to the central
+  // window's size.
   void RefitLayout();
+  void RefitLayout(int id);
   fvkLayoutWidgets LayoutWidgets() const;
   void CreateUpperRowViews();
   void CreateSliceRowViews();
