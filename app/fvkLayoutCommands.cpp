@@ -10,9 +10,8 @@ static void run_layout_command(void* data, int id) {
   auto* window = static_cast<fvkMainWindow*>(data);
   if (!window)
     return;
-  window->ArrangeLayout(id);
-  window->LayoutId = id;
-  window->size(window->w(), window->h());
+  // The menu's ids are all known, so SetLayout never reports one here.
+  window->SetLayout(id);
   if (const char* message = layout_status_message(id))
     window->status_bar->show_message(message, 5);
   window->redraw();
