@@ -1,6 +1,7 @@
 // The program-wide look set at start, read back from FLTK and VTK.
 #include <vtkObject.h>
 
+#include "FltkTestKit.h"
 #include "fvkLookAndFeel.h"
 
 #include <FL/Fl.H>
@@ -12,23 +13,15 @@
 #include <string>
 
 using namespace TVX;
+using TVX::testing::Pixel;
+using TVX::testing::pixel_of;
 
 namespace {
 
-struct Rgb3 {
-  unsigned r, g, b;
-  bool operator==(const Rgb3& o) const { return r == o.r && g == o.g && b == o.b; }
-};
-std::ostream& operator<<(std::ostream& out, const Rgb3& c) {
-  return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
-}
-Rgb3 color_map_entry(Fl_Color index) {
-  uchar r, g, b;
-  Fl::get_color(index, r, g, b);
-  return {r, g, b};
-}
-Rgb3 rgb_of(Fl_Color color) {
-  return {(color >> 24) & 0xff, (color >> 16) & 0xff, (color >> 8) & 0xff};
+// The bytes of an RGB colour itself, never a colour map entry.
+Pixel rgb_of(Fl_Color color) {
+  return {static_cast<int>((color >> 24) & 0xff), static_cast<int>((color >> 16) & 0xff),
+          static_cast<int>((color >> 8) & 0xff)};
 }
 
 } // namespace
@@ -44,18 +37,18 @@ TEST(LookAndFeel, SetsSchemeFontsTooltipsColoursAndBoxTypes) {
   EXPECT_EQ(FL_NORMAL_SIZE, 13);
   EXPECT_FLOAT_EQ(Fl_Tooltip::delay(), 0.5f);
   EXPECT_EQ(Fl_Tooltip::size(), 11);
-  EXPECT_EQ(rgb_of(Fl_Tooltip::color()), (Rgb3{240, 240, 240}));
-  EXPECT_EQ(rgb_of(Fl_Tooltip::textcolor()), (Rgb3{87, 87, 87}));
+  EXPECT_EQ(rgb_of(Fl_Tooltip::color()), (Pixel{240, 240, 240}));
+  EXPECT_EQ(rgb_of(Fl_Tooltip::textcolor()), (Pixel{87, 87, 87}));
   EXPECT_EQ(Fl_Image::RGB_scaling(), FL_RGB_SCALING_BILINEAR);
 
   const struct {
     Fl_Color index;
-    Rgb3 rgb;
+    Pixel rgb;
   } colours[] = {{FL_BACKGROUND2_COLOR, {255, 255, 255}}, {FL_BACKGROUND_COLOR, {74, 84, 89}},
                  {FL_FOREGROUND_COLOR, {0, 0, 0}},        {FL_BLACK, {50, 50, 50}},
                  {FL_DARK3, {74, 84, 89}},                {FL_LIGHT3, {84, 94, 99}}};
   for (const auto& colour : colours)
-    EXPECT_EQ(color_map_entry(colour.index), colour.rgb) << "colour " << colour.index;
+    EXPECT_EQ(pixel_of(colour.index), colour.rgb) << "colour " << colour.index;
 
   // Each box type now draws as the one it was given.
   const struct {
