@@ -426,8 +426,9 @@ void fullscreen_cb(Fl_Widget* widget, void* data) {
   if (!menu || !window || !menu->mvalue())
     return;
   window->show();
-  // The status bar goes or comes back before the frame is laid out again,
-  // so that the central area takes the whole height it leaves.
+  // The status bar goes or comes back before the frame is laid out again
+  // (size lays it out), so that the central area takes the whole height it
+  // leaves.
   if (menu->mvalue()->value()) {
     window->fullscreen();
     window->status_bar->hide();
@@ -436,7 +437,6 @@ void fullscreen_cb(Fl_Widget* widget, void* data) {
     window->status_bar->show();
   }
   window->size(window->w(), window->h());
-  window->relayout();
 }
 
 } // namespace TVX
