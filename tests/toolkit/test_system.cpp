@@ -1,19 +1,20 @@
 #include "Fle_System.h"
+#include "FltkTestKit.h"
 #include "TestData.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 using namespace TVX;
+using TVX::testing::run_for;
+using TVX::testing::run_until;
 using TVX::testing::ScopedEnv;
 using TVX::testing::TempDir;
 namespace fs = std::filesystem;
@@ -162,9 +163,7 @@ TEST(ShellExecute, PassesThePathAsOneArgumentNeverThroughAShell) {
   const std::string hostile = bin.file("a b;touch " + bin.file("pwned") + " $(id)'\".pdf");
   shell_execute(hostile, "open");
 
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!fs::exists(record) && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  run_until([&] { return fs::exists(record); }, 10.0);
   ASSERT_TRUE(fs::exists(record));
   EXPECT_EQ(read_file(record), "1\n" + hostile + "\n");
   EXPECT_FALSE(fs::exists(bin.file("pwned")));
@@ -176,6 +175,6 @@ TEST(ShellExecute, EmptyFileStartsNothing) {
   fs::permissions(bin.file("xdg-open"), fs::perms::owner_all);
   ScopedEnv path_env("PATH", bin.path() + ":" + std::getenv("PATH"));
   shell_execute("", "open");
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  run_for(0.2);
   EXPECT_FALSE(fs::exists(bin.file("ran")));
 }
