@@ -42,12 +42,7 @@ namespace TVX {
 fvkMainWindow* fvkMainWindow::Instance = nullptr;
 const char* const fvkMainWindow::UpdateFeedUrl = OMBRELIS_UPDATE_FEED_URL;
 
-Fl_Color to_fl_color(const Rgb& rgb) {
-  if (rgb.r == 0 && rgb.g == 0 && rgb.b == 0)
-    return FL_BLACK;
-  return (static_cast<Fl_Color>(rgb.r) << 24) | (static_cast<Fl_Color>(rgb.g) << 16) |
-         (static_cast<Fl_Color>(rgb.b) << 8);
-}
+Fl_Color to_fl_color(const Rgb& rgb) { return fl_rgb_color(rgb.r, rgb.g, rgb.b); }
 
 fvkMainWindow::fvkMainWindow(int, char**, int w, int h) : Fle_MainWindow(w, h) {
   Preferences = std::make_unique<Fl_Preferences>(Fl_Preferences::USER, "Talvex", "Ombrelis");
