@@ -2,6 +2,7 @@
 
 #include "Fle_ApplicationIcon.h"
 #include "Fle_Box.h"
+#include "Fle_Colors.h"
 
 #include <FL/Fl.H>
 
@@ -31,11 +32,11 @@ void Fle_Window::build() {
 
   background = new Fle_Box(0, 0, w(), h(), label());
   background->box(FL_FLAT_BOX);
-  background->color(fl_rgb_color(238, 243, 250));
+  background->color(colors::window_background());
   end();
 
   align(240);
-  Fl_Double_Window::color(fl_rgb_color(238, 243, 250));
+  Fl_Double_Window::color(colors::window_background());
   box(FL_FLAT_BOX);
   resizable(this);
   size_range(10, 10, 0, 0);
