@@ -93,6 +93,9 @@ void fvkMainWindow::resize(int x, int y, int w, int h) {
   RefitLayout();
 }
 
+// resize re-fits already; the second re-fit is not redundant: layout 2 sizes
+// its rows from the column as it was before the column itself is fitted, so
+// only the second pass gives its rows the new column's size.
 void fvkMainWindow::size(int w, int h) {
   resize(x(), y(), w, h);
   RefitLayout();
