@@ -28,6 +28,7 @@
 #include <vtkScalarBarActor.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace TVX {
 
@@ -46,6 +47,14 @@ std::string tag_value(const fvkVolume* volume, const char* key) {
 }
 
 } // namespace
+
+int slice_view_orientation(const char* viewName) {
+  if (viewName)
+    for (int i = 0; i < 3; ++i)
+      if (std::strcmp(viewName, view_names[i]) == 0)
+        return i;
+  return -1;
+}
 
 std::string slice_annotation(int orientation, const int d[3], const std::string& modality,
                              const std::string& vendor) {
@@ -94,18 +103,19 @@ fvkSliceWindow* fvkSliceViews::GetView(int orientation) const {
 }
 
 void fvkSliceViews::CreateAxialView(int x, int y, int w, int h) {
-  Axial = CreateView(x, y, w, h, "Axial");
+  Axial = CreateView(x, y, w, h, 2);
 }
 
 void fvkSliceViews::CreateCoronalView(int x, int y, int w, int h) {
-  Coronal = CreateView(x, y, w, h, "Coronal");
+  Coronal = CreateView(x, y, w, h, 1);
 }
 
 void fvkSliceViews::CreateSagittalView(int x, int y, int w, int h) {
-  Sagittal = CreateView(x, y, w, h, "Sagittal");
+  Sagittal = CreateView(x, y, w, h, 0);
 }
 
-fvkSliceWindow* fvkSliceViews::CreateView(int x, int y, int w, int h, const char* viewName) {
+fvkSliceWindow* fvkSliceViews::CreateView(int x, int y, int w, int h, int orientation) {
+  const char* viewName = view_names[orientation];
   auto* view = new fvkSliceWindow(x, y, w, h, viewName);
   view->Interactor->Initialize();
   fvkResliceImageViewer* viewer = view->Viewer;
@@ -118,13 +128,8 @@ fvkSliceWindow* fvkSliceViews::CreateView(int x, int y, int w, int h, const char
 
   auto* rotation =
       vtkAffineRotationRepresentation2D::SafeDownCast(view->AffineWidget->GetRepresentation());
-  const std::string name = viewName;
-  if (name == "Axial")
-    rotation->GetProperty()->SetColor(0.8, 0.2, 0);
-  else if (name == "Coronal")
-    rotation->GetProperty()->SetColor(0, 0.2, 0.8);
-  else
-    rotation->GetProperty()->SetColor(0.2, 0.8, 0);
+  static constexpr double rotation_colours[3][3] = {{0.2, 0.8, 0}, {0, 0.2, 0.8}, {0.8, 0.2, 0}};
+  rotation->GetProperty()->SetColor(rotation_colours[orientation]);
 
   // The synchronising observer joins the style before the viewer's own
   // window/level callback: among observers of equal priority VTK calls the
@@ -135,7 +140,7 @@ fvkSliceWindow* fvkSliceViews::CreateView(int x, int y, int w, int h, const char
   viewer->SetInteractorStyle(style);
   style->Delete();
 
-  if (name == "Axial") {
+  if (orientation == 2) {
     vtkAbstractPicker* picker = view->Interactor->GetPicker();
     picker->PickFromListOn();
     picker->AddPickList(viewer->GetImageActor());

@@ -56,9 +56,13 @@ public:
   int Oblique = 0;
 
 private:
-  fvkSliceWindow* CreateView(int x, int y, int w, int h, const char* viewName);
+  fvkSliceWindow* CreateView(int x, int y, int w, int h, int orientation);
   void ObserveCursorWidget(fvkSliceWindow* view);
 };
+
+// The orientation (0 Sagittal, 1 Coronal, 2 Axial) of the slice view of this
+// name, or -1 for any other name or none.
+int slice_view_orientation(const char* viewName);
 
 // The upper-left corner text of a slice view: its name, the modality and
 // vendor lines when either is known, and its two dimensions.
