@@ -46,6 +46,13 @@ std::string tag_value(const fvkVolume* volume, const char* key) {
   return found == tags.end() ? std::string() : found->second;
 }
 
+// Renders the view, then fits its camera to the image with a little zoom.
+void fit_camera(fvkResliceImageViewer* viewer) {
+  viewer->Render();
+  viewer->GetRenderer()->ResetCamera();
+  viewer->GetRenderer()->GetActiveCamera()->Zoom(1.2);
+}
+
 } // namespace
 
 int slice_view_orientation(const char* viewName) {
@@ -205,9 +212,7 @@ void fvkSliceViews::SetVolume(fvkVolume* volume, fvkVolumeWindow* volumeWindow) 
     view->GreyBar->SetNumberOfLabels(11);
     volume->PlaneWidgets.Widgets[i]->SetColorMap(representation->GetColorMap());
 
-    viewer->Render();
-    viewer->GetRenderer()->ResetCamera();
-    viewer->GetRenderer()->GetActiveCamera()->Zoom(1.2);
+    fit_camera(viewer);
   }
 
   Callback->VolumeWindow = volumeWindow;
@@ -225,9 +230,7 @@ void fvkSliceViews::ResetViews(fvkVolume* volume) {
     viewer->Reset();
     viewer->SetColorWindow(volume->DefaultWindow);
     viewer->SetColorLevel(volume->DefaultLevel);
-    viewer->Render();
-    viewer->GetRenderer()->ResetCamera();
-    viewer->GetRenderer()->GetActiveCamera()->Zoom(1.2);
+    fit_camera(viewer);
   }
   vtkResliceCursor* cursor = Sagittal->Viewer->GetResliceCursor();
   volume->SetSlicePlanes(cursor->GetPlane(0), cursor->GetPlane(1), cursor->GetPlane(2));
