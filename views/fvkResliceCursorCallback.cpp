@@ -133,10 +133,7 @@ void fvkResliceCursorCallback::OnResliceAxesChanged() {
     Volume->SetSlicePlane(i, plane);
     if (crosshair && crosshair->XAxis && crosshair->XAxis->GetVisibility())
       crosshair->SetPosition(plane->GetCenter());
-    const int last = std::max(Volume->Dimensions[i] - 1, 0);
-    const int index = std::clamp(Volume->PlaneWidgets.Widgets[i]->GetSliceIndex(), 0, last);
-    Volume->SliceIndex[i] = index;
-    set_slice_slider(i, index);
+    set_volume_slice(Volume, i, Volume->PlaneWidgets.Widgets[i]->GetSliceIndex());
     post_coordinates(plane->GetCenter());
   }
 }

@@ -76,12 +76,18 @@ std::string slice_annotation(int orientation, const int d[3], const std::string&
   return text;
 }
 
-void step_volume_slice(fvkVolume* volume, int axis, int step) {
+void set_volume_slice(fvkVolume* volume, int axis, int index) {
   if (!volume || axis < 0 || axis > 2)
     return;
   const int last = std::max(volume->Dimensions[axis] - 1, 0);
-  volume->SliceIndex[axis] = std::clamp(volume->SliceIndex[axis] + step, 0, last);
+  volume->SliceIndex[axis] = std::clamp(index, 0, last);
   set_slice_slider(axis, volume->SliceIndex[axis]);
+}
+
+void step_volume_slice(fvkVolume* volume, int axis, int step) {
+  if (!volume || axis < 0 || axis > 2)
+    return;
+  set_volume_slice(volume, axis, volume->SliceIndex[axis] + step);
 }
 
 fvkSliceViews::fvkSliceViews() : Callback(fvkResliceCursorCallback::New()) {}

@@ -69,8 +69,10 @@ int slice_view_orientation(const char* viewName);
 std::string slice_annotation(int orientation, const int dimensions[3],
                              const std::string& modality, const std::string& vendor);
 
-// Steps the volume's slice on one axis, held within the volume, and moves
+// Sets the volume's slice on one axis, held within the volume, and moves
 // the main window's slider of that axis to it.
+void set_volume_slice(fvkVolume* volume, int axis, int index);
+// The same, a step away from the current slice.
 void step_volume_slice(fvkVolume* volume, int axis, int step);
 
 } // namespace TVX
