@@ -90,7 +90,9 @@ void step_volume_slice(fvkVolume* volume, int axis, int step) {
   set_volume_slice(volume, axis, volume->SliceIndex[axis] + step);
 }
 
-fvkSliceViews::fvkSliceViews() : Callback(fvkResliceCursorCallback::New()) {}
+fvkSliceViews::fvkSliceViews() : Callback(fvkResliceCursorCallback::New()) {
+  Callback->SliceViews = this;
+}
 
 fvkSliceViews::~fvkSliceViews() {
   if (Callback) {
@@ -159,7 +161,6 @@ fvkSliceWindow* fvkSliceViews::CreateView(int x, int y, int w, int h, int orient
     picker->AddPickList(viewer->GetImageActor());
   }
 
-  Callback->SliceViews = this;
   ObserveCursorWidget(view);
   vtkResliceCursorWidget* cursorWidget = viewer->GetResliceCursorWidget();
   cursorWidget->GetInteractor()->AddObserver(vtkCommand::MouseWheelForwardEvent, Callback, 0.55f);
