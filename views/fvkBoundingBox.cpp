@@ -14,13 +14,13 @@ namespace TVX {
 
 namespace {
 
+const double ten_bounds[6] = {10, 10, 10, 10, 10, 10};
+
 vtkOutlineSource* make_outline_source() {
   vtkOutlineSource* outline = vtkOutlineSource::New();
-  outline->SetBounds(10, 10, 10, 10, 10, 10);
+  outline->SetBounds(ten_bounds);
   return outline;
 }
-
-const double ten_bounds[6] = {10, 10, 10, 10, 10, 10};
 
 } // namespace
 
