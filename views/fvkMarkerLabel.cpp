@@ -1,12 +1,12 @@
 #include "fvkMarkerLabel.h"
 
+#include <vtkBoundingBox.h>
 #include <vtkFollower.h>
 #include <vtkPolyDataMapper.h>
 #include <vtkRenderer.h>
 #include <vtkVectorText.h>
 
 #include <algorithm>
-#include <cmath>
 
 namespace TVX {
 
@@ -34,10 +34,7 @@ void fvkMarkerLabel::Place(const std::string& text, double x, double y, double z
     const double empty_scene[6] = {-100, 100, -100, 100, -100, 100};
     std::copy(empty_scene, empty_scene + 6, bounds);
   }
-  const double diagonal = std::sqrt((bounds[1] - bounds[0]) * (bounds[1] - bounds[0]) +
-                                    (bounds[3] - bounds[2]) * (bounds[3] - bounds[2]) +
-                                    (bounds[5] - bounds[4]) * (bounds[5] - bounds[4]));
-  const double size = diagonal * Scale;
+  const double size = vtkBoundingBox(bounds).GetDiagonalLength() * Scale;
   Text->SetText(text.c_str());
   Text->Update();
   Follower->SetPosition(x + Offset + size, y, z);
