@@ -53,10 +53,8 @@ fvkBoundingBox::~fvkBoundingBox() {
 }
 
 vtkBoundingBox fvkBoundingBox::FitBox(const double bounds[6]) {
-  if (bounds[1] - bounds[0] < 0) {
-    const double empty_scene[6] = {-100, 100, -100, 100, -100, 100};
-    return vtkBoundingBox(empty_scene);
-  }
+  if (bounds[1] - bounds[0] < 0)
+    return vtkBoundingBox(empty_scene_bounds);
   double box[6];
   for (int i = 0; i < 6; ++i)
     box[i] = bounds[i];

@@ -1,5 +1,7 @@
 #include "fvkMarkerLabel.h"
 
+#include "fvkBoundingBox.h"
+
 #include <vtkBoundingBox.h>
 #include <vtkFollower.h>
 #include <vtkPolyDataMapper.h>
@@ -30,10 +32,8 @@ void fvkMarkerLabel::Place(const std::string& text, double x, double y, double z
     return;
   double bounds[6];
   renderer->ComputeVisiblePropBounds(bounds);
-  if (bounds[1] < bounds[0]) {
-    const double empty_scene[6] = {-100, 100, -100, 100, -100, 100};
-    std::copy(empty_scene, empty_scene + 6, bounds);
-  }
+  if (bounds[1] < bounds[0])
+    std::copy(empty_scene_bounds, empty_scene_bounds + 6, bounds);
   const double size = vtkBoundingBox(bounds).GetDiagonalLength() * Scale;
   Text->SetText(text.c_str());
   Text->Update();
