@@ -14,13 +14,13 @@ namespace TVX {
 
 namespace {
 
+const double ten_bounds[6] = {10, 10, 10, 10, 10, 10};
+
 vtkOutlineSource* make_outline_source() {
   vtkOutlineSource* outline = vtkOutlineSource::New();
-  outline->SetBounds(10, 10, 10, 10, 10, 10);
+  outline->SetBounds(ten_bounds);
   return outline;
 }
-
-const double ten_bounds[6] = {10, 10, 10, 10, 10, 10};
 
 } // namespace
 
@@ -53,10 +53,8 @@ fvkBoundingBox::~fvkBoundingBox() {
 }
 
 vtkBoundingBox fvkBoundingBox::FitBox(const double bounds[6]) {
-  if (bounds[1] - bounds[0] < 0) {
-    const double empty_scene[6] = {-100, 100, -100, 100, -100, 100};
-    return vtkBoundingBox(empty_scene);
-  }
+  if (bounds[1] - bounds[0] < 0)
+    return vtkBoundingBox(empty_scene_bounds);
   double box[6];
   for (int i = 0; i < 6; ++i)
     box[i] = bounds[i];

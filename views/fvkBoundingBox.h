@@ -16,6 +16,10 @@ class vtkTransformPolyDataFilter;
 
 namespace TVX {
 
+// What stands for the scene's bounds while it shows nothing: a 200-unit
+// cube about the origin.
+inline constexpr double empty_scene_bounds[6] = {-100, 100, -100, 100, -100, 100};
+
 // An outline box with six face labels, fitted to bounds: drawn around the
 // scene, each volume and each surface. Users show or hide the outline on
 // Actor; fitting never changes its visibility.

@@ -15,12 +15,10 @@ vtkOutlineCornerFilter* make_corner_filter() {
   return corners;
 }
 
-const double scene_bounds[6] = {-100, 100, -100, 100, -100, 100};
-
 } // namespace
 
 fvkCornerBoundingBox::fvkCornerBoundingBox(double r, double g, double b)
-    : fvkBoundingBox(make_corner_filter(), scene_bounds, r, g, b) {
+    : fvkBoundingBox(make_corner_filter(), empty_scene_bounds, r, g, b) {
   Actor->GetProperty()->SetOpacity(1);
 }
 

@@ -1,12 +1,14 @@
 #include "fvkMarkerLabel.h"
 
+#include "fvkBoundingBox.h"
+
+#include <vtkBoundingBox.h>
 #include <vtkFollower.h>
 #include <vtkPolyDataMapper.h>
 #include <vtkRenderer.h>
 #include <vtkVectorText.h>
 
 #include <algorithm>
-#include <cmath>
 
 namespace TVX {
 
@@ -30,14 +32,9 @@ void fvkMarkerLabel::Place(const std::string& text, double x, double y, double z
     return;
   double bounds[6];
   renderer->ComputeVisiblePropBounds(bounds);
-  if (bounds[1] < bounds[0]) {
-    const double empty_scene[6] = {-100, 100, -100, 100, -100, 100};
-    std::copy(empty_scene, empty_scene + 6, bounds);
-  }
-  const double diagonal = std::sqrt((bounds[1] - bounds[0]) * (bounds[1] - bounds[0]) +
-                                    (bounds[3] - bounds[2]) * (bounds[3] - bounds[2]) +
-                                    (bounds[5] - bounds[4]) * (bounds[5] - bounds[4]));
-  const double size = diagonal * Scale;
+  if (bounds[1] < bounds[0])
+    std::copy(empty_scene_bounds, empty_scene_bounds + 6, bounds);
+  const double size = vtkBoundingBox(bounds).GetDiagonalLength() * Scale;
   Text->SetText(text.c_str());
   Text->Update();
   Follower->SetPosition(x + Offset + size, y, z);

@@ -63,7 +63,7 @@ fvkRenderingWindow::fvkRenderingWindow(int x, int y, int w, int h, const char* v
   Interactor->SetRenderWindow(RenderWindow);
   RenderWindow->SetSize(Interactor->w(), Interactor->h());
 
-  Renderer->ResetCamera(-100, 100, -100, 100, -100, 100);
+  Renderer->ResetCamera(empty_scene_bounds);
   if (auto* culler = vtkFrustumCoverageCuller::SafeDownCast(
           Renderer->GetCullers()->GetItemAsObject(Renderer->GetCullers()->GetNumberOfItems() - 1)))
     culler->SetSortingStyle(VTK_CULLER_SORT_BACK_TO_FRONT);

@@ -22,7 +22,6 @@
 #include <FL/Fl.H>
 
 #include <algorithm>
-#include <cstring>
 
 namespace TVX {
 
@@ -34,16 +33,7 @@ namespace {
 // -1 for any other window.
 int orientation_of(vtkRenderWindowInteractor* interactor) {
   vtkRenderWindow* window = interactor ? interactor->GetRenderWindow() : nullptr;
-  const char* name = window ? window->GetWindowName() : nullptr;
-  if (!name)
-    return -1;
-  if (std::strcmp(name, "Sagittal") == 0)
-    return 0;
-  if (std::strcmp(name, "Coronal") == 0)
-    return 1;
-  if (std::strcmp(name, "Axial") == 0)
-    return 2;
-  return -1;
+  return slice_view_orientation(window ? window->GetWindowName() : nullptr);
 }
 
 // The cursor representations rebuild their reslice planes when they draw;
@@ -143,10 +133,7 @@ void fvkResliceCursorCallback::OnResliceAxesChanged() {
     Volume->SetSlicePlane(i, plane);
     if (crosshair && crosshair->XAxis && crosshair->XAxis->GetVisibility())
       crosshair->SetPosition(plane->GetCenter());
-    const int last = std::max(Volume->Dimensions[i] - 1, 0);
-    const int index = std::clamp(Volume->PlaneWidgets.Widgets[i]->GetSliceIndex(), 0, last);
-    Volume->SliceIndex[i] = index;
-    set_slice_slider(i, index);
+    set_volume_slice(Volume, i, Volume->PlaneWidgets.Widgets[i]->GetSliceIndex());
     post_coordinates(plane->GetCenter());
   }
 }

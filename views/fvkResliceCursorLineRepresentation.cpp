@@ -1,5 +1,7 @@
 #include "fvkResliceCursorLineRepresentation.h"
 
+#include "fvkSliceViews.h"
+
 #include <vtkActor.h>
 #include <vtkCellArray.h>
 #include <vtkImageData.h>
@@ -19,7 +21,6 @@
 #include <vtkTextActor.h>
 
 #include <algorithm>
-#include <cstring>
 #include <vtkNew.h>
 
 namespace TVX {
@@ -27,18 +28,12 @@ namespace TVX {
 vtkStandardNewMacro(fvkResliceCursorLineRepresentation);
 
 int kept_center_coordinate(const char* view_name, int axis) {
-  if (!view_name || axis < 0 || axis > 2)
+  const int orientation = slice_view_orientation(view_name);
+  if (orientation < 0 || axis < 0 || axis > 2)
     return -1;
-  static constexpr int axial[3] = {1, 0, -1};
-  static constexpr int coronal[3] = {2, -1, 0};
-  static constexpr int sagittal[3] = {-1, 2, 1};
-  if (std::strcmp(view_name, "Axial") == 0)
-    return axial[axis];
-  if (std::strcmp(view_name, "Coronal") == 0)
-    return coronal[axis];
-  if (std::strcmp(view_name, "Sagittal") == 0)
-    return sagittal[axis];
-  return -1;
+  // By orientation (sagittal, coronal, axial), then by dragged axis.
+  static constexpr int kept[3][3] = {{-1, 2, 1}, {2, -1, 0}, {1, 0, -1}};
+  return kept[orientation][axis];
 }
 
 bool clip_segment_to_box(double p0[3], double p1[3], const double bounds[6]) {

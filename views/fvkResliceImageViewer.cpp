@@ -71,10 +71,13 @@ void fvkResliceImageViewer::InstallPipeline() {
     if (Renderer->IsActiveCameraCreated())
       Renderer->GetActiveCamera()->ParallelProjectionOn();
   }
-  if (ResliceMode == RESLICE_OBLIQUE) {
-    ResliceCursorWidget->SetEnabled(1);
-    ImageActor->SetVisibility(0);
-    UpdateOrientation();
+  // Oblique slices are drawn by the cursor widget, axis-aligned ones by the
+  // image actor.
+  const bool oblique = ResliceMode == RESLICE_OBLIQUE;
+  ResliceCursorWidget->SetEnabled(oblique ? 1 : 0);
+  ImageActor->SetVisibility(oblique ? 0 : 1);
+  UpdateOrientation();
+  if (oblique) {
     double bounds[6] = {0, 1, 0, 1, 0, 1};
     double spacing[3] = {1, 1, 1};
     if (vtkImageData* image = GetResliceCursor() ? GetResliceCursor()->GetImage() : nullptr) {
@@ -87,10 +90,6 @@ void fvkResliceImageViewer::InstallPipeline() {
           bounds[2 * SliceOrientation] - 100 * meanSpacing,
           bounds[2 * SliceOrientation + 1] + 100 * meanSpacing);
     }
-  } else {
-    ResliceCursorWidget->SetEnabled(0);
-    ImageActor->SetVisibility(1);
-    UpdateOrientation();
   }
   if (WindowLevel)
     WindowLevel->SetLookupTable(GetLookupTable());

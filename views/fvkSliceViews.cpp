@@ -28,6 +28,7 @@
 #include <vtkScalarBarActor.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace TVX {
 
@@ -45,7 +46,22 @@ std::string tag_value(const fvkVolume* volume, const char* key) {
   return found == tags.end() ? std::string() : found->second;
 }
 
+// Renders the view, then fits its camera to the image with a little zoom.
+void fit_camera(fvkResliceImageViewer* viewer) {
+  viewer->Render();
+  viewer->GetRenderer()->ResetCamera();
+  viewer->GetRenderer()->GetActiveCamera()->Zoom(1.2);
+}
+
 } // namespace
+
+int slice_view_orientation(const char* viewName) {
+  if (viewName)
+    for (int i = 0; i < 3; ++i)
+      if (std::strcmp(viewName, view_names[i]) == 0)
+        return i;
+  return -1;
+}
 
 std::string slice_annotation(int orientation, const int d[3], const std::string& modality,
                              const std::string& vendor) {
@@ -60,15 +76,23 @@ std::string slice_annotation(int orientation, const int d[3], const std::string&
   return text;
 }
 
-void step_volume_slice(fvkVolume* volume, int axis, int step) {
+void set_volume_slice(fvkVolume* volume, int axis, int index) {
   if (!volume || axis < 0 || axis > 2)
     return;
   const int last = std::max(volume->Dimensions[axis] - 1, 0);
-  volume->SliceIndex[axis] = std::clamp(volume->SliceIndex[axis] + step, 0, last);
+  volume->SliceIndex[axis] = std::clamp(index, 0, last);
   set_slice_slider(axis, volume->SliceIndex[axis]);
 }
 
-fvkSliceViews::fvkSliceViews() : Callback(fvkResliceCursorCallback::New()) {}
+void step_volume_slice(fvkVolume* volume, int axis, int step) {
+  if (!volume || axis < 0 || axis > 2)
+    return;
+  set_volume_slice(volume, axis, volume->SliceIndex[axis] + step);
+}
+
+fvkSliceViews::fvkSliceViews() : Callback(fvkResliceCursorCallback::New()) {
+  Callback->SliceViews = this;
+}
 
 fvkSliceViews::~fvkSliceViews() {
   if (Callback) {
@@ -94,18 +118,19 @@ fvkSliceWindow* fvkSliceViews::GetView(int orientation) const {
 }
 
 void fvkSliceViews::CreateAxialView(int x, int y, int w, int h) {
-  Axial = CreateView(x, y, w, h, "Axial");
+  Axial = CreateView(x, y, w, h, 2);
 }
 
 void fvkSliceViews::CreateCoronalView(int x, int y, int w, int h) {
-  Coronal = CreateView(x, y, w, h, "Coronal");
+  Coronal = CreateView(x, y, w, h, 1);
 }
 
 void fvkSliceViews::CreateSagittalView(int x, int y, int w, int h) {
-  Sagittal = CreateView(x, y, w, h, "Sagittal");
+  Sagittal = CreateView(x, y, w, h, 0);
 }
 
-fvkSliceWindow* fvkSliceViews::CreateView(int x, int y, int w, int h, const char* viewName) {
+fvkSliceWindow* fvkSliceViews::CreateView(int x, int y, int w, int h, int orientation) {
+  const char* viewName = view_names[orientation];
   auto* view = new fvkSliceWindow(x, y, w, h, viewName);
   view->Interactor->Initialize();
   fvkResliceImageViewer* viewer = view->Viewer;
@@ -118,13 +143,8 @@ fvkSliceWindow* fvkSliceViews::CreateView(int x, int y, int w, int h, const char
 
   auto* rotation =
       vtkAffineRotationRepresentation2D::SafeDownCast(view->AffineWidget->GetRepresentation());
-  const std::string name = viewName;
-  if (name == "Axial")
-    rotation->GetProperty()->SetColor(0.8, 0.2, 0);
-  else if (name == "Coronal")
-    rotation->GetProperty()->SetColor(0, 0.2, 0.8);
-  else
-    rotation->GetProperty()->SetColor(0.2, 0.8, 0);
+  static constexpr double rotation_colours[3][3] = {{0.2, 0.8, 0}, {0, 0.2, 0.8}, {0.8, 0.2, 0}};
+  rotation->GetProperty()->SetColor(rotation_colours[orientation]);
 
   // The synchronising observer joins the style before the viewer's own
   // window/level callback: among observers of equal priority VTK calls the
@@ -135,13 +155,12 @@ fvkSliceWindow* fvkSliceViews::CreateView(int x, int y, int w, int h, const char
   viewer->SetInteractorStyle(style);
   style->Delete();
 
-  if (name == "Axial") {
+  if (orientation == 2) {
     vtkAbstractPicker* picker = view->Interactor->GetPicker();
     picker->PickFromListOn();
     picker->AddPickList(viewer->GetImageActor());
   }
 
-  Callback->SliceViews = this;
   ObserveCursorWidget(view);
   vtkResliceCursorWidget* cursorWidget = viewer->GetResliceCursorWidget();
   cursorWidget->GetInteractor()->AddObserver(vtkCommand::MouseWheelForwardEvent, Callback, 0.55f);
@@ -200,9 +219,7 @@ void fvkSliceViews::SetVolume(fvkVolume* volume, fvkVolumeWindow* volumeWindow) 
     view->GreyBar->SetNumberOfLabels(11);
     volume->PlaneWidgets.Widgets[i]->SetColorMap(representation->GetColorMap());
 
-    viewer->Render();
-    viewer->GetRenderer()->ResetCamera();
-    viewer->GetRenderer()->GetActiveCamera()->Zoom(1.2);
+    fit_camera(viewer);
   }
 
   Callback->VolumeWindow = volumeWindow;
@@ -220,9 +237,7 @@ void fvkSliceViews::ResetViews(fvkVolume* volume) {
     viewer->Reset();
     viewer->SetColorWindow(volume->DefaultWindow);
     viewer->SetColorLevel(volume->DefaultLevel);
-    viewer->Render();
-    viewer->GetRenderer()->ResetCamera();
-    viewer->GetRenderer()->GetActiveCamera()->Zoom(1.2);
+    fit_camera(viewer);
   }
   vtkResliceCursor* cursor = Sagittal->Viewer->GetResliceCursor();
   volume->SetSlicePlanes(cursor->GetPlane(0), cursor->GetPlane(1), cursor->GetPlane(2));

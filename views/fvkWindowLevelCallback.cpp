@@ -24,16 +24,11 @@ double away_from_zero(double value) {
   return value;
 }
 
-// A change relative to the value, so small windows change finely and large
-// ones quickly; the sign keeps the drag's direction for negative values.
+// A change relative to the value's size (at least the smallest magnitude),
+// so small windows change finely and large ones quickly; the drag's
+// direction alone gives the sign, for negative values too.
 double scaled_change(double fraction, double value) {
-  const double scale = std::fabs(value) > smallest_magnitude
-                           ? value
-                           : (value < 0 ? -smallest_magnitude : smallest_magnitude);
-  double change = fraction * scale;
-  if (value < 0)
-    change = -change;
-  return change;
+  return fraction * std::fabs(away_from_zero(value));
 }
 
 } // namespace

@@ -65,6 +65,16 @@ TEST(SliceAnnotations, NameModalityVendorAndTheViewsTwoDimensions) {
     EXPECT_EQ(slice_annotation(c.orientation, d, c.modality, c.vendor), c.expected);
 }
 
+TEST(SliceViewNames, EachNameGivesItsOrientationAndNoOtherNameAny) {
+  EXPECT_EQ(slice_view_orientation("Sagittal"), 0);
+  EXPECT_EQ(slice_view_orientation("Coronal"), 1);
+  EXPECT_EQ(slice_view_orientation("Axial"), 2);
+  EXPECT_EQ(slice_view_orientation("axial"), -1);
+  EXPECT_EQ(slice_view_orientation("VolWin"), -1);
+  EXPECT_EQ(slice_view_orientation(""), -1);
+  EXPECT_EQ(slice_view_orientation(nullptr), -1);
+}
+
 // ------------------------------------------------------------- on screen
 
 // The volume view and the three slice views side by side in one window, the

@@ -249,6 +249,14 @@ struct ShownSliceWindow : ::testing::Test {
     slice->Interactor->flush();
     slice->Viewer->Render();
   }
+  // Reslices obliquely, the cursor's plane being the axial one, and draws.
+  void show_oblique() {
+    slice->Viewer->GetCursorRepresentation()->GetResliceCursorActor()->GetCursorAlgorithm()
+        ->SetReslicePlaneNormal(2);
+    slice->Viewer->SetResliceModeToOblique();
+    slice->Viewer->GetRenderer()->ResetCamera();
+    draw_now();
+  }
   ~ShownSliceWindow() override {
     slice.reset();
     host.reset();
@@ -283,11 +291,7 @@ TEST_F(ShownSliceWindow, LeftDragChangesWindowAndLevelThroughTheViewersOwnCallba
 }
 
 TEST_F(ShownSliceWindow, DraggingTheAxialXLineMovesTheCentreInXOnly) {
-  slice->Viewer->GetCursorRepresentation()->GetResliceCursorActor()->GetCursorAlgorithm()
-      ->SetReslicePlaneNormal(2);
-  slice->Viewer->SetResliceModeToOblique();
-  slice->Viewer->GetRenderer()->ResetCamera();
-  draw_now();
+  show_oblique();
   double start[3];
   slice->Viewer->GetResliceCursor()->GetCenter(start);
   // The line along x runs through the middle of the view.
@@ -304,11 +308,7 @@ TEST_F(ShownSliceWindow, DraggingTheAxialXLineMovesTheCentreInXOnly) {
 }
 
 TEST_F(ShownSliceWindow, ObliqueViewDrawsTheImageAndTheCursorLines) {
-  slice->Viewer->GetCursorRepresentation()->GetResliceCursorActor()->GetCursorAlgorithm()
-      ->SetReslicePlaneNormal(2);
-  slice->Viewer->SetResliceModeToOblique();
-  slice->Viewer->GetRenderer()->ResetCamera();
-  draw_now();
+  show_oblique();
   // Read from the view's own frame buffer: windows of other test processes
   // on the same display cannot spoil it.
   vtkNew<vtkWindowToImageFilter> grab;

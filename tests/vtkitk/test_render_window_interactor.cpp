@@ -92,14 +92,6 @@ struct HostedInteractor {
   vtkNew<vtkRenderer> renderer;
 };
 
-int send_keyboard(Fl_Widget& widget, int key, int modifiers) {
-  Fl::e_keysym = key;
-  Fl::e_state = modifiers;
-  Fl::e_text = const_cast<char*>("");
-  Fl::e_length = 0;
-  return widget.handle(FL_KEYBOARD);
-}
-
 // X's map state of a shown FLTK window.
 int map_state(Fl_Window& window) {
   XSync(fl_display, False);
@@ -166,7 +158,7 @@ TEST(VtkFlRenderWindowInteractor, TranslatesFltkEventsIntoVtkEvents) {
       returned = send_mouse(*host.interactor, c.event, c.x, c.y, c.button_or_key, c.modifiers);
       break;
     case Wheel: returned = send_wheel(*host.interactor, c.x, c.y, c.wheel_dy, c.modifiers); break;
-    case Key: returned = send_keyboard(*host.interactor, c.button_or_key, c.modifiers); break;
+    case Key: returned = send_key(*host.interactor, c.button_or_key, c.modifiers); break;
     case Other:
       Fl::e_state = c.modifiers;
       returned = host.interactor->handle(c.event);
@@ -192,7 +184,7 @@ TEST(VtkFlRenderWindowInteractor, RecordsEventPositionFromTheBottomAndTheKeyCode
   EXPECT_EQ(host.interactor->GetShiftKey(), 0);
   EXPECT_EQ(host.interactor->GetRepeatCount(), 1);
 
-  send_keyboard(*host.interactor, 'w', 0);
+  send_key(*host.interactor, 'w', 0);
   EXPECT_EQ(host.interactor->GetKeyCode(), 'w');
   EXPECT_EQ(Fl::focus(), host.interactor) << "a press takes the keyboard focus";
 }
@@ -203,7 +195,7 @@ TEST(VtkFlRenderWindowInteractor, UsesNoEventWhileDisabled) {
   EventLog log(host.interactor);
   EXPECT_EQ(send_mouse(*host.interactor, FL_PUSH, 20, 30, FL_LEFT_MOUSE), 0);
   EXPECT_EQ(send_wheel(*host.interactor, 20, 30, -1), 0);
-  EXPECT_EQ(send_keyboard(*host.interactor, 'r', 0), 0);
+  EXPECT_EQ(send_key(*host.interactor, 'r', 0), 0);
   EXPECT_TRUE(log.take().empty());
 }
 
