@@ -1,5 +1,6 @@
 #include "fvkSurface.h"
 
+#include "Fle_Strings.h"
 #include "MeshReaders.h"
 #include "ToLower.h"
 
@@ -32,11 +33,6 @@ void show_mesh_through(vtkActor* actor, vtkPolyDataMapper* mapper, vtkProperty* 
   actor->SetProperty(property);
   actor->PickableOff();
   actor->DragableOff();
-}
-
-std::string extension_of(const std::string& path) {
-  const auto dot = path.rfind('.');
-  return dot == std::string::npos ? std::string() : path.substr(dot + 1);
 }
 
 void take_box_out(vtkRenderer* renderer, fvkBoundingBox& box) {
@@ -120,7 +116,7 @@ void fvkSurface::Release() {
 bool fvkSurface::Load() {
   if (Path.empty() || !PolyData)
     return false;
-  const std::string extension = to_lower(extension_of(Path));
+  const std::string extension = to_lower(get_extension(Path));
   vtkPolyData* mesh = nullptr;
   if (extension == "ply")
     mesh = read_ply(Path);
