@@ -5,7 +5,6 @@
 #include "ToLower.h"
 
 #include <vtkActor.h>
-#include <vtkFollower.h>
 #include <vtkLODActor.h>
 #include <vtkPlane.h>
 #include <vtkPolyData.h>
@@ -38,11 +37,7 @@ void show_mesh_through(vtkActor* actor, vtkPolyDataMapper* mapper, vtkProperty* 
 void take_box_out(vtkRenderer* renderer, fvkBoundingBox& box) {
   renderer->RemoveActor(box.Actor);
   box.Actor->VisibilityOff();
-  for (vtkFollower* label : box.FaceLabels.Followers) {
-    label->SetCamera(nullptr);
-    renderer->RemoveActor(label);
-    label->VisibilityOff();
-  }
+  box.ShowLabels(renderer, 0);
 }
 
 } // namespace
