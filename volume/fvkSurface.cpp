@@ -2,6 +2,7 @@
 
 #include "Fle_Strings.h"
 #include "MeshReaders.h"
+#include "ReleaseVtkObject.h"
 #include "ToLower.h"
 
 #include <vtkActor.h>
@@ -18,14 +19,6 @@
 namespace TVX {
 
 namespace {
-
-template <class T>
-void release(T*& object) {
-  if (object) {
-    object->Delete();
-    object = nullptr;
-  }
-}
 
 void show_mesh_through(vtkActor* actor, vtkPolyDataMapper* mapper, vtkProperty* property) {
   actor->SetMapper(mapper);

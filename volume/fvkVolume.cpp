@@ -3,6 +3,7 @@
 #include "fvkBoxWidget.h"
 #include "fvkColorMaps.h"
 #include "fvkRenderingPresets.h"
+#include "ReleaseVtkObject.h"
 
 #include <vtkColorTransferFunction.h>
 #include <vtkCommand.h>
@@ -33,13 +34,6 @@ namespace TVX {
 namespace {
 
 const char* const volume_face_labels[6] = {"R", "A", "S", "L", "P", "I"};
-
-template <typename T>
-void release(T*& object) {
-  if (object)
-    object->Delete();
-  object = nullptr;
-}
 
 double smallest_spacing(vtkImageData* image) {
   const double* spacing = image->GetSpacing();
