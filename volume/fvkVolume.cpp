@@ -55,6 +55,16 @@ vtkSmartPointer<vtkImageResample> resampler(vtkImageData* image, double f0, doub
   return resample;
 }
 
+// The mapper reads the image itself, or a resampled copy when the factors
+// scale it.
+void set_mapper_input(vtkVolumeMapper* mapper, vtkImageData* image, const double factors[3]) {
+  if (is_identity(factors))
+    mapper->SetInputData(image);
+  else
+    mapper->SetInputConnection(
+        resampler(image, factors[0], factors[1], factors[2])->GetOutputPort());
+}
+
 template <typename Box>
 void hide_box(vtkRenderer* renderer, Box& box) {
   renderer->RemoveActor(box.Actor);
@@ -185,12 +195,7 @@ void fvkVolume::SetMapperToFixedPoint(vtkImageData* image) {
   FixedPointMapper->IntermixIntersectingGeometryOn();
   FixedPointMapper->SetSampleDistance(s);
   FixedPointMapper->SetInteractiveSampleDistance(s);
-  if (is_identity(ResampleFactors))
-    FixedPointMapper->SetInputData(image);
-  else
-    FixedPointMapper->SetInputConnection(
-        resampler(image, ResampleFactors[0], ResampleFactors[1], ResampleFactors[2])
-            ->GetOutputPort());
+  set_mapper_input(FixedPointMapper, image, ResampleFactors);
   AddSingleLod(FixedPointMapper, CpuFixedPoint);
 }
 
@@ -199,12 +204,7 @@ void fvkVolume::SetMapperToGPU(vtkImageData* image) {
   if (!image || !LodProp)
     return;
   GpuMapper->SetSampleDistance(static_cast<float>(smallest_spacing(image) / 2));
-  if (is_identity(ResampleFactors))
-    GpuMapper->SetInputData(image);
-  else
-    GpuMapper->SetInputConnection(
-        resampler(image, ResampleFactors[0], ResampleFactors[1], ResampleFactors[2])
-            ->GetOutputPort());
+  set_mapper_input(GpuMapper, image, ResampleFactors);
   AddSingleLod(GpuMapper, Gpu);
 }
 
