@@ -26,6 +26,7 @@
 #include <vtkVolumeProperty.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iostream>
 
@@ -63,6 +64,12 @@ void set_mapper_input(vtkVolumeMapper* mapper, vtkImageData* image, const double
   else
     mapper->SetInputConnection(
         resampler(image, factors[0], factors[1], factors[2])->GetOutputPort());
+}
+
+// Each mapper slot of the volume, released ones as null.
+std::array<vtkVolumeMapper*, 5> every_mapper(const fvkVolume& volume) {
+  return {volume.LodMappers[0], volume.LodMappers[1], volume.LodMappers[2],
+          volume.FixedPointMapper, volume.GpuMapper};
 }
 
 template <typename Box>
@@ -247,11 +254,7 @@ void fvkVolume::SetWindowLevel(double window, double level) {
 }
 
 void fvkVolume::SetVtkBlendMode(int vtk_blend_mode) {
-  for (vtkVolumeMapper* mapper : {static_cast<vtkVolumeMapper*>(LodMappers[0]),
-                                  static_cast<vtkVolumeMapper*>(LodMappers[1]),
-                                  static_cast<vtkVolumeMapper*>(LodMappers[2]),
-                                  static_cast<vtkVolumeMapper*>(FixedPointMapper),
-                                  static_cast<vtkVolumeMapper*>(GpuMapper)})
+  for (vtkVolumeMapper* mapper : every_mapper(*this))
     if (mapper)
       mapper->SetBlendMode(vtk_blend_mode);
 }
@@ -405,11 +408,7 @@ void fvkVolume::SetSlicePlanesOpacity(double opacity) {
 void fvkVolume::RemoveClippingBox() {
   if (!ClippingBox)
     return;
-  for (vtkVolumeMapper* mapper : {static_cast<vtkVolumeMapper*>(GpuMapper),
-                                  static_cast<vtkVolumeMapper*>(FixedPointMapper),
-                                  static_cast<vtkVolumeMapper*>(LodMappers[0]),
-                                  static_cast<vtkVolumeMapper*>(LodMappers[1]),
-                                  static_cast<vtkVolumeMapper*>(LodMappers[2])})
+  for (vtkVolumeMapper* mapper : every_mapper(*this))
     if (mapper)
       mapper->RemoveAllClippingPlanes();
   ClippingBox->RemoveObservers(vtkCommand::InteractionEvent);
