@@ -1,5 +1,6 @@
 #include "fvkSurface.h"
 
+#include "ClipPlanes.h"
 #include "Fle_Strings.h"
 #include "MeshReaders.h"
 #include "ReleaseVtkObject.h"
@@ -124,18 +125,8 @@ void fvkSurface::SetClipPlanes(double p0, double p1, double p2, double p3, doubl
                                double p5) {
   if (!Mapper)
     return;
-  const double* b = Mapper->GetBounds();
   const double percent[6] = {p0, p1, p2, p3, p4, p5};
-  for (int i = 0; i < 6; ++i) {
-    const int axis = i / 2;
-    const double low = b[2 * axis], high = b[2 * axis + 1];
-    double origin[3] = {0, 0, 0};
-    origin[axis] = low + (high - low) * percent[i] / 100;
-    double normal[3] = {0, 0, 0};
-    normal[axis] = (i % 2 == 0) ? 1 : -1;
-    ClipPlanes[i]->SetOrigin(origin);
-    ClipPlanes[i]->SetNormal(normal);
-  }
+  place_clip_planes(Mapper->GetBounds(), percent, ClipPlanes);
 }
 
 void fvkSurface::RemoveFromRenderer(vtkRenderer* renderer, fvkSurface* surface) {

@@ -1,5 +1,6 @@
 #include "fvkVolume.h"
 
+#include "ClipPlanes.h"
 #include "fvkBoxWidget.h"
 #include "fvkColorMaps.h"
 #include "fvkRenderingPresets.h"
@@ -315,17 +316,8 @@ void fvkVolume::SetClipPlanes(double p0, double p1, double p2, double p3, double
                               double p5) {
   if (!ImageData)
     return;
-  const double* b = ImageData->GetBounds();
   const double percent[6] = {p0, p1, p2, p3, p4, p5};
-  for (int i = 0; i < 6; ++i) {
-    const int axis = i / 2;
-    double normal[3] = {0, 0, 0};
-    normal[axis] = i % 2 == 0 ? 1 : -1;
-    double origin[3] = {0, 0, 0};
-    origin[axis] = b[2 * axis] + (b[2 * axis + 1] - b[2 * axis]) * percent[i] / 100.0;
-    ClipPlanes[i]->SetNormal(normal);
-    ClipPlanes[i]->SetOrigin(origin);
-  }
+  place_clip_planes(ImageData->GetBounds(), percent, ClipPlanes);
 }
 
 void fvkVolume::UpdateBoundingBoxes() {
