@@ -47,18 +47,18 @@ bool file_stamp(const std::string& path, struct timespec& stamp) {
   return true;
 }
 
-// Whether the writer left a file there: a new one, or one touched after before.
-bool written_since(const std::string& path, bool existed, const struct timespec& before) {
-  struct timespec after;
-  if (!file_stamp(path, after))
-    return false;
-  return !existed || after.tv_sec != before.tv_sec || after.tv_nsec != before.tv_nsec;
-}
-
 class FileWatch {
 public:
   explicit FileWatch(std::string path) : path_(std::move(path)) { existed_ = file_stamp(path_, before_); }
-  bool written() const { return written_since(path_, existed_, before_); }
+
+  // Whether the writer left a file there: a new one, or one touched since
+  // the watch began.
+  bool written() const {
+    struct timespec after;
+    if (!file_stamp(path_, after))
+      return false;
+    return !existed_ || after.tv_sec != before_.tv_sec || after.tv_nsec != before_.tv_nsec;
+  }
 
 private:
   std::string path_;
