@@ -42,8 +42,8 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// Resident memory of this process from /proc, in MiB: now and its peak since
-// the last reset.
+// A memory figure of this process from /proc, in KiB: VmRSS now, VmHWM its
+// peak since the last reset.
 long status_kib(const char* key) {
   std::ifstream status("/proc/self/status");
   std::string line;
