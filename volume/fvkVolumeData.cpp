@@ -143,17 +143,20 @@ bool fvkVolumeData::ReadImageFile(const std::string& extension) {
   if (!has_voxels(output))
     return false;
 
-  vtkImageData* rescaled = rescale_to_unsigned_short(output, output->GetScalarRange(), output->GetScalarType());
+  KeepImageCopy(output, output->GetScalarType());
+  return true;
+}
+
+void fvkVolumeData::KeepImageCopy(vtkImageData* image, int scalar_type) {
+  vtkImageData* rescaled = rescale_to_unsigned_short(image, image->GetScalarRange(), scalar_type);
   if (ImageData)
     ImageData->Delete();
   ImageData = vtkImageData::New();
-  ImageData->DeepCopy(rescaled ? rescaled : output);
+  ImageData->DeepCopy(rescaled ? rescaled : image);
   if (rescaled)
     rescaled->Delete();
-
   UpdateInfo();
   ComputeWindowLevel(1, DefaultWindow, DefaultLevel);
-  return true;
 }
 
 void fvkVolumeData::UpdateInfo() {
