@@ -84,7 +84,6 @@ void hide_box(vtkRenderer* renderer, Box& box) {
 
 fvkVolume::fvkVolume(const std::string& name, const std::string& path)
     : fvkVolumeData(name, path), BoundingBox(1, 0, 1), CornerBoundingBox(1, 0, 1) {
-  IsoSurfacePreview.Clear();
   LodProp = vtkLODProp3D::New();
   LodProp->PickableOn();
   LodProp->DragableOff();
