@@ -115,8 +115,9 @@ bool fvkSurface::Load() {
     mesh = read_obj(Path);
   if (!mesh)
     return false;
-  // The same object stays connected to the normals and transform filters.
-  PolyData->DeepCopy(mesh);
+  // The same object stays connected to the normals and transform filters;
+  // the read mesh goes right after, so its arrays are taken over, not copied.
+  PolyData->ShallowCopy(mesh);
   mesh->Delete();
   return true;
 }
