@@ -46,7 +46,6 @@ double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Counts the frames each render window has finished.
 // Counts the frames each render window has finished and the time spent
 // rendering in each.
 struct FrameCounter {

@@ -42,8 +42,12 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// Resident memory of this process from /proc, in MiB: now and its peak since
-// the last reset.
+double seconds_since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// A memory figure of this process from /proc, in KiB: VmRSS now, VmHWM its
+// peak since the last reset.
 long status_kib(const char* key) {
   std::ifstream status("/proc/self/status");
   std::string line;
@@ -69,7 +73,7 @@ Measure measure(const std::function<vtkSmartPointer<vtkPolyData>()>& step) {
   const auto start = Clock::now();
   vtkSmartPointer<vtkPolyData> mesh = step();
   Measure m;
-  m.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  m.seconds = seconds_since(start);
   m.added_mib = (status_kib("VmHWM:") - before) / 1024.0;
   m.triangles = mesh ? mesh->GetNumberOfPolys() : 0;
   return m;
@@ -111,7 +115,7 @@ double interactive_frame_seconds(fvkVolumeWindow& view, int frames) {
     view.Renderer->GetActiveCamera()->Azimuth(5);
     const auto start = Clock::now();
     window->Render();
-    seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    seconds.push_back(seconds_since(start));
   }
   window->SetDesiredUpdateRate(view.Interactor->GetStillUpdateRate());
   return median(seconds);
@@ -147,7 +151,7 @@ int main(int argc, char** argv) {
   std::streambuf* const standard_output = std::cout.rdbuf(console.rdbuf());
   const auto load_start = Clock::now();
   fvkVolume* volume = view.AddDicomVolume("ct", argv[1]);
-  const double load_seconds = std::chrono::duration<double>(Clock::now() - load_start).count();
+  const double load_seconds = seconds_since(load_start);
   if (!volume) {
     std::cout.rdbuf(standard_output);
     std::cerr << "could not load " << argv[1] << "\n";

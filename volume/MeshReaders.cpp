@@ -40,8 +40,10 @@ vtkPolyData* clean_with_normals(vtkPolyData* mesh) {
   normals->ComputePointNormalsOn();
   normals->Update();
 
+  // The filters go with this call, so the new mesh may take over their
+  // arrays instead of copying them.
   vtkPolyData* result = vtkPolyData::New();
-  result->DeepCopy(normals->GetOutput());
+  result->ShallowCopy(normals->GetOutput());
   return result;
 }
 

@@ -111,8 +111,6 @@ typename ImageT::Pointer orient_by_vendor(typename ImageT::Pointer image, std::s
   return image;
 }
 
-void release_reader(DicomSeriesReader::Pointer& reader) { reader = nullptr; }
-
 // Copies the voxels into memory from allocate; the image keeps its geometry.
 void move_into(DicomImage::Pointer& image, const fvkDicomLoader::VoxelAllocator& allocate) {
   const size_t count = image->GetLargestPossibleRegion().GetNumberOfPixels();
@@ -144,12 +142,7 @@ OrientationCodeMap make_orientation_code_map() {
 #undef TVX_ORIENTATION
 }
 
-fvkDicomLoader::~fvkDicomLoader() {
-  Image = nullptr;
-  release_reader(Reader);
-  Tags.clear();
-  FileNames.clear();
-}
+fvkDicomLoader::~fvkDicomLoader() = default;
 
 bool fvkDicomLoader::Load(const std::string& folder) {
   if (folder.empty())
@@ -171,7 +164,7 @@ bool fvkDicomLoader::LoadInProcess(const std::string& folder, const VoxelAllocat
   if (FileNames.empty())
     return false;
 
-  release_reader(Reader);
+  Reader = nullptr;
   if (parallel) {
     FirstSliceHeader = voxels.FirstSliceHeader;
   } else {
@@ -228,7 +221,6 @@ void fvkDicomLoader::ReadTags() {
   orientation.Fill(0.0);
   itk::ExposeMetaData<itk::Matrix<double, 3, 3>>(FirstSliceHeader, "0020|0037", orientation);
   std::cout << "Image Orientation (Patient):\n" << orientation << "\n";
-  Tags.clear();
   Tags = values;
 }
 

@@ -1,5 +1,7 @@
 #include "fvkIsoSurfacePreview.h"
 
+#include "ReleaseVtkObject.h"
+
 #include <vtkColorTransferFunction.h>
 #include <vtkContourValues.h>
 #include <vtkExtractVOI.h>
@@ -24,13 +26,6 @@ namespace {
 
 constexpr double preview_colour[3] = {232.0 / 255.0, 202.0 / 255.0, 142.0 / 255.0};
 constexpr unsigned long streaming_limit_kib = 100000;
-
-template <typename T>
-void release(T*& object) {
-  if (object)
-    object->Delete();
-  object = nullptr;
-}
 
 bool is_identity(const double factors[3]) {
   return factors[0] == 1.0 && factors[1] == 1.0 && factors[2] == 1.0;

@@ -1,10 +1,12 @@
 #include "fvkSurface.h"
 
+#include "ClipPlanes.h"
+#include "Fle_Strings.h"
 #include "MeshReaders.h"
+#include "ReleaseVtkObject.h"
 #include "ToLower.h"
 
 #include <vtkActor.h>
-#include <vtkFollower.h>
 #include <vtkLODActor.h>
 #include <vtkPlane.h>
 #include <vtkPolyData.h>
@@ -19,14 +21,6 @@ namespace TVX {
 
 namespace {
 
-template <class T>
-void release(T*& object) {
-  if (object) {
-    object->Delete();
-    object = nullptr;
-  }
-}
-
 void show_mesh_through(vtkActor* actor, vtkPolyDataMapper* mapper, vtkProperty* property) {
   actor->SetMapper(mapper);
   actor->SetProperty(property);
@@ -34,19 +28,10 @@ void show_mesh_through(vtkActor* actor, vtkPolyDataMapper* mapper, vtkProperty* 
   actor->DragableOff();
 }
 
-std::string extension_of(const std::string& path) {
-  const auto dot = path.rfind('.');
-  return dot == std::string::npos ? std::string() : path.substr(dot + 1);
-}
-
 void take_box_out(vtkRenderer* renderer, fvkBoundingBox& box) {
   renderer->RemoveActor(box.Actor);
   box.Actor->VisibilityOff();
-  for (vtkFollower* label : box.FaceLabels.Followers) {
-    label->SetCamera(nullptr);
-    renderer->RemoveActor(label);
-    label->VisibilityOff();
-  }
+  box.ShowLabels(renderer, 0);
 }
 
 } // namespace
@@ -120,7 +105,7 @@ void fvkSurface::Release() {
 bool fvkSurface::Load() {
   if (Path.empty() || !PolyData)
     return false;
-  const std::string extension = to_lower(extension_of(Path));
+  const std::string extension = to_lower(get_extension(Path));
   vtkPolyData* mesh = nullptr;
   if (extension == "ply")
     mesh = read_ply(Path);
@@ -130,8 +115,9 @@ bool fvkSurface::Load() {
     mesh = read_obj(Path);
   if (!mesh)
     return false;
-  // The same object stays connected to the normals and transform filters.
-  PolyData->DeepCopy(mesh);
+  // The same object stays connected to the normals and transform filters;
+  // the read mesh goes right after, so its arrays are taken over, not copied.
+  PolyData->ShallowCopy(mesh);
   mesh->Delete();
   return true;
 }
@@ -140,18 +126,8 @@ void fvkSurface::SetClipPlanes(double p0, double p1, double p2, double p3, doubl
                                double p5) {
   if (!Mapper)
     return;
-  const double* b = Mapper->GetBounds();
   const double percent[6] = {p0, p1, p2, p3, p4, p5};
-  for (int i = 0; i < 6; ++i) {
-    const int axis = i / 2;
-    const double low = b[2 * axis], high = b[2 * axis + 1];
-    double origin[3] = {0, 0, 0};
-    origin[axis] = low + (high - low) * percent[i] / 100;
-    double normal[3] = {0, 0, 0};
-    normal[axis] = (i % 2 == 0) ? 1 : -1;
-    ClipPlanes[i]->SetOrigin(origin);
-    ClipPlanes[i]->SetNormal(normal);
-  }
+  place_clip_planes(Mapper->GetBounds(), percent, ClipPlanes);
 }
 
 void fvkSurface::RemoveFromRenderer(vtkRenderer* renderer, fvkSurface* surface) {

@@ -1,8 +1,10 @@
 #include "fvkVolume.h"
 
+#include "ClipPlanes.h"
 #include "fvkBoxWidget.h"
 #include "fvkColorMaps.h"
 #include "fvkRenderingPresets.h"
+#include "ReleaseVtkObject.h"
 
 #include <vtkColorTransferFunction.h>
 #include <vtkCommand.h>
@@ -25,6 +27,7 @@
 #include <vtkVolumeProperty.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iostream>
 
@@ -33,13 +36,6 @@ namespace TVX {
 namespace {
 
 const char* const volume_face_labels[6] = {"R", "A", "S", "L", "P", "I"};
-
-template <typename T>
-void release(T*& object) {
-  if (object)
-    object->Delete();
-  object = nullptr;
-}
 
 double smallest_spacing(vtkImageData* image) {
   const double* spacing = image->GetSpacing();
@@ -61,6 +57,22 @@ vtkSmartPointer<vtkImageResample> resampler(vtkImageData* image, double f0, doub
   return resample;
 }
 
+// The mapper reads the image itself, or a resampled copy when the factors
+// scale it.
+void set_mapper_input(vtkVolumeMapper* mapper, vtkImageData* image, const double factors[3]) {
+  if (is_identity(factors))
+    mapper->SetInputData(image);
+  else
+    mapper->SetInputConnection(
+        resampler(image, factors[0], factors[1], factors[2])->GetOutputPort());
+}
+
+// Each mapper slot of the volume, released ones as null.
+std::array<vtkVolumeMapper*, 5> every_mapper(const fvkVolume& volume) {
+  return {volume.LodMappers[0], volume.LodMappers[1], volume.LodMappers[2],
+          volume.FixedPointMapper, volume.GpuMapper};
+}
+
 template <typename Box>
 void hide_box(vtkRenderer* renderer, Box& box) {
   renderer->RemoveActor(box.Actor);
@@ -72,7 +84,6 @@ void hide_box(vtkRenderer* renderer, Box& box) {
 
 fvkVolume::fvkVolume(const std::string& name, const std::string& path)
     : fvkVolumeData(name, path), BoundingBox(1, 0, 1), CornerBoundingBox(1, 0, 1) {
-  IsoSurfacePreview.Clear();
   LodProp = vtkLODProp3D::New();
   LodProp->PickableOn();
   LodProp->DragableOff();
@@ -191,12 +202,7 @@ void fvkVolume::SetMapperToFixedPoint(vtkImageData* image) {
   FixedPointMapper->IntermixIntersectingGeometryOn();
   FixedPointMapper->SetSampleDistance(s);
   FixedPointMapper->SetInteractiveSampleDistance(s);
-  if (is_identity(ResampleFactors))
-    FixedPointMapper->SetInputData(image);
-  else
-    FixedPointMapper->SetInputConnection(
-        resampler(image, ResampleFactors[0], ResampleFactors[1], ResampleFactors[2])
-            ->GetOutputPort());
+  set_mapper_input(FixedPointMapper, image, ResampleFactors);
   AddSingleLod(FixedPointMapper, CpuFixedPoint);
 }
 
@@ -205,12 +211,7 @@ void fvkVolume::SetMapperToGPU(vtkImageData* image) {
   if (!image || !LodProp)
     return;
   GpuMapper->SetSampleDistance(static_cast<float>(smallest_spacing(image) / 2));
-  if (is_identity(ResampleFactors))
-    GpuMapper->SetInputData(image);
-  else
-    GpuMapper->SetInputConnection(
-        resampler(image, ResampleFactors[0], ResampleFactors[1], ResampleFactors[2])
-            ->GetOutputPort());
+  set_mapper_input(GpuMapper, image, ResampleFactors);
   AddSingleLod(GpuMapper, Gpu);
 }
 
@@ -253,11 +254,7 @@ void fvkVolume::SetWindowLevel(double window, double level) {
 }
 
 void fvkVolume::SetVtkBlendMode(int vtk_blend_mode) {
-  for (vtkVolumeMapper* mapper : {static_cast<vtkVolumeMapper*>(LodMappers[0]),
-                                  static_cast<vtkVolumeMapper*>(LodMappers[1]),
-                                  static_cast<vtkVolumeMapper*>(LodMappers[2]),
-                                  static_cast<vtkVolumeMapper*>(FixedPointMapper),
-                                  static_cast<vtkVolumeMapper*>(GpuMapper)})
+  for (vtkVolumeMapper* mapper : every_mapper(*this))
     if (mapper)
       mapper->SetBlendMode(vtk_blend_mode);
 }
@@ -318,17 +315,8 @@ void fvkVolume::SetClipPlanes(double p0, double p1, double p2, double p3, double
                               double p5) {
   if (!ImageData)
     return;
-  const double* b = ImageData->GetBounds();
   const double percent[6] = {p0, p1, p2, p3, p4, p5};
-  for (int i = 0; i < 6; ++i) {
-    const int axis = i / 2;
-    double normal[3] = {0, 0, 0};
-    normal[axis] = i % 2 == 0 ? 1 : -1;
-    double origin[3] = {0, 0, 0};
-    origin[axis] = b[2 * axis] + (b[2 * axis + 1] - b[2 * axis]) * percent[i] / 100.0;
-    ClipPlanes[i]->SetNormal(normal);
-    ClipPlanes[i]->SetOrigin(origin);
-  }
+  place_clip_planes(ImageData->GetBounds(), percent, ClipPlanes);
 }
 
 void fvkVolume::UpdateBoundingBoxes() {
@@ -411,11 +399,7 @@ void fvkVolume::SetSlicePlanesOpacity(double opacity) {
 void fvkVolume::RemoveClippingBox() {
   if (!ClippingBox)
     return;
-  for (vtkVolumeMapper* mapper : {static_cast<vtkVolumeMapper*>(GpuMapper),
-                                  static_cast<vtkVolumeMapper*>(FixedPointMapper),
-                                  static_cast<vtkVolumeMapper*>(LodMappers[0]),
-                                  static_cast<vtkVolumeMapper*>(LodMappers[1]),
-                                  static_cast<vtkVolumeMapper*>(LodMappers[2])})
+  for (vtkVolumeMapper* mapper : every_mapper(*this))
     if (mapper)
       mapper->RemoveAllClippingPlanes();
   ClippingBox->RemoveObservers(vtkCommand::InteractionEvent);

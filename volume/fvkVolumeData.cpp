@@ -47,18 +47,18 @@ bool file_stamp(const std::string& path, struct timespec& stamp) {
   return true;
 }
 
-// Whether the writer left a file there: a new one, or one touched after before.
-bool written_since(const std::string& path, bool existed, const struct timespec& before) {
-  struct timespec after;
-  if (!file_stamp(path, after))
-    return false;
-  return !existed || after.tv_sec != before.tv_sec || after.tv_nsec != before.tv_nsec;
-}
-
 class FileWatch {
 public:
   explicit FileWatch(std::string path) : path_(std::move(path)) { existed_ = file_stamp(path_, before_); }
-  bool written() const { return written_since(path_, existed_, before_); }
+
+  // Whether the writer left a file there: a new one, or one touched since
+  // the watch began.
+  bool written() const {
+    struct timespec after;
+    if (!file_stamp(path_, after))
+      return false;
+    return !existed_ || after.tv_sec != before_.tv_sec || after.tv_nsec != before_.tv_nsec;
+  }
 
 private:
   std::string path_;
@@ -143,17 +143,20 @@ bool fvkVolumeData::ReadImageFile(const std::string& extension) {
   if (!has_voxels(output))
     return false;
 
-  vtkImageData* rescaled = rescale_to_unsigned_short(output, output->GetScalarRange(), output->GetScalarType());
+  KeepImageCopy(output, output->GetScalarType());
+  return true;
+}
+
+void fvkVolumeData::KeepImageCopy(vtkImageData* image, int scalar_type) {
+  vtkImageData* rescaled = rescale_to_unsigned_short(image, image->GetScalarRange(), scalar_type);
   if (ImageData)
     ImageData->Delete();
   ImageData = vtkImageData::New();
-  ImageData->DeepCopy(rescaled ? rescaled : output);
+  ImageData->DeepCopy(rescaled ? rescaled : image);
   if (rescaled)
     rescaled->Delete();
-
   UpdateInfo();
   ComputeWindowLevel(1, DefaultWindow, DefaultLevel);
-  return true;
 }
 
 void fvkVolumeData::UpdateInfo() {

@@ -23,6 +23,10 @@ public:
   fvkVolumeData& operator=(const fvkVolumeData&) = delete;
 
   bool ReadImageFile(const std::string& extension);
+  // Makes a copy of image, of the given scalar type, the volume's image:
+  // rescaled to unsigned short where rescale_to_unsigned_short can, else as
+  // it is. The information and default window and level follow the copy.
+  void KeepImageCopy(vtkImageData* image, int scalar_type);
   void UpdateInfo();
   void CenterSlices();
   void GetBoundsSize(double size[3]) const;

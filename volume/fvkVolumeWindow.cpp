@@ -113,19 +113,9 @@ fvkVolume* fvkVolumeWindow::AddRawVolume(const std::string& name, const std::str
     return nullptr;
   if (!read_raw_volume(volume->RawReader, volume->Path, voxel_type, size, spacing, origin))
     return FailAdd(volume);
-  vtkImageData* read = volume->RawReader->GetOutput();
-  vtkImageData* rescaled =
-      rescale_to_unsigned_short(read, read->GetScalarRange(), volume->RawReader->GetDataScalarType());
-  if (volume->ImageData)
-    volume->ImageData->Delete();
-  volume->ImageData = vtkImageData::New();
-  volume->ImageData->DeepCopy(rescaled ? rescaled : read);
-  if (rescaled)
-    rescaled->Delete();
+  volume->KeepImageCopy(volume->RawReader->GetOutput(), volume->RawReader->GetDataScalarType());
   volume->RawReader->Delete();
   volume->RawReader = nullptr;
-  volume->UpdateInfo();
-  volume->ComputeWindowLevel(1, volume->DefaultWindow, volume->DefaultLevel);
   return FinishAdd(volume);
 }
 
