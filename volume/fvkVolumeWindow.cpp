@@ -33,8 +33,7 @@ fvkVolumeWindow::fvkVolumeWindow(int width, int height)
   marker->EnabledOn();
   marker->InteractiveOff();
 
-  const double scene[6] = {-100, 100, -100, 100, -100, 100};
-  SceneBox.Update(scene);
+  SceneBox.Update(empty_scene_bounds);
   for (int i = 0; i < 6; ++i)
     SceneBox.FaceLabels.Texts[i]->SetText(scene_face_labels[i]);
   Renderer->AddActor(SceneBox.Actor);
