@@ -80,6 +80,7 @@ fvkMainWindow::fvkMainWindow(int, char**, int w, int h) : Fle_MainWindow(w, h) {
 fvkMainWindow::~fvkMainWindow() {
   if (Instance == this)
     Instance = nullptr;
+  DeleteMarkupManagers();
   DeleteWidgetsOutsideTheLayout();
   // Taken out of the central window, the box is no longer deleted with it.
   if (central_window->background && !central_window->background->parent()) {
@@ -294,6 +295,7 @@ void fvkMainWindow::CreateViews() {
   central_window->end();
   Fl_Group::current(nullptr);
   LayoutOnlyWidgets = {AxialSlider, CoronalSlider, SagittalSlider, UpperRow, SliceRow, ViewColumn};
+  CreateMarkupManagers();
 }
 
 void fvkMainWindow::CreateUpperRowViews() {
