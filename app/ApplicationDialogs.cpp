@@ -160,6 +160,13 @@ void show_dialog(Fle_Dialog& dialog, ColumnMargins content, ColumnMargins bar) {
   center_on_work_area(dialog);
 }
 
+// The OK and Cancel bar of the field dialogs, then the modal run.
+int ask_ok_or_cancel(Fle_Dialog* dialog) {
+  add_buttons(*dialog, "OK", "Cancel", interface_color());
+  show_dialog(*dialog, field_rows, plain_bar);
+  return run_dialog(dialog);
+}
+
 struct SpinnerRows {
   std::vector<Fl_Spinner*> spinners;
 
@@ -230,9 +237,7 @@ int value_dialog(const char* title, const char* label, double& value, double min
   slider->user_data = data;
   slider->slider->when(FL_WHEN_CHANGED);
 
-  add_buttons(*dialog, "OK", "Cancel", interface_color());
-  show_dialog(*dialog, field_rows, plain_bar);
-  if (!run_dialog(dialog))
+  if (!ask_ok_or_cancel(dialog))
     return 0;
   value = slider->slider->value();
   return 1;
@@ -242,9 +247,7 @@ int update_rate_dialog(double& rate, double minimum, double maximum, double step
   Fle_Dialog* dialog = new_dialog(300, 120, "Rendering Update Rat");
   SpinnerRows rows;
   rows.add(*dialog, "Rate: ", 168, rate, minimum, maximum, step, FL_FLAT_BOX);
-  add_buttons(*dialog, "OK", "Cancel", interface_color());
-  show_dialog(*dialog, field_rows, plain_bar);
-  if (!run_dialog(dialog))
+  if (!ask_ok_or_cancel(dialog))
     return 0;
   rate = rows.spinners[0]->value();
   return 1;
@@ -259,9 +262,7 @@ int spinner_dialog(int w, int h, const char* title, const std::vector<std::strin
       {labels.size(), values.size(), minimums.size(), maximums.size(), steps.size()});
   for (size_t i = 0; i < count; ++i)
     rows.add(*dialog, labels[i], w - 132, values[i], minimums[i], maximums[i], steps[i]);
-  add_buttons(*dialog, "OK", "Cancel", interface_color());
-  show_dialog(*dialog, field_rows, plain_bar);
-  if (!run_dialog(dialog))
+  if (!ask_ok_or_cancel(dialog))
     return 0;
   rows.read_into(values);
   return 1;
@@ -292,9 +293,7 @@ int volume_properties_dialog(const std::vector<std::string>& labels,
     row->end();
   }
 
-  add_buttons(*dialog, "OK", "Cancel", interface_color());
-  show_dialog(*dialog, field_rows, plain_bar);
-  if (!run_dialog(dialog))
+  if (!ask_ok_or_cancel(dialog))
     return 0;
   rows.read_into(values);
   for (size_t i = 0; i < lists.size(); ++i) {
@@ -319,9 +318,7 @@ int label_dialog(std::string& label) {
   field->value(label.c_str());
   row->end();
 
-  add_buttons(*dialog, "OK", "Cancel", interface_color());
-  show_dialog(*dialog, field_rows, plain_bar);
-  if (!run_dialog(dialog))
+  if (!ask_ok_or_cancel(dialog))
     return 0;
   label = field->value();
   return 1;
@@ -336,9 +333,7 @@ int axis_dialog(const std::vector<std::string>& items, int& index) {
   list->tooltip("Select the scan direction axis");
   row->end();
 
-  add_buttons(*dialog, "OK", "Cancel", interface_color());
-  show_dialog(*dialog, field_rows, plain_bar);
-  if (!run_dialog(dialog))
+  if (!ask_ok_or_cancel(dialog))
     return 0;
   index = list->value();
   return 1;

@@ -1,6 +1,7 @@
 #include "Fle_MessageBox.h"
 
 #include "Fle_ApplicationIcon.h"
+#include "Fle_Dialog.h"
 #include "Fle_Window.h"
 
 #include <FL/Fl.H>
@@ -79,12 +80,8 @@ Fle_MessageBox::~Fle_MessageBox() {
   forget_current_group_inside(this);
 }
 
-void Fle_MessageBox::ok_callback(Fl_Widget*, void* data) {
-  auto* box = static_cast<Fl_Window*>(data);
-  if (!box)
-    return;
-  box->hide();
-  Fl::delete_widget(box);
+void Fle_MessageBox::ok_callback(Fl_Widget* widget, void* data) {
+  Fle_Dialog::close_callback(widget, data);
 }
 
 void show_message_box(const char* text) {
