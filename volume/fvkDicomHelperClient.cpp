@@ -1,5 +1,6 @@
 #include "fvkDicomHelperClient.h"
 
+#include "DicomImageGeometry.h"
 #include "fvkDicomHelperChannel.h"
 #include "fvkDicomLoader.h"
 #include "fvkSharedVoxelContainer.h"
@@ -159,13 +160,7 @@ bool receive_volume(fvkDicomLoader& loader, uint64_t size, int fd, int voxels) {
   if (!container->Map(voxels, count))
     return false;
 
-  auto image = DicomImage::New();
-  DicomImage::RegionType region;
-  region.SetSize(extent);
-  image->SetRegions(region);
-  image->SetSpacing(spacing);
-  image->SetOrigin(origin);
-  image->SetDirection(direction);
+  auto image = new_image_of_geometry<DicomImage>(extent, spacing, origin, direction);
   image->SetPixelContainer(container);
   loader.Image = image;
   return true;

@@ -1,5 +1,7 @@
 #include "fvkDicomSeriesVoxels.h"
 
+#include "DicomImageGeometry.h"
+
 #include <itkGDCMImageIO.h>
 #include <itkImageFileReader.h>
 
@@ -351,13 +353,7 @@ DicomImage::Pointer fvkDicomSeriesVoxels::RescaleToUnsignedShort(unsigned short*
     scale = 65535.0 / static_cast<double>(maximum);
   const double shift = 0.0 - static_cast<double>(minimum) * scale;
 
-  auto output = DicomImage::New();
-  DicomImage::RegionType region;
-  region.SetSize(Size);
-  output->SetRegions(region);
-  output->SetSpacing(Spacing);
-  output->SetOrigin(Origin);
-  output->SetDirection(Direction);
+  auto output = new_image_of_geometry<DicomImage>(Size, Spacing, Origin, Direction);
   const size_t per_slice = Size[0] * Size[1];
   if (target) {
     output->GetPixelContainer()->SetImportPointer(target, per_slice * Size[2], false);
@@ -382,13 +378,7 @@ DicomImage::Pointer fvkDicomSeriesVoxels::RescaleToUnsignedShort(unsigned short*
 DicomFloatImage::Pointer fvkDicomSeriesVoxels::AsFloatImage() const {
   if (Slices.empty() || Size[2] != Slices.size())
     return nullptr;
-  auto image = DicomFloatImage::New();
-  DicomFloatImage::RegionType region;
-  region.SetSize(Size);
-  image->SetRegions(region);
-  image->SetSpacing(Spacing);
-  image->SetOrigin(Origin);
-  image->SetDirection(Direction);
+  auto image = new_image_of_geometry<DicomFloatImage>(Size, Spacing, Origin, Direction);
   image->Allocate(false);
   const size_t per_slice = Size[0] * Size[1];
   for (size_t k = 0; k < Slices.size(); ++k) {
