@@ -30,25 +30,28 @@ void apply_look(Fl_Widget& part) {
 std::string text_of(int value, double) { return std::to_string(value); }
 std::string text_of(double value, double step) { return value_text_for_step(value, step); }
 
+// The number at the start of the text, 0 when there is none.
+template <class Parsed>
+Parsed scan_number(const char* text, const char* format) {
+  Parsed number = 0;
+  if (!text || std::sscanf(text, format, &number) != 1)
+    return 0;
+  return number;
+}
+
 template <class Number>
 Number read_number(const char* text);
 
 template <>
 int read_number<int>(const char* text) {
-  int number = 0;
-  if (!text || std::sscanf(text, "%d", &number) != 1)
-    return 0;
-  return number;
+  return scan_number<int>(text, "%d");
 }
 
 // Read as the single-precision number a user typed, so that 0.1 reports
 // 0.1f widened, not the double nearest to 0.1.
 template <>
 double read_number<double>(const char* text) {
-  float number = 0;
-  if (!text || std::sscanf(text, "%f", &number) != 1)
-    return 0;
-  return number;
+  return scan_number<float>(text, "%f");
 }
 
 } // namespace
