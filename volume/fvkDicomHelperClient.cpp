@@ -1,6 +1,5 @@
 #include "fvkDicomHelperClient.h"
 
-#include "DicomImageGeometry.h"
 #include "fvkDicomHelperChannel.h"
 #include "fvkDicomLoader.h"
 #include "fvkSharedVoxelContainer.h"
@@ -160,7 +159,13 @@ bool receive_volume(fvkDicomLoader& loader, uint64_t size, int fd, int voxels) {
   if (!container->Map(voxels, count))
     return false;
 
-  auto image = new_image_of_geometry<DicomImage>(extent, spacing, origin, direction);
+  auto image = DicomImage::New();
+  DicomImage::RegionType region;
+  region.SetSize(extent);
+  image->SetRegions(region);
+  image->SetSpacing(spacing);
+  image->SetOrigin(origin);
+  image->SetDirection(direction);
   image->SetPixelContainer(container);
   loader.Image = image;
   return true;

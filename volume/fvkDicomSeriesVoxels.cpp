@@ -1,7 +1,5 @@
 #include "fvkDicomSeriesVoxels.h"
 
-#include "DicomImageGeometry.h"
-
 #include <itkGDCMImageIO.h>
 #include <itkImageFileReader.h>
 
@@ -353,7 +351,13 @@ DicomImage::Pointer fvkDicomSeriesVoxels::RescaleToUnsignedShort(unsigned short*
     scale = 65535.0 / static_cast<double>(maximum);
   const double shift = 0.0 - static_cast<double>(minimum) * scale;
 
-  auto output = new_image_of_geometry<DicomImage>(Size, Spacing, Origin, Direction);
+  auto output = DicomImage::New();
+  DicomImage::RegionType region;
+  region.SetSize(Size);
+  output->SetRegions(region);
+  output->SetSpacing(Spacing);
+  output->SetOrigin(Origin);
+  output->SetDirection(Direction);
   const size_t per_slice = Size[0] * Size[1];
   if (target) {
     output->GetPixelContainer()->SetImportPointer(target, per_slice * Size[2], false);
@@ -378,7 +382,13 @@ DicomImage::Pointer fvkDicomSeriesVoxels::RescaleToUnsignedShort(unsigned short*
 DicomFloatImage::Pointer fvkDicomSeriesVoxels::AsFloatImage() const {
   if (Slices.empty() || Size[2] != Slices.size())
     return nullptr;
-  auto image = new_image_of_geometry<DicomFloatImage>(Size, Spacing, Origin, Direction);
+  auto image = DicomFloatImage::New();
+  DicomFloatImage::RegionType region;
+  region.SetSize(Size);
+  image->SetRegions(region);
+  image->SetSpacing(Spacing);
+  image->SetOrigin(Origin);
+  image->SetDirection(Direction);
   image->Allocate(false);
   const size_t per_slice = Size[0] * Size[1];
   for (size_t k = 0; k < Slices.size(); ++k) {
