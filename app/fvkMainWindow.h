@@ -145,6 +145,8 @@ private:
   void CreateUpperRowViews();
   void CreateSliceRowViews();
   Fl_Value_Slider* CreateSliceSlider(int h, const char* tooltip);
+  // The window owns its three views; they go before the widget tree.
+  void DeleteViews();
   void DeleteWidgetsOutsideTheLayout();
   // The sliders and layout containers built with the views: a layout may
   // leave them outside the widget tree, which then does not delete them.

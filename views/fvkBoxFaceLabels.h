@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vtkSmartPointer.h>
+
 #include <vector>
 
 class vtkBoundingBox;
@@ -14,7 +16,6 @@ namespace TVX {
 class fvkBoxFaceLabels {
 public:
   fvkBoxFaceLabels(double r, double g, double b);
-  ~fvkBoxFaceLabels();
   fvkBoxFaceLabels(const fvkBoxFaceLabels&) = delete;
   fvkBoxFaceLabels& operator=(const fvkBoxFaceLabels&) = delete;
 
@@ -22,8 +23,8 @@ public:
   // order of Followers whatever text a label carries.
   void Place(const vtkBoundingBox& box);
 
-  std::vector<vtkVectorText*> Texts;
-  std::vector<vtkFollower*> Followers;
+  std::vector<vtkSmartPointer<vtkVectorText>> Texts;
+  std::vector<vtkSmartPointer<vtkFollower>> Followers;
   // Label size as a fraction of the box diagonal.
   double TextScale = 0.03;
 };

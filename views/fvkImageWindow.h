@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vtkSmartPointer.h>
+
 class vtkFlRenderWindowInteractor;
 
 namespace TVX {
@@ -17,8 +19,10 @@ public:
   fvkImageWindow(const fvkImageWindow&) = delete;
   fvkImageWindow& operator=(const fvkImageWindow&) = delete;
 
-  fvkResliceImageViewer* Viewer = nullptr;
-  vtkFlRenderWindowInteractor* Interactor = nullptr;
+  vtkSmartPointer<fvkResliceImageViewer> Viewer;
+  // Also a widget of its FLTK group, out of which it takes itself when VTK's
+  // last reference goes.
+  vtkSmartPointer<vtkFlRenderWindowInteractor> Interactor;
 };
 
 } // namespace TVX

@@ -3,6 +3,8 @@
 #include "fvkAxesCubeActor.h"
 #include "fvkBoundingBox.h"
 
+#include <vtkSmartPointer.h>
+
 class vtkFlRenderWindowInteractor;
 class vtkInteractorStyleTrackballCamera;
 class vtkLegendScaleActor;
@@ -35,11 +37,13 @@ public:
   void SetCameraView(vtkTransform* transform, double margin);
   void FitBoundingBoxToScene();
 
-  vtkRenderer* Renderer = nullptr;
-  vtkRenderWindow* RenderWindow = nullptr;
-  vtkFlRenderWindowInteractor* Interactor = nullptr;
-  vtkInteractorStyleTrackballCamera* Style = nullptr;
-  vtkLegendScaleActor* Ruler = nullptr;
+  vtkSmartPointer<vtkRenderer> Renderer;
+  vtkSmartPointer<vtkRenderWindow> RenderWindow;
+  // Also a widget of its FLTK group, out of which it takes itself when VTK's
+  // last reference goes.
+  vtkSmartPointer<vtkFlRenderWindowInteractor> Interactor;
+  vtkSmartPointer<vtkInteractorStyleTrackballCamera> Style;
+  vtkSmartPointer<vtkLegendScaleActor> Ruler;
   fvkAxesCubeActor AxesMarker;
   fvkBoundingBox SceneBox;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vtkSmartPointer.h>
+
 #include <string>
 
 class vtkImageData;
@@ -51,8 +53,8 @@ public:
   fvkSliceWindow* Sagittal = nullptr;
   fvkSliceWindow* Coronal = nullptr;
   fvkSliceWindow* Axial = nullptr;
-  vtkImageData* SourceImage = nullptr;
-  fvkResliceCursorCallback* Callback = nullptr;
+  vtkSmartPointer<vtkImageData> SourceImage;
+  vtkSmartPointer<fvkResliceCursorCallback> Callback;
   int Oblique = 0;
 
 private:

@@ -89,6 +89,10 @@ struct SliceViewsFixture : ::testing::Test {
       *slider = new Fl_Value_Slider(0, 0, 22, view_size);
 
     host = std::make_unique<Fl_Double_Window>(4 * view_size, view_size, "views");
+    // The main window's own views stand aside while these take their place;
+    // they are handed back for the main window to delete.
+    main_volume_view = main->VolumeWindow;
+    main_views = main->SliceViews;
     volume_view = new fvkVolumeWindow(view_size, view_size);
     main->VolumeWindow = volume_view;
     views = new fvkSliceViews;
@@ -105,6 +109,8 @@ struct SliceViewsFixture : ::testing::Test {
   }
 
   void TearDown() override {
+    main->VolumeWindow = main_volume_view;
+    main->SliceViews = main_views;
     delete views;
     delete volume_view;
     host.reset();
@@ -196,6 +202,8 @@ struct SliceViewsFixture : ::testing::Test {
   std::unique_ptr<Fl_Double_Window> host;
   fvkVolumeWindow* volume_view = nullptr;
   fvkSliceViews* views = nullptr;
+  fvkVolumeWindow* main_volume_view = nullptr;
+  fvkSliceViews* main_views = nullptr;
 };
 
 double plane_position(fvkVolume* volume, int axis) {
