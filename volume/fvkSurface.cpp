@@ -3,7 +3,6 @@
 #include "ClipPlanes.h"
 #include "Fle_Strings.h"
 #include "MeshReaders.h"
-#include "ToLower.h"
 
 #include <vtkActor.h>
 #include <vtkLODActor.h>
