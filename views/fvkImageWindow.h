@@ -1,12 +1,12 @@
 #pragma once
 
+// Complete types: callers hand the members on as plain pointers.
+#include "fvkResliceImageViewer.h"
+#include "vtkFlRenderWindowInteractor.h"
+
 #include <vtkSmartPointer.h>
 
-class vtkFlRenderWindowInteractor;
-
 namespace TVX {
-
-class fvkResliceImageViewer;
 
 // An image view: a reslice image viewer shown through the program's
 // FLTK-hosted interactor, named after the view so the observers can tell the

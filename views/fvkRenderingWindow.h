@@ -3,13 +3,15 @@
 #include "fvkAxesCubeActor.h"
 #include "fvkBoundingBox.h"
 
+#include "vtkFlRenderWindowInteractor.h"
+
+// Complete types: callers hand the members on as plain pointers.
+#include <vtkRenderWindow.h>
+#include <vtkRenderer.h>
 #include <vtkSmartPointer.h>
 
-class vtkFlRenderWindowInteractor;
 class vtkInteractorStyleTrackballCamera;
 class vtkLegendScaleActor;
-class vtkRenderWindow;
-class vtkRenderer;
 class vtkTransform;
 
 namespace TVX {

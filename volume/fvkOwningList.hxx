@@ -5,6 +5,7 @@
 #include "fvkOwningList.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace TVX {
 

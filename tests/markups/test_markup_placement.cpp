@@ -140,7 +140,7 @@ struct MarkupViews : ::testing::Test {
     return view == Volume ? *volume_view->Interactor : *views->GetView(view)->Interactor;
   }
   vtkRenderer* renderer(int view) {
-    return view == Volume ? volume_view->Renderer : views->GetView(view)->Viewer->GetRenderer();
+    return view == Volume ? volume_view->Renderer.Get() : views->GetView(view)->Viewer->GetRenderer();
   }
 
   // The CT, alone selected, in the three slice views and the volume view.
