@@ -37,6 +37,8 @@ public:
   // 1 shows the labels in the renderer, 0 takes them out; other flags do
   // nothing.
   void ShowLabels(vtkRenderer* renderer, int flag);
+  // Takes the outline and its labels out of the renderer, hidden.
+  void TakeOutOf(vtkRenderer* renderer);
 
   vtkSmartPointer<vtkTransform> Transform;
   vtkSmartPointer<vtkTransformPolyDataFilter> TransformFilter;
