@@ -73,5 +73,8 @@ void fvkAngleWidget3DManagerCallback::Execute(vtkObject* caller, unsigned long e
   default:
     break;
   }
-  Manager->Render();
+  if (eventId == vtkCommand::InteractionEvent)
+    Manager->RenderDuringDrag();
+  else
+    Manager->Render();
 }

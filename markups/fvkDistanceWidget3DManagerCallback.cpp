@@ -74,5 +74,8 @@ void fvkDistanceWidget3DManagerCallback::Execute(vtkObject* caller, unsigned lon
   default:
     break;
   }
-  Manager->Render();
+  if (eventId == vtkCommand::InteractionEvent)
+    Manager->RenderDuringDrag();
+  else
+    Manager->Render();
 }

@@ -52,5 +52,8 @@ void fvkFiducialWidgetManagerCallback::Execute(vtkObject* caller, unsigned long 
   default:
     break;
   }
-  Manager->Render();
+  if (eventId == vtkCommand::InteractionEvent)
+    Manager->RenderDuringDrag();
+  else
+    Manager->Render();
 }

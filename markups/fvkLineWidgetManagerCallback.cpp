@@ -78,5 +78,8 @@ void fvkLineWidgetManagerCallback::Execute(vtkObject* caller, unsigned long even
   default:
     break;
   }
-  Manager->Render();
+  if (eventId == vtkCommand::InteractionEvent)
+    Manager->RenderDuringDrag();
+  else
+    Manager->Render();
 }
