@@ -5,6 +5,7 @@
 //   markup_bench DICOM_FOLDER [--moves N] [--screenshot-hold SECONDS]
 // Prints one line per figure and a final "BENCH" line:
 //   BENCH moves=N median=S slowest=S
+#include "BenchKit.h"
 #include "fvkDistanceWidget3DManager.h"
 #include "fvkMarkupHost.h"
 #include "fvkResliceImageViewer.h"
@@ -43,65 +44,9 @@
 #include <vector>
 
 using namespace TVX;
+using namespace TVX::bench;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double seconds_since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// Counts the frames each render window has finished and the time spent
-// rendering in each.
-struct FrameCounter {
-  struct Window {
-    int frames = 0;
-    double seconds = 0;
-    Clock::time_point started;
-  };
-  static void on_event(vtkObject*, unsigned long event, void* client, void*) {
-    auto* window = static_cast<Window*>(client);
-    if (event == vtkCommand::StartEvent) {
-      window->started = Clock::now();
-      return;
-    }
-    ++window->frames;
-    window->seconds += seconds_since(window->started);
-  }
-  void watch(vtkRenderWindow* window, int index) {
-    vtkCallbackCommand* command = vtkCallbackCommand::New();
-    command->SetCallback(on_event);
-    command->SetClientData(&windows[index]);
-    window->AddObserver(vtkCommand::StartEvent, command);
-    window->AddObserver(vtkCommand::EndEvent, command);
-    command->Delete();
-  }
-  std::array<int, 4> frames() const {
-    return {windows[0].frames, windows[1].frames, windows[2].frames, windows[3].frames};
-  }
-  std::array<Window, 4> windows{};
-};
-
-bool wait_until(const std::function<bool()>& done, double limit) {
-  const auto start = Clock::now();
-  while (!done()) {
-    if (seconds_since(start) > limit)
-      return false;
-    Fl::wait(0.001);
-  }
-  return true;
-}
-
-void send_mouse(Fl_Widget& widget, int event, int x, int y) {
-  Fl::e_x = x;
-  Fl::e_y = y;
-  Fl::e_x_root = widget.x() + x;
-  Fl::e_y_root = widget.y() + y;
-  Fl::e_keysym = FL_Button + FL_LEFT_MOUSE;
-  Fl::e_state = (event == FL_RELEASE || event == FL_MOVE) ? 0 : FL_BUTTON1;
-  widget.handle(event);
-}
 
 // The volume view's renderer for the crosshair, the CT's bounds for its arms.
 struct BenchHost : fvkMarkupHost {
@@ -243,14 +188,7 @@ int main(int argc, char** argv) {
     const std::array<int, 4> before = counter.frames();
     const auto start = Clock::now();
     send_mouse(axial, FL_DRAG, x0 + move * 2, y0 + move);
-    const bool rendered = wait_until(
-        [&] {
-          for (int i = 0; i < 4; ++i)
-            if (counter.windows[i].frames == before[i])
-              return false;
-          return true;
-        },
-        30);
+    const bool rendered = wait_until([&] { return counter.all_rendered_since(before); }, 30);
     times.push_back(seconds_since(start));
     if (!rendered) {
       std::cerr << "move " << move << ": a view did not render\n";
@@ -263,17 +201,14 @@ int main(int argc, char** argv) {
   ruler->Get<fvkDistanceWidget3D>(3)->GetDistanceRepresentation()->GetPoint2WorldPosition(moved);
   std::printf("end point in the volume view: (%.1f, %.1f, %.1f) from (%.1f, %.1f, %.1f)\n",
               moved[0], moved[1], moved[2], p2[0], p2[1], p2[2]);
-  std::vector<double> sorted = times;
-  std::sort(sorted.begin(), sorted.end());
-  const double median = sorted.size() % 2
-                            ? sorted[sorted.size() / 2]
-                            : (sorted[sorted.size() / 2 - 1] + sorted[sorted.size() / 2]) / 2;
+  const double middle = median(times);
+  const double slowest = *std::max_element(times.begin(), times.end());
   const char* names[4] = {"sagittal", "coronal", "axial", "volume"};
   for (int i = 0; i < 4; ++i)
     std::printf("%s view: %d frames, %.4f s per frame\n", names[i], counter.windows[i].frames,
                 counter.windows[i].frames ? counter.windows[i].seconds / counter.windows[i].frames
                                           : 0.0);
-  std::printf("BENCH moves=%d median=%.4f slowest=%.4f\n", moves, median, sorted.back());
+  std::printf("BENCH moves=%d median=%.4f slowest=%.4f\n", moves, middle, slowest);
   std::fflush(stdout);
 
   if (hold > 0) {

@@ -52,8 +52,5 @@ void fvkFiducialWidgetManagerCallback::Execute(vtkObject* caller, unsigned long 
   default:
     break;
   }
-  if (eventId == vtkCommand::InteractionEvent)
-    Manager->RenderDuringDrag();
-  else
-    Manager->Render();
+  RenderViews(*Manager, eventId);
 }

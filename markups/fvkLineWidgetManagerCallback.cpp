@@ -78,8 +78,5 @@ void fvkLineWidgetManagerCallback::Execute(vtkObject* caller, unsigned long even
   default:
     break;
   }
-  if (eventId == vtkCommand::InteractionEvent)
-    Manager->RenderDuringDrag();
-  else
-    Manager->Render();
+  RenderViews(*Manager, eventId);
 }
