@@ -20,6 +20,7 @@ class Fl_Widget;
 namespace TVX {
 
 class Fle_Box;
+class Fle_Button;
 class Fle_HLayout;
 class Fle_InputSlider;
 class Fle_Tree;
@@ -150,6 +151,7 @@ public:
   Fle_InputSlider* IsoSlider = nullptr;
   Fle_InputSlider* TransparencySlider = nullptr;
   Fl_Check_Button* PreviewCheck = nullptr;
+  Fle_Button* ExtractButton = nullptr;
   Fl_Value_Slider* SagittalSlider = nullptr;
   Fl_Value_Slider* CoronalSlider = nullptr;
   Fl_Value_Slider* AxialSlider = nullptr;

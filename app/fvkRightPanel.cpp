@@ -219,19 +219,19 @@ void fvkMainWindow::CreateSurfaceExtractionRow(int w) {
   PreviewCheck->tooltip(
       "If it is checked, the live preview of\nthe extractable iso-surface can be visualized.");
 
-  auto* extract = new Fle_Button(0, 0, 160, 22, "Extract Surface");
-  extract->type(FL_NORMAL_BUTTON);
-  extract->toggle = false;
-  extract->state = false;
-  extract->clear_visible_focus();
-  extract->box(FL_ENGRAVED_BOX);
-  extract->color(ui_color);
-  extract->selection_color(ui_color);
-  extract->labelcolor(to_fl_color(highlight));
-  extract->labelsize(14);
-  extract->labelfont(FL_HELVETICA_BOLD);
-  extract->user_data(this);
-  extract->tooltip(
+  ExtractButton = new Fle_Button(0, 0, 160, 22, "Extract Surface");
+  ExtractButton->type(FL_NORMAL_BUTTON);
+  ExtractButton->toggle = false;
+  ExtractButton->state = false;
+  ExtractButton->clear_visible_focus();
+  ExtractButton->box(FL_ENGRAVED_BOX);
+  ExtractButton->color(ui_color);
+  ExtractButton->selection_color(ui_color);
+  ExtractButton->labelcolor(to_fl_color(highlight));
+  ExtractButton->labelsize(14);
+  ExtractButton->labelfont(FL_HELVETICA_BOLD);
+  ExtractButton->user_data(this);
+  ExtractButton->tooltip(
       "Click to extract the iso-surface from the\nvolume, and display into the surface view.");
   row->end();
 }

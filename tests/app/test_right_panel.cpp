@@ -1,6 +1,7 @@
 // The right-hand panel, the status readouts and the panel's sync with the
 // current volume.
 #include "Fle_Box.h"
+#include "Fle_Button.h"
 #include "Fle_InputSlider.h"
 #include "Fle_StatusBar.h"
 #include "Fle_ToolBar.h"
@@ -113,9 +114,10 @@ TEST_F(RightPanelTest, StartsWithTheTreeAndEveryControlAtItsStartValue) {
 
   ASSERT_NE(window.PreviewCheck, nullptr);
   EXPECT_FALSE(window.PreviewCheck->value());
-  Fl_Widget* extract = window.PreviewCheck->parent()->child(2);
-  EXPECT_STREQ(extract->label(), "Extract Surface");
-  EXPECT_EQ(extract->user_data(), &window);
+  ASSERT_NE(window.ExtractButton, nullptr);
+  EXPECT_EQ(window.ExtractButton->parent(), window.PreviewCheck->parent());
+  EXPECT_STREQ(window.ExtractButton->label(), "Extract Surface");
+  EXPECT_EQ(window.ExtractButton->user_data(), &window);
 }
 
 TEST_F(RightPanelTest, ReadoutsShowTheirTextsUntilTheNextOneAndOutliveMessages) {
