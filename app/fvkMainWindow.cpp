@@ -55,6 +55,7 @@ fvkMainWindow::fvkMainWindow(int, char**, int w, int h) : Fle_MainWindow(w, h) {
 
   CreateMenuBar();
   CreateStatusBar();
+  CreateRightBar();
 
   margin_left = 0;
   margin_right = 0;
@@ -150,17 +151,12 @@ void fvkMainWindow::CreateMenuBar() {
   menu_bar->show();
 }
 
-// A readout box of the status bar: flat, in the bar's colour, small white
-// text on the left.
+// A box of the status bar: in the bar's colour, small white text on the left.
 static Fle_Box* make_status_box(int w, int h, const Rgb& color) {
-  auto* box = new Fle_Box(0, 0, w, h);
-  box->box(FL_FLAT_BOX);
+  Fle_Box* box = make_label_box(w, h, "");
   box->color(to_fl_color(color));
   box->text_color = FL_WHITE;
   box->text_size = 11;
-  box->text_align = FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_TEXT_OVER_IMAGE | FL_ALIGN_CLIP |
-                    FL_ALIGN_WRAP;
-  box->fit_to_text = false;
   return box;
 }
 
@@ -182,10 +178,12 @@ void fvkMainWindow::CreateStatusBar() {
   row->begin_left();
   status_bar->message_box = make_status_box(600, 41, UiColor);
   status_bar->default_text.clear();
+  // Wide enough in DejaVu Sans, which stands in for the narrower "Segoe UI",
+  // for four-digit coordinates and a six-digit window on one line.
   row->begin_right();
-  CoordinateBox = make_status_box(220, 41, UiColor);
+  CoordinateBox = make_status_box(230, 41, UiColor);
   row->begin_right();
-  WindowLevelBox = make_status_box(185, 41, UiColor);
+  WindowLevelBox = make_status_box(215, 41, UiColor);
   row->end();
   Fl_Group::current(nullptr);
   status_bar->show();

@@ -155,10 +155,13 @@ TEST_F(OnScreenMainWindowTest, StartsOnAnEmptyStoreAtTheWorkAreaWithItsTitleAndB
   EXPECT_TRUE(window.status_bar->visible());
   EXPECT_FALSE(window.top_bar->visible());
   EXPECT_FALSE(window.left_bar->visible());
+  EXPECT_TRUE(window.right_bar->visible());
   EXPECT_EQ(window.margin_top, 1);
   EXPECT_EQ(window.margin_bottom, 1);
-  // The central area lies between the menu bar and the status bar.
-  EXPECT_EQ(geometry(*window.central_window), (Geometry{0, 26, window.w(), window.h() - 26 - 23}));
+  // The central area lies between the menu bar and the status bar, left of
+  // the panel.
+  EXPECT_EQ(geometry(*window.central_window),
+            (Geometry{0, 26, window.w() - 250, window.h() - 26 - 23}));
   EXPECT_EQ(window.color(), FL_BLACK);
   EXPECT_EQ(window.central_window->color(), FL_BLACK);
   EXPECT_EQ(window.central_window->find(window.central_window->background),
@@ -405,7 +408,9 @@ TEST_F(MainWindowTest, StatusBarShowsMessagesForTheirTimeAndKeepsEmptyReadouts) 
 
   window.status_bar->show_message("Failed to import!", 1);
   EXPECT_EQ(window.status_bar->message_box->text, "Failed to import!");
-  EXPECT_TRUE(run_until([&] { return window.status_bar->message_box->text.empty(); }, 3));
+  // Bounded well beyond the message's second: the first drawing of the views
+  // inside this wait takes seconds on a loaded machine.
+  EXPECT_TRUE(run_until([&] { return window.status_bar->message_box->text.empty(); }, 10));
 }
 
 // The window owns its views: once it goes, so does every render window and
