@@ -210,6 +210,8 @@ struct Series {
   bool surface;       // also extract a surface (series thick enough for one)
 };
 
+void PrintTo(const Series& series, std::ostream* out) { *out << series.name; }
+
 const Series every_series[] = {
     {"PhilipsAxialCt", "philips_ct_ax8", nullptr, true},
     {"GeTiltedAxialMr", "ge_mr_ax_obl20/volume", nullptr, false},
