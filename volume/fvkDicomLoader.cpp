@@ -66,47 +66,19 @@ std::string canonical_vendor(const std::string& vendor) {
   return "UNKNOWN";
 }
 
-void print_vendor_note(const std::string& canonical, const std::string& image_type) {
-  if (canonical == "SIEMENS")
+// Gives the vendor its canonical name and prints the maker's note.
+void name_vendor(std::string& vendor, const std::string& image_type) {
+  vendor = canonical_vendor(vendor);
+  if (vendor == "SIEMENS")
     std::cout << (contains_any(image_type, {"MOSAIC", "mosaic"}) ? "Siemens MOSAIC" : "Siemens SPLIT") << "\n";
-  else if (canonical == "UNKNOWN")
+  else if (vendor == "UNKNOWN")
     std::cout << "SV_UNKNOWN_VENDOR\n";
 }
 
-template <class ImageT>
-void print_direction(const ImageT* image) {
-  const auto& direction = image->GetDirection();
+void print_direction(const DicomImage::DirectionType& direction) {
   for (unsigned row = 0; row < 3; ++row)
     std::cout << direction[row][0] << " " << direction[row][1] << " " << direction[row][2] << "\n";
   std::cout << "\n";
-}
-
-// Every maker's volume is turned the same way: toward the patient's Right,
-// Anterior and Superior, the right-handed frame the views and their labels
-// are drawn in. (Vendor rules once left some volumes as stored and turned
-// others into a left-handed grid, which showed those patients mirrored.)
-template <class ImageT>
-typename ImageT::Pointer orient_by_vendor(typename ImageT::Pointer image, std::string& vendor,
-                                          const std::string& image_type) {
-  vendor = canonical_vendor(vendor);
-  print_vendor_note(vendor, image_type);
-  if (!image)
-    return image;
-  using Filter = itk::OrientImageFilter<ImageT, ImageT>;
-  auto filter = Filter::New();
-  filter->UseImageDirectionOn();
-  filter->SetDesiredCoordinateOrientation(ITK_COORDINATE_ORIENTATION_LPI);
-  filter->SetInput(image);
-  try {
-    filter->Update();
-  } catch (const itk::ExceptionObject& error) {
-    std::cerr << error << "\n";
-    return nullptr;
-  }
-  image = filter->GetOutput();
-  image->DisconnectPipeline();
-  print_direction(image.GetPointer());
-  return image;
 }
 
 // Image Orientation (Patient) as GDCM keeps it: text of six numbers.
@@ -199,10 +171,9 @@ bool fvkDicomLoader::LoadInProcess(const std::string& folder, const VoxelAllocat
     if (allocate)
       target = allocate(voxels.Size[0] * voxels.Size[1] * voxels.Size[2]);
     Image = voxels.RescaleToUnsignedShort(target, &turn);
-    vendor = canonical_vendor(vendor);
-    print_vendor_note(vendor, image_type);
+    name_vendor(vendor, image_type);
     if (Image)
-      print_direction(Image.GetPointer());
+      print_direction(Image->GetDirection());
   } else {
     Image = rescale_dicom_intensity(orient_image_by_vendor(Reader->GetOutput(), vendor, image_type));
   }
@@ -273,14 +244,29 @@ DicomSeriesReader::Pointer read_dicom_series(const fvkDicomLoader& loader) {
   return reader;
 }
 
+// Every maker's volume is turned the same way, toward the patient's Right,
+// Anterior and Superior: the right-handed frame the views and their labels
+// are drawn in. A rule per maker would leave some grids left-handed, and the
+// patients in them mirrored.
 DicomFloatImage::Pointer orient_image_by_vendor(DicomFloatImage::Pointer image, std::string& vendor,
                                                 const std::string& image_type) {
-  return orient_by_vendor<DicomFloatImage>(image, vendor, image_type);
-}
-
-DicomImage::Pointer orient_image_by_vendor(DicomImage::Pointer image, std::string& vendor,
-                                           const std::string& image_type) {
-  return orient_by_vendor<DicomImage>(image, vendor, image_type);
+  name_vendor(vendor, image_type);
+  if (!image)
+    return image;
+  auto filter = itk::OrientImageFilter<DicomFloatImage, DicomFloatImage>::New();
+  filter->UseImageDirectionOn();
+  filter->SetDesiredCoordinateOrientation(ITK_COORDINATE_ORIENTATION_LPI);
+  filter->SetInput(image);
+  try {
+    filter->Update();
+  } catch (const itk::ExceptionObject& error) {
+    std::cerr << error << "\n";
+    return nullptr;
+  }
+  image = filter->GetOutput();
+  image->DisconnectPipeline();
+  print_direction(image->GetDirection());
+  return image;
 }
 
 DicomImage::Pointer rescale_dicom_intensity(DicomFloatImage::Pointer image) {

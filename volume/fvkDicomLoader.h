@@ -68,10 +68,6 @@ DicomSeriesReader::Pointer read_dicom_series(const fvkDicomLoader& loader);
 // canonical name. Prints the vendor note and the resulting direction matrix.
 DicomFloatImage::Pointer orient_image_by_vendor(DicomFloatImage::Pointer image, std::string& vendor,
                                                 const std::string& image_type);
-// The same on the rescaled volume: orientation only moves voxels, and the
-// rescale maps each voxel alone, so the two orders give identical voxels.
-DicomImage::Pointer orient_image_by_vendor(DicomImage::Pointer image, std::string& vendor,
-                                           const std::string& image_type);
 
 DicomImage::Pointer rescale_dicom_intensity(DicomFloatImage::Pointer image);
 
