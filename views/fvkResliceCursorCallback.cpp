@@ -154,12 +154,12 @@ bool fvkResliceCursorCallback::OnWheel(vtkObject* caller, unsigned long event) {
   fvkResliceImageViewer* viewer = view->Viewer;
   const bool oblique = viewer->GetResliceMode() == vtkResliceImageViewer::RESLICE_OBLIQUE;
   const int step = forward ? 1 : -1;
-  const int index_step = axis == 1 ? -step : step;
   // An oblique view moves its cursor along its plane's normal, which points
   // toward the camera: the cursor steps the way the slice index does.
+  const int index_step = axis == 1 ? -step : step;
   const double* normal = viewer->GetResliceCursor()->GetPlane(axis)->GetNormal();
   viewer->IncrementSlice(oblique ? (normal[axis] < 0 ? -index_step : index_step) : step);
-  step_volume_slice(Volume, axis, index_step);
+  wheel_volume_slice(Volume, axis, forward);
 
   if (oblique) {
     update_cursor_planes(SliceViews);
