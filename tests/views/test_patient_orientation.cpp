@@ -4,7 +4,6 @@
 // screen edges, of every face label and cube face, and the place of an
 // extracted surface.
 #include "SliceViewCameras.h"
-#include "fvkDicomLoader.h"
 #include "fvkResliceImageViewer.h"
 #include "fvkSliceViews.h"
 #include "fvkSliceWindow.h"
@@ -121,6 +120,29 @@ HeaderSlice read_header_slice(const std::string& file) {
 double dot(const Vector& a, const Vector& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 Vector minus(const Vector& a, const Vector& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
 
+// A volume's voxel-to-patient mapping: VTK's world point w lies at the
+// patient point origin + direction (w - origin).
+struct PatientMapping {
+  Vector origin;
+  double direction[3][3];
+
+  Vector Patient(const Vector& world) const {
+    Vector p = origin;
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c)
+        p[r] += direction[r][c] * (world[c] - origin[c]);
+    return p;
+  }
+  Vector Turned(const Vector& world_direction) const {
+    Vector p{};
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c)
+        p[r] += direction[r][c] * world_direction[c];
+    return p;
+  }
+  char Side(const Vector& world_direction) const { return patient_side(Turned(world_direction)); }
+};
+
 // The series as its headers tell it, with its voxels rescaled to 0..65535
 // as the loader rescales them.
 struct HeaderSeries {
@@ -139,6 +161,28 @@ struct HeaderSeries {
         minimum = std::min(minimum, value);
         maximum = std::max(maximum, value);
       }
+  }
+
+  // The mapping of the series' grid turned toward the patient's (Right,
+  // Anterior, Superior), worked out from the headers: each of those sides
+  // takes the header axis (along a row, down a column, across the slices)
+  // that points most toward it, and the sign that makes it point there.
+  PatientMapping TurnedMapping(const double origin[3]) const {
+    const HeaderSlice& first = slices.front();
+    const Vector axes[3] = {first.row, first.column, normal};
+    static const Vector sides[3] = {{-1, 0, 0}, {0, -1, 0}, {0, 0, 1}};
+    PatientMapping mapping;
+    for (int t = 0; t < 3; ++t) {
+      int best = 0;
+      for (int a = 1; a < 3; ++a)
+        if (std::abs(dot(axes[a], sides[t])) > std::abs(dot(axes[best], sides[t])))
+          best = a;
+      const double sign = dot(axes[best], sides[t]) > 0 ? 1 : -1;
+      for (int r = 0; r < 3; ++r)
+        mapping.direction[r][t] = sign * axes[best][r];
+      mapping.origin[t] = origin[t];
+    }
+    return mapping;
   }
 
   // The rescaled value at a patient point, or -1 where no voxel centre is.
@@ -268,29 +312,6 @@ struct PatientOrientation : ::testing::TestWithParam<Series> {
   fvkSliceViews* views = nullptr;
 };
 
-// The loaded volume's voxel-to-patient mapping: VTK's world point w lies at
-// the patient point Origin + Direction (w - Origin).
-struct PatientMapping {
-  Vector origin;
-  double direction[3][3];
-
-  Vector Patient(const Vector& world) const {
-    Vector p = origin;
-    for (int r = 0; r < 3; ++r)
-      for (int c = 0; c < 3; ++c)
-        p[r] += direction[r][c] * (world[c] - origin[c]);
-    return p;
-  }
-  Vector Turned(const Vector& world_direction) const {
-    Vector p{};
-    for (int r = 0; r < 3; ++r)
-      for (int c = 0; c < 3; ++c)
-        p[r] += direction[r][c] * world_direction[c];
-    return p;
-  }
-  char Side(const Vector& world_direction) const { return patient_side(Turned(world_direction)); }
-};
-
 // The screen's right and up in world directions, through the view's camera.
 void screen_axes(vtkCamera* camera, Vector& right, Vector& up) {
   double forward[3];
@@ -316,25 +337,16 @@ TEST_P(PatientOrientation, ShowsThePatientTheRightWayRound) {
       folder = copy.path();
     }
 
-    fvkDicomLoader loader;
     ::testing::internal::CaptureStdout();
-    const bool loaded = loader.Load(folder);
     fvkVolume* volume = volume_view->AddDicomVolume(c.name, folder);
     ::testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(loaded && volume);
-    PatientMapping mapping;
-    for (int r = 0; r < 3; ++r) {
-      mapping.origin[r] = loader.Image->GetOrigin()[r];
-      for (int col = 0; col < 3; ++col)
-        mapping.direction[r][col] = loader.Image->GetDirection()[r][col];
-    }
+    ASSERT_TRUE(volume);
     vtkImageData* image = volume->ImageData;
-    for (int j = 0; j < 3; ++j)
-      EXPECT_DOUBLE_EQ(mapping.origin[j], image->GetOrigin()[j]);
 
-    // The voxels the views draw are at the patient points the headers give
-    // them, and the mapping is no mirror.
-    const HeaderSeries series(loader.FileNames);
+    // The voxels the views draw lie at the patient points the headers give
+    // them, along (Right, Anterior, Superior), and the mapping is no mirror.
+    const HeaderSeries series(volume->DicomLoader.FileNames);
+    const PatientMapping mapping = series.TurnedMapping(image->GetOrigin());
     int dims[3];
     image->GetDimensions(dims);
     int compared = 0, distinct = 0;
