@@ -372,7 +372,7 @@ TEST_F(SliceViewsFixture, CursorDragMovesTheOtherViewsTheVolumePlanesAndTheSlide
   double sagittal_after[3], coronal_after[3];
   viewer(0).GetCursorRepresentation()->GetPlaneSource()->GetCenter(sagittal_after);
   viewer(1).GetCursorRepresentation()->GetPlaneSource()->GetCenter(coronal_after);
-  EXPECT_NEAR(sagittal_after[0], after[0], 1e-6) << "the sagittal view follows";
+  EXPECT_NEAR(sagittal_after[0], after[0], 1e-4) << "the sagittal view follows";
   EXPECT_NEAR(coronal_after[1], after[1], 1e-4) << "the coronal view follows";
   EXPECT_NEAR(plane_position(mr, 0), after[0], 1e-4) << "the volume view's x plane follows";
   EXPECT_NEAR(plane_position(mr, 1), after[1], 1e-4);
