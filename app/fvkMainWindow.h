@@ -36,7 +36,8 @@ class fvkVolumeWindow;
 // The one top-level window of the program and its application object: the
 // frame with the menu bar, the status bar, the right-hand panel and the
 // views, the stored preferences and the product's identity. Commands get it
-// as their callback data; the views and markups reach it through Instance.
+// as their callback data; the markups reach it through Instance, the views
+// through the readout hook it fills (fvkViewReadouts).
 class fvkMainWindow : public Fle_MainWindow {
 public:
   // argc and argv are accepted and not interpreted.
@@ -169,6 +170,10 @@ private:
   // mapper entry keeps its mark.
   void ActivateVolume(fvkVolume* volume, bool after_dicom_import);
   void StyleBarMenu();
+  // Fills the views' readout hook (slice sliders, coordinates, window and
+  // level) with this window's widgets, and empties it again.
+  void ConnectViewReadouts();
+  void DisconnectViewReadouts();
   // Re-fits the current layout, or the layout of the id, to the central
   // window's size.
   void RefitLayout();
