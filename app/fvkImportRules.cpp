@@ -1,7 +1,6 @@
 #include "fvkImportRules.h"
 
 #include "Fle_Strings.h"
-#include "ToLower.h"
 
 #include <filesystem>
 #include <system_error>
