@@ -9,7 +9,9 @@
 // four views. Each figure is the median of RUNS runs. Prints one line per
 // figure and, last, "BENCH ratio=R" (command / loader).
 //   import_bench DICOM_FOLDER [RUNS]
+#include "Fle_MenuBar.h"
 #include "Fle_StatusBar.h"
+#include "Fle_Strings.h"
 #include "Fle_System.h"
 #include "NativeChooser.h"
 #include "NativeChooserBackend.h"
