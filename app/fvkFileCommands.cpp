@@ -1,5 +1,6 @@
 #include "fvkFileCommands.h"
 
+#include "ApplicationDialogs.h"
 #include "Fle_MenuBar.h"
 #include "Fle_StatusBar.h"
 #include "Fle_Strings.h"
@@ -18,7 +19,7 @@
 #include <vtkCamera.h>
 #include <vtkRenderer.h>
 
-#include <FL/fl_ask.H>
+#include <FL/Fl_Preferences.H>
 
 #include <iostream>
 #include <string>
@@ -28,11 +29,23 @@ namespace TVX {
 
 namespace {
 
-// Until the application's own warning dialog is in, FLTK's question asks.
 bool confirm_many_folders(std::size_t count) {
-  const std::string question = many_dicom_folders_question(count);
-  return fl_choice("%s", "No", "Yes", nullptr, question.c_str()) == 1;
+  const HelpViewStyle style{13, FL_HELVETICA, FL_WHITE, 240};
+  return warning_dialog(150, many_dicom_folders_question(count), style, fl_rgb_color(74, 84, 89),
+                        fl_rgb_color(230, 230, 255)) == 1;
 }
+
+// The raw-volume dialog's rows, with the preferences key of each value.
+struct RawVolumeRow {
+  const char* key;
+  const char* label;
+  double initial, minimum, maximum;
+};
+const RawVolumeRow raw_volume_rows[] = {
+    {"vol_data_size_x", "Size X: ", 875, 0, 65535},  {"vol_data_size_y", "Size Y: ", 672, 0, 65535},
+    {"vol_data_size_z", "Size Z: ", 923, 0, 65535},  {"vol_data_spac_x", "Spacing X: ", 1, 0, 10000},
+    {"vol_data_spac_y", "Spacing Y: ", 1, 0, 10000}, {"vol_data_spac_z", "Spacing Z: ", 1, 0, 10000},
+};
 
 bool folder_is_loaded(const fvkVolumeList& volumes, const std::string& folder) {
   for (const fvkVolume* volume : volumes)
@@ -95,10 +108,40 @@ void recent_file_cb(Fl_Widget*, void* data) {
         get_file_name(path), path, file_extension_lower(path)));
     return;
   case RecentImport::RawFile:
+    import_raw_volume(*window, path);
+    return;
   case RecentImport::Unknown:
     window->ActivateImportedVolume(nullptr);
     return;
   }
+}
+
+void import_raw_volume(fvkMainWindow& window, const std::string& path) {
+  Fl_Preferences& store = *window.Preferences;
+  std::vector<std::string> labels;
+  std::vector<double> values, minimums, maximums, steps;
+  for (const RawVolumeRow& row : raw_volume_rows) {
+    double value = row.initial;
+    if (store.entryExists(row.key))
+      store.get(row.key, value, value);
+    labels.push_back(row.label);
+    values.push_back(value);
+    minimums.push_back(row.minimum);
+    maximums.push_back(row.maximum);
+    steps.push_back(0.001);
+  }
+  std::vector<std::vector<std::string>> types = {{"Unsigned 8bit", "Signed 8bit", "Unsigned 16bit",
+                                                  "Signed 16bit", "Unsigned 32bit", "Signed 32bit",
+                                                  "Float 32bit"}};
+  if (!volume_properties_dialog(labels, values, minimums, maximums, steps, {"Data Type: "}, types))
+    return;
+  window.status_bar->show_message("Importing (please wait...)!", 3600);
+  // The values are kept for the next import whatever this one gives.
+  for (std::size_t i = 0; i < values.size(); ++i)
+    store.set(raw_volume_rows[i].key, values[i], 17);
+  const double origin[3] = {0, 0, 0};
+  window.ActivateImportedVolume(window.VolumeWindow->AddRawVolume(
+      get_file_name(path), path, types[0][0], values.data(), values.data() + 3, origin));
 }
 
 void fvkMainWindow::ImportDicomFolders(const std::string& folder) {

@@ -68,8 +68,8 @@ Fl_Button* find_button(Fl_Group& group, const char* label) {
   return nullptr;
 }
 
-// Answers the next Yes/No question with the button of that label; counts
-// the questions answered.
+// Answers the next modal dialog with the button of that label; counts the
+// dialogs answered.
 struct QuestionAnswerer {
   int asked = 0;
   void answer_next(const char* label) {
@@ -337,26 +337,40 @@ TEST_F(DicomImport, ActivationSetsTheMarksOfTheTableAndOnlyAFileClearsTheGpuMark
 
 TEST_F(DicomImport, RecentEntryReopensFoldersAndFilesWhateverTheirDotsAndCase) {
   OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
+  OMBRELIS_REQUIRE_DATA("volumes/BrainProtonDensity3Slices.raw");
   fs::copy_file(test_data_path("volumes/heart.vti"), folders.file("HEART.VTI"));
+  fs::copy_file(test_data_path("volumes/BrainProtonDensity3Slices.raw"), folders.file("BRAIN.RAW"));
   copy_series(small_series, folders.file("study.2019/series"));
   write_text(folders.file("notes.txt"), "text");
+  // The raw file's size, as the raw-volume dialog kept it last time.
+  for (const auto& [key, value] : {std::pair{"vol_data_size_x", 181.0}, {"vol_data_size_y", 217.0},
+                                   {"vol_data_size_z", 3.0}, {"vol_data_spac_x", 1.0},
+                                   {"vol_data_spac_y", 1.0}, {"vol_data_spac_z", 1.0}})
+    window.Preferences->set(key, value);
   struct Case {
     std::string path;
+    const char* dialog_answer; // the raw-volume dialog's button, or none
     const char* message;
     const char* name; // of the volume added, or none
   };
   const Case cases[] = {
-      {folders.file("HEART.VTI"), "DICOM data has been added to the renderers successfully!",
-       "HEART.VTI"},
-      {folders.file("study.2019"), "DICOMs have been added to the renderers successfully!",
+      {folders.file("HEART.VTI"), nullptr,
+       "DICOM data has been added to the renderers successfully!", "HEART.VTI"},
+      {folders.file("study.2019"), nullptr, "DICOMs have been added to the renderers successfully!",
        "series"},
-      {folders.file("notes.txt"), "Failed to import!", nullptr},
-      {folders.file("gone.vti"), "Failed to import!", nullptr},
+      {folders.file("BRAIN.RAW"), "Cancel", "", nullptr},
+      {folders.file("BRAIN.RAW"), "OK", "DICOM data has been added to the renderers successfully!",
+       "BRAIN.RAW"},
+      {folders.file("notes.txt"), nullptr, "Failed to import!", nullptr},
+      {folders.file("gone.vti"), nullptr, "Failed to import!", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     const std::size_t before = volumes().size();
     window.RecentPath = c.path;
+    window.status_bar->show_message("", 1);
+    if (c.dialog_answer)
+      questions.answer_next(c.dialog_answer);
     recent_file_cb(nullptr, &window);
     EXPECT_EQ(status(), c.message);
     ASSERT_EQ(volumes().size(), before + (c.name ? 1 : 0));
@@ -365,9 +379,12 @@ TEST_F(DicomImport, RecentEntryReopensFoldersAndFilesWhateverTheirDotsAndCase) {
       EXPECT_TRUE(volumes().back()->Selected);
     }
   }
+  EXPECT_EQ(questions.asked, 2);
+  EXPECT_EQ(std::vector<int>(volumes().back()->Dimensions, volumes().back()->Dimensions + 3),
+            (std::vector<int>{181, 217, 3}));
   window.RecentPath.clear();
   recent_file_cb(nullptr, &window);
-  EXPECT_EQ(volumes().size(), 2u);
+  EXPECT_EQ(volumes().size(), 3u);
 }
 
 TEST_F(DicomImport, ActivationShowsTheVolumeInALayoutThatHasItsViews) {
