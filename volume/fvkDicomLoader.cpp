@@ -1,5 +1,7 @@
 #include "fvkDicomLoader.h"
 
+#include "FolderFiles.h"
+#include "VolumeFileChecks.h"
 #include "fvkDicomHelperClient.h"
 #include "fvkDicomSeriesVoxels.h"
 #include "fvkSharedVoxelContainer.h"
@@ -145,9 +147,16 @@ OrientationCodeMap make_orientation_code_map() {
 fvkDicomLoader::~fvkDicomLoader() = default;
 
 bool fvkDicomLoader::Load(const std::string& folder) {
-  if (folder.empty())
+  if (folder.empty() || !load_through_dicom_helper(*this, folder))
     return false;
-  return load_through_dicom_helper(*this, folder);
+  const std::string problem = spacing_problem(Image->GetSpacing().GetDataPointer());
+  if (!problem.empty()) {
+    std::cerr << folder << ": " << problem << ".\n";
+    Notes.push_back(problem);
+    Image = nullptr;
+    return false;
+  }
+  return true;
 }
 
 bool fvkDicomLoader::LoadInProcess(const std::string& folder, const VoxelAllocator& allocate, bool read_ahead) {
@@ -155,11 +164,15 @@ bool fvkDicomLoader::LoadInProcess(const std::string& folder, const VoxelAllocat
     return false;
   fvkDicomSeriesVoxels voxels;
   bool parallel = false;
-  if (read_ahead) {
-    parallel = voxels.ReadFolder(folder, FileNames);
-  } else {
-    FileNames = get_dicom_series_file_names(folder);
-    parallel = voxels.Read(FileNames);
+  {
+    const FolderWithout readable(folder, LeftOut);
+    if (read_ahead) {
+      parallel = voxels.ReadFolder(readable.Path(), FileNames);
+    } else {
+      FileNames = get_dicom_series_file_names(readable.Path());
+      parallel = voxels.Read(FileNames);
+    }
+    readable.RestorePaths(FileNames);
   }
   if (FileNames.empty())
     return false;

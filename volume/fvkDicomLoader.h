@@ -53,6 +53,13 @@ public:
   DicomSeriesReader::Pointer Reader;
   // The header of the first slice, whichever path read it.
   itk::MetaDataDictionary FirstSliceHeader;
+  // Names of the folder's files that the DICOM library cannot read: the last
+  // load left them out (an in-process load leaves out those given here).
+  std::vector<std::string> LeftOut;
+  // What the last load has to tell the user beside its volume: the files it
+  // left out, geometry it could not show as it is. One problem per text,
+  // without the folder's name.
+  std::vector<std::string> Notes;
 };
 
 using OrientationCodeMap = std::map<std::string, itk::SpatialOrientation::ValidCoordinateOrientationFlags>;

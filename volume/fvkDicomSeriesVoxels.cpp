@@ -1,5 +1,7 @@
 #include "fvkDicomSeriesVoxels.h"
 
+#include "FolderFiles.h"
+
 #include <itkGDCMImageIO.h>
 #include <itkImageFileReader.h>
 
@@ -13,14 +15,11 @@
 
 #include <algorithm>
 #include <atomic>
-#include <filesystem>
 #include <map>
 #include <set>
 #include <thread>
 
 namespace TVX {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -166,22 +165,10 @@ Header read_header(const std::string& file) {
   return header;
 }
 
-std::string name_of(const std::string& path) { return fs::path(path).filename().string(); }
-
 void prepare_gdcm() {
   gdcm::Trace::WarningOff();
   // What ITK's reader sets before GDCM decodes for it.
   gdcm::ImageHelper::SetForceRescaleInterceptSlope(true);
-}
-
-std::vector<std::string> files_directly_in(const std::string& folder) {
-  std::vector<std::string> files;
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(folder, error))
-    if (entry.is_regular_file(error))
-      files.push_back(entry.path().string());
-  std::sort(files.begin(), files.end());
-  return files;
 }
 
 } // namespace
@@ -267,7 +254,7 @@ bool fvkDicomSeriesVoxels::ReadFolder(const std::string& folder, std::vector<std
   std::thread discovery([&] {
     file_names = get_dicom_series_file_names(folder);
     for (const std::string& name : file_names)
-      series.insert(name_of(name));
+      series.insert(file_name_of(name));
     discovered = true;
   });
   // Files are mostly named in slice order: the series' first and last files
@@ -281,7 +268,7 @@ bool fvkDicomSeriesVoxels::ReadFolder(const std::string& folder, std::vector<std
     }
   });
   parallel_for(candidates.size(), [&](size_t i) {
-    if (!discovered || series.count(name_of(candidates[i])))
+    if (!discovered || series.count(file_name_of(candidates[i])))
       decode_slice(candidates[i], decoded[i]);
     return true;
   });
@@ -292,10 +279,10 @@ bool fvkDicomSeriesVoxels::ReadFolder(const std::string& folder, std::vector<std
 
   std::map<std::string, size_t> decoded_by_name;
   for (size_t i = 0; i < candidates.size(); ++i)
-    decoded_by_name[name_of(candidates[i])] = i;
+    decoded_by_name[file_name_of(candidates[i])] = i;
   Slices.resize(file_names.size());
   for (size_t k = 0; k < file_names.size(); ++k) {
-    const auto found = decoded_by_name.find(name_of(file_names[k]));
+    const auto found = decoded_by_name.find(file_name_of(file_names[k]));
     if (found != decoded_by_name.end() && decoded[found->second].decoded)
       Slices[k] = std::move(decoded[found->second]);
     else if (!decode_slice(file_names[k], Slices[k]))
@@ -305,7 +292,7 @@ bool fvkDicomSeriesVoxels::ReadFolder(const std::string& folder, std::vector<std
 
   const auto header_of = [&](const std::string& file) {
     for (const Header& header : by_name)
-      if (header.read && name_of(header.file) == name_of(file))
+      if (header.read && file_name_of(header.file) == file_name_of(file))
         return header;
     return read_header(file);
   };
