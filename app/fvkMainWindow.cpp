@@ -47,6 +47,7 @@ Fl_Color to_fl_color(const Rgb& rgb) { return fl_rgb_color(rgb.r, rgb.g, rgb.b);
 fvkMainWindow::fvkMainWindow(int, char**, int w, int h) : Fle_MainWindow(w, h) {
   Preferences = std::make_unique<Fl_Preferences>(Fl_Preferences::USER, "Talvex", "Ombrelis");
   Instance = this;
+  ConnectViewReadouts();
   AppInfo.SetTitleAndPaths();
 
   copy_label(AppInfo.Title.c_str());
@@ -80,6 +81,7 @@ fvkMainWindow::fvkMainWindow(int, char**, int w, int h) : Fle_MainWindow(w, h) {
 fvkMainWindow::~fvkMainWindow() {
   if (Instance == this)
     Instance = nullptr;
+  DisconnectViewReadouts();
   DeleteWidgetsOutsideTheLayout();
   // Taken out of the central window, the box is no longer deleted with it.
   if (central_window->background && !central_window->background->parent()) {

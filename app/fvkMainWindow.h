@@ -35,7 +35,8 @@ class fvkVolumeWindow;
 // The one top-level window of the program and its application object: the
 // frame with the menu bar, the status bar, the right-hand panel and the
 // views, the stored preferences and the product's identity. Commands get it
-// as their callback data; the views and markups reach it through Instance.
+// as their callback data; the markups reach it through Instance, the views
+// through the readout hook it fills (fvkViewReadouts).
 class fvkMainWindow : public Fle_MainWindow {
 public:
   // argc and argv are accepted and not interpreted.
@@ -137,6 +138,10 @@ public:
 
 private:
   void StyleBarMenu();
+  // Fills the views' readout hook (slice sliders, coordinates, window and
+  // level) with this window's widgets, and empties it again.
+  void ConnectViewReadouts();
+  void DisconnectViewReadouts();
   // Re-fits the current layout, or the layout of the id, to the central
   // window's size.
   void RefitLayout();

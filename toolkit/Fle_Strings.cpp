@@ -1,5 +1,6 @@
 #include "Fle_Strings.h"
 
+#include <cctype>
 #include <cmath>
 #include <sstream>
 
@@ -63,6 +64,13 @@ std::vector<std::string> split_words(const std::string& s) {
   for (std::string word; stream >> word;)
     words.push_back(word);
   return words;
+}
+
+std::string to_lower(const std::string& text) {
+  std::string lower = text;
+  for (char& c : lower)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
 }
 
 } // namespace TVX

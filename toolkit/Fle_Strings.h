@@ -23,4 +23,7 @@ int count_decimals(double x);
 // The white-space separated words of s, in order.
 std::vector<std::string> split_words(const std::string& s);
 
+// A copy of the text with every character lower-cased by the current locale.
+std::string to_lower(const std::string& text);
+
 } // namespace TVX

@@ -1,11 +1,11 @@
 #include "fvkResliceCursorCallback.h"
 
-#include "MainWindowReadouts.h"
 #include "fvkAxes3D.h"
 #include "fvkResliceCursorLineRepresentation.h"
 #include "fvkResliceImageViewer.h"
 #include "fvkSliceViews.h"
 #include "fvkSliceWindow.h"
+#include "fvkViewReadouts.h"
 #include "fvkVolume.h"
 #include "fvkVolumeWindow.h"
 

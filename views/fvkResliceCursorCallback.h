@@ -10,10 +10,10 @@ class fvkVolumeWindow;
 
 // The one observer that keeps the three slice views, the volume they show
 // and the volume view in step: cursor drags move the volume's slice planes,
-// the volume view's crosshair, the main window's slice sliders and
-// coordinate readout; the wheel steps one slice; window and level changes
-// reach all three views, the volume and the readout. Cursor and wheel events
-// it handles go no further; window/level events go on.
+// the volume view's crosshair, and (through the view readouts) the slice
+// sliders and the coordinate readout; the wheel steps one slice; window and
+// level changes reach all three views, the volume and the readout. Cursor
+// and wheel events it handles go no further; window/level events go on.
 class fvkResliceCursorCallback : public vtkCommand {
 public:
   static fvkResliceCursorCallback* New();

@@ -1,6 +1,6 @@
 #include "fvkResliceCursorLineRepresentation.h"
 
-#include "fvkSliceViews.h"
+#include "SliceOrientation.h"
 
 #include <vtkActor.h>
 #include <vtkCellArray.h>

@@ -1,14 +1,14 @@
 #include "fvkSliceViews.h"
 
-#include "MainWindowReadouts.h"
+#include "fvkAffineWidget.h"
 #include "fvkInteractorStyleImage.h"
 #include "fvkResliceCursorCallback.h"
 #include "fvkResliceCursorLineRepresentation.h"
 #include "fvkResliceImageViewer.h"
 #include "fvkSliceDecorations.h"
 #include "fvkSliceWindow.h"
+#include "fvkViewReadouts.h"
 #include "fvkVolume.h"
-#include "fvkAffineWidget.h"
 #include "vtkAffineRotationRepresentation2D.h"
 #include "vtkFlRenderWindowInteractor.h"
 
@@ -28,13 +28,10 @@
 #include <vtkScalarBarActor.h>
 
 #include <algorithm>
-#include <cstring>
 
 namespace TVX {
 
 namespace {
-
-const char* const view_names[3] = {"Sagittal", "Coronal", "Axial"};
 
 // Colour window, colour level, cursor window, cursor level, parallel scale of
 // each view, saved around operations that reset the views.
@@ -55,20 +52,12 @@ void fit_camera(fvkResliceImageViewer* viewer) {
 
 } // namespace
 
-int slice_view_orientation(const char* viewName) {
-  if (viewName)
-    for (int i = 0; i < 3; ++i)
-      if (std::strcmp(viewName, view_names[i]) == 0)
-        return i;
-  return -1;
-}
-
 std::string slice_annotation(int orientation, const int d[3], const std::string& modality,
                              const std::string& vendor) {
   if (orientation < 0 || orientation > 2)
     return std::string();
   static constexpr int shown_axes[3][2] = {{1, 2}, {0, 2}, {0, 1}};
-  std::string text = std::string(view_names[orientation]) + "\n";
+  std::string text = std::string(slice_view_name(orientation)) + "\n";
   if (!modality.empty() || !vendor.empty())
     text += "Mod: " + modality + "\n" + "Ven: " + vendor + "\n";
   text += "Dim: " + std::to_string(d[shown_axes[orientation][0]]) + " x " +
@@ -130,7 +119,7 @@ void fvkSliceViews::CreateSagittalView(int x, int y, int w, int h) {
 }
 
 fvkSliceWindow* fvkSliceViews::CreateView(int x, int y, int w, int h, int orientation) {
-  const char* viewName = view_names[orientation];
+  const char* viewName = slice_view_name(orientation);
   auto* view = new fvkSliceWindow(x, y, w, h, viewName);
   view->Interactor->Initialize();
   fvkResliceImageViewer* viewer = view->Viewer;

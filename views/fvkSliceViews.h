@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SliceOrientation.h"
+
 #include <string>
 
 class vtkImageData;
@@ -60,17 +62,13 @@ private:
   void ObserveCursorWidget(fvkSliceWindow* view);
 };
 
-// The orientation (0 Sagittal, 1 Coronal, 2 Axial) of the slice view of this
-// name, or -1 for any other name or none.
-int slice_view_orientation(const char* viewName);
-
 // The upper-left corner text of a slice view: its name, the modality and
 // vendor lines when either is known, and its two dimensions.
 std::string slice_annotation(int orientation, const int dimensions[3],
                              const std::string& modality, const std::string& vendor);
 
-// Sets the volume's slice on one axis, held within the volume, and moves
-// the main window's slider of that axis to it.
+// Sets the volume's slice on one axis, held within the volume, and posts it
+// to the slice slider of that axis through the view readouts.
 void set_volume_slice(fvkVolume* volume, int axis, int index);
 // The same, a step away from the current slice.
 void step_volume_slice(fvkVolume* volume, int axis, int step);

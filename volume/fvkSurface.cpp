@@ -4,7 +4,6 @@
 #include "Fle_Strings.h"
 #include "MeshReaders.h"
 #include "ReleaseVtkObject.h"
-#include "ToLower.h"
 
 #include <vtkActor.h>
 #include <vtkLODActor.h>

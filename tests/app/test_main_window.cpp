@@ -10,16 +10,19 @@
 #include "fvkLookAndFeel.h"
 #include "fvkMainWindow.h"
 #include "fvkUpdateChecker.h"
+#include "fvkViewReadouts.h"
 #include "win_sparkle.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Menu_Item.H>
 #include <FL/Fl_Preferences.H>
+#include <FL/Fl_Value_Slider.H>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <FL/x.H> // last: its X11 macros break other headers
@@ -278,6 +281,25 @@ TEST_F(MainWindowTest, EveryRoadOfClosingSavesOnceAndCleansUpOnce) {
         << "nothing was left to write when the window went";
     EXPECT_EQ(fvkMainWindow::Instance, nullptr);
   }
+}
+
+// The views reach the window's slice sliders through their readout hook,
+// which the window fills when built and empties when it goes; a window that
+// goes after a newer one leaves the newer one's readouts in place.
+TEST_F(MainWindowTest, FillsTheViewsReadoutHookWhileItLives) {
+  auto older = std::make_unique<StartedWindow>();
+  auto newer = std::make_unique<StartedWindow>();
+  set_slice_slider(2, 7);
+  EXPECT_EQ(newer->window.GetSliceSlider(2)->value(), 7);
+  EXPECT_NE(older->window.GetSliceSlider(2)->value(), 7);
+
+  older.reset();
+  set_slice_slider(0, 3);
+  EXPECT_EQ(newer->window.GetSliceSlider(0)->value(), 3) << "the older window left them alone";
+
+  newer.reset();
+  EXPECT_FALSE(view_readouts().SetSliceSlider) << "emptied by the window that filled it";
+  set_slice_slider(2, 5); // nothing to reach, nothing happens
 }
 
 // A command that posts a status message runs one event-loop pass, in which

@@ -64,3 +64,9 @@ TEST(SplitWords, AnyRunOfWhiteSpaceSeparates) {
   EXPECT_TRUE(split_words(" \t\n").empty());
   EXPECT_TRUE(split_words("").empty());
 }
+
+TEST(ToLower, LowerCasesEveryCharacter) {
+  EXPECT_EQ(to_lower("Wuson.STL"), "wuson.stl");
+  EXPECT_EQ(to_lower(""), "");
+  EXPECT_EQ(to_lower("PLY 2.0_x"), "ply 2.0_x");
+}

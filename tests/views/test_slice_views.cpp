@@ -1,14 +1,13 @@
-#include "fvkMainWindow.h"
 #include "fvkResliceCursorCallback.h"
 #include "fvkResliceCursorLineRepresentation.h"
 #include "fvkResliceImageViewer.h"
 #include "fvkSliceViews.h"
 #include "fvkSliceWindow.h"
+#include "fvkViewReadouts.h"
 #include "fvkVolume.h"
 #include "fvkVolumeWindow.h"
 #include "vtkFlRenderWindowInteractor.h"
 
-#include "ScratchHome.h"
 #include "FltkTestKit.h"
 #include "TestData.h"
 
@@ -33,6 +32,7 @@
 #include <FL/Fl_Value_Slider.H>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -75,24 +75,54 @@ TEST(SliceViewNames, EachNameGivesItsOrientationAndNoOtherNameAny) {
   EXPECT_EQ(slice_view_orientation(nullptr), -1);
 }
 
+TEST(ViewReadouts, PostsReachTheInstalledReadoutsAndOnlyAxesZeroToTwoMoveASlider) {
+  std::vector<std::string> posts;
+  fvkViewReadouts readouts;
+  readouts.SetSliceSlider = [&](int axis, int value) {
+    posts.push_back("slider " + std::to_string(axis) + " " + std::to_string(value));
+  };
+  readouts.ShowCoordinates = [&](double x, double y, double z) {
+    posts.push_back("at " + std::to_string(int(x)) + std::to_string(int(y)) + std::to_string(int(z)));
+  };
+  int owner = 0;
+  set_view_readouts(readouts, &owner);
+  const double point[3] = {1, 2, 3};
+  post_coordinates(point);
+  post_window_level(400, 40); // no window-level readout installed
+  for (int axis : {-1, 0, 2, 3})
+    set_slice_slider(axis, 9);
+  clear_view_readouts(&posts); // not the owner
+  set_slice_slider(1, 4);
+  clear_view_readouts(&owner);
+  set_slice_slider(1, 5);
+  post_coordinates(point);
+  EXPECT_EQ(posts, (std::vector<std::string>{"at 123", "slider 0 9", "slider 2 9", "slider 1 4"}));
+}
+
 // ------------------------------------------------------------- on screen
 
-// The volume view and the three slice views side by side in one window, the
-// main window behind them with its three slice sliders, as the view builder
-// makes them; a real volume is shown the way the import commands show it.
+// The volume view and the three slice views side by side in one window, and
+// three slice sliders filled through the views' readout hook as the main
+// window fills it, which also records the posted readouts; a real volume is
+// shown the way the import commands show it.
 struct SliceViewsFixture : ::testing::Test {
   void SetUp() override {
     Fl_Group::current(nullptr);
-    main = std::make_unique<fvkMainWindow>(0, nullptr, 800, 600);
-    Fl_Group::current(nullptr);
-    for (auto** slider : {&main->SagittalSlider, &main->CoronalSlider, &main->AxialSlider})
-      *slider = new Fl_Value_Slider(0, 0, 22, view_size);
+    for (auto& slider : sliders)
+      slider = std::make_unique<Fl_Value_Slider>(0, 0, 22, view_size);
+    fvkViewReadouts readouts;
+    readouts.SetSliceSlider = [this](int axis, int value) { sliders[axis]->value(value); };
+    readouts.ShowCoordinates = [this](double x, double y, double z) {
+      coordinates.push_back({x, y, z});
+    };
+    readouts.ShowWindowLevel = [this](double window, double level) {
+      window_levels.push_back({window, level});
+    };
+    set_view_readouts(readouts, this);
 
     host = std::make_unique<Fl_Double_Window>(4 * view_size, view_size, "views");
     volume_view = new fvkVolumeWindow(view_size, view_size);
-    main->VolumeWindow = volume_view;
     views = new fvkSliceViews;
-    main->SliceViews = views;
     views->CreateAxialView(0, 0, view_size, view_size);
     views->CreateCoronalView(0, 0, view_size, view_size);
     views->CreateSagittalView(0, 0, view_size, view_size);
@@ -108,16 +138,14 @@ struct SliceViewsFixture : ::testing::Test {
     delete views;
     delete volume_view;
     host.reset();
-    for (auto* slider : {main->SagittalSlider, main->CoronalSlider, main->AxialSlider})
-      delete slider;
-    main.reset();
+    clear_view_readouts(this);
   }
 
   vtkFlRenderWindowInteractor& widget(int orientation) {
     return *views->GetView(orientation)->Interactor;
   }
   fvkResliceImageViewer& viewer(int orientation) { return *views->GetView(orientation)->Viewer; }
-  double slider(int axis) { return main->GetSliceSlider(axis)->value(); }
+  double slider(int axis) { return sliders[axis]->value(); }
 
   fvkVolume* load(const char* folder, const char* name) {
     fvkVolume* volume = volume_view->AddDicomVolume(name, test_data_path(folder));
@@ -131,7 +159,7 @@ struct SliceViewsFixture : ::testing::Test {
     volume_view->Volumes.SetAllSelected(false);
     volume->Selected = true;
     for (int axis = 0; axis < 3; ++axis) {
-      Fl_Value_Slider* s = main->GetSliceSlider(axis);
+      Fl_Value_Slider* s = sliders[axis].get();
       s->bounds(0, volume->Dimensions[axis] - 1);
       s->value(volume->Dimensions[axis] / 2);
     }
@@ -191,8 +219,9 @@ struct SliceViewsFixture : ::testing::Test {
     send_wheel(widget(orientation), view_size / 2, view_size / 2, dy);
   }
 
-  ScratchHome home;
-  std::unique_ptr<fvkMainWindow> main;
+  std::array<std::unique_ptr<Fl_Value_Slider>, 3> sliders;
+  std::vector<std::array<double, 3>> coordinates;
+  std::vector<std::array<double, 2>> window_levels;
   std::unique_ptr<Fl_Double_Window> host;
   fvkVolumeWindow* volume_view = nullptr;
   fvkSliceViews* views = nullptr;
@@ -330,6 +359,11 @@ TEST_F(SliceViewsFixture, CursorDragMovesTheOtherViewsTheVolumePlanesAndTheSlide
     EXPECT_EQ(slider(axis), mr->SliceIndex[axis]);
   }
   EXPECT_EQ(mr->SliceIndex[2], z_index);
+  ASSERT_FALSE(coordinates.empty()) << "the drag posts the cursor's coordinates";
+  double axial_centre[3];
+  viewer(2).GetCursorRepresentation()->GetPlaneSource()->GetCenter(axial_centre);
+  for (int k = 0; k < 3; ++k)
+    EXPECT_DOUBLE_EQ(coordinates.back()[k], axial_centre[k]);
 }
 
 // Left-drag window and level in one view: all three views show the same
@@ -360,6 +394,14 @@ TEST_F(SliceViewsFixture, WindowAndLevelInOneViewReachAllThreeAndTheVolume) {
     EXPECT_NEAR(ct->FixedPointMapper->GetFinalColorWindow() * scalar_span, range[1] - range[0],
                 scalar_span * 1e-5)
         << "the volume view renders with the new window";
+    ASSERT_FALSE(window_levels.empty()) << "the drag posts the window and level";
+    fvkResliceImageViewer& dragged = viewer(1);
+    const double posted_window = oblique ? dragged.GetCursorRepresentation()->GetWindow()
+                                         : dragged.GetColorWindow();
+    const double posted_level = oblique ? dragged.GetCursorRepresentation()->GetLevel()
+                                        : dragged.GetColorLevel();
+    EXPECT_DOUBLE_EQ(window_levels.back()[0], posted_window);
+    EXPECT_DOUBLE_EQ(window_levels.back()[1], posted_level);
   }
 }
 

@@ -1,4 +1,3 @@
-#include "ToLower.h"
 #include "fvkSurface.h"
 #include "fvkSurfaceList.h"
 
@@ -137,10 +136,4 @@ TEST(FvkSurfaceList, KeepsOrderAndRefusesATakenName) {
   list.ReleaseAll();
   EXPECT_TRUE(list.empty());
   EXPECT_NE(list.Add("Wuson", "a.stl"), nullptr);
-}
-
-TEST(ToLower, LowerCasesEveryCharacter) {
-  EXPECT_EQ(to_lower("Wuson.STL"), "wuson.stl");
-  EXPECT_EQ(to_lower(""), "");
-  EXPECT_EQ(to_lower("PLY 2.0_x"), "ply 2.0_x");
 }

@@ -1,0 +1,21 @@
+#include "fvkMainWindow.h"
+
+#include "fvkViewReadouts.h"
+
+#include <FL/Fl_Value_Slider.H>
+
+namespace TVX {
+
+// The views post through their own hook; this window is what it reaches.
+void fvkMainWindow::ConnectViewReadouts() {
+  fvkViewReadouts readouts;
+  readouts.SetSliceSlider = [this](int axis, int value) {
+    if (Fl_Value_Slider* slider = GetSliceSlider(axis))
+      slider->value(value);
+  };
+  set_view_readouts(readouts, this);
+}
+
+void fvkMainWindow::DisconnectViewReadouts() { clear_view_readouts(this); }
+
+} // namespace TVX
