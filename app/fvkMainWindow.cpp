@@ -81,6 +81,7 @@ fvkMainWindow::fvkMainWindow(int, char**, int w, int h) : Fle_MainWindow(w, h) {
 fvkMainWindow::~fvkMainWindow() {
   if (Instance == this)
     Instance = nullptr;
+  DeleteMarkupManagers();
   DisconnectViewReadouts();
   DeleteWidgetsOutsideTheLayout();
   // Taken out of the central window, the box is no longer deleted with it.
@@ -296,6 +297,7 @@ void fvkMainWindow::CreateViews() {
   central_window->end();
   Fl_Group::current(nullptr);
   LayoutOnlyWidgets = {AxialSlider, CoronalSlider, SagittalSlider, UpperRow, SliceRow, ViewColumn};
+  CreateMarkupManagers();
 }
 
 void fvkMainWindow::CreateUpperRowViews() {

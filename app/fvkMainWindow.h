@@ -4,6 +4,7 @@
 #include "Fle_MainWindow.h"
 #include "fvkAppInfo.h"
 #include "fvkLayoutPlan.h"
+#include "fvkMarkupHost.h"
 #include "fvkMarkupView.h"
 
 #include <array>
@@ -35,9 +36,9 @@ class fvkVolumeWindow;
 // The one top-level window of the program and its application object: the
 // frame with the menu bar, the status bar, the right-hand panel and the
 // views, the stored preferences and the product's identity. Commands get it
-// as their callback data; the markups reach it through Instance, the views
-// through the readout hook it fills (fvkViewReadouts).
-class fvkMainWindow : public Fle_MainWindow {
+// as their callback data; the views reach it through the readout hook it
+// fills (fvkViewReadouts), the markup observers as their markup host.
+class fvkMainWindow : public Fle_MainWindow, public fvkMarkupHost {
 public:
   // argc and argv are accepted and not interpreted.
   fvkMainWindow(int argc, char** argv, int w, int h);
@@ -80,6 +81,8 @@ public:
   // The sagittal, coronal, axial and volume views, in the order every markup
   // manager registers them.
   std::vector<fvkMarkupView> MarkupViews() const;
+  // The four markup managers, each with the markup views registered.
+  void CreateMarkupManagers();
 
   // Reads the stored window geometry and options; run before the first show.
   void LoadSettings();
@@ -91,7 +94,13 @@ public:
   Fl_Value_Slider* GetSliceSlider(int axis) const {
     return axis == 0 ? SagittalSlider : axis == 1 ? CoronalSlider : AxialSlider;
   }
-  double GetCrosshairThickness() const { return CrosshairThickness; }
+  double GetCrosshairThickness() const override { return CrosshairThickness; }
+  // What the markup observers reach: the readout, the object tree, the
+  // volume view and its first selected volume.
+  void ShowMarkupCoordinates(const double point[3]) override;
+  void UpdateMarkupTree(fvkMarkupKind kind) override;
+  vtkRenderer* GetMarkupCrosshairRenderer() const override;
+  bool GetSelectedVolumeBoundsSize(double size[3]) const override;
   fvkDistanceWidget3DManager* GetDistanceWidget3DManager() const { return RulerManager; }
   fvkAngleWidget3DManager* GetAngleWidget3DManager() const { return AngleManager; }
 
@@ -151,6 +160,8 @@ private:
   void CreateSliceRowViews();
   Fl_Value_Slider* CreateSliceSlider(int h, const char* tooltip);
   void DeleteWidgetsOutsideTheLayout();
+  // Before the views go: the markup widgets still hold their interactors.
+  void DeleteMarkupManagers();
   // The sliders and layout containers built with the views: a layout may
   // leave them outside the widget tree, which then does not delete them.
   std::vector<Fl_Widget*> LayoutOnlyWidgets;

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <vtkAngleWidget.h>
+
+#include <string>
+
+class vtkAngleRepresentation3D;
+class vtkOrientedPolygonalHandleRepresentation3D;
+class vtkRenderWindowInteractor;
+class vtkSphereSource;
+
+namespace TVX {
+
+// One angle markup in one view: the angle at a centre point between two
+// rays, in degrees, after the markup's label. It keeps VTK's class name
+// ("vtkAngleWidget"), which the angle observer checks first.
+class fvkAngleWidget3D : public vtkAngleWidget {
+public:
+  // Disabled, waiting for three clicks.
+  fvkAngleWidget3D(int id, const std::string& label, vtkRenderWindowInteractor* interactor);
+  // Enabled, placed at the points.
+  fvkAngleWidget3D(int id, const std::string& label, const double point1[3],
+                   const double point2[3], const double centre[3],
+                   vtkRenderWindowInteractor* interactor);
+
+  // Ends placement as if the last point had been clicked.
+  void CompletePlacement();
+  // Whether the value label is shown.
+  bool HasLabel() const;
+  // Handles, rays, arc and text at once.
+  void SetOpacity(double opacity);
+  // -1 none, 0 point 1, 1 centre, 2 point 2.
+  int GetCurrentHandle() const { return CurrentHandle; }
+
+  vtkOrientedPolygonalHandleRepresentation3D* HandleRepresentation = nullptr;
+  vtkAngleRepresentation3D* Representation = nullptr;
+  vtkSphereSource* Sphere = nullptr;
+  std::string Label;
+  int Id = 0;
+  int Selected = 1;
+
+protected:
+  ~fvkAngleWidget3D() override;
+
+private:
+  void Build(int id, const std::string& label, vtkRenderWindowInteractor* interactor);
+  fvkAngleWidget3D(const fvkAngleWidget3D&) = delete;
+  void operator=(const fvkAngleWidget3D&) = delete;
+};
+
+} // namespace TVX

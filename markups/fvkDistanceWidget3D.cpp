@@ -1,0 +1,92 @@
+#include "fvkDistanceWidget3D.h"
+
+#include "fvkMarkupLook.h"
+#include "fvkMarkupText.h"
+
+#include <vtkActor.h>
+#include <vtkCallbackCommand.h>
+#include <vtkDistanceRepresentation3D.h>
+#include <vtkHandleWidget.h>
+#include <vtkOrientedPolygonalHandleRepresentation3D.h>
+#include <vtkProperty.h>
+#include <vtkRenderWindowInteractor.h>
+#include <vtkSphereSource.h>
+
+namespace TVX {
+
+fvkDistanceWidget3D::fvkDistanceWidget3D(int id, const std::string& label,
+                                         vtkRenderWindowInteractor* interactor) {
+  Build(id, label, interactor);
+  SetEnabled(0);
+}
+
+fvkDistanceWidget3D::fvkDistanceWidget3D(int id, const std::string& label, const double point1[3],
+                                         const double point2[3],
+                                         vtkRenderWindowInteractor* interactor) {
+  Build(id, label, interactor);
+  SetEnabled(1);
+  CompletePlacement();
+  double p1[3] = {point1[0], point1[1], point1[2]};
+  double p2[3] = {point2[0], point2[1], point2[2]};
+  Representation->SetPoint1WorldPosition(p1);
+  Representation->SetPoint2WorldPosition(p2);
+  Render();
+}
+
+void fvkDistanceWidget3D::Build(int id, const std::string& label,
+                                vtkRenderWindowInteractor* interactor) {
+  InitializeObjectBase();
+  Label = label;
+  Id = id;
+  HandleRepresentation = vtkOrientedPolygonalHandleRepresentation3D::New();
+  Sphere = vtkSphereSource::New();
+  style_measure_handle(*HandleRepresentation, *Sphere);
+
+  Representation = vtkDistanceRepresentation3D::New();
+  Representation->SetHandleRepresentation(HandleRepresentation);
+  Representation->InstantiateHandleRepresentation();
+  Representation->SetLabelFormat(ruler_label_format(Label).c_str());
+  Representation->GetLineProperty()->SetColor(0.924, 0.26, 0.248);
+  Representation->GetLabelProperty()->SetColor(0.924, 0.26, 0.248);
+  Representation->GetGlyphActor()->GetProperty()->SetColor(0.924, 0.26, 0.248);
+  Representation->SetGlyphScale(2.5);
+  Representation->RulerModeOn();
+  Representation->SetMaximumNumberOfRulerTicks(500);
+  Representation->SetRulerDistance(10);
+
+  SetInteractor(interactor);
+  SetPriority(widget_priority_above_style(interactor));
+  SetRepresentation(Representation);
+}
+
+fvkDistanceWidget3D::~fvkDistanceWidget3D() {
+  if (GetEnabled())
+    SetEnabled(0);
+  HandleRepresentation->Delete();
+  Representation->Delete();
+  Sphere->Delete();
+}
+
+void fvkDistanceWidget3D::CompletePlacement() {
+  if (!WidgetRep)
+    return;
+  GrabFocus(EventCallbackCommand);
+  WidgetState = Manipulate;
+  Point1Widget->SetEnabled(1);
+  Point2Widget->SetEnabled(1);
+  CurrentHandle = -1;
+  ReleaseFocus();
+  InvokeEvent(vtkCommand::EndInteractionEvent, nullptr);
+  CreateDefaultRepresentation();
+  vtkDistanceRepresentation* representation = GetDistanceRepresentation();
+  representation->BuildRepresentation();
+  representation->VisibilityOn();
+  EventCallbackCommand->SetAbortFlag(1);
+}
+
+bool fvkDistanceWidget3D::HasLabel() const {
+  const char* format = Representation ? Representation->GetLabelFormat() : nullptr;
+  return format && *format;
+}
+
+} // namespace TVX

@@ -1,0 +1,76 @@
+#include "fvkFiducialWidgetManager.h"
+
+#include <vtkOrientedPolygonalHandleRepresentation3D.h>
+#include <vtkSeedRepresentation.h>
+
+namespace TVX {
+
+fvkFiducialWidgetManager::fvkFiducialWidgetManager(fvkMarkupHost* host) : fvkMarkupManager(host) {
+  Observer->Manager = this;
+}
+
+fvkMarkupGroup* fvkFiducialWidgetManager::CreateMarkup() {
+  const std::string name = NextLabel("");
+  const int id = Count;
+  return AddMarkup(
+      [&](vtkRenderWindowInteractor* interactor) {
+        return new fvkFiducialWidget(id, name, interactor);
+      },
+      true, 0);
+}
+
+fvkMarkupGroup* fvkFiducialWidgetManager::CreateMarkupAt(const double point[3]) {
+  const std::string label = NextLabel("");
+  const int id = Count;
+  return AddMarkup(
+      [&](vtkRenderWindowInteractor* interactor) {
+        return new fvkFiducialWidget(id, label, point, interactor);
+      },
+      false, 0);
+}
+
+// Enabling puts a seed widget back in its start state, where it would take
+// another seed; only a fiducial that has its seed is put back to placed.
+void fvkFiducialWidgetManager::SetVisibility(int on) {
+  ForSelectedWidgets([on](fvkFiducialWidget* widget) {
+    widget->SetEnabled(on);
+    if (widget->GetHandleRepresentation())
+      widget->CompleteInteraction();
+  });
+}
+
+void fvkFiducialWidgetManager::SetLabelVisibility(int on) {
+  ForSelectedWidgets([on](fvkFiducialWidget* widget) {
+    if (vtkOrientedPolygonalHandleRepresentation3D* seed = widget->GetHandleRepresentation())
+      seed->SetLabelVisibility(on);
+  });
+}
+
+void fvkFiducialWidgetManager::SetMarkupLabel(fvkMarkupGroup* group, const std::string& label) {
+  for (std::size_t i = 0; i < group->Size(); ++i) {
+    auto* widget = group->Get<fvkFiducialWidget>(i);
+    widget->Label = label;
+    if (vtkOrientedPolygonalHandleRepresentation3D* seed = widget->GetHandleRepresentation())
+      seed->SetLabelText(label.c_str());
+    // A fiducial still waiting for its click shows the new label once placed.
+    else if (auto* prototype = vtkOrientedPolygonalHandleRepresentation3D::SafeDownCast(
+                 widget->GetSeedRepresentation()->GetHandleRepresentation()))
+      prototype->SetLabelText(label.c_str());
+  }
+}
+
+void fvkFiducialWidgetManager::DisableMarkup(fvkMarkupGroup* group) {
+  fvkMarkupManager::DisableMarkup(group);
+  for (std::size_t i = 0; i < group->Size(); ++i)
+    group->Get<fvkFiducialWidget>(i)->CompleteInteraction();
+}
+
+void fvkFiducialWidgetManager::ForgetMarkup(fvkMarkupGroup* group) {
+  for (std::size_t i = 0; i < group->Size(); ++i) {
+    auto* widget = group->Get<fvkFiducialWidget>(i);
+    for (int seed = widget->GetSeedRepresentation()->GetNumberOfSeeds() - 1; seed >= 0; --seed)
+      widget->DeleteSeed(seed);
+  }
+}
+
+} // namespace TVX

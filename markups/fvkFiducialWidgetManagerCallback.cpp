@@ -1,0 +1,56 @@
+#include "fvkFiducialWidgetManagerCallback.h"
+
+#include "fvkFiducialWidget.h"
+#include "fvkFiducialWidgetManager.h"
+
+#include <vtkOrientedPolygonalHandleRepresentation3D.h>
+
+using namespace TVX;
+
+void fvkFiducialWidgetManagerCallback::Execute(vtkObject* caller, unsigned long eventId, void*) {
+  auto* widget = dynamic_cast<fvkFiducialWidget*>(caller);
+  if (!Manager || !widget)
+    return;
+  vtkOrientedPolygonalHandleRepresentation3D* seed = widget->GetHandleRepresentation();
+  if (!seed)
+    return;
+  fvkMarkupGroup* group = Manager->FindGroupOf(widget);
+  double p[3];
+
+  switch (eventId) {
+  case vtkCommand::PlacePointEvent:
+    if (Picker->Pick(widget->GetInteractor()))
+      seed->SetWorldPosition(Picker->GetPickPosition());
+    seed->GetWorldPosition(p);
+    if (group)
+      for (std::size_t i = 0; i < group->Size(); ++i)
+        if (group->Get<fvkFiducialWidget>(i) != widget)
+          group->Get<fvkFiducialWidget>(i)->PlaceSeed(p);
+    UpdateTree(fvkMarkupKind::Fiducial);
+    ShowCoordinates(Picker->GetPickPosition());
+    break;
+  case vtkCommand::StartInteractionEvent:
+    seed->GetWorldPosition(p);
+    ShowCrosshair(p);
+    break;
+  case vtkCommand::InteractionEvent:
+    seed->GetWorldPosition(p);
+    if (group)
+      for (std::size_t i = 0; i < group->Size(); ++i) {
+        auto* other = group->Get<fvkFiducialWidget>(i);
+        if (other == widget)
+          continue;
+        if (vtkOrientedPolygonalHandleRepresentation3D* otherSeed = other->GetHandleRepresentation())
+          otherSeed->SetWorldPosition(p);
+      }
+    MoveCrosshair(p);
+    ShowCoordinates(p);
+    break;
+  case vtkCommand::EndInteractionEvent:
+    HideCrosshair();
+    break;
+  default:
+    break;
+  }
+  Manager->Render();
+}

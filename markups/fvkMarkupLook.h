@@ -1,0 +1,25 @@
+#pragma once
+
+class vtkOrientedPolygonalHandleRepresentation3D;
+class vtkRenderWindowInteractor;
+class vtkSphereSource;
+
+namespace TVX {
+
+// The handle prototype of the angle and the ruler: a sphere of radius 1.5
+// without a label, in the markups' handle colours.
+void style_measure_handle(vtkOrientedPolygonalHandleRepresentation3D& handle,
+                          vtkSphereSource& sphere);
+
+// The look of a fiducial's seed: handle colours and label colour.
+void style_fiducial_seed(vtkOrientedPolygonalHandleRepresentation3D& seed);
+
+// Gives the handle a sphere of the radius as its shape.
+void set_sphere_handle(vtkOrientedPolygonalHandleRepresentation3D& handle, vtkSphereSource& sphere,
+                       double radius);
+
+// The priority of a new markup widget: 0.01 above the view's interactor
+// style, or 0.01 without one.
+float widget_priority_above_style(vtkRenderWindowInteractor* interactor);
+
+} // namespace TVX

@@ -1,0 +1,162 @@
+#pragma once
+
+#include "fvkMarkupGroup.h"
+
+#include <vtkAbstractWidget.h>
+#include <vtkCommand.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderWindowInteractor.h>
+#include <vtkSmartPointer.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace TVX {
+
+class fvkMarkupHost;
+
+// What the four markup managers share: the markups of one kind in creation
+// order, each a group of one widget per registered view; their numbering;
+// the registered views with the widget priority of each; and the kind's
+// observer, attached to every widget made here. The manager owns its groups.
+template <class Widget, class ObserverType>
+class fvkMarkupManager {
+public:
+  explicit fvkMarkupManager(fvkMarkupHost* host) : Observer(vtkSmartPointer<ObserverType>::New()) {
+    Observer->Host = host;
+  }
+  virtual ~fvkMarkupManager() {
+    for (fvkMarkupGroup* group : Markups)
+      delete group;
+  }
+  fvkMarkupManager(const fvkMarkupManager&) = delete;
+  fvkMarkupManager& operator=(const fvkMarkupManager&) = delete;
+
+  // Registers a view: its interactor and the priority its markup widgets
+  // take there.
+  void AddView(vtkRenderWindowInteractor* interactor, double priority) {
+    Interactors.push_back(interactor);
+    Priorities.push_back(priority);
+  }
+
+  // The first markup whose label is exactly this text; none when none is.
+  fvkMarkupGroup* FindMarkup(const std::string& label) const {
+    for (fvkMarkupGroup* group : Markups)
+      if (GetFirstWidget(group)->Label == label)
+        return group;
+    return nullptr;
+  }
+  // The markup a widget belongs to: the first whose number is the widget's.
+  fvkMarkupGroup* FindGroupOf(const Widget* widget) const {
+    if (!widget)
+      return nullptr;
+    for (fvkMarkupGroup* group : Markups)
+      if (GetFirstWidget(group)->Id == widget->Id)
+        return group;
+    return nullptr;
+  }
+  Widget* GetFirstWidget(fvkMarkupGroup* group) const { return group->Get<Widget>(0); }
+
+  void SelectMarkup(fvkMarkupGroup* group) {
+    for (std::size_t i = 0; i < group->Size(); ++i)
+      group->Get<Widget>(i)->Selected = 1;
+  }
+  void SetAllSelected(int flag) {
+    for (fvkMarkupGroup* group : Markups)
+      for (std::size_t i = 0; i < group->Size(); ++i)
+        group->Get<Widget>(i)->Selected = flag;
+  }
+
+  // Shows or hides the selected markups.
+  void SetVisibility(int on) {
+    ForSelectedWidgets([on](Widget* widget) { widget->SetEnabled(on); });
+  }
+  // Lets the handles of the selected markups be dragged, or not.
+  void SetDragable(int on) {
+    ForSelectedWidgets([on](Widget* widget) { widget->SetProcessEvents(on); });
+  }
+
+  void DisableMarkup(fvkMarkupGroup* group) {
+    for (std::size_t i = 0; i < group->Size(); ++i)
+      group->Get<Widget>(i)->SetEnabled(0);
+  }
+
+  // Takes a markup out of the list; the caller owns the group from now on.
+  // Its number is not given again before RemoveAll.
+  void RemoveMarkup(fvkMarkupGroup* group) {
+    if (!group)
+      return;
+    Markups.erase(std::remove(Markups.begin(), Markups.end(), group), Markups.end());
+    ForgetMarkup(group);
+  }
+
+  // Every markup disabled and destroyed, each widget released once (by its
+  // group); numbering starts again at 0. The views stay registered.
+  void RemoveAll() {
+    for (fvkMarkupGroup* group : Markups)
+      for (std::size_t i = 0; i < group->Size(); ++i)
+        group->Get<Widget>(i)->SetEnabled(0);
+    for (fvkMarkupGroup* group : Markups)
+      delete group;
+    Markups.clear();
+    Count = 0;
+    ForgetAll();
+  }
+
+  void Render() {
+    for (vtkRenderWindowInteractor* interactor : Interactors)
+      if (vtkRenderWindow* window = interactor->GetRenderWindow())
+        window->Render();
+  }
+
+  std::vector<fvkMarkupGroup*> Markups;
+  std::vector<vtkRenderWindowInteractor*> Interactors;
+  std::vector<double> Priorities;
+  int Count = 0;
+  vtkSmartPointer<ObserverType> Observer;
+
+protected:
+  // Builds a markup with one widget per view from make(interactor), numbered
+  // Count; placed by the mouse it is enabled and its placement is observed.
+  // None, with nothing changed, while no view is registered.
+  template <class Make>
+  fvkMarkupGroup* AddMarkup(Make make, bool placedByMouse, double priorityAboveView) {
+    if (Interactors.empty())
+      return nullptr;
+    auto* group = new fvkMarkupGroup(Interactors.size());
+    for (std::size_t i = 0; i < Interactors.size(); ++i) {
+      Widget* widget = make(Interactors[i]);
+      group->Widgets[i] = widget;
+      if (placedByMouse) {
+        widget->SetEnabled(1);
+        widget->AddObserver(vtkCommand::PlacePointEvent, Observer, 0);
+      }
+      widget->AddObserver(vtkCommand::StartInteractionEvent, Observer, 0);
+      widget->AddObserver(vtkCommand::InteractionEvent, Observer, 0);
+      widget->AddObserver(vtkCommand::EndInteractionEvent, Observer, 0);
+      widget->SetPriority(static_cast<float>(Priorities[i] + priorityAboveView));
+    }
+    ++Count;
+    Markups.push_back(group);
+    return group;
+  }
+
+  // The next markup's creation label: its number and the kind's suffix.
+  std::string NextLabel(const char* suffix) const { return std::to_string(Count) + suffix; }
+
+  template <class Action>
+  void ForSelectedWidgets(Action action) {
+    for (fvkMarkupGroup* group : Markups)
+      if (GetFirstWidget(group)->Selected)
+        for (std::size_t i = 0; i < group->Size(); ++i)
+          action(group->Get<Widget>(i));
+  }
+
+  // What a kind does beyond the shared steps when a markup leaves the list,
+  // and after RemoveAll.
+  virtual void ForgetMarkup(fvkMarkupGroup*) {}
+  virtual void ForgetAll() {}
+};
+
+} // namespace TVX

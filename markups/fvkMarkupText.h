@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+namespace TVX {
+
+// A label as it goes into a printf-style value format: each percent sign
+// doubled, so the label shows as typed and the format holds exactly the one
+// conversion of the value.
+std::string double_percent_signs(const std::string& label);
+
+// The value-label formats of the markups built from a label: the label,
+// escaped, followed by the kind's number conversion.
+std::string angle_label_format(const std::string& label);
+std::string ruler_label_format(const std::string& label);
+std::string line_label_format(const std::string& label);
+
+} // namespace TVX

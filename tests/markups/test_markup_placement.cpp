@@ -1,0 +1,494 @@
+// Markups placed, dragged and removed with real mouse events in the three
+// slice views and the volume view, with a real CT shown in all four, as the
+// main window registers them with the managers.
+#include "fvkAngleWidget3DManager.h"
+#include "fvkDistanceWidget3DManager.h"
+#include "fvkFiducialWidgetManager.h"
+#include "fvkLineWidgetManager.h"
+#include "fvkMainWindow.h"
+#include "fvkResliceImageViewer.h"
+#include "fvkSliceViews.h"
+#include "fvkSliceWindow.h"
+#include "fvkVolume.h"
+#include "fvkVolumeWindow.h"
+#include "vtkFlRenderWindowInteractor.h"
+
+#include "FltkTestKit.h"
+#include "ScratchHome.h"
+#include "TestData.h"
+
+#include <vtkActor.h>
+#include <vtkAngleRepresentation3D.h>
+#include <vtkCamera.h>
+#include <vtkDistanceRepresentation3D.h>
+#include <vtkGenericOpenGLRenderWindow.h>
+#include <vtkInteractorObserver.h>
+#include <vtkInteractorStyle.h>
+#include <vtkInteractorStyleTrackballCamera.h>
+#include <vtkLineRepresentation.h>
+#include <vtkOrientedPolygonalHandleRepresentation3D.h>
+#include <vtkPropCollection.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderer.h>
+#include <vtkResliceCursor.h>
+#include <vtkSeedRepresentation.h>
+
+#include <FL/Fl.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Group.H>
+#include <FL/Fl_Value_Slider.H>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace TVX;
+using namespace TVX::testing;
+
+namespace {
+
+constexpr int view_size = 260;
+const char* const ct_folder = "dicom/philips_ct_ax8";
+enum View { Sagittal = 0, Coronal = 1, Axial = 2, Volume = 3 };
+
+using Point = std::array<double, 3>;
+
+::testing::AssertionResult near(const Point& a, const Point& b, double tolerance = 1e-6) {
+  for (int i = 0; i < 3; ++i)
+    if (std::abs(a[i] - b[i]) > tolerance)
+      return ::testing::AssertionFailure() << "(" << a[0] << ", " << a[1] << ", " << a[2]
+                                           << ") is not (" << b[0] << ", " << b[1] << ", "
+                                           << b[2] << ")";
+  return ::testing::AssertionSuccess();
+}
+
+// What the main window gives the observers, recorded.
+struct RecordingHost : fvkMarkupHost {
+  void ShowMarkupCoordinates(const double p[3]) override { Readouts.push_back({p[0], p[1], p[2]}); }
+  void UpdateMarkupTree(fvkMarkupKind kind) override { Trees.push_back(kind); }
+  double GetCrosshairThickness() const override { return 3; }
+  vtkRenderer* GetMarkupCrosshairRenderer() const override { return Renderer; }
+  bool GetSelectedVolumeBoundsSize(double size[3]) const override {
+    const fvkVolume* volume = Volumes ? Volumes->Volumes.GetFirstSelected() : nullptr;
+    if (volume)
+      volume->GetBoundsSize(size);
+    return volume != nullptr;
+  }
+  std::vector<Point> Readouts;
+  std::vector<fvkMarkupKind> Trees;
+  vtkRenderer* Renderer = nullptr;
+  fvkVolumeWindow* Volumes = nullptr;
+};
+
+struct MarkupViews : ::testing::Test {
+  void SetUp() override {
+    Fl_Group::current(nullptr);
+    main = std::make_unique<fvkMainWindow>(0, nullptr, 800, 600);
+    Fl_Group::current(nullptr);
+    for (auto** slider : {&main->SagittalSlider, &main->CoronalSlider, &main->AxialSlider})
+      *slider = new Fl_Value_Slider(0, 0, 22, view_size);
+
+    window = std::make_unique<Fl_Double_Window>(4 * view_size, view_size, "markups");
+    volume_view = new fvkVolumeWindow(view_size, view_size);
+    main->VolumeWindow = volume_view;
+    views = new fvkSliceViews;
+    main->SliceViews = views;
+    views->CreateAxialView(0, 0, view_size, view_size);
+    views->CreateCoronalView(0, 0, view_size, view_size);
+    views->CreateSagittalView(0, 0, view_size, view_size);
+    window->end();
+    volume_view->Interactor->Initialize();
+    volume_view->Interactor->position(3 * view_size, 0);
+    for (int i = 0; i < 3; ++i)
+      widget(i).position(i * view_size, 0);
+    window->show();
+    ASSERT_TRUE(run_until([&] { return widget(Axial).shown() && widget(Axial).visible(); }, 5));
+
+    host.Renderer = volume_view->Renderer;
+    host.Volumes = volume_view;
+    // Registered as the main window registers its own views.
+    for (const fvkMarkupView& view : main->MarkupViews())
+      for (auto add : {&Register<fvkFiducialWidgetManager>, &Register<fvkDistanceWidget3DManager>,
+                       &Register<fvkAngleWidget3DManager>, &Register<fvkLineWidgetManager>})
+        add(*this, view);
+  }
+
+  template <class Manager>
+  static void Register(MarkupViews& self, const fvkMarkupView& view) {
+    std::get<std::unique_ptr<Manager>>(self.managers)->AddView(view.Interactor, view.Priority);
+  }
+
+  void TearDown() override {
+    managers = {};
+    delete views;
+    delete volume_view;
+    window.reset();
+    for (auto* slider : {main->SagittalSlider, main->CoronalSlider, main->AxialSlider})
+      delete slider;
+    main.reset();
+  }
+
+  fvkFiducialWidgetManager& fiducials() { return *std::get<0>(managers); }
+  fvkDistanceWidget3DManager& rulers() { return *std::get<1>(managers); }
+  fvkAngleWidget3DManager& angles() { return *std::get<2>(managers); }
+  fvkLineWidgetManager& lines() { return *std::get<3>(managers); }
+
+  vtkFlRenderWindowInteractor& widget(int view) {
+    return view == Volume ? *volume_view->Interactor : *views->GetView(view)->Interactor;
+  }
+  vtkRenderer* renderer(int view) {
+    return view == Volume ? volume_view->Renderer : views->GetView(view)->Viewer->GetRenderer();
+  }
+
+  // The CT, alone selected, in the three slice views and the volume view.
+  void ShowCt() {
+    ct = volume_view->AddDicomVolume("ct", test_data_path(ct_folder));
+    ASSERT_NE(ct, nullptr);
+    ct->Selected = true;
+    for (int axis = 0; axis < 3; ++axis) {
+      main->GetSliceSlider(axis)->bounds(0, ct->Dimensions[axis] - 1);
+      main->GetSliceSlider(axis)->value(ct->Dimensions[axis] / 2);
+    }
+    views->SetVolume(ct, volume_view);
+    views->ResetViews(ct);
+    volume_view->Renderer->ResetCamera();
+    if (!run_until([&] { return AllReady(); }, 1))
+      for (int i = 0; i < 4; ++i)
+        widget(i).flush();
+    ASSERT_TRUE(run_until([&] { return AllReady(); }, 10));
+    views->Render();
+    volume_view->RenderWindow->Render();
+  }
+  bool AllReady() {
+    for (int i = 0; i < 4; ++i) {
+      auto* rw = vtkGenericOpenGLRenderWindow::SafeDownCast(renderer(i)->GetRenderWindow());
+      if (rw && !rw->GetReadyForRendering())
+        return false;
+    }
+    return true;
+  }
+
+  // FLTK coordinates of a world point in a view.
+  std::array<int, 2> ScreenOf(int view, const Point& p) {
+    double display[3];
+    vtkInteractorObserver::ComputeWorldToDisplay(renderer(view), p[0], p[1], p[2], display);
+    return {static_cast<int>(std::lround(display[0])),
+            widget(view).h() - 1 - static_cast<int>(std::lround(display[1]))};
+  }
+
+  void Click(int view, int x, int y) {
+    send_mouse(widget(view), FL_MOVE, x, y);
+    send_mouse(widget(view), FL_PUSH, x, y);
+    send_mouse(widget(view), FL_RELEASE, x, y);
+  }
+  // Press, moves and release; check runs after each move.
+  void Drag(int view, std::array<int, 2> from, std::array<int, 2> to,
+            const std::function<void()>& after_move = {}) {
+    vtkFlRenderWindowInteractor& w = widget(view);
+    send_mouse(w, FL_MOVE, from[0], from[1]);
+    send_mouse(w, FL_PUSH, from[0], from[1]);
+    for (int i = 1; i <= 4; ++i) {
+      send_mouse(w, FL_DRAG, from[0] + (to[0] - from[0]) * i / 4,
+                 from[1] + (to[1] - from[1]) * i / 4);
+      if (after_move)
+        after_move();
+    }
+    send_mouse(w, FL_RELEASE, to[0], to[1]);
+  }
+
+  template <class Observer>
+  bool CrosshairShown(Observer& observer) {
+    return volume_view->Renderer->GetViewProps()->IsItemPresent(observer.Crosshair.Axes->XAxis) &&
+           observer.Crosshair.Axes->XAxis->GetVisibility();
+  }
+
+  Point CursorCentre() {
+    double* c = views->Axial->Viewer->GetResliceCursor()->GetCenter();
+    return {c[0], c[1], c[2]};
+  }
+
+  ScratchHome home;
+  std::unique_ptr<fvkMainWindow> main;
+  std::unique_ptr<Fl_Double_Window> window;
+  fvkVolumeWindow* volume_view = nullptr;
+  fvkSliceViews* views = nullptr;
+  fvkVolume* ct = nullptr;
+  RecordingHost host;
+  std::tuple<std::unique_ptr<fvkFiducialWidgetManager>, std::unique_ptr<fvkDistanceWidget3DManager>,
+             std::unique_ptr<fvkAngleWidget3DManager>, std::unique_ptr<fvkLineWidgetManager>>
+      managers{std::make_unique<fvkFiducialWidgetManager>(&host),
+               std::make_unique<fvkDistanceWidget3DManager>(&host),
+               std::make_unique<fvkAngleWidget3DManager>(&host),
+               std::make_unique<fvkLineWidgetManager>(&host)};
+};
+
+Point seed_of(fvkFiducialWidget* widget) {
+  Point p{};
+  widget->GetHandleRepresentation()->GetWorldPosition(p.data());
+  return p;
+}
+
+template <class Representation>
+std::array<Point, 3> points_of(Representation* r) {
+  std::array<Point, 3> p{};
+  r->GetPoint1WorldPosition(p[0].data());
+  r->GetPoint2WorldPosition(p[1].data());
+  if constexpr (std::is_base_of_v<vtkAngleRepresentation, Representation>)
+    r->GetCenterWorldPosition(p[2].data());
+  return p;
+}
+
+// Clicks in one view place a markup of each kind complete in all four
+// views, on the same points; the object tree and the readout are told.
+TEST_F(MarkupViews, ClicksInASliceViewOrTheVolumeViewPlaceEachKindInAllFour) {
+  OMBRELIS_REQUIRE_DATA(ct_folder);
+  ShowCt();
+  const int c = view_size / 2;
+  for (int view : {Axial, Volume}) {
+    SCOPED_TRACE(view == Axial ? "axial view" : "volume view");
+    host.Trees.clear();
+
+    fvkMarkupGroup* fiducial = fiducials().CreateMarkup();
+    Click(view, c - 40, c - 30);
+    for (std::size_t i = 0; i < 4; ++i) {
+      auto* w = fiducial->Get<fvkFiducialWidget>(i);
+      ASSERT_NE(w->GetHandleRepresentation(), nullptr) << "view " << i;
+      EXPECT_TRUE(near(seed_of(w), seed_of(fiducial->Get<fvkFiducialWidget>(0))));
+      EXPECT_EQ(w->GetWidgetState(), vtkSeedWidget::PlacedSeeds);
+    }
+    EXPECT_STREQ(seed_of(fiducial->Get<fvkFiducialWidget>(0)) == Point{} ? "origin" : "placed",
+                 "placed");
+
+    fvkMarkupGroup* ruler = rulers().CreateMarkup();
+    Click(view, c - 50, c + 20);
+    send_mouse(widget(view), FL_MOVE, c + 30, c + 40);
+    Click(view, c + 30, c + 40);
+    auto* placed = ruler->Get<fvkDistanceWidget3D>(view);
+    for (std::size_t i = 0; i < 4; ++i) {
+      auto* w = ruler->Get<fvkDistanceWidget3D>(i);
+      EXPECT_EQ(w->GetWidgetState(), vtkDistanceWidget::Manipulate) << "view " << i;
+      const auto mine = points_of(w->GetDistanceRepresentation());
+      const auto theirs = points_of(placed->GetDistanceRepresentation());
+      EXPECT_TRUE(near(mine[0], theirs[0]));
+      EXPECT_TRUE(near(mine[1], theirs[1]));
+    }
+    EXPECT_GT(placed->GetDistanceRepresentation()->GetDistance(), 1);
+    EXPECT_TRUE(near(host.Readouts.back(), points_of(placed->GetDistanceRepresentation())[1]));
+
+    fvkMarkupGroup* angle = angles().CreateMarkup();
+    Click(view, c - 60, c);
+    send_mouse(widget(view), FL_MOVE, c, c - 50);
+    Click(view, c, c - 50);
+    send_mouse(widget(view), FL_MOVE, c + 60, c);
+    Click(view, c + 60, c);
+    auto* clicked = angle->Get<fvkAngleWidget3D>(view);
+    for (std::size_t i = 0; i < 4; ++i) {
+      auto* w = angle->Get<fvkAngleWidget3D>(i);
+      EXPECT_EQ(w->GetWidgetState(), vtkAngleWidget::Manipulate) << "view " << i;
+      auto* r = w->GetAngleRepresentation();
+      EXPECT_TRUE(r->GetRay1Visibility() && r->GetRay2Visibility() && r->GetArcVisibility())
+          << "view " << i;
+      const auto mine = points_of(vtkAngleRepresentation3D::SafeDownCast(r));
+      const auto theirs =
+          points_of(vtkAngleRepresentation3D::SafeDownCast(clicked->GetAngleRepresentation()));
+      for (int k = 0; k < 3; ++k)
+        EXPECT_TRUE(near(mine[k], theirs[k])) << "view " << i << " point " << k;
+    }
+    const double degrees = clicked->GetAngleRepresentation()->GetAngle() * 180 / M_PI;
+    EXPECT_GT(degrees, 20);
+    EXPECT_LT(degrees, 160);
+    EXPECT_TRUE(near(host.Readouts.back(),
+                     points_of(vtkAngleRepresentation3D::SafeDownCast(
+                         clicked->GetAngleRepresentation()))[1]));
+
+    EXPECT_EQ(host.Trees, (std::vector<fvkMarkupKind>{fvkMarkupKind::Fiducial, fvkMarkupKind::Ruler,
+                                                      fvkMarkupKind::Angle}));
+  }
+}
+
+// The click that places a fiducial is spent there: the reslice cursor does
+// not move, the volume view's camera does not start turning, and a second
+// fiducial waiting for its click stays waiting.
+TEST_F(MarkupViews, ThePlacingClickReachesNothingElse) {
+  OMBRELIS_REQUIRE_DATA(ct_folder);
+  ShowCt();
+  const int c = view_size / 2;
+  const Point centre = CursorCentre();
+  fvkMarkupGroup* first = fiducials().CreateMarkup();
+  fvkMarkupGroup* second = fiducials().CreateMarkup();
+  Drag(Axial, {c, c}, {c + 40, c + 30}); // on the cursor centre
+  EXPECT_TRUE(near(CursorCentre(), centre));
+  const int placed = (fiducials().GetFirstWidget(first)->GetHandleRepresentation() != nullptr) +
+                     (fiducials().GetFirstWidget(second)->GetHandleRepresentation() != nullptr);
+  EXPECT_EQ(placed, 1);
+
+  vtkCamera* camera = volume_view->Renderer->GetActiveCamera();
+  double before[3];
+  camera->GetPosition(before);
+  // Away from the first fiducial, which lies at the centre of this view too.
+  send_mouse(widget(Volume), FL_MOVE, c - 40, c + 30);
+  send_mouse(widget(Volume), FL_PUSH, c - 40, c + 30);
+  EXPECT_EQ(volume_view->Style->GetState(), VTKIS_NONE);
+  send_mouse(widget(Volume), FL_DRAG, c, c + 30);
+  send_mouse(widget(Volume), FL_RELEASE, c, c + 30);
+  double after[3];
+  camera->GetPosition(after);
+  EXPECT_TRUE(near({after[0], after[1], after[2]}, {before[0], before[1], before[2]}));
+  EXPECT_NE(fiducials().GetFirstWidget(first)->GetHandleRepresentation(), nullptr);
+  EXPECT_NE(fiducials().GetFirstWidget(second)->GetHandleRepresentation(), nullptr);
+
+  // Placed, a fiducial takes no second seed.
+  Click(Axial, c + 50, c + 50);
+  EXPECT_EQ(fiducials().GetFirstWidget(first)->GetSeedRepresentation()->GetNumberOfSeeds(), 1);
+}
+
+// While the second point of a new ruler follows the mouse, the readout
+// follows that point, not the first one.
+TEST_F(MarkupViews, TheRulerReadoutFollowsTheSecondPointWhileItIsDrawnOut) {
+  OMBRELIS_REQUIRE_DATA(ct_folder);
+  ShowCt();
+  const int c = view_size / 2;
+  fvkMarkupGroup* ruler = rulers().CreateMarkup();
+  auto* axial = ruler->Get<fvkDistanceWidget3D>(Axial);
+  Click(Axial, c - 50, c);
+  const Point first = points_of(axial->GetDistanceRepresentation())[0];
+  send_mouse(widget(Axial), FL_MOVE, c + 20, c + 10);
+  const Point moving = points_of(axial->GetDistanceRepresentation())[1];
+  ASSERT_FALSE(host.Readouts.empty());
+  EXPECT_TRUE(near(host.Readouts.back(), moving));
+  EXPECT_FALSE(near(host.Readouts.back(), first, 1));
+  // ... and the other views follow it already.
+  EXPECT_TRUE(near(points_of(ruler->Get<fvkDistanceWidget3D>(Coronal)->GetDistanceRepresentation())[1],
+                   moving));
+}
+
+// Dragging an end point in one view moves it in the other three after each
+// move, with the markup's crosshair at it in the volume view until the
+// button is released.
+TEST_F(MarkupViews, ADraggedEndPointMovesInEveryViewWithTheCrosshairDuringTheDrag) {
+  OMBRELIS_REQUIRE_DATA(ct_folder);
+  ShowCt();
+  const int c = view_size / 2;
+  fvkMarkupGroup* ruler = rulers().CreateMarkup();
+  Click(Axial, c - 50, c);
+  send_mouse(widget(Axial), FL_MOVE, c + 40, c + 20);
+  Click(Axial, c + 40, c + 20);
+  auto* axial = ruler->Get<fvkDistanceWidget3D>(Axial);
+  const Point end = points_of(axial->GetDistanceRepresentation())[1];
+  EXPECT_FALSE(CrosshairShown(*rulers().Observer));
+
+  int moves = 0;
+  Drag(Axial, ScreenOf(Axial, end), {c + 70, c - 40}, [&] {
+    ++moves;
+    const Point now = points_of(axial->GetDistanceRepresentation())[1];
+    for (int view : {Sagittal, Coronal, Volume})
+      EXPECT_TRUE(near(points_of(ruler->Get<fvkDistanceWidget3D>(view)->GetDistanceRepresentation())[1],
+                       now))
+          << "view " << view << " after move " << moves;
+    EXPECT_TRUE(CrosshairShown(*rulers().Observer)) << "move " << moves;
+    EXPECT_TRUE(near({rulers().Observer->Crosshair.Axes->Position[0],
+                      rulers().Observer->Crosshair.Axes->Position[1],
+                      rulers().Observer->Crosshair.Axes->Position[2]},
+                     now));
+  });
+  EXPECT_FALSE(near(points_of(axial->GetDistanceRepresentation())[1], end, 1)) << "not dragged";
+  EXPECT_FALSE(CrosshairShown(*rulers().Observer));
+  // Arms of the CT's bounds diagonal over 1.7, in the set line width.
+  double size[3];
+  ct->GetBoundsSize(size);
+  EXPECT_DOUBLE_EQ(rulers().Observer->Crosshair.Axes->AxisLength[0],
+                   std::sqrt(size[0] * size[0] + size[1] * size[1] + size[2] * size[2]) / 1.7);
+}
+
+// A line shows no crosshair and does not move while its end points take no
+// events; made draggable, its end point drags in all views with the
+// crosshair.
+TEST_F(MarkupViews, ALineDragsWithTheCrosshairOnlyOnceDraggable) {
+  OMBRELIS_REQUIRE_DATA(ct_folder);
+  ShowCt();
+  const int c = view_size / 2;
+  double a[3], b[3];
+  vtkInteractorObserver::ComputeDisplayToWorld(renderer(Axial), c - 60, c, 0.5, a);
+  vtkInteractorObserver::ComputeDisplayToWorld(renderer(Axial), c + 60, c + 30, 0.5, b);
+  a[2] = b[2] = CursorCentre()[2];
+  fvkMarkupGroup* line = lines().CreateMarkupAt(a, b);
+  auto* axial = line->Get<fvkLineWidget>(Axial);
+  const Point start{a[0], a[1], a[2]};
+
+  bool shown = false;
+  Drag(Axial, ScreenOf(Axial, start), {c - 20, c - 50},
+       [&] { shown = shown || CrosshairShown(*lines().Observer); });
+  EXPECT_FALSE(shown);
+  EXPECT_TRUE(near(points_of(axial->Representation)[0], start));
+
+  lines().SetDragable(1);
+  int moves = 0;
+  Drag(Axial, ScreenOf(Axial, start), {c - 20, c - 50}, [&] {
+    ++moves;
+    shown = CrosshairShown(*lines().Observer);
+    EXPECT_TRUE(shown) << "move " << moves;
+    const Point now = points_of(axial->Representation)[0];
+    for (int view : {Sagittal, Coronal, Volume})
+      EXPECT_TRUE(near(points_of(line->Get<fvkLineWidget>(view)->Representation)[0], now))
+          << "view " << view << " after move " << moves;
+  });
+  EXPECT_FALSE(near(points_of(axial->Representation)[0], start, 1)) << "not dragged";
+  EXPECT_FALSE(CrosshairShown(*lines().Observer));
+}
+
+// A fiducial hidden and shown again before its click can still be placed;
+// a placed one shown again takes no second seed.
+TEST_F(MarkupViews, ShowingAWaitingFiducialAgainLeavesItWaitingForItsClick) {
+  OMBRELIS_REQUIRE_DATA(ct_folder);
+  ShowCt();
+  const int c = view_size / 2;
+  const double at[3] = {0, 0, CursorCentre()[2]};
+  fvkMarkupGroup* placed = fiducials().CreateMarkupAt(at);
+  fvkMarkupGroup* waiting = fiducials().CreateMarkup();
+  fiducials().SetVisibility(0);
+  fiducials().SetVisibility(1);
+  Click(Axial, c + 30, c + 30);
+  EXPECT_NE(fiducials().GetFirstWidget(waiting)->GetHandleRepresentation(), nullptr);
+  EXPECT_EQ(fiducials().GetFirstWidget(placed)->GetSeedRepresentation()->GetNumberOfSeeds(), 1);
+  for (std::size_t i = 0; i < 4; ++i)
+    EXPECT_EQ(placed->Get<fvkFiducialWidget>(i)->GetWidgetState(), vtkSeedWidget::PlacedSeeds);
+}
+
+// RemoveAll takes every kind's markups out of all four views; each widget
+// is released once (the sanitizer build would see a second release).
+TEST_F(MarkupViews, RemoveAllEmptiesTheViewsAndReleasesEachWidgetOnce) {
+  OMBRELIS_REQUIRE_DATA(ct_folder);
+  ShowCt();
+  const int c = view_size / 2;
+  const auto props = [&] {
+    int count = 0;
+    for (int i = 0; i < 4; ++i)
+      count += renderer(i)->GetViewProps()->GetNumberOfItems();
+    return count;
+  };
+  const int empty = props();
+  fiducials().CreateMarkup();
+  Click(Axial, c, c + 40);
+  const double a[3] = {0, 0, 0}, b[3] = {20, 0, 0}, d[3] = {0, 20, 0};
+  fiducials().CreateMarkupAt(b);
+  rulers().CreateMarkupAt(a, b);
+  angles().CreateMarkupAt(a, b, d);
+  lines().CreateMarkupAt(a, d);
+  rulers().CreateMarkup();
+  EXPECT_GT(props(), empty);
+
+  fiducials().RemoveAll();
+  rulers().RemoveAll();
+  angles().RemoveAll();
+  lines().RemoveAll();
+  EXPECT_EQ(props(), empty);
+  views->Render();
+  volume_view->RenderWindow->Render();
+  // The managers are still in working order.
+  EXPECT_NE(rulers().CreateMarkupAt(a, b), nullptr);
+}
+
+} // namespace
