@@ -67,6 +67,16 @@ OrientationCodeMap make_orientation_code_map();
 
 std::vector<std::string> get_dicom_series_file_names(const std::string& folder);
 
+// The folder's first series as get_dicom_series_file_names finds it, with the
+// number of files of its series instance in the folder: discovery splits one
+// series where its slice thickness or image size changes.
+struct FirstDicomSeries {
+  std::vector<std::string> Files;
+  size_t SeriesFiles = 0;
+  std::string SplitReason; // why the series was split, when it was
+};
+FirstDicomSeries find_first_dicom_series(const std::string& folder);
+
 DicomSeriesReader::Pointer read_dicom_series(const fvkDicomLoader& loader);
 
 // Re-orients by manufacturer; vendor becomes its canonical name. Prints the

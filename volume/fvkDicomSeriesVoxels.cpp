@@ -14,6 +14,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <atomic>
 #include <map>
 #include <set>
@@ -82,6 +83,24 @@ size_t bytes_per_value(gdcm::PixelFormat::ScalarType type) {
   }
 }
 
+double number_in(const gdcm::DataSet& header, const gdcm::Tag& tag, double otherwise) {
+  const std::string text = dicom_element_text(header, tag);
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  return end == text.c_str() ? otherwise : value;
+}
+
+SliceGeometry placement_of(const gdcm::DataSet& header, const gdcm::Image& image) {
+  SliceGeometry geometry;
+  geometry.Placed = header.FindDataElement(gdcm::Tag(0x0020, 0x0032)) && header.FindDataElement(gdcm::Tag(0x0020, 0x0037));
+  std::copy_n(image.GetOrigin(), 3, geometry.Position);
+  std::copy_n(image.GetDirectionCosines(), 3, geometry.Row);
+  std::copy_n(image.GetDirectionCosines() + 3, 3, geometry.Column);
+  geometry.Thickness = number_in(header, gdcm::Tag(0x0018, 0x0050), 0);
+  geometry.Instance = static_cast<long>(number_in(header, gdcm::Tag(0x0020, 0x0013), 0));
+  return geometry;
+}
+
 // One slice in the type ITK's GDCM reader gives it before its cast to float:
 // GDCM's buffer, then the file's rescale through GDCM's rescaler.
 bool decode_slice(const std::string& file, Slice& slice) {
@@ -94,6 +113,7 @@ bool decode_slice(const std::string& file, Slice& slice) {
   if (image.GetNumberOfDimensions() != 2 || format.GetSamplesPerPixel() != 1 ||
       image.GetPhotometricInterpretation() == gdcm::PhotometricInterpretation::PALETTE_COLOR)
     return false;
+  slice.geometry = placement_of(reader.GetFile().GetDataSet(), image);
   slice.width = image.GetDimensions()[0];
   slice.height = image.GetDimensions()[1];
   const size_t count = size_t(slice.width) * slice.height;
@@ -241,7 +261,9 @@ bool fvkDicomSeriesVoxels::ReadFolder(const std::string& folder, std::vector<std
   // cores decode the folder's files meanwhile, and the series takes its own.
   // On one core there is nothing to overlap.
   if (worker_count() < 2) {
-    file_names = get_dicom_series_file_names(folder);
+    const FirstDicomSeries found = find_first_dicom_series(folder);
+    file_names = found.Files;
+    SplitNote = split_series_note(found.Files.size(), found.SeriesFiles, found.SplitReason);
     return Read(file_names);
   }
   Slices.clear();
@@ -252,7 +274,9 @@ bool fvkDicomSeriesVoxels::ReadFolder(const std::string& folder, std::vector<std
   std::set<std::string> series;
   std::atomic<bool> discovered{false};
   std::thread discovery([&] {
-    file_names = get_dicom_series_file_names(folder);
+    const FirstDicomSeries found = find_first_dicom_series(folder);
+    file_names = found.Files;
+    SplitNote = split_series_note(found.Files.size(), found.SeriesFiles, found.SplitReason);
     for (const std::string& name : file_names)
       series.insert(file_name_of(name));
     discovered = true;
@@ -364,6 +388,13 @@ DicomImage::Pointer fvkDicomSeriesVoxels::RescaleToUnsignedShort(unsigned short*
   });
   Slices.clear();
   return output;
+}
+
+std::vector<SliceGeometry> fvkDicomSeriesVoxels::Geometry() const {
+  std::vector<SliceGeometry> geometry;
+  for (const Slice& slice : Slices)
+    geometry.push_back(slice.geometry);
+  return geometry;
 }
 
 DicomFloatImage::Pointer fvkDicomSeriesVoxels::AsFloatImage() const {
