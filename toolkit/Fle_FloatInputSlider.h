@@ -1,10 +1,9 @@
 #pragma once
 
-#include <FL/Fl_Group.H>
+#include "Fle_NumberInputSlider.h"
 
 #include <string>
 
-class Fl_Slider;
 class Fl_Float_Input;
 
 namespace TVX {
@@ -17,25 +16,10 @@ std::string value_text_for_step(double value, double step);
 // other and every change is reported through `callback`. The widget is 22
 // pixels high; x, y, h and label of the constructor are ignored. Users set
 // the slider's value and then call update_input.
-class Fle_FloatInputSlider : public Fl_Group {
+class Fle_FloatInputSlider : public Fle_NumberInputSlider<double, Fl_Float_Input> {
 public:
-  using Callback = void (*)(double value, void* data);
-
   Fle_FloatInputSlider(int x, int y, int w, int h, const char* label = nullptr);
   ~Fle_FloatInputSlider() override;
-
-  // Writes the slider's value into the field and reports it. While any
-  // float slider of the program is inside this call (its callback included)
-  // the call does nothing.
-  void update_input();
-
-  static void slider_callback(Fl_Widget* widget, void* data);
-  static void input_callback(Fl_Widget* widget, void* data);
-
-  Fl_Slider* slider;
-  Fl_Float_Input* input;
-  Callback callback = nullptr;
-  void* user_data = nullptr;
 };
 
 } // namespace TVX

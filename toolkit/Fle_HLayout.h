@@ -9,9 +9,6 @@ class Fle_HLayout : public Fle_Layout {
 public:
   Fle_HLayout(int x, int y, int w, int h, const char* label = nullptr);
   ~Fle_HLayout() override;
-
-protected:
-  void draw() override;
 };
 
 } // namespace TVX

@@ -2,8 +2,11 @@
 
 namespace TVX {
 
-Fle_Layout::Fle_Layout(int x, int y, int w, int h, int pack_type, int spacing_pixels)
+Fle_Layout::Fle_Layout(int x, int y, int w, int h, int pack_type, int spacing_pixels,
+                       const char* label)
     : Fl_Pack(x, y, w, h) {
+  if (label)
+    copy_label(label);
   type(pack_type);
   spacing(spacing_pixels);
   box(FL_NO_BOX);

@@ -5,10 +5,12 @@
 namespace TVX {
 
 // A pack that stacks its shown children along one axis; optionally it first
-// grows or shrinks to fit all its children.
+// grows or shrinks to fit all its children. The one implementation of the
+// row (Fle_HLayout) and the column (Fle_VLayout), as Fl_Pack is of both.
 class Fle_Layout : public Fl_Pack {
 public:
-  Fle_Layout(int x, int y, int w, int h, int pack_type, int spacing);
+  Fle_Layout(int x, int y, int w, int h, int pack_type, int spacing,
+             const char* label = nullptr);
   ~Fle_Layout() override;
 
   bool fit_to_children = false;

@@ -11,20 +11,14 @@ Fle_Timer::~Fle_Timer() {
     Fl::remove_timeout(timeout_callback, this);
 }
 
-void Fle_Timer::do_callback() {
-  if (function)
-    function();
-}
-
 bool Fle_Timer::is_registered() const {
   return Fl::has_timeout(timeout_callback, const_cast<Fle_Timer*>(this)) != 0;
 }
 
 void Fle_Timer::timeout_callback(void* data) {
   auto* timer = static_cast<Fle_Timer*>(data);
-  if (!timer || timer->paused)
+  if (!timer || !timer->run_unless_paused())
     return;
-  timer->do_callback();
   if (timer->single_shot)
     Fl::remove_timeout(timeout_callback, timer);
   else

@@ -9,9 +9,6 @@ class Fle_VLayout : public Fle_Layout {
 public:
   Fle_VLayout(int x, int y, int w, int h, const char* label = nullptr);
   ~Fle_VLayout() override;
-
-protected:
-  void draw() override;
 };
 
 } // namespace TVX

@@ -101,6 +101,12 @@ void fvkBoundingBox::SetLabelsCamera(vtkCamera* camera) {
     follower->SetCamera(camera);
 }
 
+void fvkBoundingBox::TakeOutOf(vtkRenderer* renderer) {
+  renderer->RemoveActor(Actor);
+  Actor->VisibilityOff();
+  ShowLabels(renderer, 0);
+}
+
 void fvkBoundingBox::ShowLabels(vtkRenderer* renderer, int flag) {
   if (flag == 1) {
     // Asking for the active camera would make the renderer create one.

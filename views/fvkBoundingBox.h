@@ -36,6 +36,8 @@ public:
   // 1 shows the labels in the renderer, 0 takes them out; other flags do
   // nothing.
   void ShowLabels(vtkRenderer* renderer, int flag);
+  // Takes the outline and its labels out of the renderer, hidden.
+  void TakeOutOf(vtkRenderer* renderer);
 
   vtkTransform* Transform = nullptr;
   vtkTransformPolyDataFilter* TransformFilter = nullptr;

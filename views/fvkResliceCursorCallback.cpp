@@ -152,7 +152,7 @@ bool fvkResliceCursorCallback::OnWheel(vtkObject* caller, unsigned long event) {
   fvkResliceImageViewer* viewer = view->Viewer;
   const int step = forward ? 1 : -1;
   viewer->IncrementSlice(step);
-  step_volume_slice(Volume, axis, axis == 1 ? -step : step);
+  wheel_volume_slice(Volume, axis, forward);
 
   if (viewer->GetResliceMode() == vtkResliceImageViewer::RESLICE_OBLIQUE) {
     update_cursor_planes(SliceViews);

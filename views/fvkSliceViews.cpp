@@ -1,6 +1,7 @@
 #include "fvkSliceViews.h"
 
 #include "fvkAffineWidget.h"
+#include "SliceSteps.h"
 #include "fvkInteractorStyleImage.h"
 #include "fvkResliceCursorCallback.h"
 #include "fvkResliceCursorLineRepresentation.h"
@@ -27,15 +28,10 @@
 #include <vtkResliceCursorWidget.h>
 #include <vtkScalarBarActor.h>
 
-#include <algorithm>
 
 namespace TVX {
 
 namespace {
-
-// Colour window, colour level, cursor window, cursor level, parallel scale of
-// each view, saved around operations that reset the views.
-double view_state[3][5] = {};
 
 std::string tag_value(const fvkVolume* volume, const char* key) {
   const auto& tags = volume->DicomLoader.Tags;
@@ -68,15 +64,16 @@ std::string slice_annotation(int orientation, const int d[3], const std::string&
 void set_volume_slice(fvkVolume* volume, int axis, int index) {
   if (!volume || axis < 0 || axis > 2)
     return;
-  const int last = std::max(volume->Dimensions[axis] - 1, 0);
-  volume->SliceIndex[axis] = std::clamp(index, 0, last);
+  volume->SliceIndex[axis] = clamp_slice_index(index, volume->Dimensions[axis]);
   set_slice_slider(axis, volume->SliceIndex[axis]);
 }
 
-void step_volume_slice(fvkVolume* volume, int axis, int step) {
+void wheel_volume_slice(fvkVolume* volume, int axis, bool forward) {
   if (!volume || axis < 0 || axis > 2)
     return;
-  set_volume_slice(volume, axis, volume->SliceIndex[axis] + step);
+  set_volume_slice(volume, axis,
+                   wheel_slice_index(axis, volume->SliceIndex[axis], volume->Dimensions[axis],
+                                     forward));
 }
 
 fvkSliceViews::fvkSliceViews() : Callback(fvkResliceCursorCallback::New()) {
@@ -272,12 +269,9 @@ void fvkSliceViews::SaveViewState() {
       continue;
     fvkResliceImageViewer* viewer = view->Viewer;
     fvkResliceCursorLineRepresentation* representation = viewer->GetCursorRepresentation();
-    double* state = view_state[i];
-    state[0] = viewer->GetColorWindow();
-    state[1] = viewer->GetColorLevel();
-    state[2] = representation->GetWindow();
-    state[3] = representation->GetLevel();
-    state[4] = viewer->GetRenderer()->GetActiveCamera()->GetParallelScale();
+    SavedViewState[i] = {viewer->GetColorWindow(), viewer->GetColorLevel(),
+                         representation->GetWindow(), representation->GetLevel(),
+                         viewer->GetRenderer()->GetActiveCamera()->GetParallelScale()};
   }
 }
 
@@ -287,11 +281,11 @@ void fvkSliceViews::RestoreViewState() {
     if (!view)
       continue;
     fvkResliceImageViewer* viewer = view->Viewer;
-    const double* state = view_state[i];
-    viewer->GetRenderer()->GetActiveCamera()->SetParallelScale(state[4]);
-    viewer->SetColorWindow(state[0]);
-    viewer->SetColorLevel(state[1]);
-    viewer->GetCursorRepresentation()->SetWindowLevel(state[2], state[3], 0);
+    const ViewState& state = SavedViewState[i];
+    viewer->GetRenderer()->GetActiveCamera()->SetParallelScale(state.ParallelScale);
+    viewer->SetColorWindow(state.ColorWindow);
+    viewer->SetColorLevel(state.ColorLevel);
+    viewer->GetCursorRepresentation()->SetWindowLevel(state.CursorWindow, state.CursorLevel, 0);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "SliceOrientation.h"
 
+#include <array>
 #include <string>
 
 class vtkImageData;
@@ -58,8 +59,18 @@ public:
   int Oblique = 0;
 
 private:
+  // What SaveViewState keeps of one view.
+  struct ViewState {
+    double ColorWindow = 0, ColorLevel = 0;
+    double CursorWindow = 0, CursorLevel = 0;
+    double ParallelScale = 0;
+  };
+
   fvkSliceWindow* CreateView(int x, int y, int w, int h, int orientation);
   void ObserveCursorWidget(fvkSliceWindow* view);
+
+  // Sagittal, coronal, axial.
+  std::array<ViewState, 3> SavedViewState{};
 };
 
 // The upper-left corner text of a slice view: its name, the modality and
@@ -70,7 +81,8 @@ std::string slice_annotation(int orientation, const int dimensions[3],
 // Sets the volume's slice on one axis, held within the volume, and posts it
 // to the slice slider of that axis through the view readouts.
 void set_volume_slice(fvkVolume* volume, int axis, int index);
-// The same, a step away from the current slice.
-void step_volume_slice(fvkVolume* volume, int axis, int step);
+// The same, one wheel notch forward or back in the slice view of the axis
+// (see wheel_slice_index).
+void wheel_volume_slice(fvkVolume* volume, int axis, bool forward);
 
 } // namespace TVX

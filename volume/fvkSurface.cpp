@@ -27,12 +27,6 @@ void show_mesh_through(vtkActor* actor, vtkPolyDataMapper* mapper, vtkProperty* 
   actor->DragableOff();
 }
 
-void take_box_out(vtkRenderer* renderer, fvkBoundingBox& box) {
-  renderer->RemoveActor(box.Actor);
-  box.Actor->VisibilityOff();
-  box.ShowLabels(renderer, 0);
-}
-
 } // namespace
 
 fvkSurface::fvkSurface(const std::string& name, const std::string& path)
@@ -136,8 +130,8 @@ void fvkSurface::RemoveFromRenderer(vtkRenderer* renderer, fvkSurface* surface) 
     surface->LodActor->VisibilityOff();
     renderer->RemoveActor(surface->LodActor);
   }
-  take_box_out(renderer, surface->BoundingBox);
-  take_box_out(renderer, surface->CornerBoundingBox);
+  surface->BoundingBox.TakeOutOf(renderer);
+  surface->CornerBoundingBox.TakeOutOf(renderer);
   surface->Release();
 }
 

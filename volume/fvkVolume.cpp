@@ -73,13 +73,6 @@ std::array<vtkVolumeMapper*, 5> every_mapper(const fvkVolume& volume) {
           volume.FixedPointMapper, volume.GpuMapper};
 }
 
-template <typename Box>
-void hide_box(vtkRenderer* renderer, Box& box) {
-  renderer->RemoveActor(box.Actor);
-  box.Actor->VisibilityOff();
-  box.ShowLabels(renderer, 0);
-}
-
 } // namespace
 
 fvkVolume::fvkVolume(const std::string& name, const std::string& path)
@@ -417,8 +410,8 @@ void fvkVolume::RemoveFromRenderer(vtkRenderer* renderer, fvkVolume* volume) {
     volume->LodProp->VisibilityOff();
     renderer->RemoveViewProp(volume->LodProp);
   }
-  hide_box(renderer, volume->BoundingBox);
-  hide_box(renderer, volume->CornerBoundingBox);
+  volume->BoundingBox.TakeOutOf(renderer);
+  volume->CornerBoundingBox.TakeOutOf(renderer);
   for (vtkImagePlaneWidget* widget : volume->PlaneWidgets.Widgets) {
     if (widget->GetInteractor())
       widget->Off();

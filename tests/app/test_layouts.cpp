@@ -1,6 +1,8 @@
 // The ten view layouts of the main window, as the user sees them: which
 // group holds each view and slider, where it sits and whether it is shown,
-// for every layout and two window sizes; the console report of an unknown
+// for every layout and two window sizes (worked out from the layout plans
+// without a window, and once on screen from a plan applied to the real
+// window); the console report of an unknown
 // layout; the re-fit of layouts 0 to 2 when the window is resized; the
 // VIEW/Layout commands' status texts; and that views outside a layout keep
 // their native windows and OpenGL contexts.
@@ -11,6 +13,7 @@
 #include "FltkTestKit.h"
 #include "ScratchHome.h"
 #include "fvkLayoutCommands.h"
+#include "fvkLayoutPlan.h"
 #include "fvkMainWindow.h"
 #include "fvkPolyWindow.h"
 #include "fvkResliceImageViewer.h"
@@ -32,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -257,25 +261,176 @@ void expect_arrangement(LayoutWindow& fixture, const LayoutCase& c) {
   }
 }
 
+const LayoutCase& case_of(int id, int central_w, int central_h) {
+  for (const LayoutCase& c : layout_cases)
+    if (c.id == id && c.central_w == central_w && c.central_h == central_h)
+      return c;
+  throw std::logic_error("no such layout case");
+}
+
 std::string status_text(const fvkMainWindow& window) {
   return window.status_bar->message_box->text;
 }
 
 } // namespace
 
-TEST(OnScreenLayoutsTest, EachLayoutPlacesEveryViewAndSliderAtEachSize) {
+namespace {
+
+// The main window's packs as it builds them: the column stacks its rows 1
+// pixel apart; the upper row sets its children 1 pixel apart, the slice row
+// with none; a slice slider is 22 pixels wide.
+constexpr int column_spacing = 1, upper_row_spacing = 1, slice_row_spacing = 0, slider_w = 22;
+
+std::optional<Piece> piece_of(fvkLayoutPiece piece) {
+  using P = fvkLayoutPiece;
+  switch (piece) {
+  case P::SurfaceView: return Piece::Surface;
+  case P::VolumeView: return Piece::Volume;
+  case P::AxialView: return Piece::Axial;
+  case P::CoronalView: return Piece::Coronal;
+  case P::SagittalView: return Piece::Sagittal;
+  case P::AxialSlider: return Piece::AxialS;
+  case P::CoronalSlider: return Piece::CoronalS;
+  case P::SagittalSlider: return Piece::SagittalS;
+  default: return std::nullopt; // a pack
+  }
+}
+
+// What a layout command makes of the widgets, from the plan alone: the
+// plan's resizes, then the command's re-fit, then where FLTK's packs put
+// their children when they draw (down the column at its width, along each
+// row at its height).
+class PlannedLayout {
+public:
+  PlannedLayout(int id, int central_w, int central_h) {
+    fvkLayoutMetrics metrics;
+    metrics.CentralW = central_w;
+    metrics.CentralH = central_h;
+    metrics.SliderW = slider_w;
+    metrics.SliceSpacing = slice_row_spacing;
+    for (auto slider : {P::AxialSlider, P::CoronalSlider, P::SagittalSlider})
+      boxes[slider].w = slider_w;
+    const std::optional<fvkLayoutPlan> found = layout_plan(id, metrics);
+    if (!found)
+      throw std::logic_error("no plan for layout " + std::to_string(id));
+    plan = *found;
+    resize(plan.Sizes);
+    // The command re-fits twice (the window's size, then the layout's).
+    for (int pass = 0; pass < 2; ++pass) {
+      metrics.ColumnW = boxes[P::ViewColumn].w;
+      metrics.ColumnH = boxes[P::ViewColumn].h;
+      resize(layout_refit(id, metrics));
+    }
+    if (contains(plan.Central, P::ViewColumn))
+      pack(P::ViewColumn, plan.ViewColumn, false, column_spacing);
+    if (contains(plan.ViewColumn, P::UpperRow))
+      pack(P::UpperRow, plan.UpperRow, true, upper_row_spacing);
+    if (contains(plan.ViewColumn, P::SliceRow))
+      pack(P::SliceRow, plan.SliceRow, true, slice_row_spacing);
+  }
+
+  // The pieces the layout shows, in piece order.
+  std::vector<Place> places() const {
+    std::vector<Place> placed;
+    add_places(placed, plan.Central, Holder::Central);
+    add_places(placed, plan.UpperRow, Holder::Upper);
+    add_places(placed, plan.SliceRow, Holder::Slice);
+    std::sort(placed.begin(), placed.end(),
+              [](const Place& a, const Place& b) { return a.piece < b.piece; });
+    return placed;
+  }
+
+  fvkLayoutPlan plan;
+
+private:
+  using P = fvkLayoutPiece;
+
+  static bool contains(const std::vector<P>& pieces, P piece) {
+    return std::find(pieces.begin(), pieces.end(), piece) != pieces.end();
+  }
+
+  void resize(const std::vector<fvkLayoutSize>& sizes) {
+    for (const fvkLayoutSize& size : sizes) {
+      Geometry& box = boxes[size.Piece];
+      box = {size.X.value_or(box.x), size.Y.value_or(box.y), size.W, size.H};
+    }
+  }
+
+  void pack(P holder, const std::vector<P>& children, bool horizontal, int spacing) {
+    const Geometry& pack_box = boxes[holder];
+    int position = horizontal ? pack_box.x : pack_box.y;
+    for (P child : children) {
+      Geometry& box = boxes[child];
+      if (horizontal)
+        box = {position, pack_box.y, box.w, pack_box.h};
+      else
+        box = {pack_box.x, position, pack_box.w, box.h};
+      position += (horizontal ? box.w : box.h) + spacing;
+    }
+  }
+
+  void add_places(std::vector<Place>& placed, const std::vector<P>& pieces, Holder holder) const {
+    for (P piece : pieces)
+      if (const std::optional<Piece> shown = piece_of(piece)) {
+        const Geometry& box = boxes.at(piece);
+        placed.push_back({*shown, holder, box.x, box.y, box.w, box.h});
+      }
+  }
+
+  std::map<P, Geometry> boxes;
+};
+
+bool operator==(const Place& a, const Place& b) {
+  return a.piece == b.piece && a.holder == b.holder && a.x == b.x && a.y == b.y && a.w == b.w &&
+         a.h == b.h;
+}
+
+std::ostream& operator<<(std::ostream& out, const Place& place) {
+  return out << name_of(place.piece) << " in " << name_of(place.holder) << " at "
+             << Geometry{place.x, place.y, place.w, place.h};
+}
+
+} // namespace
+
+TEST(LayoutsTest, EachPlanPlacesEveryViewAndSliderAtEachSize) {
   for (const LayoutCase& c : layout_cases) {
     SCOPED_TRACE("layout " + std::to_string(c.id) + " at " + std::to_string(c.central_w) + "x" +
                  std::to_string(c.central_h));
-    LayoutWindow fixture(c.central_w, c.central_h);
-    fixture.window.LoadSettings();
-    fixture.window.show();
-    ASSERT_TRUE(run_until([&] { return fixture.window.shown(); }, 5));
-    layout_commands[c.id](nullptr, &fixture.window);
-    fixture.settle();
-    EXPECT_EQ(fixture.window.LayoutId, c.id);
-    expect_arrangement(fixture, c);
+    const PlannedLayout planned(c.id, c.central_w, c.central_h);
+    std::vector<Place> expected = c.places;
+    std::sort(expected.begin(), expected.end(),
+              [](const Place& a, const Place& b) { return a.piece < b.piece; });
+    EXPECT_EQ(planned.places(), expected);
+    // Nothing placed stays hidden; a piece shown is placed.
+    for (const Place& place : expected) {
+      bool shown = false;
+      for (fvkLayoutPiece piece : planned.plan.Shown)
+        shown = shown || piece_of(piece) == place.piece;
+      EXPECT_TRUE(shown) << name_of(place.piece) << " is not shown";
+    }
+    for (fvkLayoutPiece piece : planned.plan.Shown) {
+      bool placed = false;
+      for (const Place& place : expected)
+        placed = placed || piece_of(piece) == place.piece;
+      EXPECT_TRUE(placed) << "a piece shown outside the layout";
+    }
   }
+  EXPECT_FALSE(layout_plan(10, {}).has_value());
+  EXPECT_FALSE(layout_plan(-1, {}).has_value());
+}
+
+// One plan applied to the real window: the four-up layout at odd sizes,
+// which uses both rows, the re-fit and every division's remainder.
+TEST(OnScreenLayoutsTest, ALayoutCommandPlacesEveryViewAndSliderAsItsPlanSays) {
+  const LayoutCase& c = case_of(1, 1201, 601);
+  LayoutWindow fixture(c.central_w, c.central_h);
+  fixture.window.LoadSettings();
+  fixture.window.show();
+  ASSERT_TRUE(run_until([&] { return fixture.window.shown(); }, 5));
+  layout_commands[c.id](nullptr, &fixture.window);
+  fixture.settle();
+  EXPECT_EQ(fixture.window.LayoutId, c.id);
+  expect_arrangement(fixture, c);
 }
 
 namespace {
@@ -366,13 +521,6 @@ TEST(OnScreenLayoutsTest, ViewsKeepTheirNativeWindowsAndContextsThroughEveryLayo
 }
 
 namespace {
-
-const LayoutCase& case_of(int id, int central_w, int central_h) {
-  for (const LayoutCase& c : layout_cases)
-    if (c.id == id && c.central_w == central_w && c.central_h == central_h)
-      return c;
-  throw std::logic_error("no such layout case");
-}
 
 std::ostream& operator<<(std::ostream& out, Holder holder) { return out << name_of(holder); }
 

@@ -372,6 +372,9 @@ TEST_F(MainWindowTest, StatusBarShowsMessagesForTheirTimeAndKeepsEmptyReadouts) 
   EXPECT_EQ(window.status_bar->w(), 902);
   EXPECT_EQ(window.status_bar->color(), fl_rgb_color(74, 84, 89));
   EXPECT_TRUE(window.CoordinateBox->text.empty());
+  // The views' first drawing, slow on a loaded machine, is done before the
+  // message's time starts rather than inside it.
+  Fl::flush();
 
   window.status_bar->show_message("Failed to import!", 1);
   EXPECT_EQ(window.status_bar->message_box->text, "Failed to import!");

@@ -92,6 +92,14 @@ TEST(Layouts, TwoPartColumnGivesTheBottomItsNaturalHeight) {
   EXPECT_EQ(column->bottom->h(), 34);
   EXPECT_EQ(column->top->h(), 216);
   EXPECT_EQ(column->top->w(), 200);
+
+  // Across the pack both parts keep out of the margins, as a two-part row's
+  // keep out of its top and bottom ones.
+  column->margin_left = 3;
+  column->margin_right = 7;
+  column->resize(0, 0, 200, 250);
+  EXPECT_EQ(column->top->w(), 190);
+  EXPECT_EQ(column->bottom->w(), 190);
 }
 
 TEST(Layouts, MarginGroupPlacesItsColumnInsideTheMargins) {

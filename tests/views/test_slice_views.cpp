@@ -1,3 +1,4 @@
+#include "SliceSteps.h"
 #include "fvkResliceCursorCallback.h"
 #include "fvkResliceCursorLineRepresentation.h"
 #include "fvkResliceImageViewer.h"
@@ -73,6 +74,30 @@ TEST(SliceViewNames, EachNameGivesItsOrientationAndNoOtherNameAny) {
   EXPECT_EQ(slice_view_orientation("VolWin"), -1);
   EXPECT_EQ(slice_view_orientation(""), -1);
   EXPECT_EQ(slice_view_orientation(nullptr), -1);
+}
+
+// One notch in a view's wheel: forward moves the view one slice on, which
+// the coronal index counts the other way; the index stays within the volume,
+// also one that starts outside it or has no slices.
+TEST(SliceSteps, AWheelNotchStepsOneSliceHeldWithinTheVolume) {
+  struct Case {
+    int axis, index, dimension;
+    bool forward;
+    int expected;
+  } cases[] = {
+      {2, 5, 10, true, 6},   {2, 5, 10, false, 4},  {0, 5, 10, true, 6},
+      {1, 5, 10, true, 4},   {1, 5, 10, false, 6},  {2, 9, 10, true, 9},
+      {2, 0, 10, false, 0},  {1, 0, 10, true, 0},   {1, 9, 10, false, 9},
+      {0, 0, 1, true, 0},    {2, 0, 0, true, 0},    {2, 14, 10, false, 9},
+      {2, -3, 10, true, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(wheel_slice_index(c.axis, c.index, c.dimension, c.forward), c.expected)
+        << "axis " << c.axis << " index " << c.index << " of " << c.dimension
+        << (c.forward ? " forward" : " back");
+  const int clamped[][3] = {{-1, 5, 0}, {0, 5, 0}, {4, 5, 4}, {5, 5, 4}, {3, 0, 0}, {3, -2, 0}};
+  for (const auto& c : clamped)
+    EXPECT_EQ(clamp_slice_index(c[0], c[1]), c[2]) << c[0] << " in " << c[1];
 }
 
 TEST(ViewReadouts, PostsReachTheInstalledReadoutsAndOnlyAxesZeroToTwoMoveASlider) {
