@@ -20,12 +20,6 @@
 
 namespace TVX {
 
-namespace {
-
-const char* const scene_face_labels[6] = {"R", "A", "S", "L", "P", "I"};
-
-} // namespace
-
 fvkVolumeWindow::fvkVolumeWindow(int width, int height)
     : fvkRenderingWindow(0, 0, width, height, "VolWin") {
   vtkOrientationMarkerWidget* marker = AxesMarker.MarkerWidget;
@@ -34,8 +28,7 @@ fvkVolumeWindow::fvkVolumeWindow(int width, int height)
   marker->InteractiveOff();
 
   SceneBox.Update(empty_scene_bounds);
-  for (int i = 0; i < 6; ++i)
-    SceneBox.FaceLabels.Texts[i]->SetText(scene_face_labels[i]);
+  SceneBox.FaceLabels.NamePatientSides();
   Renderer->AddActor(SceneBox.Actor);
   SceneBox.Actor->VisibilityOn();
   SceneBox.ShowLabels(Renderer, 1);
@@ -88,6 +81,7 @@ void fvkVolumeWindow::AddVolumeToScene(fvkVolume* volume) {
 }
 
 fvkVolume* fvkVolumeWindow::FinishAdd(fvkVolume* volume) {
+  LastAddNotes = volume->Notes;
   AddVolumeToScene(volume);
   FitBoundingBoxToVolumes();
   Renderer->RemoveActor(SceneBox.Actor);
@@ -100,6 +94,7 @@ fvkVolume* fvkVolumeWindow::FinishAdd(fvkVolume* volume) {
 }
 
 fvkVolume* fvkVolumeWindow::FailAdd(fvkVolume* volume) {
+  LastAddNotes = volume->Notes;
   Volumes.Remove(volume);
   return nullptr;
 }
@@ -107,6 +102,7 @@ fvkVolume* fvkVolumeWindow::FailAdd(fvkVolume* volume) {
 fvkVolume* fvkVolumeWindow::AddRawVolume(const std::string& name, const std::string& path,
                                          const std::string& voxel_type, const double size[3],
                                          const double spacing[3], const double origin[3]) {
+  LastAddNotes.clear();
   fvkVolume* volume = Volumes.Add(name, path);
   if (!volume)
     return nullptr;
@@ -120,6 +116,7 @@ fvkVolume* fvkVolumeWindow::AddRawVolume(const std::string& name, const std::str
 
 fvkVolume* fvkVolumeWindow::AddImageFileVolume(const std::string& name, const std::string& path,
                                                const std::string& extension) {
+  LastAddNotes.clear();
   fvkVolume* volume = Volumes.Add(name, path);
   if (!volume)
     return nullptr;
@@ -129,10 +126,13 @@ fvkVolume* fvkVolumeWindow::AddImageFileVolume(const std::string& name, const st
 }
 
 fvkVolume* fvkVolumeWindow::AddDicomVolume(const std::string& name, const std::string& folder) {
+  LastAddNotes.clear();
   fvkVolume* volume = Volumes.Add(name, folder);
   if (!volume)
     return nullptr;
-  if (!volume->DicomLoader.Load(volume->Path))
+  const bool loaded = volume->DicomLoader.Load(volume->Path);
+  volume->Notes = volume->DicomLoader.Notes;
+  if (!loaded)
     return FailAdd(volume);
   vtkImageData* converted = convert_itk_to_vtk(volume->DicomLoader.Image);
   if (!converted)
