@@ -19,11 +19,11 @@
 #include "vtkFlRenderWindowInteractor.h"
 #include "win_sparkle.h"
 
-#include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderWindowInteractor.h>
 #include <vtkRenderer.h>
 #include <vtkWeakPointer.h>
+#include <vtkGenericOpenGLRenderWindow.h>
 
 #include <FL/Fl.H>
 #include <FL/Fl_Menu_Item.H>

@@ -430,7 +430,7 @@ TEST(FvkDicomLoader, AFileThatAbortsTheDicomLibraryIsLeftOutAndNamed) {
     ASSERT_FALSE(loader.Notes.empty());
     EXPECT_NE(std::string::npos, loader.Notes.front().find(bad));
     EXPECT_NE(std::string::npos, console.out.find(bad + " left out"));
-    expect_same_volume(plain_itk_volume(series, ""), loader.Image);
+    expect_same_volume(plain_itk_volume(series, "LPI"), loader.Image);
   }
 }
 
