@@ -88,6 +88,7 @@ void fvkVolumeWindow::AddVolumeToScene(fvkVolume* volume) {
 }
 
 fvkVolume* fvkVolumeWindow::FinishAdd(fvkVolume* volume) {
+  LastAddNotes = volume->Notes;
   AddVolumeToScene(volume);
   FitBoundingBoxToVolumes();
   Renderer->RemoveActor(SceneBox.Actor);
@@ -100,6 +101,7 @@ fvkVolume* fvkVolumeWindow::FinishAdd(fvkVolume* volume) {
 }
 
 fvkVolume* fvkVolumeWindow::FailAdd(fvkVolume* volume) {
+  LastAddNotes = volume->Notes;
   Volumes.Remove(volume);
   return nullptr;
 }
@@ -107,6 +109,7 @@ fvkVolume* fvkVolumeWindow::FailAdd(fvkVolume* volume) {
 fvkVolume* fvkVolumeWindow::AddRawVolume(const std::string& name, const std::string& path,
                                          const std::string& voxel_type, const double size[3],
                                          const double spacing[3], const double origin[3]) {
+  LastAddNotes.clear();
   fvkVolume* volume = Volumes.Add(name, path);
   if (!volume)
     return nullptr;
@@ -120,6 +123,7 @@ fvkVolume* fvkVolumeWindow::AddRawVolume(const std::string& name, const std::str
 
 fvkVolume* fvkVolumeWindow::AddImageFileVolume(const std::string& name, const std::string& path,
                                                const std::string& extension) {
+  LastAddNotes.clear();
   fvkVolume* volume = Volumes.Add(name, path);
   if (!volume)
     return nullptr;
@@ -129,10 +133,13 @@ fvkVolume* fvkVolumeWindow::AddImageFileVolume(const std::string& name, const st
 }
 
 fvkVolume* fvkVolumeWindow::AddDicomVolume(const std::string& name, const std::string& folder) {
+  LastAddNotes.clear();
   fvkVolume* volume = Volumes.Add(name, folder);
   if (!volume)
     return nullptr;
-  if (!volume->DicomLoader.Load(volume->Path))
+  const bool loaded = volume->DicomLoader.Load(volume->Path);
+  volume->Notes = volume->DicomLoader.Notes;
+  if (!loaded)
     return FailAdd(volume);
   vtkImageData* converted = convert_itk_to_vtk(volume->DicomLoader.Image);
   if (!converted)

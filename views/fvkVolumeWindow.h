@@ -5,6 +5,7 @@
 #include "fvkVolumeList.h"
 
 #include <string>
+#include <vector>
 
 namespace TVX {
 
@@ -39,6 +40,10 @@ public:
   int ColorMapSetting = 0;
   double SlicePlaneOpacity = 1;
   double MagnificationFactors[3] = {1, 1, 1};
+  // What the last add operation had to tell the user, one problem per text
+  // without the source's name: why it failed, or what the added volume shows
+  // differently from its source (files left out, odd slice geometry).
+  std::vector<std::string> LastAddNotes;
 
 private:
   fvkVolume* FinishAdd(fvkVolume* volume);

@@ -1,7 +1,9 @@
 #include "fvkDicomHelperChannel.h"
 
+#include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace TVX::dicom_helper {
@@ -34,21 +36,49 @@ bool read_all(int fd, void* data, size_t size) {
   return true;
 }
 
-bool write_frame_header(int fd, Frame kind, uint64_t size) {
+bool write_frame(int fd, Frame kind, const void* data, uint64_t size) {
+  // Header and payload of two threads' frames must not interleave on the pipe.
+  static std::mutex channel;
   char header[9];
   header[0] = kind;
   for (int i = 0; i < 8; ++i)
     header[1 + i] = static_cast<char>((size >> (8 * i)) & 0xff);
-  return write_all(fd, header, sizeof(header));
+  std::lock_guard<std::mutex> whole(channel);
+  return write_all(fd, header, sizeof(header)) && write_all(fd, data, size);
 }
 
-bool write_frame(int fd, Frame kind, const void* data, uint64_t size) {
-  return write_frame_header(fd, kind, size) && write_all(fd, data, size);
+bool FrameReader::Read(void* data, size_t size) {
+  char* bytes = static_cast<char*>(data);
+  while (size > 0) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now()).count();
+    if (left <= 0) {
+      timed_out_ = true;
+      return false;
+    }
+    pollfd ready{fd_, POLLIN, 0};
+    const int polled = ::poll(&ready, 1, static_cast<int>(std::min<long long>(left, 1000)));
+    if (polled < 0 && errno != EINTR) {
+      closed_ = true;
+      return false;
+    }
+    if (polled <= 0)
+      continue;
+    const ssize_t got = ::read(fd_, bytes, size);
+    if (got < 0 && (errno == EINTR || errno == EAGAIN))
+      continue;
+    if (got <= 0) {
+      closed_ = true;
+      return false;
+    }
+    bytes += got;
+    size -= static_cast<size_t>(got);
+  }
+  return true;
 }
 
-bool read_frame_header(int fd, Frame& kind, uint64_t& size) {
+bool FrameReader::ReadHeader(Frame& kind, uint64_t& size) {
   unsigned char header[9];
-  if (!read_all(fd, header, sizeof(header)))
+  if (!Read(header, sizeof(header)))
     return false;
   kind = static_cast<Frame>(header[0]);
   size = 0;
@@ -57,29 +87,47 @@ bool read_frame_header(int fd, Frame& kind, uint64_t& size) {
   return true;
 }
 
+bool FrameReader::ReadText(uint64_t size, std::string& text) {
+  if (size > MaxTextFrameBytes)
+    return false;
+  text.assign(size, '\0');
+  return Read(text.data(), size);
+}
+
 std::string join(const std::initializer_list<std::string>& parts) { return join_all(parts); }
 
-FrameStreamBuf::int_type FrameStreamBuf::overflow(int_type c) {
+FrameStreamBuf::int_type FrameStreamBuf::Put(int_type c) {
   if (traits_type::eq_int_type(c, traits_type::eof()))
     return traits_type::not_eof(c);
   pending_ += traits_type::to_char_type(c);
   if (c == '\n')
-    sync();
+    Send();
   return c;
 }
 
-std::streamsize FrameStreamBuf::xsputn(const char* s, std::streamsize n) {
-  for (std::streamsize i = 0; i < n; ++i)
-    overflow(traits_type::to_int_type(s[i]));
-  return n;
-}
-
-int FrameStreamBuf::sync() {
+int FrameStreamBuf::Send() {
   if (pending_.empty())
     return 0;
   const bool sent = write_frame(fd_, kind_, pending_.data(), pending_.size());
   pending_.clear();
   return sent ? 0 : -1;
+}
+
+FrameStreamBuf::int_type FrameStreamBuf::overflow(int_type c) {
+  std::lock_guard<std::mutex> guard(lock_);
+  return Put(c);
+}
+
+std::streamsize FrameStreamBuf::xsputn(const char* s, std::streamsize n) {
+  std::lock_guard<std::mutex> guard(lock_);
+  for (std::streamsize i = 0; i < n; ++i)
+    Put(traits_type::to_int_type(s[i]));
+  return n;
+}
+
+int FrameStreamBuf::sync() {
+  std::lock_guard<std::mutex> guard(lock_);
+  return Send();
 }
 
 } // namespace TVX::dicom_helper

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <streambuf>
 #include <string>
 
@@ -16,8 +18,12 @@ enum Frame : char {
   StandardError = 'E',
   FileNames = 'N',
   Tags = 'T',
+  Notes = 'G',
   Volume = 'V',
   Result = 'R',
+  // The file the helper is about to read while it checks a folder file by
+  // file: the last one named before the helper dies is the one that ended it.
+  Checking = 'C',
 };
 
 // The protocol descriptor the helper writes to, and the shared memory file
@@ -29,11 +35,36 @@ constexpr int VoxelDescriptor = 4;
 // the shared memory file): size, spacing, origin, then the direction by rows.
 constexpr size_t VolumeHeaderValues = 18;
 
+// No honest frame comes near this: a longer one is a garbled stream, and its
+// length must not become an allocation.
+constexpr uint64_t MaxTextFrameBytes = uint64_t(64) << 20;
+
 bool write_all(int fd, const void* data, size_t size);
 bool read_all(int fd, void* data, size_t size);
+// Writes the whole frame at once, whichever thread of the process calls.
 bool write_frame(int fd, Frame kind, const void* data, uint64_t size);
-bool write_frame_header(int fd, Frame kind, uint64_t size);
-bool read_frame_header(int fd, Frame& kind, uint64_t& size);
+
+// Reads frames until a deadline: every wait on the helper is bounded.
+class FrameReader {
+public:
+  using Clock = std::chrono::steady_clock;
+  FrameReader(int fd, Clock::time_point deadline) : fd_(fd), deadline_(deadline) {}
+
+  bool ReadHeader(Frame& kind, uint64_t& size);
+  bool Read(void* data, size_t size);
+  // The payload as text; false for a payload over MaxTextFrameBytes.
+  bool ReadText(uint64_t size, std::string& text);
+  bool TimedOut() const { return timed_out_; }
+  // Whether reading stopped for the time or the end of the stream, rather
+  // than for what the frames said.
+  bool Stopped() const { return timed_out_ || closed_; }
+
+private:
+  int fd_;
+  Clock::time_point deadline_;
+  bool timed_out_ = false;
+  bool closed_ = false;
+};
 
 // Texts joined and split on NUL.
 std::string join(const std::initializer_list<std::string>& parts);
@@ -49,6 +80,7 @@ std::string join_all(const Range& parts) {
 
 // A stream buffer that sends each completed line (and whatever is flushed)
 // as one frame, so stdout and stderr lines keep their order across the pipe.
+// The DICOM library writes from its decoding threads: every call is locked.
 class FrameStreamBuf : public std::streambuf {
 public:
   FrameStreamBuf(int fd, Frame kind) : fd_(fd), kind_(kind) {}
@@ -60,8 +92,12 @@ protected:
   int sync() override;
 
 private:
+  int_type Put(int_type c);
+  int Send();
+
   int fd_;
   Frame kind_;
+  std::mutex lock_;
   std::string pending_;
 };
 

@@ -1,19 +1,24 @@
 #include "fvkDicomHelperClient.h"
 
+#include "FolderFiles.h"
 #include "fvkDicomHelperChannel.h"
 #include "fvkDicomLoader.h"
 #include "fvkSharedVoxelContainer.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <functional>
 #include <iostream>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -23,8 +28,14 @@ namespace TVX {
 namespace {
 
 using namespace dicom_helper;
+using Clock = FrameReader::Clock;
 
 const char* const HelperName = "ombrelis_dicom_helper";
+
+std::string& helper_program_override() {
+  static std::string path;
+  return path;
+}
 
 bool is_executable(const std::string& path) { return !path.empty() && ::access(path.c_str(), X_OK) == 0; }
 
@@ -45,118 +56,187 @@ std::vector<std::string> split(const std::string& joined) {
   return parts;
 }
 
-std::string read_text(int fd, uint64_t size) {
-  std::string text(size, '\0');
-  return read_all(fd, text.data(), size) ? text : std::string();
-}
-
-using FrameHandler = std::function<bool(Frame kind, uint64_t size, int fd)>;
+// Takes a frame the run does not know itself; false for a frame that has no
+// place in the answer (the stream is then taken as garbled).
+using FrameHandler = std::function<bool(Frame kind, uint64_t size, FrameReader& reader)>;
 
 // A copy of fd numbered above the helper's fixed descriptors, so that
 // placing one of them cannot overwrite another before it is placed.
 int above_fixed_descriptors(int fd) {
+  if (fd < 0)
+    return fd;
   const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, VoxelDescriptor + 1);
   ::close(fd);
   return moved;
 }
 
-struct HelperEnd {
-  bool normal = false;  // sent a result and exited 0
-  bool aborted = false; // ended by a signal
-  bool printed = false; // forwarded console lines
+struct HelperRequest {
+  std::vector<std::string> arguments;
+  int voxels = -1;          // the shared memory file for the result, if any
+  uint64_t input_bytes = 0; // what the helper reads: scales its limits
+  std::string subject;      // the folder or file, as messages name it
 };
 
-// Starts the helper with its channel on descriptor 3, the voxel memory file
-// (when given) on 4 and its own standard streams silenced (the library's
-// abort notes are not ours to show); forwards its console frames here in
-// their order, passes the other frames to handle, and tells how it ended.
-HelperEnd run_helper(const std::vector<std::string>& arguments, int voxels, const FrameHandler& handle,
-                     int64_t& result) {
-  HelperEnd end;
-  const std::string helper = dicom_helper_path();
-  if (helper.empty()) {
-    std::cerr << "The DICOM helper program " << HelperName << " was not found.\n";
-    return end;
-  }
-  int channel[2];
-  if (::pipe2(channel, O_CLOEXEC) != 0)
-    return end;
-  channel[1] = above_fixed_descriptors(channel[1]);
-  if (channel[1] < 0) {
-    ::close(channel[0]);
-    return end;
-  }
+struct HelperEnd {
+  bool normal = false;    // sent a result and exited 0
+  bool died = false;      // ended by a signal of its own (an abort, a crash)
+  bool timed_out = false; // ended by us, past its time
+  bool garbled = false;   // ended by us, its answer unreadable
+  int64_t result = 0;
+  std::string last_checked; // the last file it announced
+};
 
+pid_t spawn_helper(const HelperRequest& request, int channel) {
+  const std::string& program = helper_program_override().empty() ? dicom_helper_path() : helper_program_override();
+  if (program.empty()) {
+    std::cerr << "The DICOM helper program " << HelperName << " was not found.\n";
+    return -1;
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, channel[1], ChannelDescriptor);
-  if (voxels >= 0)
-    posix_spawn_file_actions_adddup2(&actions, voxels, VoxelDescriptor);
+  posix_spawn_file_actions_adddup2(&actions, channel, ChannelDescriptor);
+  if (request.voxels >= 0)
+    posix_spawn_file_actions_adddup2(&actions, request.voxels, VoxelDescriptor);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> argv{const_cast<char*>(helper.c_str())};
-  for (const std::string& argument : arguments)
+  // A group of its own: ending a helper ends whatever it started too.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
+
+  const std::string memory = std::to_string(helper_memory_for(request.input_bytes));
+  std::vector<char*> argv{const_cast<char*>(program.c_str()), const_cast<char*>("--memory"),
+                          const_cast<char*>(memory.c_str())};
+  for (const std::string& argument : request.arguments)
     argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
 
   std::cout.flush();
   std::cerr.flush();
   pid_t child = 0;
-  const int spawned = posix_spawn(&child, helper.c_str(), &actions, nullptr, argv.data(), environ);
+  const int spawned = posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  ::close(channel[1]);
+  posix_spawnattr_destroy(&attributes);
   if (spawned != 0) {
+    std::cerr << "The DICOM helper program " << program << " could not be started.\n";
+    return -1;
+  }
+  return child;
+}
+
+void end_helper(pid_t child) {
+  ::kill(-child, SIGKILL);
+  ::kill(child, SIGKILL);
+}
+
+// Waits for the helper to exit, up to the deadline; then ends it.
+int wait_for_helper(pid_t child, Clock::time_point deadline, bool& ended_by_us) {
+  int status = 0;
+  for (;;) {
+    const pid_t done = ::waitpid(child, &status, WNOHANG);
+    if (done == child)
+      return status;
+    if (done < 0 && errno != EINTR)
+      return 0;
+    if (Clock::now() >= deadline && !ended_by_us) {
+      ended_by_us = true;
+      end_helper(child);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+// Starts the helper with its channel on descriptor 3, the voxel memory file
+// (when given) on 4 and its own standard streams silenced (the library's
+// abort notes are not ours to show); forwards its console frames here in
+// their order, passes the other frames to handle, and tells how it ended.
+// Every wait is bounded by the time the request's size allows.
+HelperEnd run_helper(const HelperRequest& request, const FrameHandler& handle) {
+  HelperEnd end;
+  int channel[2];
+  if (::pipe2(channel, O_CLOEXEC) != 0)
+    return end;
+  channel[1] = above_fixed_descriptors(channel[1]);
+  const pid_t child = channel[1] < 0 ? -1 : spawn_helper(request, channel[1]);
+  if (channel[1] >= 0)
+    ::close(channel[1]);
+  if (child < 0) {
     ::close(channel[0]);
-    std::cerr << "The DICOM helper program " << helper << " could not be started.\n";
     return end;
   }
 
+  const double seconds = helper_seconds_for(request.input_bytes);
+  const auto deadline = Clock::now() + std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
+  FrameReader reader(channel[0], deadline);
   bool got_result = false;
   Frame kind;
   uint64_t size = 0;
-  while (read_frame_header(channel[0], kind, size)) {
-    bool handled = true;
-    if (kind == StandardOutput || kind == StandardError)
-      end.printed = true;
-    if (kind == StandardOutput)
-      std::cout << read_text(channel[0], size) << std::flush;
-    else if (kind == StandardError)
-      std::cerr << read_text(channel[0], size) << std::flush;
-    else if (kind == Result && size == sizeof(result))
-      got_result = read_all(channel[0], &result, sizeof(result));
-    else
-      handled = handle(kind, size, channel[0]);
-    if (!handled)
-      break;
+  std::string text;
+  while (!end.garbled && reader.ReadHeader(kind, size)) {
+    if (kind == StandardOutput || kind == StandardError || kind == Checking) {
+      if (!reader.ReadText(size, text)) {
+        end.garbled = !reader.Stopped();
+        break;
+      }
+      if (kind == Checking)
+        end.last_checked = text;
+      else
+        (kind == StandardOutput ? std::cout : std::cerr) << text << std::flush;
+    } else if (kind == Result) {
+      got_result = size == sizeof(end.result) && reader.Read(&end.result, sizeof(end.result));
+      end.garbled = size != sizeof(end.result);
+    } else {
+      end.garbled = !handle(kind, size, reader) && !reader.Stopped();
+    }
   }
+  end.timed_out = reader.TimedOut();
+  bool ended_by_us = end.timed_out || end.garbled;
+  if (ended_by_us)
+    end_helper(child);
   ::close(channel[0]);
+  const int status = wait_for_helper(child, deadline, ended_by_us);
+  end.timed_out = end.timed_out || (ended_by_us && !end.garbled);
 
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  end.normal = got_result && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  end.aborted = WIFSIGNALED(status);
+  if (end.timed_out)
+    std::cerr << "Reading " << request.subject << " took longer than " << std::lround(seconds)
+              << " s: the helper was stopped.\n";
+  else if (end.garbled)
+    std::cerr << "The helper's answer for " << request.subject << " was garbled: the helper was stopped.\n";
+  end.normal = !ended_by_us && got_result && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  end.died = !ended_by_us && WIFSIGNALED(status);
   return end;
 }
 
-bool receive_volume(fvkDicomLoader& loader, uint64_t size, int fd, int voxels) {
+uint64_t size_of_file(int fd) {
+  struct stat info;
+  return ::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<uint64_t>(info.st_size) : 0;
+}
+
+bool receive_volume(fvkDicomLoader& loader, uint64_t size, FrameReader& reader, int voxels) {
   double header[VolumeHeaderValues];
-  if (size != sizeof(header) || !read_all(fd, header, sizeof(header)))
+  if (size != sizeof(header) || !reader.Read(header, sizeof(header)))
     return false;
   DicomImage::SizeType extent;
   DicomImage::SpacingType spacing;
   DicomImage::PointType origin;
   DicomImage::DirectionType direction;
+  double count = 1;
   for (unsigned j = 0; j < 3; ++j) {
+    if (!(header[j] >= 1 && header[j] <= double(INT_MAX)))
+      return false;
+    count *= header[j];
     extent[j] = static_cast<itk::SizeValueType>(header[j]);
     spacing[j] = header[3 + j];
     origin[j] = header[6 + j];
     for (unsigned k = 0; k < 3; ++k)
       direction[j][k] = header[9 + 3 * j + k];
   }
-  const size_t count = size_t(extent[0]) * extent[1] * extent[2];
+  // Mapped past the end of the file, the voxels would fault when touched.
+  if (count * sizeof(unsigned short) > double(size_of_file(voxels)))
+    return false;
   auto container = fvkSharedVoxelContainer::New();
-  if (!container->Map(voxels, count))
+  if (!container->Map(voxels, static_cast<size_t>(count)))
     return false;
 
   auto image = DicomImage::New();
@@ -171,7 +251,75 @@ bool receive_volume(fvkDicomLoader& loader, uint64_t size, int fd, int voxels) {
   return true;
 }
 
+template <class Range>
+std::vector<std::string> concatenated(std::vector<std::string> first, const Range& second) {
+  first.insert(first.end(), second.begin(), second.end());
+  return first;
+}
+
+HelperEnd load_once(fvkDicomLoader& loader, const std::string& folder, uint64_t bytes) {
+  HelperEnd end;
+  // The helper leaves the voxels in this memory file; mapping it is the transfer.
+  const int voxels = above_fixed_descriptors(::memfd_create("ombrelis-dicom-voxels", MFD_CLOEXEC));
+  if (voxels < 0)
+    return end;
+  std::string text;
+  const HelperRequest request{concatenated({"load", folder}, loader.LeftOut), voxels, bytes, folder};
+  end = run_helper(request, [&](Frame kind, uint64_t size, FrameReader& reader) {
+    if (kind == FileNames || kind == Tags || kind == Notes) {
+      if (!reader.ReadText(size, text))
+        return false;
+      const std::vector<std::string> parts = split(text);
+      if (kind == FileNames)
+        loader.FileNames = parts;
+      else if (kind == Notes)
+        loader.Notes.insert(loader.Notes.end(), parts.begin(), parts.end());
+      else {
+        loader.Tags.clear();
+        for (size_t i = 0; i + 1 < parts.size(); i += 2)
+          loader.Tags[parts[i]] = parts[i + 1];
+      }
+      return true;
+    }
+    if (kind == Volume) {
+      loader.Image = nullptr;
+      return receive_volume(loader, size, reader, voxels);
+    }
+    return false;
+  });
+  ::close(voxels);
+  if (!end.normal || end.result != 1)
+    loader.Image = nullptr;
+  return end;
+}
+
+// Reads the folder's files one by one in a helper, from the one after
+// `after` on; the file it died on, or nothing.
+std::string file_that_ends_the_helper(const fvkDicomLoader& loader, const std::string& folder,
+                                      const std::string& after, uint64_t bytes) {
+  const HelperRequest request{concatenated({"check", folder, after}, loader.LeftOut), -1, bytes, folder};
+  const HelperEnd end = run_helper(request, [](Frame, uint64_t, FrameReader&) { return false; });
+  return end.died ? end.last_checked : std::string();
+}
+
 } // namespace
+
+HelperLimits& helper_limits() {
+  static HelperLimits limits;
+  return limits;
+}
+
+double helper_seconds_for(uint64_t input_bytes) {
+  const HelperLimits& limits = helper_limits();
+  return limits.BaseSeconds + limits.SecondsPerMegabyte * static_cast<double>(input_bytes) / (1 << 20);
+}
+
+uint64_t helper_memory_for(uint64_t input_bytes) {
+  const HelperLimits& limits = helper_limits();
+  return limits.BaseMemoryBytes + static_cast<uint64_t>(limits.MemoryPerInputByte * static_cast<double>(input_bytes));
+}
+
+void set_helper_program(const std::string& path) { helper_program_override() = path; }
 
 std::string dicom_helper_path() {
   const std::string beside = running_program_folder() + "/" + HelperName;
@@ -184,61 +332,41 @@ std::string dicom_helper_path() {
   return {};
 }
 
-namespace {
-
-bool load_once(fvkDicomLoader& loader, const std::string& folder, const char* mode, HelperEnd& end) {
-  // The helper leaves the voxels in this memory file; mapping it is the transfer.
-  const int voxels = above_fixed_descriptors(::memfd_create("ombrelis-dicom-voxels", MFD_CLOEXEC));
-  if (voxels < 0)
-    return false;
-  int64_t result = 0;
-  end = run_helper({mode, folder}, voxels,
-                                [&](Frame kind, uint64_t size, int fd) {
-                                  if (kind == FileNames) {
-                                    loader.FileNames = split(read_text(fd, size));
-                                    return true;
-                                  }
-                                  if (kind == Tags) {
-                                    const auto parts = split(read_text(fd, size));
-                                    loader.Tags.clear();
-                                    for (size_t i = 0; i + 1 < parts.size(); i += 2)
-                                      loader.Tags[parts[i]] = parts[i + 1];
-                                    return true;
-                                  }
-                                  if (kind == Volume) {
-                                    loader.Image = nullptr;
-                                    return receive_volume(loader, size, fd, voxels);
-                                  }
-                                  return false;
-                                },
-                                result);
-  ::close(voxels);
-  if (!end.normal || result != 1) {
-    loader.Image = nullptr;
-    return false;
-  }
-  return loader.Image.IsNotNull();
-}
-
-} // namespace
-
 bool load_through_dicom_helper(fvkDicomLoader& loader, const std::string& folder) {
   loader.Reader = nullptr;
-  HelperEnd end;
-  if (load_once(loader, folder, "load", end))
-    return true;
-  // Decoding ahead touches files outside the series: if one of them made
-  // GDCM abort before anything was said, the series alone may still load.
-  if (end.aborted && !end.printed)
-    return load_once(loader, folder, "load-series", end);
-  return false;
+  loader.Notes.clear();
+  loader.LeftOut.clear();
+  const uint64_t bytes = bytes_directly_in(folder);
+  std::string checked_up_to;
+  for (;;) {
+    const HelperEnd end = load_once(loader, folder, bytes);
+    if (end.normal && end.result == 1 && loader.Image)
+      break;
+    if (!end.died)
+      return false;
+    // A file the library aborts on: found, left out, and the rest tried again.
+    if (static_cast<int>(loader.LeftOut.size()) >= helper_limits().MaxFilesLeftOut) {
+      std::cout << folder << ": too many files the DICOM library cannot read; the folder is left out.\n";
+      return false;
+    }
+    const std::string culprit = file_that_ends_the_helper(loader, folder, checked_up_to, bytes);
+    if (culprit.empty())
+      return false;
+    checked_up_to = file_name_of(culprit);
+    loader.LeftOut.push_back(checked_up_to);
+    std::cout << folder << ": " << checked_up_to << " left out: the DICOM library cannot read it.\n";
+  }
+  std::vector<std::string> left_out_notes;
+  for (const std::string& name : loader.LeftOut)
+    left_out_notes.push_back(name + " left out: the DICOM library cannot read it");
+  loader.Notes.insert(loader.Notes.begin(), left_out_notes.begin(), left_out_notes.end());
+  return true;
 }
 
 int export_through_dicom_helper(const std::string& folder, const std::string& name, const std::string& axis) {
-  int64_t result = 0;
-  const HelperEnd end =
-      run_helper({"export", folder, name, axis}, -1, [](Frame, uint64_t, int) { return false; }, result);
-  return end.normal ? static_cast<int>(result) : 0;
+  const HelperRequest request{{"export", folder, name, axis}, -1, bytes_directly_in(folder), folder};
+  const HelperEnd end = run_helper(request, [](Frame, uint64_t, FrameReader&) { return false; });
+  return end.normal ? static_cast<int>(end.result) : 0;
 }
 
 } // namespace TVX

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace TVX {
@@ -11,9 +12,31 @@ class fvkDicomLoader;
 // one of the build tree this library was built with.
 std::string dicom_helper_path();
 
+// What one helper run may take. Its time grows with the bytes it has to read,
+// so that a large series is never cut off while a hung helper is still ended;
+// its memory likewise (the cap is left off in sanitizer builds, whose shadow
+// memory would exceed it).
+struct HelperLimits {
+  double BaseSeconds = 30;
+  double SecondsPerMegabyte = 0.25;
+  uint64_t BaseMemoryBytes = uint64_t(1) << 30;
+  double MemoryPerInputByte = 24;
+  // Files of one folder left out before the folder counts as failed.
+  int MaxFilesLeftOut = 6;
+};
+// The limits in force (tests shorten them).
+HelperLimits& helper_limits();
+double helper_seconds_for(uint64_t input_bytes);
+uint64_t helper_memory_for(uint64_t input_bytes);
+
+// Runs this program instead of the helper (tests); empty: the helper again.
+void set_helper_program(const std::string& path);
+
 // Runs the helper's load of folder and fills the loader from its results; its
-// console lines come out on this program's streams in their order. A helper
-// that the DICOM library aborted makes the load fail like any unreadable folder.
+// console lines come out on this program's streams in their order. A file
+// that makes the DICOM library abort the helper is found, left out and named
+// in the loader's notes, and the load tried again without it; a helper that
+// hangs past its time or answers garbage is ended and the load fails.
 bool load_through_dicom_helper(fvkDicomLoader& loader, const std::string& folder);
 
 // The helper's overlapped-slice export; 0 when it fails or is aborted.

@@ -1,5 +1,8 @@
 #include "fvkDicomLoader.h"
 
+#include "DicomSeriesGeometry.h"
+#include "FolderFiles.h"
+#include "VolumeFileChecks.h"
 #include "fvkDicomHelperClient.h"
 #include "fvkDicomSeriesVoxels.h"
 #include "fvkSharedVoxelContainer.h"
@@ -17,6 +20,7 @@
 #include <vtkPointData.h>
 #include <vtkUnsignedShortArray.h>
 
+#include <gdcmReader.h>
 #include <gdcmTrace.h>
 
 #include <sys/stat.h>
@@ -111,6 +115,23 @@ typename ImageT::Pointer orient_by_vendor(typename ImageT::Pointer image, std::s
   return image;
 }
 
+// The general path: ITK's series reader over the loader's files, with the
+// first slice's header.
+bool read_series_headers(fvkDicomLoader& loader) {
+  loader.Reader = read_dicom_series(loader);
+  if (!loader.Reader || !loader.Reader->GetOutput() || loader.Reader->GetMetaDataDictionaryArray()->empty())
+    return false;
+  loader.FirstSliceHeader = *loader.Reader->GetMetaDataDictionaryArray()->front();
+  return true;
+}
+
+std::vector<SliceGeometry> series_geometry(const DicomSeriesReader& reader) {
+  std::vector<SliceGeometry> slices;
+  for (const itk::MetaDataDictionary* header : *reader.GetMetaDataDictionaryArray())
+    slices.push_back(slice_geometry_of(*header));
+  return slices;
+}
+
 // Copies the voxels into memory from allocate; the image keeps its geometry.
 void move_into(DicomImage::Pointer& image, const fvkDicomLoader::VoxelAllocator& allocate) {
   const size_t count = image->GetLargestPossibleRegion().GetNumberOfPixels();
@@ -145,34 +166,61 @@ OrientationCodeMap make_orientation_code_map() {
 fvkDicomLoader::~fvkDicomLoader() = default;
 
 bool fvkDicomLoader::Load(const std::string& folder) {
-  if (folder.empty())
+  if (folder.empty() || !load_through_dicom_helper(*this, folder))
     return false;
-  return load_through_dicom_helper(*this, folder);
+  const std::string problem = spacing_problem(Image->GetSpacing().GetDataPointer());
+  if (!problem.empty()) {
+    std::cerr << folder << ": " << problem << ".\n";
+    Notes.push_back(problem);
+    Image = nullptr;
+    return false;
+  }
+  return true;
 }
 
 bool fvkDicomLoader::LoadInProcess(const std::string& folder, const VoxelAllocator& allocate, bool read_ahead) {
+  Notes.clear();
   if (folder.empty())
     return false;
   fvkDicomSeriesVoxels voxels;
   bool parallel = false;
-  if (read_ahead) {
-    parallel = voxels.ReadFolder(folder, FileNames);
-  } else {
-    FileNames = get_dicom_series_file_names(folder);
-    parallel = voxels.Read(FileNames);
+  {
+    const FolderWithout readable(folder, LeftOut);
+    if (read_ahead) {
+      parallel = voxels.ReadFolder(readable.Path(), FileNames);
+    } else {
+      const FirstDicomSeries found = find_first_dicom_series(readable.Path());
+      FileNames = found.Files;
+      voxels.SplitNote = split_series_note(found.Files.size(), found.SeriesFiles, found.SplitReason);
+      parallel = voxels.Read(FileNames);
+    }
+    readable.RestorePaths(FileNames);
   }
   if (FileNames.empty())
     return false;
+  if (!parallel && !read_series_headers(*this))
+    return false;
 
-  Reader = nullptr;
-  if (parallel) {
-    FirstSliceHeader = voxels.FirstSliceHeader;
-  } else {
-    Reader = read_dicom_series(*this);
-    if (!Reader || !Reader->GetOutput() || Reader->GetMetaDataDictionaryArray()->empty())
+  // Several images at each position: the first volume, read again alone.
+  const SeriesGeometry geometry = examine_series_geometry(parallel ? voxels.Geometry() : series_geometry(*Reader));
+  if (geometry.Kept.size() < FileNames.size()) {
+    std::vector<std::string> kept;
+    for (size_t index : geometry.Kept)
+      kept.push_back(FileNames[index]);
+    FileNames = kept;
+    parallel = voxels.Read(FileNames);
+    if (!parallel && !read_series_headers(*this))
       return false;
-    FirstSliceHeader = *Reader->GetMetaDataDictionaryArray()->front();
   }
+  if (parallel) {
+    Reader = nullptr;
+    FirstSliceHeader = voxels.FirstSliceHeader;
+  }
+  if (!voxels.SplitNote.empty())
+    Notes.push_back(voxels.SplitNote);
+  Notes.insert(Notes.end(), geometry.Notes.begin(), geometry.Notes.end());
+  for (const std::string& note : Notes)
+    std::cout << folder << ": " << note << "\n";
 
   ReadTags();
   std::string vendor = Tags["Vendor"];
@@ -225,15 +273,62 @@ void fvkDicomLoader::ReadTags() {
 }
 
 std::vector<std::string> get_dicom_series_file_names(const std::string& folder) {
+  return find_first_dicom_series(folder).Files;
+}
+
+namespace {
+
+// The header values by which series discovery splits a series, as text.
+struct SeriesDetails {
+  std::string uid, thickness, rows, columns;
+};
+
+SeriesDetails series_details(const std::string& file) {
+  const gdcm::Tag uid(0x0020, 0x000e), thickness(0x0018, 0x0050), rows(0x0028, 0x0010), columns(0x0028, 0x0011);
+  gdcm::Reader reader;
+  reader.SetFileName(file.c_str());
+  if (!reader.ReadSelectedTags({uid, thickness, rows, columns}))
+    return {};
+  const gdcm::DataSet& header = reader.GetFile().GetDataSet();
+  // Rows and columns are binary: compared as bytes.
+  return {dicom_element_text(header, uid), dicom_element_text(header, thickness), dicom_element_text(header, rows),
+          dicom_element_text(header, columns)};
+}
+
+} // namespace
+
+FirstDicomSeries find_first_dicom_series(const std::string& folder) {
   gdcm::Trace::WarningOff();
   itk::Object::GlobalWarningDisplayOff();
   auto names = itk::GDCMSeriesFileNames::New();
   names->SetUseSeriesDetails(true);
   names->SetDirectory(folder);
   const auto& uids = names->GetSeriesUIDs();
+  FirstDicomSeries found;
   if (uids.empty())
-    return {};
-  return names->GetFileNames(uids.front());
+    return found;
+  found.Files = names->GetFileNames(uids.front());
+  found.SeriesFiles = found.Files.size();
+  if (uids.size() < 2 || found.Files.empty())
+    return found;
+  // Parts of the same series the discovery split off by their details.
+  const SeriesDetails first = series_details(found.Files.front());
+  bool thickness_changes = false, size_changes = false;
+  for (size_t i = 1; i < uids.size(); ++i) {
+    const std::vector<std::string> part = names->GetFileNames(uids[i]);
+    if (part.empty())
+      continue;
+    const SeriesDetails details = series_details(part.front());
+    if (first.uid.empty() || details.uid != first.uid)
+      continue;
+    found.SeriesFiles += part.size();
+    thickness_changes = thickness_changes || details.thickness != first.thickness;
+    size_changes = size_changes || details.rows != first.rows || details.columns != first.columns;
+  }
+  found.SplitReason = thickness_changes ? "the slice thickness changes"
+                      : size_changes    ? "the image size changes"
+                                        : "the series is split";
+  return found;
 }
 
 DicomSeriesReader::Pointer read_dicom_series(const fvkDicomLoader& loader) {

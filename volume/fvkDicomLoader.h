@@ -53,12 +53,29 @@ public:
   DicomSeriesReader::Pointer Reader;
   // The header of the first slice, whichever path read it.
   itk::MetaDataDictionary FirstSliceHeader;
+  // Names of the folder's files that the DICOM library cannot read: the last
+  // load left them out (an in-process load leaves out those given here).
+  std::vector<std::string> LeftOut;
+  // What the last load has to tell the user beside its volume: the files it
+  // left out, geometry it could not show as it is. One problem per text,
+  // without the folder's name.
+  std::vector<std::string> Notes;
 };
 
 using OrientationCodeMap = std::map<std::string, itk::SpatialOrientation::ValidCoordinateOrientationFlags>;
 OrientationCodeMap make_orientation_code_map();
 
 std::vector<std::string> get_dicom_series_file_names(const std::string& folder);
+
+// The folder's first series as get_dicom_series_file_names finds it, with the
+// number of files of its series instance in the folder: discovery splits one
+// series where its slice thickness or image size changes.
+struct FirstDicomSeries {
+  std::vector<std::string> Files;
+  size_t SeriesFiles = 0;
+  std::string SplitReason; // why the series was split, when it was
+};
+FirstDicomSeries find_first_dicom_series(const std::string& folder);
 
 DicomSeriesReader::Pointer read_dicom_series(const fvkDicomLoader& loader);
 

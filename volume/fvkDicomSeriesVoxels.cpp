@@ -1,5 +1,7 @@
 #include "fvkDicomSeriesVoxels.h"
 
+#include "FolderFiles.h"
+
 #include <itkGDCMImageIO.h>
 #include <itkImageFileReader.h>
 
@@ -12,15 +14,13 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <atomic>
-#include <filesystem>
 #include <map>
 #include <set>
 #include <thread>
 
 namespace TVX {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -83,6 +83,24 @@ size_t bytes_per_value(gdcm::PixelFormat::ScalarType type) {
   }
 }
 
+double number_in(const gdcm::DataSet& header, const gdcm::Tag& tag, double otherwise) {
+  const std::string text = dicom_element_text(header, tag);
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  return end == text.c_str() ? otherwise : value;
+}
+
+SliceGeometry placement_of(const gdcm::DataSet& header, const gdcm::Image& image) {
+  SliceGeometry geometry;
+  geometry.Placed = header.FindDataElement(gdcm::Tag(0x0020, 0x0032)) && header.FindDataElement(gdcm::Tag(0x0020, 0x0037));
+  std::copy_n(image.GetOrigin(), 3, geometry.Position);
+  std::copy_n(image.GetDirectionCosines(), 3, geometry.Row);
+  std::copy_n(image.GetDirectionCosines() + 3, 3, geometry.Column);
+  geometry.Thickness = number_in(header, gdcm::Tag(0x0018, 0x0050), 0);
+  geometry.Instance = static_cast<long>(number_in(header, gdcm::Tag(0x0020, 0x0013), 0));
+  return geometry;
+}
+
 // One slice in the type ITK's GDCM reader gives it before its cast to float:
 // GDCM's buffer, then the file's rescale through GDCM's rescaler.
 bool decode_slice(const std::string& file, Slice& slice) {
@@ -95,6 +113,7 @@ bool decode_slice(const std::string& file, Slice& slice) {
   if (image.GetNumberOfDimensions() != 2 || format.GetSamplesPerPixel() != 1 ||
       image.GetPhotometricInterpretation() == gdcm::PhotometricInterpretation::PALETTE_COLOR)
     return false;
+  slice.geometry = placement_of(reader.GetFile().GetDataSet(), image);
   slice.width = image.GetDimensions()[0];
   slice.height = image.GetDimensions()[1];
   const size_t count = size_t(slice.width) * slice.height;
@@ -166,22 +185,10 @@ Header read_header(const std::string& file) {
   return header;
 }
 
-std::string name_of(const std::string& path) { return fs::path(path).filename().string(); }
-
 void prepare_gdcm() {
   gdcm::Trace::WarningOff();
   // What ITK's reader sets before GDCM decodes for it.
   gdcm::ImageHelper::SetForceRescaleInterceptSlope(true);
-}
-
-std::vector<std::string> files_directly_in(const std::string& folder) {
-  std::vector<std::string> files;
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(folder, error))
-    if (entry.is_regular_file(error))
-      files.push_back(entry.path().string());
-  std::sort(files.begin(), files.end());
-  return files;
 }
 
 } // namespace
@@ -254,7 +261,9 @@ bool fvkDicomSeriesVoxels::ReadFolder(const std::string& folder, std::vector<std
   // cores decode the folder's files meanwhile, and the series takes its own.
   // On one core there is nothing to overlap.
   if (worker_count() < 2) {
-    file_names = get_dicom_series_file_names(folder);
+    const FirstDicomSeries found = find_first_dicom_series(folder);
+    file_names = found.Files;
+    SplitNote = split_series_note(found.Files.size(), found.SeriesFiles, found.SplitReason);
     return Read(file_names);
   }
   Slices.clear();
@@ -265,9 +274,11 @@ bool fvkDicomSeriesVoxels::ReadFolder(const std::string& folder, std::vector<std
   std::set<std::string> series;
   std::atomic<bool> discovered{false};
   std::thread discovery([&] {
-    file_names = get_dicom_series_file_names(folder);
+    const FirstDicomSeries found = find_first_dicom_series(folder);
+    file_names = found.Files;
+    SplitNote = split_series_note(found.Files.size(), found.SeriesFiles, found.SplitReason);
     for (const std::string& name : file_names)
-      series.insert(name_of(name));
+      series.insert(file_name_of(name));
     discovered = true;
   });
   // Files are mostly named in slice order: the series' first and last files
@@ -281,7 +292,7 @@ bool fvkDicomSeriesVoxels::ReadFolder(const std::string& folder, std::vector<std
     }
   });
   parallel_for(candidates.size(), [&](size_t i) {
-    if (!discovered || series.count(name_of(candidates[i])))
+    if (!discovered || series.count(file_name_of(candidates[i])))
       decode_slice(candidates[i], decoded[i]);
     return true;
   });
@@ -292,10 +303,10 @@ bool fvkDicomSeriesVoxels::ReadFolder(const std::string& folder, std::vector<std
 
   std::map<std::string, size_t> decoded_by_name;
   for (size_t i = 0; i < candidates.size(); ++i)
-    decoded_by_name[name_of(candidates[i])] = i;
+    decoded_by_name[file_name_of(candidates[i])] = i;
   Slices.resize(file_names.size());
   for (size_t k = 0; k < file_names.size(); ++k) {
-    const auto found = decoded_by_name.find(name_of(file_names[k]));
+    const auto found = decoded_by_name.find(file_name_of(file_names[k]));
     if (found != decoded_by_name.end() && decoded[found->second].decoded)
       Slices[k] = std::move(decoded[found->second]);
     else if (!decode_slice(file_names[k], Slices[k]))
@@ -305,7 +316,7 @@ bool fvkDicomSeriesVoxels::ReadFolder(const std::string& folder, std::vector<std
 
   const auto header_of = [&](const std::string& file) {
     for (const Header& header : by_name)
-      if (header.read && name_of(header.file) == name_of(file))
+      if (header.read && file_name_of(header.file) == file_name_of(file))
         return header;
     return read_header(file);
   };
@@ -377,6 +388,13 @@ DicomImage::Pointer fvkDicomSeriesVoxels::RescaleToUnsignedShort(unsigned short*
   });
   Slices.clear();
   return output;
+}
+
+std::vector<SliceGeometry> fvkDicomSeriesVoxels::Geometry() const {
+  std::vector<SliceGeometry> geometry;
+  for (const Slice& slice : Slices)
+    geometry.push_back(slice.geometry);
+  return geometry;
 }
 
 DicomFloatImage::Pointer fvkDicomSeriesVoxels::AsFloatImage() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DicomSeriesGeometry.h"
 #include "fvkDicomLoader.h"
 
 #include <gdcmPixelFormat.h>
@@ -36,6 +37,12 @@ public:
   // The voxels as ITK's series reader gives them in float (for tests).
   DicomFloatImage::Pointer AsFloatImage() const;
 
+  // Where each slice read lies, in series order (until the rescale frees them).
+  std::vector<SliceGeometry> Geometry() const;
+  // Set by ReadFolder when discovery split the folder's series: how many of
+  // its slices are read, and why the rest are not.
+  std::string SplitNote;
+
   itk::MetaDataDictionary FirstSliceHeader;
   DicomFloatImage::SizeType Size{{0, 0, 0}};
   DicomFloatImage::SpacingType Spacing;
@@ -65,6 +72,7 @@ public:
     unsigned width = 0, height = 0;
     float minimum = 0, maximum = 0;
     bool decoded = false;
+    SliceGeometry geometry;
   };
 
   // The image information of one file as ITK's reader gives it.

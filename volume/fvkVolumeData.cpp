@@ -1,6 +1,8 @@
 #include "fvkVolumeData.h"
 
 #include "Fle_Strings.h"
+#include "FolderFiles.h"
+#include "VolumeFileChecks.h"
 
 #include <vtkDataArray.h>
 #include <vtkImageAccumulate.h>
@@ -75,13 +77,6 @@ int vtk_type_of_raw(const std::string& type, int current) {
   return found == types.end() ? current : found->second;
 }
 
-int64_t file_size(const std::string& path) {
-  struct stat info;
-  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-    return -1;
-  return info.st_size;
-}
-
 // Resize target keeping at least one pixel each way.
 cv::Size at_least_one_pixel(double width, double height) {
   const auto pixels = [](double v) { return std::isfinite(v) ? std::max(1, static_cast<int>(v)) : 1; };
@@ -120,8 +115,16 @@ void fvkVolumeData::ResetInfo() {
 }
 
 bool fvkVolumeData::ReadImageFile(const std::string& extension) {
+  Notes.clear();
+  const auto refuse = [&](const std::string& problem) {
+    std::cerr << "Cannot read " << Path << ": " << problem << ".\n";
+    Notes.push_back(problem);
+    return false;
+  };
   vtkSmartPointer<vtkAlgorithm> reader;
+  std::string problem;
   if (extension == "vti") {
+    problem = vti_file_problem(Path);
     auto xml = Owned<vtkXMLImageDataReader>::New();
     xml->SetFileName(Path.c_str());
     reader = xml;
@@ -129,21 +132,30 @@ bool fvkVolumeData::ReadImageFile(const std::string& extension) {
     auto meta = Owned<vtkMetaImageReader>::New();
     // On a missing or foreign file the reader still gives a one-voxel image.
     if (!meta->CanReadFile(Path.c_str()))
-      return false;
+      return refuse("it is not a MetaImage file");
+    problem = metaimage_file_problem(Path);
     meta->SetFileName(Path.c_str());
     reader = meta;
   } else {
     return false;
   }
-  reader->Update();
-  if (reader->GetErrorCode() != 0)
-    return false;
-  vtkImageData* output = vtkImageData::SafeDownCast(reader->GetOutputDataObject(0));
-  // VTK's readers give an empty image, not an error, for a missing or broken file.
-  if (!has_voxels(output))
-    return false;
-
-  KeepImageCopy(output, output->GetScalarType());
+  if (!problem.empty())
+    return refuse(problem);
+  try {
+    reader->Update();
+    if (reader->GetErrorCode() != 0)
+      return refuse("the file is damaged");
+    vtkImageData* output = vtkImageData::SafeDownCast(reader->GetOutputDataObject(0));
+    // VTK's readers give an empty image, not an error, for a missing or broken file.
+    if (!has_voxels(output))
+      return refuse("the file holds no voxels");
+    problem = spacing_problem(output->GetSpacing());
+    if (!problem.empty())
+      return refuse(problem);
+    KeepImageCopy(output, output->GetScalarType());
+  } catch (const std::exception& error) {
+    return refuse(std::string("the reader failed (") + error.what() + ")");
+  }
   return true;
 }
 
@@ -302,7 +314,8 @@ cv::Mat fvkVolumeData::GetSliceImage(int axis, int index) const {
   const double ratio = AspectRatio[axis];
   const double height = (std::isfinite(ratio) && ratio > 0) ? slice.rows / ratio : slice.rows;
   cv::Mat square;
-  cv::resize(slice, square, at_least_one_pixel(slice.cols, height), 0, 0, cv::INTER_LINEAR);
+  cv::resize(slice, square, at_least_one_pixel(slice.cols, std::min<double>(height, MaxSliceImageSide)), 0, 0,
+             cv::INTER_LINEAR);
   return square;
 }
 
@@ -351,6 +364,11 @@ bool read_raw_volume(vtkImageReader2* reader, const std::string& path, const std
   for (int axis = 0; axis < 3; ++axis)
     if (size[axis] < 2 || spacing[axis] == 0)
       return false;
+  const std::string problem = spacing_problem(spacing);
+  if (!problem.empty()) {
+    std::cerr << "Raw volume " << path << ": " << problem << ".\n";
+    return false;
+  }
 
   reader->SetFileName(path.c_str());
   reader->SetNumberOfScalarComponents(1);
@@ -366,7 +384,7 @@ bool read_raw_volume(vtkImageReader2* reader, const std::string& path, const std
   // VTK reads a missing or short file as zeros without an error.
   const int64_t needed = int64_t(static_cast<int>(size[0])) * static_cast<int>(size[1]) *
                          static_cast<int>(size[2]) * vtkDataArray::GetDataTypeSize(reader->GetDataScalarType());
-  const int64_t available = file_size(path);
+  const int64_t available = regular_file_size(path);
   if (available < needed) {
     std::cerr << (available < 0 ? "Raw volume file not found: " : "Raw volume file is shorter than its size: ")
               << path << "\n";

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class vtkImageData;
 class vtkImageReader2;
@@ -57,6 +58,9 @@ public:
   fvkDicomLoader DicomLoader;
   std::string Name;
   std::string Path;
+  // What the last read had to tell the user: why it failed, or what the
+  // volume shows differently from its source (one problem per text).
+  std::vector<std::string> Notes;
 
 private:
   template <class T>

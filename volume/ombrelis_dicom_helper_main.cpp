@@ -1,17 +1,25 @@
 // The DICOM helper: series discovery, reading and writing for one folder in a
-// process of its own, so that a file on which GDCM aborts ends only this
-// process. It answers on descriptor 3 in frames (fvkDicomHelperChannel.h) and
-// leaves a loaded volume's voxels in the shared memory file on descriptor 4:
-//   ombrelis_dicom_helper load FOLDER          (decodes the folder's files while finding the series)
-//   ombrelis_dicom_helper load-series FOLDER   (decodes the series' files only)
-//   ombrelis_dicom_helper export FOLDER NAME AXIS
+// process of its own, so that a file on which GDCM aborts or hangs ends only
+// this process. It answers on descriptor 3 in frames (fvkDicomHelperChannel.h)
+// and leaves a loaded volume's voxels in the shared memory file on
+// descriptor 4. Its data memory is capped first (--memory BYTES):
+//   ombrelis_dicom_helper [--memory BYTES] load FOLDER [LEFT_OUT_NAME...]
+//   ombrelis_dicom_helper [--memory BYTES] check FOLDER AFTER_NAME [LEFT_OUT_NAME...]
+//   ombrelis_dicom_helper [--memory BYTES] export FOLDER NAME AXIS
+// "check" reads the folder's files one by one, after AFTER_NAME (empty: from
+// the first), naming each before it is read.
+#include "DicomFileCheck.h"
+#include "FolderFiles.h"
 #include "fvkDicomHelperChannel.h"
 #include "fvkDicomLoader.h"
 #include "fvkSharedVoxelContainer.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 
@@ -23,6 +31,11 @@ namespace {
 const int Channel = ChannelDescriptor;
 
 bool send_result(int64_t result) { return write_frame(Channel, Result, &result, sizeof(result)); }
+
+bool send_texts(Frame kind, const std::vector<std::string>& texts) {
+  const std::string joined = join_all(texts);
+  return write_frame(Channel, kind, joined.data(), joined.size());
+}
 
 // The voxels go to the program's shared memory file, sized here.
 unsigned short* shared_voxels(size_t count) {
@@ -44,22 +57,36 @@ bool send_volume(const DicomImage* image) {
   return write_frame(Channel, Volume, header, sizeof(header));
 }
 
-int load(const std::string& folder, bool read_ahead) {
+int load(const std::string& folder, const std::vector<std::string>& left_out) {
   fvkDicomLoader loader;
-  const bool loaded = loader.LoadInProcess(folder, shared_voxels, read_ahead);
+  loader.LeftOut = left_out;
+  const bool loaded = loader.LoadInProcess(folder, shared_voxels);
   std::cout.flush();
   std::cerr.flush();
-  const std::string names = join_all(loader.FileNames);
-  std::string tags;
-  for (const auto& [key, value] : loader.Tags)
-    tags += join({key, value});
-  bool sent = write_frame(Channel, FileNames, names.data(), names.size()) &&
-              write_frame(Channel, Tags, tags.data(), tags.size());
+  std::vector<std::string> tags;
+  for (const auto& [key, value] : loader.Tags) {
+    tags.push_back(key);
+    tags.push_back(value);
+  }
+  bool sent = send_texts(FileNames, loader.FileNames) && send_texts(Tags, tags) && send_texts(Notes, loader.Notes);
   if (loaded) {
     loader.Reader = nullptr;
     sent = sent && send_volume(loader.Image);
   }
   return sent && send_result(loaded ? 1 : 0) ? 0 : 1;
+}
+
+int check(const std::string& folder, const std::string& after, const std::vector<std::string>& left_out) {
+  std::vector<std::string> files;
+  for (const std::string& file : files_directly_in(folder)) {
+    const std::string name = file_name_of(file);
+    if ((after.empty() || name > after) && std::find(left_out.begin(), left_out.end(), name) == left_out.end())
+      files.push_back(file);
+  }
+  read_dicom_files_one_by_one(files, [](const std::string& file) {
+    write_frame(Channel, Checking, file.data(), file.size());
+  });
+  return send_result(1) ? 0 : 1;
 }
 
 int export_series(const std::string& folder, const std::string& name, const std::string& axis) {
@@ -69,22 +96,46 @@ int export_series(const std::string& folder, const std::string& name, const std:
   return send_result(removed) ? 0 : 1;
 }
 
+// Caps the memory the process may write to, not what it maps from files or
+// shares with the program: a damaged file that asks for gigabytes then fails
+// its allocation here instead of taking the machine's memory.
+void cap_memory(const char* bytes) {
+#if defined(__SANITIZE_ADDRESS__)
+  (void)bytes;
+#else
+  const rlim_t cap = std::strtoull(bytes, nullptr, 10);
+  if (cap > 0) {
+    const rlimit limit{cap, cap};
+    ::setrlimit(RLIMIT_DATA, &limit);
+  }
+#endif
+}
+
+int run(const std::vector<std::string>& words) {
+  if (words.size() >= 2 && words[0] == "load")
+    return load(words[1], {words.begin() + 2, words.end()});
+  if (words.size() >= 3 && words[0] == "check")
+    return check(words[1], words[2], {words.begin() + 3, words.end()});
+  if (words.size() == 4 && words[0] == "export")
+    return export_series(words[1], words[2], words[3]);
+  return 2;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
+  int first = 1;
+  if (argc > 2 && std::strcmp(argv[1], "--memory") == 0) {
+    cap_memory(argv[2]);
+    first = 3;
+  }
   FrameStreamBuf output(Channel, StandardOutput);
   FrameStreamBuf errors(Channel, StandardError);
   std::streambuf* const console_output = std::cout.rdbuf(&output);
   std::streambuf* const console_errors = std::cerr.rdbuf(&errors);
 
-  int status = 2;
-  if (argc == 3 && std::strcmp(argv[1], "load") == 0)
-    status = load(argv[2], true);
-  else if (argc == 3 && std::strcmp(argv[1], "load-series") == 0)
-    status = load(argv[2], false);
-  else if (argc == 5 && std::strcmp(argv[1], "export") == 0)
-    status = export_series(argv[2], argv[3], argv[4]);
+  const int status = run({argv + first, argv + argc});
 
   std::cout.flush();
   std::cerr.flush();

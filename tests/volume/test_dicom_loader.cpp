@@ -20,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -374,4 +375,48 @@ TEST(FvkDicomLoader, ConvertToVtkKeepsGeometryAndVoxelsWithIdentityDirection) {
   EXPECT_EQ(VTK_UNSIGNED_SHORT, converted->GetScalarType());
   EXPECT_EQ(11000, converted->GetScalarComponentAsDouble(2, 1, 1, 0));
   EXPECT_EQ(nullptr, convert_itk_to_vtk(nullptr));
+}
+
+// One file that makes GDCM abort used to fail its whole folder: it is found,
+// left out and named, and the series loads from the other files.
+TEST(FvkDicomLoader, AFileThatAbortsTheDicomLibraryIsLeftOutAndNamed) {
+  OMBRELIS_REQUIRE_DATA("dicom/pydicom_data/liver_rle.dcm");
+  const char* crashers[] = {"dicom/pydicom/rtdose_1frame.dcm", "dicom/pydicom_data/liver_rle.dcm",
+                            "dicom/pydicom_data/JLSL_08_07_0_1F.dcm",
+                            "dicom/pydicom/dicomdirtests/DICOMDIR-nooffset"};
+  const std::string series = test_data_path("dicom/philips_ct_ax8");
+  for (const char* crasher : crashers) {
+    SCOPED_TRACE(crasher);
+    TVX::testing::TempDir folder;
+    for (const auto& entry : fs::directory_iterator(series))
+      fs::copy_file(entry.path(), folder.file(entry.path().filename().string()));
+    const std::string bad = fs::path(crasher).filename().string();
+    fs::copy_file(test_data_path(crasher), folder.file(bad));
+    fvkDicomLoader loader;
+    bool loaded = false;
+    const Captured console = capture_console([&] { loaded = loader.Load(folder.path()); });
+    ASSERT_TRUE(loaded) << console.err;
+    EXPECT_EQ(8u, loader.Image->GetLargestPossibleRegion().GetSize()[2]);
+    EXPECT_EQ(std::vector<std::string>{bad}, loader.LeftOut);
+    ASSERT_FALSE(loader.Notes.empty());
+    EXPECT_NE(std::string::npos, loader.Notes.front().find(bad));
+    EXPECT_NE(std::string::npos, console.out.find(bad + " left out"));
+    expect_same_volume(plain_itk_volume(series, ""), loader.Image);
+  }
+}
+
+// The shared folders of odd files, several of which abort GDCM: each answers
+// in bounded time, naming every file it left out.
+TEST(FvkDicomLoader, FoldersOfManyOddFilesAnswerAndNameWhatTheyLeaveOut) {
+  OMBRELIS_REQUIRE_DATA("dicom/pydicom_data");
+  for (const char* relative : {"dicom/pydicom", "dicom/pydicom_data"}) {
+    SCOPED_TRACE(relative);
+    fvkDicomLoader loader;
+    const auto start = std::chrono::steady_clock::now();
+    const Captured console = capture_console([&] { loader.Load(test_data_path(relative)); });
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 60.0);
+    for (const std::string& name : loader.LeftOut)
+      EXPECT_NE(std::string::npos, console.out.find(name + " left out")) << console.out;
+    EXPECT_LE(static_cast<int>(loader.LeftOut.size()), helper_limits().MaxFilesLeftOut);
+  }
 }

@@ -1,6 +1,7 @@
 // Volume files, raw volumes, image information, window and level, slice
 // images and their export, on the shared volumes.
 #include "TestData.h"
+#include "VolumeFileChecks.h"
 #include "fvkVolumeData.h"
 
 #include <vtkDataArray.h>
@@ -305,6 +306,21 @@ TEST(FvkVolumeData, SideSlicesOfOneSliceOrZeroSpacingKeepAPixel) {
     EXPECT_NO_THROW(coronal = volume.GetSliceImage(2, 0));
     EXPECT_GE(sagittal.rows, 1);
     EXPECT_GE(coronal.rows, 1);
+  }
+}
+
+// A valid volume whose spacing is absurdly small across the slices asked
+// OpenCV for a slice image of gigapixels, and its exception ended the program.
+TEST(FvkVolumeData, SliceImagesOfAnAbsurdSpacingStayBounded) {
+  fvkVolumeData volume("v", "");
+  auto image = numbered_image(4, 3, 5);
+  image->SetSpacing(2e-7, 2e-7, 1);
+  hold(volume, image);
+  for (int axis : {1, 2}) {
+    cv::Mat slice;
+    EXPECT_NO_THROW(slice = volume.GetSliceImage(axis, 0));
+    EXPECT_GE(slice.rows, 1);
+    EXPECT_LE(slice.rows, MaxSliceImageSide);
   }
 }
 

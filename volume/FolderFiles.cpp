@@ -1,0 +1,80 @@
+#include "FolderFiles.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace TVX {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> files_directly_in(const std::string& folder) {
+  std::vector<std::string> files;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(folder, error))
+    if (entry.is_regular_file(error))
+      files.push_back(entry.path().string());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+uint64_t bytes_directly_in(const std::string& folder) {
+  uint64_t bytes = 0;
+  for (const std::string& file : files_directly_in(folder))
+    bytes += static_cast<uint64_t>(std::max<int64_t>(0, regular_file_size(file)));
+  return bytes;
+}
+
+int64_t regular_file_size(const std::string& path) {
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    return -1;
+  return info.st_size;
+}
+
+std::string file_name_of(const std::string& path) { return fs::path(path).filename().string(); }
+
+} // namespace TVX
+
+namespace TVX {
+
+FolderWithout::FolderWithout(const std::string& folder, const std::vector<std::string>& left_out_names)
+    : folder_(folder), path_(folder) {
+  if (left_out_names.empty())
+    return;
+  std::string pattern = (fs::temp_directory_path() / "ombrelis-folder-XXXXXX").string();
+  if (!::mkdtemp(pattern.data()))
+    return;
+  path_ = pattern;
+  for (const std::string& file : files_directly_in(folder)) {
+    const std::string name = file_name_of(file);
+    if (std::find(left_out_names.begin(), left_out_names.end(), name) != left_out_names.end())
+      continue;
+    const std::string link = path_ + "/" + name;
+    std::error_code error;
+    fs::create_symlink(fs::absolute(file, error), link, error);
+    if (!error)
+      links_.push_back(link);
+  }
+}
+
+FolderWithout::~FolderWithout() {
+  if (path_ == folder_)
+    return;
+  for (const std::string& link : links_)
+    ::unlink(link.c_str());
+  ::rmdir(path_.c_str());
+}
+
+void FolderWithout::RestorePaths(std::vector<std::string>& paths) const {
+  if (path_ == folder_)
+    return;
+  for (std::string& path : paths)
+    path = (fs::path(folder_) / file_name_of(path)).string();
+}
+
+} // namespace TVX

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace TVX {
+
+// The regular files directly in a folder (links followed), sorted by path.
+std::vector<std::string> files_directly_in(const std::string& folder);
+
+// Their size in bytes added up: what reading the folder has to go through.
+uint64_t bytes_directly_in(const std::string& folder);
+
+// The size of a regular file, or -1 when it is missing or not a regular file.
+int64_t regular_file_size(const std::string& path);
+
+// The last part of a path.
+std::string file_name_of(const std::string& path);
+
+} // namespace TVX
+
+namespace TVX {
+
+// A folder that shows another's files except some, through links in a
+// temporary folder (removed with the object): a library that reads a whole
+// folder reads it without them. Without exceptions it is the folder itself.
+class FolderWithout {
+public:
+  FolderWithout(const std::string& folder, const std::vector<std::string>& left_out_names);
+  ~FolderWithout();
+  FolderWithout(const FolderWithout&) = delete;
+  FolderWithout& operator=(const FolderWithout&) = delete;
+
+  const std::string& Path() const { return path_; }
+  // Paths read through the links, put back into the original folder.
+  void RestorePaths(std::vector<std::string>& paths) const;
+
+private:
+  std::string folder_;
+  std::string path_;
+  std::vector<std::string> links_;
+};
+
+} // namespace TVX
