@@ -198,49 +198,6 @@ void fvkMainWindow::StyleBarMenu() {
   menu_bar->menu_text_color = FL_WHITE;
 }
 
-static void read_setting(Fl_Preferences& store, const char* key, int& value) {
-  if (store.entryExists(key))
-    store.get(key, value, value);
-}
-
-static void read_setting(Fl_Preferences& store, const char* key, double& value) {
-  if (store.entryExists(key))
-    store.get(key, value, value);
-}
-
-void fvkMainWindow::LoadSettings() {
-  int X = x(), Y = y(), W = w(), H = h();
-  read_setting(*Preferences, "PosX", X);
-  read_setting(*Preferences, "PosY", Y);
-  read_setting(*Preferences, "Width", W);
-  read_setting(*Preferences, "Height", H);
-
-  int work_x, work_y, work_w, work_h;
-  Fl::screen_work_area(work_x, work_y, work_w, work_h);
-  if (H > work_h - 30 && W > work_w - 2) {
-    resize(x(), y(), w(), h());
-    StartMaximized = true;
-  } else {
-    // A broken store must not give a window too small to use or to see.
-    resize(X, Y, std::max(W, min_w), std::max(H, min_h));
-  }
-
-  int layout = LayoutConventional;
-  read_setting(*Preferences, "default_application_layout", layout);
-  SetLayout(layout);
-
-  read_setting(*Preferences, "markup_3d_crosshair_thickness", CrosshairThickness);
-}
-
-void fvkMainWindow::SaveSettings() {
-  Preferences->set("PosX", x());
-  Preferences->set("PosY", y());
-  Preferences->set("Width", w());
-  Preferences->set("Height", h());
-  Preferences->set("default_application_layout", LayoutId);
-  Preferences->set("markup_3d_crosshair_thickness", CrosshairThickness);
-}
-
 Fl_Value_Slider* fvkMainWindow::CreateSliceSlider(int h, const char* tooltip) {
   Fl_Value_Slider* slider = make_value_slider(h);
   slider->box(FL_BORDER_BOX);

@@ -111,6 +111,30 @@ public:
   // Writes the window geometry and options into the store.
   void SaveSettings();
 
+  // Imports one volume per folder below folder (itself included) that
+  // directly holds files, asking first when there are many, and activates
+  // the last volume this import added.
+  void ImportDicomFolders(const std::string& folder);
+  // Makes a newly added volume the current one: the only selected volume,
+  // shown in the slice views, the panel, the tree, the menu marks, the layout
+  // and the volume view's camera follow it. A null volume (its import
+  // failed) is reported and changes nothing.
+  void ActivateImportedVolume(fvkVolume* volume);
+
+  // Bring the slice sliders, the slice views with the panel, and the opacity
+  // sliders in line with a volume that becomes the current one.
+  void UpdateSliceSliders(fvkVolume* volume);
+  void UpdateSliceViewsAndPanel(fvkVolume* volume);
+  void UpdateOpacitySliders(fvkVolume* volume);
+
+  // Each rebuilds one category of the object tree from its list.
+  void UpdateTreeVolumes();
+  void UpdateTreeSurfaces();
+  void UpdateTreeFiducials();
+  void UpdateTreeRulers();
+  void UpdateTreeAngles();
+  void UpdateTreeLines();
+
   fvkVolumeWindow* GetVolumeWindow() const { return VolumeWindow; }
   // Axis 0 sagittal, 1 coronal, 2 axial.
   Fl_Value_Slider* GetSliceSlider(int axis) const {
@@ -167,8 +191,15 @@ public:
   std::string RecentPath;
   // Set by LoadSettings when the stored window filled the work area.
   bool StartMaximized = false;
+  // The object clicked last in the tree, kept as text: the tree frees its
+  // items when a category is rebuilt, so no item pointer may outlive a click.
+  std::string ClickedCategory;
+  std::string ClickedLabel;
 
 private:
+  // Steps shared by every import's activation; after a DICOM import the
+  // mapper entry keeps its mark.
+  void ActivateVolume(fvkVolume* volume, bool after_dicom_import);
   void StyleBarMenu();
   // Fills the views' readout hook (slice sliders, coordinates, window and
   // level) with this window's widgets, and empties it again.

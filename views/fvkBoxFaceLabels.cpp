@@ -36,6 +36,12 @@ fvkBoxFaceLabels::~fvkBoxFaceLabels() {
     follower->Delete();
 }
 
+void fvkBoxFaceLabels::NamePatientSides() {
+  static const char* const sides[6] = {"R", "A", "S", "L", "P", "I"};
+  for (size_t i = 0; i < Texts.size() && i < 6; ++i)
+    Texts[i]->SetText(sides[i]);
+}
+
 void fvkBoxFaceLabels::Place(const vtkBoundingBox& box) {
   const double size = box.GetDiagonalLength() * TextScale;
   double min[3], max[3], centre[3];

@@ -21,6 +21,9 @@ public:
   // Sizes the labels to the box and sets each just beyond its face, in the
   // order of Followers whatever text a label carries.
   void Place(const vtkBoundingBox& box);
+  // Labels the faces with the patient's sides, "R", "A", "S", "L", "P", "I"
+  // in the order of Texts, as the volume view and each volume show them.
+  void NamePatientSides();
 
   std::vector<vtkVectorText*> Texts;
   std::vector<vtkFollower*> Followers;

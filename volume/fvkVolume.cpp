@@ -35,8 +35,6 @@ namespace TVX {
 
 namespace {
 
-const char* const volume_face_labels[6] = {"R", "A", "S", "L", "P", "I"};
-
 double smallest_spacing(vtkImageData* image) {
   const double* spacing = image->GetSpacing();
   return std::min({spacing[0], spacing[1], spacing[2]});
@@ -92,8 +90,7 @@ fvkVolume::fvkVolume(const std::string& name, const std::string& path)
   for (auto*& plane : ClipPlanes)
     plane = vtkPlane::New();
   CornerBoundingBox.Actor->GetProperty()->SetColor(0, 0.9, 0.9);
-  for (int i = 0; i < 6; ++i)
-    CornerBoundingBox.FaceLabels.Texts[i]->SetText(volume_face_labels[i]);
+  CornerBoundingBox.FaceLabels.NamePatientSides();
 }
 
 fvkVolume::~fvkVolume() {

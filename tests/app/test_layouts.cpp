@@ -508,11 +508,12 @@ TEST(OnScreenLayoutsTest, ViewsKeepTheirNativeWindowsAndContextsThroughEveryLayo
       const Geometry place = fltk_screen_place(view);
       EXPECT_EQ(native_screen_place(fl_xid(&view)), place);
       if (piece == Piece::Surface || piece == Piece::Volume) {
-        // The 3-D views still draw their gradient, the interface colour at
-        // the top fading to black at the bottom, where FLTK placed them.
+        // The 3-D views still draw their gradient, the first-start
+        // preferences' second colour at the top fading to the first at the
+        // bottom, where FLTK placed them.
         const int x = place.x + place.w - 10;
-        EXPECT_PRED2(near, screen_pixel(x, place.y + 1), (Pixel{74, 84, 89}));
-        EXPECT_PRED2(near, screen_pixel(x, place.y + place.h - 2), (Pixel{0, 0, 0}));
+        EXPECT_PRED2(near, screen_pixel(x, place.y + 1), (Pixel{116, 120, 190}));
+        EXPECT_PRED2(near, screen_pixel(x, place.y + place.h - 2), (Pixel{193, 195, 232}));
       }
       if (view.context()) {
         const auto known = contexts.emplace(piece, view.context()).first;

@@ -9,9 +9,13 @@
 #include "ScratchHome.h"
 #include "fvkLookAndFeel.h"
 #include "fvkMainWindow.h"
+#include "fvkPolyWindow.h"
 #include "fvkUpdateChecker.h"
 #include "fvkViewReadouts.h"
 #include "win_sparkle.h"
+
+#include <vtkGenericOpenGLRenderWindow.h>
+#include <vtkRenderWindowInteractor.h>
 
 #include <FL/Fl.H>
 #include <FL/Fl_Menu_Item.H>
@@ -24,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <FL/x.H> // last: its X11 macros break other headers
 
@@ -88,6 +93,19 @@ void press_key(Fl_Window& window, int key, int modifiers, const char* text = "")
 const Fl_Menu_Item* menu_item(fvkMainWindow& window, const char* path) {
   const int index = window.menu_bar->find_index(path);
   return index < 0 ? nullptr : &window.menu_bar->menu()[index];
+}
+
+// Whether every view of the window has drawn once.
+bool views_drawn(const fvkMainWindow& window) {
+  std::vector<vtkRenderWindow*> windows = {window.PolyWindow->RenderWindow};
+  for (const fvkMarkupView& view : window.MarkupViews())
+    windows.push_back(view.Interactor->GetRenderWindow());
+  for (vtkRenderWindow* view : windows) {
+    auto* hosted = vtkGenericOpenGLRenderWindow::SafeDownCast(view);
+    if (hosted && !hosted->GetReadyForRendering())
+      return false;
+  }
+  return true;
 }
 
 class MainWindowTest : public ::testing::Test {
@@ -375,8 +393,9 @@ TEST_F(MainWindowTest, StatusBarShowsMessagesForTheirTimeAndKeepsEmptyReadouts) 
   EXPECT_EQ(window.status_bar->w(), 902);
   EXPECT_EQ(window.status_bar->color(), fl_rgb_color(74, 84, 89));
   EXPECT_TRUE(window.CoordinateBox->text.empty());
-  // The views' first drawing, slow on a loaded machine, is done before the
-  // message's time starts rather than inside it.
+  // The views' first drawing, seconds long on a loaded machine, is done
+  // before the message's time starts rather than inside it.
+  ASSERT_TRUE(run_until([&] { return views_drawn(window); }, 20));
   Fl::flush();
 
   window.status_bar->show_message("Failed to import!", 1);
