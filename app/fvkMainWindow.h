@@ -121,12 +121,6 @@ public:
   // failed) is reported and changes nothing.
   void ActivateImportedVolume(fvkVolume* volume);
 
-  // Bring the slice sliders, the slice views with the panel, and the opacity
-  // sliders in line with a volume that becomes the current one.
-  void UpdateSliceSliders(fvkVolume* volume);
-  void UpdateSliceViewsAndPanel(fvkVolume* volume);
-  void UpdateOpacitySliders(fvkVolume* volume);
-
   // Each rebuilds one category of the object tree from its list.
   void UpdateTreeVolumes();
   void UpdateTreeSurfaces();
