@@ -84,6 +84,7 @@ fvkMainWindow::~fvkMainWindow() {
     Instance = nullptr;
   DeleteMarkupManagers();
   DisconnectViewReadouts();
+  DeleteViews();
   DeleteWidgetsOutsideTheLayout();
   // Taken out of the central window, the box is no longer deleted with it.
   if (central_window->background && !central_window->background->parent()) {
@@ -371,6 +372,19 @@ void fvkMainWindow::RedrawViews() {
 // The widget tree deletes what it holds; a layout without the column, the
 // rows or the sliders leaves them outside it. The builder's own record is
 // used rather than the public fields, which callers may point elsewhere.
+// Runs while the widget tree still stands: each view takes its widget out of
+// its group, so the groups cleared afterwards no longer hold a widget that
+// VTK's reference counting owns. The slice views go first, since their
+// observer points into the volume view.
+void fvkMainWindow::DeleteViews() {
+  delete SliceViews;
+  SliceViews = nullptr;
+  delete VolumeWindow;
+  VolumeWindow = nullptr;
+  delete PolyWindow;
+  PolyWindow = nullptr;
+}
+
 void fvkMainWindow::DeleteWidgetsOutsideTheLayout() {
   for (Fl_Widget* widget : LayoutOnlyWidgets)
     if (!widget->parent())

@@ -207,6 +207,8 @@ private:
   void CreateUpperRowViews();
   void CreateSliceRowViews();
   Fl_Value_Slider* CreateSliceSlider(int h, const char* tooltip);
+  // The window owns its three views; they go before the widget tree.
+  void DeleteViews();
   void DeleteWidgetsOutsideTheLayout();
   // Before the views go: the markup widgets still hold their interactors.
   void DeleteMarkupManagers();

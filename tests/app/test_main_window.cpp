@@ -10,10 +10,18 @@
 #include "fvkLookAndFeel.h"
 #include "fvkMainWindow.h"
 #include "fvkPolyWindow.h"
+#include "fvkResliceImageViewer.h"
+#include "fvkSliceViews.h"
+#include "fvkSliceWindow.h"
 #include "fvkUpdateChecker.h"
 #include "fvkViewReadouts.h"
+#include "fvkVolumeWindow.h"
+#include "vtkFlRenderWindowInteractor.h"
 #include "win_sparkle.h"
 
+#include <vtkRenderWindow.h>
+#include <vtkRenderer.h>
+#include <vtkWeakPointer.h>
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkRenderWindowInteractor.h>
 
@@ -403,4 +411,34 @@ TEST_F(MainWindowTest, StatusBarShowsMessagesForTheirTimeAndKeepsEmptyReadouts) 
   // Bounded well beyond the message's second: the first drawing of the views
   // inside this wait takes seconds on a loaded machine.
   EXPECT_TRUE(run_until([&] { return window.status_bar->message_box->text.empty(); }, 10));
+}
+
+// The window owns its views: once it goes, so does every render window and
+// renderer they built, whether a view was in the layout or parked outside it.
+TEST_F(MainWindowTest, DestroyingTheWindowDestroysItsViews) {
+  for (int layout : {0, 3}) {
+    SCOPED_TRACE(layout);
+    std::vector<vtkWeakPointer<vtkObject>> view_objects;
+    {
+      fvkMainWindow window(0, nullptr, 900, 700);
+      ASSERT_TRUE(show_and_wait(window));
+      window.SetLayout(layout);
+      window.RedrawViews();
+      run_for(0.2);
+      for (fvkRenderingWindow* view : {static_cast<fvkRenderingWindow*>(window.PolyWindow),
+                                       static_cast<fvkRenderingWindow*>(window.VolumeWindow)}) {
+        view_objects.emplace_back(view->RenderWindow);
+        view_objects.emplace_back(view->Renderer);
+        view_objects.emplace_back(static_cast<vtkRenderWindowInteractor*>(view->Interactor));
+      }
+      for (int orientation = 0; orientation < 3; ++orientation) {
+        fvkSliceWindow* view = window.SliceViews->GetView(orientation);
+        view_objects.emplace_back(view->Viewer->GetRenderWindow());
+        view_objects.emplace_back(view->Viewer);
+        view_objects.emplace_back(static_cast<vtkRenderWindowInteractor*>(view->Interactor));
+      }
+    }
+    for (std::size_t i = 0; i < view_objects.size(); ++i)
+      EXPECT_EQ(view_objects[i], nullptr) << "view object " << i << " outlived the window";
+  }
 }
