@@ -52,5 +52,5 @@ void fvkFiducialWidgetManagerCallback::Execute(vtkObject* caller, unsigned long 
   default:
     break;
   }
-  Manager->Render();
+  RenderViews(*Manager, eventId);
 }

@@ -267,8 +267,10 @@ TEST_F(MarkupViews, ClicksInASliceViewOrTheVolumeViewPlaceEachKindInAllFour) {
       EXPECT_TRUE(near(seed_of(w), seed_of(fiducial->Get<fvkFiducialWidget>(0))));
       EXPECT_EQ(w->GetWidgetState(), vtkSeedWidget::PlacedSeeds);
     }
-    EXPECT_STREQ(seed_of(fiducial->Get<fvkFiducialWidget>(0)) == Point{} ? "origin" : "placed",
-                 "placed");
+    // The picker hit the CT (the slice image, the rendered volume): the
+    // seed went to the hit, which the readout shows.
+    EXPECT_TRUE(near(host.Readouts.back(), seed_of(fiducial->Get<fvkFiducialWidget>(0))));
+    EXPECT_FALSE(near(host.Readouts.back(), Point{}, 1));
 
     fvkMarkupGroup* ruler = rulers().CreateMarkup();
     Click(view, c - 50, c + 20);
