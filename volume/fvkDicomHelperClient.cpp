@@ -1,6 +1,7 @@
 #include "fvkDicomHelperClient.h"
 
 #include "FolderFiles.h"
+#include "ImageOfGeometry.h"
 #include "fvkDicomHelperChannel.h"
 #include "fvkDicomLoader.h"
 #include "fvkSharedVoxelContainer.h"
@@ -239,13 +240,7 @@ bool receive_volume(fvkDicomLoader& loader, uint64_t size, FrameReader& reader, 
   if (!container->Map(voxels, static_cast<size_t>(count)))
     return false;
 
-  auto image = DicomImage::New();
-  DicomImage::RegionType region;
-  region.SetSize(extent);
-  image->SetRegions(region);
-  image->SetSpacing(spacing);
-  image->SetOrigin(origin);
-  image->SetDirection(direction);
+  auto image = new_image_of_geometry<DicomImage>(extent, spacing, origin, direction);
   image->SetPixelContainer(container);
   loader.Image = image;
   return true;
