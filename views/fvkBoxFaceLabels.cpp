@@ -11,11 +11,11 @@ namespace TVX {
 
 fvkBoxFaceLabels::fvkBoxFaceLabels(double r, double g, double b) {
   for (const char* text : {"Left", "Top", "Front", "Right", "Bottom", "Back"}) {
-    vtkVectorText* label = vtkVectorText::New();
+    auto label = vtkSmartPointer<vtkVectorText>::New();
     label->SetText(text);
     vtkNew<vtkPolyDataMapper> mapper;
     mapper->SetInputConnection(label->GetOutputPort());
-    vtkFollower* follower = vtkFollower::New();
+    auto follower = vtkSmartPointer<vtkFollower>::New();
     follower->SetMapper(mapper);
     vtkProperty* property = follower->GetProperty();
     property->SetColor(r, g, b);
@@ -27,13 +27,6 @@ fvkBoxFaceLabels::fvkBoxFaceLabels(double r, double g, double b) {
     Texts.push_back(label);
     Followers.push_back(follower);
   }
-}
-
-fvkBoxFaceLabels::~fvkBoxFaceLabels() {
-  for (vtkVectorText* text : Texts)
-    text->Delete();
-  for (vtkFollower* follower : Followers)
-    follower->Delete();
 }
 
 void fvkBoxFaceLabels::NamePatientSides() {

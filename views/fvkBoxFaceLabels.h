@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vtkSmartPointer.h>
+
 #include <vector>
 
 class vtkBoundingBox;
@@ -14,7 +16,6 @@ namespace TVX {
 class fvkBoxFaceLabels {
 public:
   fvkBoxFaceLabels(double r, double g, double b);
-  ~fvkBoxFaceLabels();
   fvkBoxFaceLabels(const fvkBoxFaceLabels&) = delete;
   fvkBoxFaceLabels& operator=(const fvkBoxFaceLabels&) = delete;
 
@@ -25,8 +26,8 @@ public:
   // in the order of Texts, as the volume view and each volume show them.
   void NamePatientSides();
 
-  std::vector<vtkVectorText*> Texts;
-  std::vector<vtkFollower*> Followers;
+  std::vector<vtkSmartPointer<vtkVectorText>> Texts;
+  std::vector<vtkSmartPointer<vtkFollower>> Followers;
   // Label size as a fraction of the box diagonal.
   double TextScale = 0.03;
 };

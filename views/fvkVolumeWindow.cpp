@@ -33,14 +33,12 @@ fvkVolumeWindow::fvkVolumeWindow(int width, int height)
   SceneBox.Actor->VisibilityOn();
   SceneBox.ShowLabels(Renderer, 1);
 
-  Crosshair = fvkAxes3D::New();
+  Crosshair = vtkSmartPointer<fvkAxes3D>::New();
 }
 
 fvkVolumeWindow::~fvkVolumeWindow() {
   VolumeViewSurfaces.ReleaseAll();
   Volumes.ReleaseAll();
-  if (Crosshair)
-    Crosshair->Delete();
 }
 
 void fvkVolumeWindow::AddVolumeToScene(fvkVolume* volume) {

@@ -162,11 +162,14 @@ Fl_Callback* const layout_commands[] = {
 
 // The main window as main builds it, at a size that gives the central window
 // the wanted size: the menu bar (25), the top margin (1), the bottom margin
-// (1) and the status bar (22) take 49 rows.
+// (1) and the status bar (22) take 49 rows, the right-hand panel 250 columns.
+constexpr int bars_h = 49, panel_w = 250;
+
 class LayoutWindow {
 public:
   LayoutWindow(int central_w, int central_h, std::optional<int> stored_layout = std::nullopt)
-      : stored(store_layout(stored_layout)), window(0, nullptr, central_w, central_h + 49) {}
+      : stored(store_layout(stored_layout)),
+        window(0, nullptr, central_w + panel_w, central_h + bars_h) {}
 
   Fl_Widget* widget(Piece piece) const {
     switch (piece) {
@@ -558,9 +561,9 @@ TEST(OnScreenLayoutsTest, AResizeRefitsLayoutsZeroToTwo) {
     // size change that bar toggles and layout changes make is used there.
     fvkMainWindow& window = fixture.window;
     if (id == 2)
-      window.size(1201, 601 + 49);
+      window.size(1201 + panel_w, 601 + bars_h);
     else
-      window.resize(window.x(), window.y(), 1201, 601 + 49);
+      window.resize(window.x(), window.y(), 1201 + panel_w, 601 + bars_h);
     fixture.settle();
     expect_arrangement(fixture, case_of(id, 1201, 601));
   }

@@ -10,12 +10,20 @@
 #include "fvkLookAndFeel.h"
 #include "fvkMainWindow.h"
 #include "fvkPolyWindow.h"
+#include "fvkResliceImageViewer.h"
+#include "fvkSliceViews.h"
+#include "fvkSliceWindow.h"
 #include "fvkUpdateChecker.h"
 #include "fvkViewReadouts.h"
+#include "fvkVolumeWindow.h"
+#include "vtkFlRenderWindowInteractor.h"
 #include "win_sparkle.h"
 
-#include <vtkGenericOpenGLRenderWindow.h>
+#include <vtkRenderWindow.h>
 #include <vtkRenderWindowInteractor.h>
+#include <vtkRenderer.h>
+#include <vtkWeakPointer.h>
+#include <vtkGenericOpenGLRenderWindow.h>
 
 #include <FL/Fl.H>
 #include <FL/Fl_Menu_Item.H>
@@ -147,10 +155,13 @@ TEST_F(OnScreenMainWindowTest, StartsOnAnEmptyStoreAtTheWorkAreaWithItsTitleAndB
   EXPECT_TRUE(window.status_bar->visible());
   EXPECT_FALSE(window.top_bar->visible());
   EXPECT_FALSE(window.left_bar->visible());
+  EXPECT_TRUE(window.right_bar->visible());
   EXPECT_EQ(window.margin_top, 1);
   EXPECT_EQ(window.margin_bottom, 1);
-  // The central area lies between the menu bar and the status bar.
-  EXPECT_EQ(geometry(*window.central_window), (Geometry{0, 26, window.w(), window.h() - 26 - 23}));
+  // The central area lies between the menu bar and the status bar, left of
+  // the panel.
+  EXPECT_EQ(geometry(*window.central_window),
+            (Geometry{0, 26, window.w() - 250, window.h() - 26 - 23}));
   EXPECT_EQ(window.color(), FL_BLACK);
   EXPECT_EQ(window.central_window->color(), FL_BLACK);
   EXPECT_EQ(window.central_window->find(window.central_window->background),
@@ -397,5 +408,37 @@ TEST_F(MainWindowTest, StatusBarShowsMessagesForTheirTimeAndKeepsEmptyReadouts) 
 
   window.status_bar->show_message("Failed to import!", 1);
   EXPECT_EQ(window.status_bar->message_box->text, "Failed to import!");
-  EXPECT_TRUE(run_until([&] { return window.status_bar->message_box->text.empty(); }, 3));
+  // Bounded well beyond the message's second: the first drawing of the views
+  // inside this wait takes seconds on a loaded machine.
+  EXPECT_TRUE(run_until([&] { return window.status_bar->message_box->text.empty(); }, 10));
+}
+
+// The window owns its views: once it goes, so does every render window and
+// renderer they built, whether a view was in the layout or parked outside it.
+TEST_F(MainWindowTest, DestroyingTheWindowDestroysItsViews) {
+  for (int layout : {0, 3}) {
+    SCOPED_TRACE(layout);
+    std::vector<vtkWeakPointer<vtkObject>> view_objects;
+    {
+      fvkMainWindow window(0, nullptr, 900, 700);
+      ASSERT_TRUE(show_and_wait(window));
+      window.SetLayout(layout);
+      window.RedrawViews();
+      run_for(0.2);
+      for (fvkRenderingWindow* view : {static_cast<fvkRenderingWindow*>(window.PolyWindow),
+                                       static_cast<fvkRenderingWindow*>(window.VolumeWindow)}) {
+        view_objects.emplace_back(view->RenderWindow);
+        view_objects.emplace_back(view->Renderer);
+        view_objects.emplace_back(static_cast<vtkRenderWindowInteractor*>(view->Interactor));
+      }
+      for (int orientation = 0; orientation < 3; ++orientation) {
+        fvkSliceWindow* view = window.SliceViews->GetView(orientation);
+        view_objects.emplace_back(view->Viewer->GetRenderWindow());
+        view_objects.emplace_back(view->Viewer);
+        view_objects.emplace_back(static_cast<vtkRenderWindowInteractor*>(view->Interactor));
+      }
+    }
+    for (std::size_t i = 0; i < view_objects.size(); ++i)
+      EXPECT_EQ(view_objects[i], nullptr) << "view object " << i << " outlived the window";
+  }
 }
