@@ -22,6 +22,7 @@
 #include <vtkLineRepresentation.h>
 #include <vtkOrientedPolygonalHandleRepresentation3D.h>
 #include <vtkFollower.h>
+#include <vtkHandleWidget.h>
 #include <vtkImagePlaneWidget.h>
 #include <vtkLODActor.h>
 #include <vtkLODProp3D.h>
@@ -152,6 +153,16 @@ bool label_shown(fvkLineWidget* widget) {
   return widget->Representation && widget->Representation->GetDistanceAnnotationVisibility();
 }
 
+// Whether a markup's handles follow the mouse. A new line's own
+// process-events flag is on while its end points take no events, so its
+// mark is read from an end point.
+template <class Widget>
+bool dragable(Widget* widget) { return widget->GetProcessEvents(); }
+bool dragable(fvkLineWidget* widget) {
+  vtkHandleWidget* end = widget->GetPoint1HandleWidget();
+  return end ? end->GetProcessEvents() : widget->GetProcessEvents();
+}
+
 // The clicked markup becomes the only selected one of its kind.
 template <class Manager>
 fvkMarkupGroup* select_markup(fvkMainWindow& window, Manager& manager, fvkTreeCategory category,
@@ -169,7 +180,7 @@ fvkMarkupGroup* select_markup(fvkMainWindow& window, Manager& manager, fvkTreeCa
     auto* widget = manager.GetFirstWidget(group);
     set_tree_popup_mark(table, "Visibility", widget->GetEnabled());
     set_tree_popup_mark(table, "Label Text Visibility", label_shown(widget));
-    set_tree_popup_mark(table, "Dragable", widget->GetProcessEvents());
+    set_tree_popup_mark(table, "Dragable", dragable(widget));
   }
   enable_popup(window, category, false, right_button, table);
   return group;

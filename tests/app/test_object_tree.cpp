@@ -2,8 +2,10 @@
 // what they name and install the popup of the category or of the object
 // with the object's state as marks; rebuilds keep the order of the lists,
 // free no item the tree still points to, and take labels as they are.
+#include "Fle_Box.h"
 #include "Fle_MenuBar.h"
 #include "Fle_StatusBar.h"
+#include "Fle_Strings.h"
 #include "FltkTestKit.h"
 #include "ScratchHome.h"
 #include "fvkAngleWidget3DManager.h"
@@ -107,6 +109,7 @@ protected:
   void click(Fl_Tree_Item* item, int button = FL_LEFT_MOUSE,
              std::function<void()> while_open = nullptr) {
     ASSERT_NE(item, nullptr);
+    tree().show_item(item); // the right bar's tree is short: scroll the item into view
     tree().redraw();
     run_for(0.05);
     popup_seen = false;
