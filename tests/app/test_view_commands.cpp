@@ -8,6 +8,7 @@
 #include "Fle_MenuBar.h"
 #include "Fle_StatusBar.h"
 #include "Fle_ToolBar.h"
+#include "Fle_VLayout.h"
 #include "FltkTestKit.h"
 #include "ScratchHome.h"
 #include "TestData.h"
@@ -20,7 +21,6 @@
 #include "fvkSurface.h"
 #include "fvkVolume.h"
 #include "fvkVolumeWindow.h"
-#include "Fle_VLayout.h"
 #include "vtkFlRenderWindowInteractor.h"
 
 #include <vtkCamera.h>
@@ -55,14 +55,6 @@ using Vec = std::array<double, 3>;
 const std::string view_menu = " VIEW /";
 std::string standard_view_path(const char* item) {
   return view_menu + "\t Standard Views\t\t\t/" + item + "\t\t\t";
-}
-
-template <typename T> void collect(Fl_Widget* widget, std::vector<T*>& found) {
-  if (auto* match = dynamic_cast<T*>(widget))
-    found.push_back(match);
-  if (Fl_Group* group = widget->as_group())
-    for (int i = 0; i < group->children(); ++i)
-      collect(group->child(i), found);
 }
 
 void click_centre(Fl_Widget& widget) {
@@ -313,8 +305,7 @@ TEST_F(ViewCommands, BackgroundChangesShowAtOnceAndOnlyOkKeepsThem) {
     renderer->SetBackground2(0.4, 0.5, 0.6);
     Vec live_first{}, live_second{}, opened_on{};
     answer_dialog([&](Fle_Dialog& dialog) {
-      std::vector<Fle_ColorChooser*> choosers;
-      collect(&dialog, choosers);
+      std::vector<Fle_ColorChooser*> choosers = all_of<Fle_ColorChooser>(&dialog);
       ASSERT_EQ(choosers.size(), 2u);
       opened_on = {choosers[0]->r(), choosers[0]->g(), choosers[0]->b()};
       choosers[0]->rgb(1, 0, 0);
@@ -345,8 +336,7 @@ TEST_F(ViewCommands, BackgroundChangesShowAtOnceAndOnlyOkKeepsThem) {
 TEST_F(ViewCommands, UpdateRateOfZeroIsStoredAsTheSmallestAllowedAndCancelKeepsTheRate) {
   const auto set_rate = [&](double rate, bool ok) {
     answer_dialog([rate, ok](Fle_Dialog& dialog) {
-      std::vector<Fl_Spinner*> spinners;
-      collect(&dialog, spinners);
+      std::vector<Fl_Spinner*> spinners = all_of<Fl_Spinner>(&dialog);
       ASSERT_EQ(spinners.size(), 1u);
       spinners[0]->value(rate);
       click_centre(ok ? *dialog.ok_button : *dialog.cancel_button);
