@@ -55,6 +55,7 @@ fvkMainWindow::fvkMainWindow(int, char**, int w, int h) : Fle_MainWindow(w, h) {
 
   CreateMenuBar();
   CreateStatusBar();
+  CreateRightBar();
 
   margin_left = 0;
   margin_right = 0;
@@ -83,6 +84,7 @@ fvkMainWindow::~fvkMainWindow() {
     Instance = nullptr;
   DeleteMarkupManagers();
   DisconnectViewReadouts();
+  DeleteViews();
   DeleteWidgetsOutsideTheLayout();
   // Taken out of the central window, the box is no longer deleted with it.
   if (central_window->background && !central_window->background->parent()) {
@@ -149,17 +151,12 @@ void fvkMainWindow::CreateMenuBar() {
   menu_bar->show();
 }
 
-// A readout box of the status bar: flat, in the bar's colour, small white
-// text on the left.
+// A box of the status bar: in the bar's colour, small white text on the left.
 static Fle_Box* make_status_box(int w, int h, const Rgb& color) {
-  auto* box = new Fle_Box(0, 0, w, h);
-  box->box(FL_FLAT_BOX);
+  Fle_Box* box = make_label_box(w, h, "");
   box->color(to_fl_color(color));
   box->text_color = FL_WHITE;
   box->text_size = 11;
-  box->text_align = FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_TEXT_OVER_IMAGE | FL_ALIGN_CLIP |
-                    FL_ALIGN_WRAP;
-  box->fit_to_text = false;
   return box;
 }
 
@@ -181,10 +178,12 @@ void fvkMainWindow::CreateStatusBar() {
   row->begin_left();
   status_bar->message_box = make_status_box(600, 41, UiColor);
   status_bar->default_text.clear();
+  // Wide enough in DejaVu Sans, which stands in for the narrower "Segoe UI",
+  // for four-digit coordinates and a six-digit window on one line.
   row->begin_right();
-  CoordinateBox = make_status_box(220, 41, UiColor);
+  CoordinateBox = make_status_box(230, 41, UiColor);
   row->begin_right();
-  WindowLevelBox = make_status_box(185, 41, UiColor);
+  WindowLevelBox = make_status_box(215, 41, UiColor);
   row->end();
   Fl_Group::current(nullptr);
   status_bar->show();
@@ -198,49 +197,6 @@ void fvkMainWindow::StyleBarMenu() {
   }
   menu_bar->menu_color = to_fl_color(UiColor);
   menu_bar->menu_text_color = FL_WHITE;
-}
-
-static void read_setting(Fl_Preferences& store, const char* key, int& value) {
-  if (store.entryExists(key))
-    store.get(key, value, value);
-}
-
-static void read_setting(Fl_Preferences& store, const char* key, double& value) {
-  if (store.entryExists(key))
-    store.get(key, value, value);
-}
-
-void fvkMainWindow::LoadSettings() {
-  int X = x(), Y = y(), W = w(), H = h();
-  read_setting(*Preferences, "PosX", X);
-  read_setting(*Preferences, "PosY", Y);
-  read_setting(*Preferences, "Width", W);
-  read_setting(*Preferences, "Height", H);
-
-  int work_x, work_y, work_w, work_h;
-  Fl::screen_work_area(work_x, work_y, work_w, work_h);
-  if (H > work_h - 30 && W > work_w - 2) {
-    resize(x(), y(), w(), h());
-    StartMaximized = true;
-  } else {
-    // A broken store must not give a window too small to use or to see.
-    resize(X, Y, std::max(W, min_w), std::max(H, min_h));
-  }
-
-  int layout = LayoutConventional;
-  read_setting(*Preferences, "default_application_layout", layout);
-  SetLayout(layout);
-
-  read_setting(*Preferences, "markup_3d_crosshair_thickness", CrosshairThickness);
-}
-
-void fvkMainWindow::SaveSettings() {
-  Preferences->set("PosX", x());
-  Preferences->set("PosY", y());
-  Preferences->set("Width", w());
-  Preferences->set("Height", h());
-  Preferences->set("default_application_layout", LayoutId);
-  Preferences->set("markup_3d_crosshair_thickness", CrosshairThickness);
 }
 
 Fl_Value_Slider* fvkMainWindow::CreateSliceSlider(int h, const char* tooltip) {
@@ -416,6 +372,19 @@ void fvkMainWindow::RedrawViews() {
 // The widget tree deletes what it holds; a layout without the column, the
 // rows or the sliders leaves them outside it. The builder's own record is
 // used rather than the public fields, which callers may point elsewhere.
+// Runs while the widget tree still stands: each view takes its widget out of
+// its group, so the groups cleared afterwards no longer hold a widget that
+// VTK's reference counting owns. The slice views go first, since their
+// observer points into the volume view.
+void fvkMainWindow::DeleteViews() {
+  delete SliceViews;
+  SliceViews = nullptr;
+  delete VolumeWindow;
+  VolumeWindow = nullptr;
+  delete PolyWindow;
+  PolyWindow = nullptr;
+}
+
 void fvkMainWindow::DeleteWidgetsOutsideTheLayout() {
   for (Fl_Widget* widget : LayoutOnlyWidgets)
     if (!widget->parent())

@@ -20,6 +20,7 @@ class Fl_Widget;
 namespace TVX {
 
 class Fle_Box;
+class Fle_Button;
 class Fle_HLayout;
 class Fle_InputSlider;
 class Fle_Tree;
@@ -31,6 +32,7 @@ class fvkLayoutWidgets;
 class fvkLineWidgetManager;
 class fvkPolyWindow;
 class fvkSliceViews;
+class fvkVolume;
 class fvkVolumeWindow;
 
 // The one top-level window of the program and its application object: the
@@ -54,6 +56,26 @@ public:
 
   void CreateMenuBar();
   void CreateStatusBar();
+  // The panel right of the views: the object tree and the opacity, surface
+  // extraction, surface transparency and clip-plane controls. The panel's
+  // commands attach their callbacks; each gets the main window as its data.
+  void CreateRightBar();
+  // A panel row: a label and an input slider from 0 to the maximum.
+  Fle_InputSlider* CreateLabelledSlider(int w, const char* label, int value, int maximum);
+  Fle_InputSlider* CreateClipSlider(int w, int h, int value);
+  // The live-preview switch and the "Extract Surface" button.
+  void CreateSurfaceExtractionRow(int w);
+
+  // The status bar's readouts; each text stays until the next call.
+  void ShowCoordinates(double x, double y, double z);
+  void ShowWindowLevel(double window, double level);
+
+  // Bring the slice sliders, the slice views and the panel in line with a
+  // volume that becomes the current one. Importers run them in the order
+  // UpdateSliceSliders, UpdateSliceViewsAndPanel, UpdateOpacitySliders.
+  void UpdateSliceSliders(fvkVolume* volume);
+  void UpdateOpacitySliders(fvkVolume* volume);
+  void UpdateSliceViewsAndPanel(fvkVolume* volume);
   // Builds the views, their slice sliders and the layout containers once;
   // layouts only move, resize and show them afterwards.
   void CreateViews();
@@ -88,6 +110,24 @@ public:
   void LoadSettings();
   // Writes the window geometry and options into the store.
   void SaveSettings();
+
+  // Imports one volume per folder below folder (itself included) that
+  // directly holds files, asking first when there are many, and activates
+  // the last volume this import added.
+  void ImportDicomFolders(const std::string& folder);
+  // Makes a newly added volume the current one: the only selected volume,
+  // shown in the slice views, the panel, the tree, the menu marks, the layout
+  // and the volume view's camera follow it. A null volume (its import
+  // failed) is reported and changes nothing.
+  void ActivateImportedVolume(fvkVolume* volume);
+
+  // Each rebuilds one category of the object tree from its list.
+  void UpdateTreeVolumes();
+  void UpdateTreeSurfaces();
+  void UpdateTreeFiducials();
+  void UpdateTreeRulers();
+  void UpdateTreeAngles();
+  void UpdateTreeLines();
 
   fvkVolumeWindow* GetVolumeWindow() const { return VolumeWindow; }
   // Axis 0 sagittal, 1 coronal, 2 axial.
@@ -129,6 +169,7 @@ public:
   Fle_InputSlider* IsoSlider = nullptr;
   Fle_InputSlider* TransparencySlider = nullptr;
   Fl_Check_Button* PreviewCheck = nullptr;
+  Fle_Button* ExtractButton = nullptr;
   Fl_Value_Slider* SagittalSlider = nullptr;
   Fl_Value_Slider* CoronalSlider = nullptr;
   Fl_Value_Slider* AxialSlider = nullptr;
@@ -144,8 +185,15 @@ public:
   std::string RecentPath;
   // Set by LoadSettings when the stored window filled the work area.
   bool StartMaximized = false;
+  // The object clicked last in the tree, kept as text: the tree frees its
+  // items when a category is rebuilt, so no item pointer may outlive a click.
+  std::string ClickedCategory;
+  std::string ClickedLabel;
 
 private:
+  // Steps shared by every import's activation; after a DICOM import the
+  // mapper entry keeps its mark.
+  void ActivateVolume(fvkVolume* volume, bool after_dicom_import);
   void StyleBarMenu();
   // Fills the views' readout hook (slice sliders, coordinates, window and
   // level) with this window's widgets, and empties it again.
@@ -159,6 +207,8 @@ private:
   void CreateUpperRowViews();
   void CreateSliceRowViews();
   Fl_Value_Slider* CreateSliceSlider(int h, const char* tooltip);
+  // The window owns its three views; they go before the widget tree.
+  void DeleteViews();
   void DeleteWidgetsOutsideTheLayout();
   // Before the views go: the markup widgets still hold their interactors.
   void DeleteMarkupManagers();

@@ -9,6 +9,10 @@ namespace TVX {
 // The views post through their own hook; this window is what it reaches.
 void fvkMainWindow::ConnectViewReadouts() {
   fvkViewReadouts readouts;
+  readouts.ShowCoordinates = [this](double x, double y, double z) { ShowCoordinates(x, y, z); };
+  readouts.ShowWindowLevel = [this](double window, double level) {
+    ShowWindowLevel(window, level);
+  };
   readouts.SetSliceSlider = [this](int axis, int value) {
     if (Fl_Value_Slider* slider = GetSliceSlider(axis))
       slider->value(value);

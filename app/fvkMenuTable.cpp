@@ -1,6 +1,7 @@
 #include "fvkMenuTable.h"
 
 #include "Fle_Strings.h"
+#include "fvkFileCommands.h"
 #include "fvkLayoutCommands.h"
 #include "fvkMainWindow.h"
 
@@ -27,7 +28,7 @@ std::vector<fvkMenuEntry> main_menu_entries(const std::string& recent_path) {
 
   return {
       {file + "\t Volume View\t\t\t", 0, nullptr, FL_SUBMENU},
-      {file + "\t Volume View\t\t\t/    Add DICOM...\t\t\t", FL_CTRL | 'o', nullptr /* add_dicom_cb */, 0},
+      {file + "\t Volume View\t\t\t/    Add DICOM...\t\t\t", FL_CTRL | 'o', add_dicom_cb, 0},
       {file + "\t Volume View\t\t\t/    Add Raw Volume...\t\t\t", FL_ALT | 'o', nullptr /* add_raw_volume_cb */, 0},
       {file + "\t Surface View\t\t\t", 0, nullptr, FL_SUBMENU | FL_MENU_DIVIDER},
       {file + "\t Surface View\t\t\t/    Add Surface...\t\t\t", FL_CTRL | 'm', nullptr /* add_surface_cb */, 0},
@@ -43,7 +44,7 @@ std::vector<fvkMenuEntry> main_menu_entries(const std::string& recent_path) {
       {file + "\t Save Screenshot\t\t\t/    Axial View...\t\t\t", 0, nullptr /* screenshot_axial_view_cb */, FL_MENU_DIVIDER},
       {file + "\t Save Screenshot\t\t\t/    All Views...\t\t\t", 0, nullptr /* screenshot_all_views_cb */, 0},
       {file + "\t Remove Overlapped Slices... ", 0, nullptr /* remove_overlapped_slices_cb */, FL_MENU_DIVIDER},
-      {file + "\t Recent Files\t\t\t/" + recent_name, 0, nullptr /* recent_file_cb */, 0},
+      {file + "\t Recent Files\t\t\t/" + recent_name, 0, recent_file_cb, 0},
       {file + "\t Exit\t\t\t", FL_ALT | (FL_F + 4), Fle_Window::close_callback, 0},
 
       {view + "\t Layout\t\t\t", 0, nullptr, FL_SUBMENU},

@@ -8,6 +8,7 @@
 // keeps the window up for that long so the screen can be captured.
 // Prints one line per figure and a final "BENCH" line:
 //   BENCH steps=N median=S slowest=S load=S
+#include "BenchKit.h"
 #include "fvkSliceViews.h"
 #include "fvkSliceWindow.h"
 #include "fvkResliceImageViewer.h"
@@ -37,65 +38,9 @@
 #include <vector>
 
 using namespace TVX;
+using namespace TVX::bench;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double seconds_since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// Counts the frames each render window has finished and the time spent
-// rendering in each.
-struct FrameCounter {
-  struct Window {
-    int frames = 0;
-    double seconds = 0;
-    Clock::time_point started;
-  };
-  static void on_event(vtkObject*, unsigned long event, void* client, void*) {
-    auto* window = static_cast<Window*>(client);
-    if (event == vtkCommand::StartEvent) {
-      window->started = Clock::now();
-      return;
-    }
-    ++window->frames;
-    window->seconds += seconds_since(window->started);
-  }
-  void watch(vtkRenderWindow* window, int index) {
-    vtkCallbackCommand* command = vtkCallbackCommand::New();
-    command->SetCallback(on_event);
-    command->SetClientData(&windows[index]);
-    window->AddObserver(vtkCommand::StartEvent, command);
-    window->AddObserver(vtkCommand::EndEvent, command);
-    command->Delete();
-  }
-  std::array<int, 4> frames() const {
-    return {windows[0].frames, windows[1].frames, windows[2].frames, windows[3].frames};
-  }
-  std::array<Window, 4> windows{};
-};
-
-bool wait_until(const std::function<bool()>& done, double limit) {
-  const auto start = Clock::now();
-  while (!done()) {
-    if (seconds_since(start) > limit)
-      return false;
-    Fl::wait(0.001);
-  }
-  return true;
-}
-
-void send_mouse(Fl_Widget& widget, int event, int x, int y) {
-  Fl::e_x = x;
-  Fl::e_y = y;
-  Fl::e_x_root = widget.x() + x;
-  Fl::e_y_root = widget.y() + y;
-  Fl::e_keysym = FL_Button + FL_LEFT_MOUSE;
-  Fl::e_state = (event == FL_RELEASE || event == FL_MOVE) ? 0 : FL_BUTTON1;
-  widget.handle(event);
-}
 
 void drag(Fl_Widget& widget, int x0, int y0, int x1, int y1) {
   send_mouse(widget, FL_MOVE, x0, y0);
@@ -210,32 +155,22 @@ int main(int argc, char** argv) {
     const std::array<int, 4> before = counter.frames();
     const auto start = Clock::now();
     send_wheel(axial, step < steps / 2 ? -1 : 1);
-    const bool rendered = wait_until(
-        [&] {
-          for (int i = 0; i < 4; ++i)
-            if (counter.windows[i].frames == before[i])
-              return false;
-          return true;
-        },
-        30);
+    const bool rendered = wait_until([&] { return counter.all_rendered_since(before); }, 30);
     times.push_back(seconds_since(start));
     if (!rendered) {
       std::cerr << "step " << step << ": a view did not render\n";
       return 1;
     }
   }
-  std::vector<double> sorted = times;
-  std::sort(sorted.begin(), sorted.end());
-  const double median = sorted.size() % 2
-                            ? sorted[sorted.size() / 2]
-                            : (sorted[sorted.size() / 2 - 1] + sorted[sorted.size() / 2]) / 2;
+  const double middle = median(times);
+  const double slowest = *std::max_element(times.begin(), times.end());
   std::printf("axial slice after the steps: %d\n", volume->SliceIndex[2]);
   const char* names[4] = {"sagittal", "coronal", "axial", "volume"};
   for (int i = 0; i < 4; ++i)
     std::printf("%s view: %d frames, %.4f s per frame\n", names[i], counter.windows[i].frames,
                 counter.windows[i].frames ? counter.windows[i].seconds / counter.windows[i].frames
                                           : 0.0);
-  std::printf("BENCH steps=%d median=%.4f slowest=%.4f load=%.2f\n", steps, median, sorted.back(),
+  std::printf("BENCH steps=%d median=%.4f slowest=%.4f load=%.2f\n", steps, middle, slowest,
               loadSeconds);
 
   if (hold > 0) {

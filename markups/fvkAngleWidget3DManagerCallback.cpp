@@ -34,8 +34,7 @@ void fvkAngleWidget3DManagerCallback::Execute(vtkObject* caller, unsigned long e
   double p[3];
   CurrentPoint(widget, p);
 
-  switch (eventId) {
-  case vtkCommand::PlacePointEvent: {
+  if (eventId == vtkCommand::PlacePointEvent) {
     const int handle = callData ? *static_cast<int*>(callData) : -1;
     auto* representation = vtkAngleRepresentation3D::SafeDownCast(widget->GetRepresentation());
     if (representation && Picker->Pick(widget->GetInteractor())) {
@@ -48,30 +47,10 @@ void fvkAngleWidget3DManagerCallback::Execute(vtkObject* caller, unsigned long e
         representation->SetPoint2WorldPosition(pick);
       CurrentPoint(widget, p);
     }
-    if (handle == 2) {
-      Manager->SyncMarkup(widget);
-      if (fvkMarkupGroup* group = Manager->FindGroupOf(widget))
-        for (std::size_t i = 0; i < group->Size(); ++i)
-          if (group->Get<fvkAngleWidget3D>(i) != widget)
-            group->Get<fvkAngleWidget3D>(i)->CompletePlacement();
-      UpdateTree(fvkMarkupKind::Angle);
-      ShowCoordinates(p);
-    }
-    break;
+    if (handle == 2)
+      CompleteInOtherViews(*Manager, widget, fvkMarkupKind::Angle, p);
+  } else {
+    FollowDrag(*Manager, widget, eventId, p);
   }
-  case vtkCommand::StartInteractionEvent:
-    ShowCrosshair(p);
-    break;
-  case vtkCommand::InteractionEvent:
-    Manager->SyncMarkup(widget);
-    MoveCrosshair(p);
-    ShowCoordinates(p);
-    break;
-  case vtkCommand::EndInteractionEvent:
-    HideCrosshair();
-    break;
-  default:
-    break;
-  }
-  Manager->Render();
+  RenderViews(*Manager, eventId);
 }

@@ -35,8 +35,7 @@ void fvkDistanceWidget3DManagerCallback::Execute(vtkObject* caller, unsigned lon
   double p[3];
   CurrentPoint(widget, p);
 
-  switch (eventId) {
-  case vtkCommand::PlacePointEvent: {
+  if (eventId == vtkCommand::PlacePointEvent) {
     const int handle = callData ? *static_cast<int*>(callData) : -1;
     vtkDistanceRepresentation* representation = widget->GetDistanceRepresentation();
     if (representation && Picker->Pick(widget->GetInteractor())) {
@@ -49,30 +48,10 @@ void fvkDistanceWidget3DManagerCallback::Execute(vtkObject* caller, unsigned lon
         representation->GetPoint2WorldPosition(p);
       }
     }
-    if (handle == 1) {
-      Manager->SyncMarkup(widget);
-      if (fvkMarkupGroup* group = Manager->FindGroupOf(widget))
-        for (std::size_t i = 0; i < group->Size(); ++i)
-          if (group->Get<fvkDistanceWidget3D>(i) != widget)
-            group->Get<fvkDistanceWidget3D>(i)->CompletePlacement();
-      UpdateTree(fvkMarkupKind::Ruler);
-      ShowCoordinates(p);
-    }
-    break;
+    if (handle == 1)
+      CompleteInOtherViews(*Manager, widget, fvkMarkupKind::Ruler, p);
+  } else {
+    FollowDrag(*Manager, widget, eventId, p);
   }
-  case vtkCommand::StartInteractionEvent:
-    ShowCrosshair(p);
-    break;
-  case vtkCommand::InteractionEvent:
-    Manager->SyncMarkup(widget);
-    MoveCrosshair(p);
-    ShowCoordinates(p);
-    break;
-  case vtkCommand::EndInteractionEvent:
-    HideCrosshair();
-    break;
-  default:
-    break;
-  }
-  Manager->Render();
+  RenderViews(*Manager, eventId);
 }

@@ -39,6 +39,22 @@ void fvkFiducialWidgetManager::SetVisibility(int on) {
   });
 }
 
+void fvkFiducialWidgetManager::SyncMarkup(fvkFiducialWidget* widget) {
+  vtkOrientedPolygonalHandleRepresentation3D* seed = widget->GetHandleRepresentation();
+  fvkMarkupGroup* group = FindGroupOf(widget);
+  if (!seed || !group)
+    return;
+  double p[3];
+  seed->GetWorldPosition(p);
+  for (std::size_t i = 0; i < group->Size(); ++i) {
+    auto* other = group->Get<fvkFiducialWidget>(i);
+    if (other == widget)
+      continue;
+    if (vtkOrientedPolygonalHandleRepresentation3D* otherSeed = other->GetHandleRepresentation())
+      otherSeed->SetWorldPosition(p);
+  }
+}
+
 void fvkFiducialWidgetManager::SetLabelVisibility(int on) {
   ForSelectedWidgets([on](fvkFiducialWidget* widget) {
     if (vtkOrientedPolygonalHandleRepresentation3D* seed = widget->GetHandleRepresentation())

@@ -23,6 +23,8 @@ public:
   // A fiducial shown again stays placed and takes no second seed; one still
   // waiting for its click can still be placed.
   void SetVisibility(int on);
+  // Moves the seeds of the widget's other views to its seed.
+  void SyncMarkup(fvkFiducialWidget* widget);
   void SetLabelVisibility(int on);
   void SetMarkupLabel(fvkMarkupGroup* group, const std::string& label);
   void DisableMarkup(fvkMarkupGroup* group);

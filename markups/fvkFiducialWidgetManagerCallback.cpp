@@ -29,28 +29,10 @@ void fvkFiducialWidgetManagerCallback::Execute(vtkObject* caller, unsigned long 
     UpdateTree(fvkMarkupKind::Fiducial);
     ShowCoordinates(Picker->GetPickPosition());
     break;
-  case vtkCommand::StartInteractionEvent:
-    seed->GetWorldPosition(p);
-    ShowCrosshair(p);
-    break;
-  case vtkCommand::InteractionEvent:
-    seed->GetWorldPosition(p);
-    if (group)
-      for (std::size_t i = 0; i < group->Size(); ++i) {
-        auto* other = group->Get<fvkFiducialWidget>(i);
-        if (other == widget)
-          continue;
-        if (vtkOrientedPolygonalHandleRepresentation3D* otherSeed = other->GetHandleRepresentation())
-          otherSeed->SetWorldPosition(p);
-      }
-    MoveCrosshair(p);
-    ShowCoordinates(p);
-    break;
-  case vtkCommand::EndInteractionEvent:
-    HideCrosshair();
-    break;
   default:
+    seed->GetWorldPosition(p);
+    FollowDrag(*Manager, widget, eventId, p);
     break;
   }
-  Manager->Render();
+  RenderViews(*Manager, eventId);
 }

@@ -78,5 +78,5 @@ void fvkLineWidgetManagerCallback::Execute(vtkObject* caller, unsigned long even
   default:
     break;
   }
-  Manager->Render();
+  RenderViews(*Manager, eventId);
 }

@@ -109,6 +109,21 @@ public:
       if (vtkRenderWindow* window = interactor->GetRenderWindow())
         window->Render();
   }
+  // The frame rate the views aim at while a point is dragged: VTK's usual
+  // interactive rate, at which the volume ray caster samples more coarsely.
+  static constexpr double DragUpdateRate = 15;
+  // Render for the moves of a drag: at the drag rate, so that a large volume
+  // in the volume view keeps up with the mouse. The end of the drag renders
+  // at full quality again.
+  void RenderDuringDrag() {
+    for (vtkRenderWindowInteractor* interactor : Interactors)
+      if (vtkRenderWindow* window = interactor->GetRenderWindow()) {
+        const double stillRate = window->GetDesiredUpdateRate();
+        window->SetDesiredUpdateRate(DragUpdateRate);
+        window->Render();
+        window->SetDesiredUpdateRate(stillRate);
+      }
+  }
 
   std::vector<fvkMarkupGroup*> Markups;
   std::vector<vtkRenderWindowInteractor*> Interactors;

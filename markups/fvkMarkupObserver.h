@@ -1,9 +1,12 @@
 #pragma once
 
 #include "fvkMarkupCrosshair.h"
+#include "fvkMarkupGroup.h"
 #include "fvkMarkupHost.h"
 
 #include <vtkCommand.h>
+
+#include <cstddef>
 
 namespace TVX {
 
@@ -26,6 +29,51 @@ protected:
   void ShowCrosshair(const double point[3]) { Crosshair.Show(Host, point); }
   void MoveCrosshair(const double point[3]) { Crosshair.Move(point); }
   void HideCrosshair() { Crosshair.Hide(Host); }
+
+  // The last point of an angle or a ruler is placed in one view: the
+  // markup takes those points in the other views and is complete there.
+  template <class Manager, class Widget>
+  void CompleteInOtherViews(Manager& manager, Widget* widget, fvkMarkupKind kind,
+                            const double point[3]) {
+    manager.SyncMarkup(widget);
+    if (fvkMarkupGroup* group = manager.FindGroupOf(widget))
+      for (std::size_t i = 0; i < group->Size(); ++i)
+        if (group->template Get<Widget>(i) != widget)
+          group->template Get<Widget>(i)->CompletePlacement();
+    UpdateTree(kind);
+    ShowCoordinates(point);
+  }
+
+  // A point of an angle or a ruler dragged: the crosshair shows it for the
+  // length of the drag, the other views follow each move.
+  template <class Manager, class Widget>
+  void FollowDrag(Manager& manager, Widget* widget, unsigned long eventId, const double point[3]) {
+    switch (eventId) {
+    case vtkCommand::StartInteractionEvent:
+      ShowCrosshair(point);
+      break;
+    case vtkCommand::InteractionEvent:
+      manager.SyncMarkup(widget);
+      MoveCrosshair(point);
+      ShowCoordinates(point);
+      break;
+    case vtkCommand::EndInteractionEvent:
+      HideCrosshair();
+      break;
+    default:
+      break;
+    }
+  }
+
+  // Every handled event ends with all views drawn; the moves of a drag at
+  // the drag rate.
+  template <class Manager>
+  static void RenderViews(Manager& manager, unsigned long eventId) {
+    if (eventId == vtkCommand::InteractionEvent)
+      manager.RenderDuringDrag();
+    else
+      manager.Render();
+  }
 };
 
 } // namespace TVX

@@ -34,7 +34,7 @@ void Fle_StatusBar::show_message(const std::string& text, int seconds) {
   // short by however long the program has been busy since.
   if (timer.is_registered())
     Fl::remove_timeout(Fle_Timer::timeout_callback, &timer);
-  Fl::add_timeout(timer.interval, Fle_Timer::timeout_callback, &timer);
+  add_timeout_from_now(timer.interval, Fle_Timer::timeout_callback, &timer);
   Fl::wait(0.001);
 }
 

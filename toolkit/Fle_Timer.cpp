@@ -25,4 +25,15 @@ void Fle_Timer::timeout_callback(void* data) {
     Fl::repeat_timeout(timer->interval, timeout_callback, timer);
 }
 
+static void forget_lateness(void*) {}
+
+void add_timeout_from_now(double seconds, void (*callback)(void*), void* data) {
+  // A timeout due now runs last among the overdue ones, so FLTK's record of
+  // lateness becomes its own, next to nothing.
+  Fl::add_timeout(0, forget_lateness);
+  Fl::wait(0);
+  Fl::remove_timeout(forget_lateness);
+  Fl::add_timeout(seconds, callback, data);
+}
+
 } // namespace TVX

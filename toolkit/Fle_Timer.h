@@ -22,4 +22,10 @@ public:
   bool single_shot = false;
 };
 
+// Fl::add_timeout that counts from now also after the program was busy:
+// FLTK 1.3 keeps how late the last overdue timeout ran and takes that off
+// every timeout added afterwards, so after a long command a 10-second
+// timeout would fire at once.
+void add_timeout_from_now(double seconds, void (*callback)(void*), void* data);
+
 } // namespace TVX

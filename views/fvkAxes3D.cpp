@@ -15,8 +15,8 @@ vtkStandardNewMacro(fvkAxes3D);
 
 namespace {
 
-vtkActor* make_axis(vtkPolyDataMapper* mapper, double r, double g, double b) {
-  vtkActor* axis = vtkActor::New();
+vtkSmartPointer<vtkActor> make_axis(vtkPolyDataMapper* mapper, double r, double g, double b) {
+  auto axis = vtkSmartPointer<vtkActor>::New();
   axis->SetMapper(mapper);
   axis->GetProperty()->SetColor(r, g, b);
   return axis;
@@ -25,10 +25,10 @@ vtkActor* make_axis(vtkPolyDataMapper* mapper, double r, double g, double b) {
 } // namespace
 
 fvkAxes3D::fvkAxes3D() {
-  LineSource = vtkLineSource::New();
+  LineSource = vtkSmartPointer<vtkLineSource>::New();
   LineSource->SetPoint1(0, 0, 0);
   LineSource->SetPoint2(0, 1, 0);
-  Mapper = vtkPolyDataMapper::New();
+  Mapper = vtkSmartPointer<vtkPolyDataMapper>::New();
   Mapper->SetInputConnection(LineSource->GetOutputPort());
   Mapper->Update();
   XAxis = make_axis(Mapper, 1, 0, 0);
@@ -37,13 +37,7 @@ fvkAxes3D::fvkAxes3D() {
   UpdateTransform();
 }
 
-fvkAxes3D::~fvkAxes3D() {
-  LineSource->Delete();
-  XAxis->Delete();
-  YAxis->Delete();
-  ZAxis->Delete();
-  Mapper->Delete();
-}
+fvkAxes3D::~fvkAxes3D() = default;
 
 void fvkAxes3D::UpdateTransform() {
   vtkActor* axes[3] = {XAxis, YAxis, ZAxis};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <vtkObject.h>
+#include <vtkSmartPointer.h>
 
 class vtkActor;
 class vtkLineSource;
@@ -28,11 +29,11 @@ public:
   void SetLineWidth(double width);
   void Show(vtkRenderer* renderer, bool on);
 
-  vtkLineSource* LineSource = nullptr;
-  vtkActor* XAxis = nullptr;
-  vtkActor* YAxis = nullptr;
-  vtkActor* ZAxis = nullptr;
-  vtkPolyDataMapper* Mapper = nullptr;
+  vtkSmartPointer<vtkLineSource> LineSource;
+  vtkSmartPointer<vtkActor> XAxis;
+  vtkSmartPointer<vtkActor> YAxis;
+  vtkSmartPointer<vtkActor> ZAxis;
+  vtkSmartPointer<vtkPolyDataMapper> Mapper;
   double AxisLength[3] = {1, 1, 1};
   double Position[3] = {0, 0, 0};
 

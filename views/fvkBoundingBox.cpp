@@ -10,14 +10,16 @@
 #include <vtkTransform.h>
 #include <vtkTransformPolyDataFilter.h>
 
+#include <utility>
+
 namespace TVX {
 
 namespace {
 
 const double ten_bounds[6] = {10, 10, 10, 10, 10, 10};
 
-vtkOutlineSource* make_outline_source() {
-  vtkOutlineSource* outline = vtkOutlineSource::New();
+vtkSmartPointer<vtkPolyDataAlgorithm> make_outline_source() {
+  auto outline = vtkSmartPointer<vtkOutlineSource>::New();
   outline->SetBounds(ten_bounds);
   return outline;
 }
@@ -27,16 +29,16 @@ vtkOutlineSource* make_outline_source() {
 fvkBoundingBox::fvkBoundingBox(double r, double g, double b)
     : fvkBoundingBox(make_outline_source(), ten_bounds, r, g, b) {}
 
-fvkBoundingBox::fvkBoundingBox(vtkPolyDataAlgorithm* outline, const double initialBounds[6],
+fvkBoundingBox::fvkBoundingBox(vtkSmartPointer<vtkPolyDataAlgorithm> outline, const double initialBounds[6],
                                double r, double g, double b)
-    : OutlineSource(outline), LastBounds(initialBounds), FaceLabels(1, 1, 1) {
-  Transform = vtkTransform::New();
-  TransformFilter = vtkTransformPolyDataFilter::New();
+    : OutlineSource(std::move(outline)), LastBounds(initialBounds), FaceLabels(1, 1, 1) {
+  Transform = vtkSmartPointer<vtkTransform>::New();
+  TransformFilter = vtkSmartPointer<vtkTransformPolyDataFilter>::New();
   TransformFilter->SetInputConnection(OutlineSource->GetOutputPort());
   TransformFilter->SetTransform(Transform);
-  Mapper = vtkPolyDataMapper::New();
+  Mapper = vtkSmartPointer<vtkPolyDataMapper>::New();
   Mapper->SetInputConnection(TransformFilter->GetOutputPort());
-  Actor = vtkActor::New();
+  Actor = vtkSmartPointer<vtkActor>::New();
   Actor->SetMapper(Mapper);
   Actor->SetScale(1, 1, 1);
   Actor->GetProperty()->SetColor(r, g, b);
@@ -44,13 +46,7 @@ fvkBoundingBox::fvkBoundingBox(vtkPolyDataAlgorithm* outline, const double initi
   Actor->VisibilityOff();
 }
 
-fvkBoundingBox::~fvkBoundingBox() {
-  Mapper->Delete();
-  Actor->Delete();
-  OutlineSource->Delete();
-  TransformFilter->Delete();
-  Transform->Delete();
-}
+fvkBoundingBox::~fvkBoundingBox() = default;
 
 vtkBoundingBox fvkBoundingBox::FitBox(const double bounds[6]) {
   if (bounds[1] - bounds[0] < 0)

@@ -3,6 +3,7 @@
 #include "fvkBoxFaceLabels.h"
 
 #include <vtkBoundingBox.h>
+#include <vtkSmartPointer.h>
 
 #include <functional>
 
@@ -39,18 +40,18 @@ public:
   // Takes the outline and its labels out of the renderer, hidden.
   void TakeOutOf(vtkRenderer* renderer);
 
-  vtkTransform* Transform = nullptr;
-  vtkTransformPolyDataFilter* TransformFilter = nullptr;
-  vtkActor* Actor = nullptr;
-  vtkPolyDataMapper* Mapper = nullptr;
+  vtkSmartPointer<vtkTransform> Transform;
+  vtkSmartPointer<vtkTransformPolyDataFilter> TransformFilter;
+  vtkSmartPointer<vtkActor> Actor;
+  vtkSmartPointer<vtkPolyDataMapper> Mapper;
   // The outline's source: a vtkOutlineSource here, a vtkOutlineCornerFilter
   // in the corner box.
-  vtkPolyDataAlgorithm* OutlineSource = nullptr;
+  vtkSmartPointer<vtkPolyDataAlgorithm> OutlineSource;
   vtkBoundingBox LastBounds;
   fvkBoxFaceLabels FaceLabels;
 
 protected:
-  fvkBoundingBox(vtkPolyDataAlgorithm* outline, const double initialBounds[6], double r, double g,
+  fvkBoundingBox(vtkSmartPointer<vtkPolyDataAlgorithm> outline, const double initialBounds[6], double r, double g,
                  double b);
 
   // The box for the given bounds: a 200-unit cube about the origin for empty

@@ -11,11 +11,11 @@ namespace TVX {
 
 fvkBoxFaceLabels::fvkBoxFaceLabels(double r, double g, double b) {
   for (const char* text : {"Left", "Top", "Front", "Right", "Bottom", "Back"}) {
-    vtkVectorText* label = vtkVectorText::New();
+    auto label = vtkSmartPointer<vtkVectorText>::New();
     label->SetText(text);
     vtkNew<vtkPolyDataMapper> mapper;
     mapper->SetInputConnection(label->GetOutputPort());
-    vtkFollower* follower = vtkFollower::New();
+    auto follower = vtkSmartPointer<vtkFollower>::New();
     follower->SetMapper(mapper);
     vtkProperty* property = follower->GetProperty();
     property->SetColor(r, g, b);
@@ -29,11 +29,10 @@ fvkBoxFaceLabels::fvkBoxFaceLabels(double r, double g, double b) {
   }
 }
 
-fvkBoxFaceLabels::~fvkBoxFaceLabels() {
-  for (vtkVectorText* text : Texts)
-    text->Delete();
-  for (vtkFollower* follower : Followers)
-    follower->Delete();
+void fvkBoxFaceLabels::NamePatientSides() {
+  static const char* const sides[6] = {"R", "A", "S", "L", "P", "I"};
+  for (size_t i = 0; i < Texts.size() && i < 6; ++i)
+    Texts[i]->SetText(sides[i]);
 }
 
 void fvkBoxFaceLabels::Place(const vtkBoundingBox& box) {

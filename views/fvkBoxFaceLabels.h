@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vtkSmartPointer.h>
+
 #include <vector>
 
 class vtkBoundingBox;
@@ -14,16 +16,18 @@ namespace TVX {
 class fvkBoxFaceLabels {
 public:
   fvkBoxFaceLabels(double r, double g, double b);
-  ~fvkBoxFaceLabels();
   fvkBoxFaceLabels(const fvkBoxFaceLabels&) = delete;
   fvkBoxFaceLabels& operator=(const fvkBoxFaceLabels&) = delete;
 
   // Sizes the labels to the box and sets each just beyond its face, in the
   // order of Followers whatever text a label carries.
   void Place(const vtkBoundingBox& box);
+  // Labels the faces with the patient's sides, "R", "A", "S", "L", "P", "I"
+  // in the order of Texts, as the volume view and each volume show them.
+  void NamePatientSides();
 
-  std::vector<vtkVectorText*> Texts;
-  std::vector<vtkFollower*> Followers;
+  std::vector<vtkSmartPointer<vtkVectorText>> Texts;
+  std::vector<vtkSmartPointer<vtkFollower>> Followers;
   // Label size as a fraction of the box diagonal.
   double TextScale = 0.03;
 };

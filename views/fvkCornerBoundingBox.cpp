@@ -9,8 +9,8 @@ namespace TVX {
 
 namespace {
 
-vtkOutlineCornerFilter* make_corner_filter() {
-  vtkOutlineCornerFilter* corners = vtkOutlineCornerFilter::New();
+vtkSmartPointer<vtkPolyDataAlgorithm> make_corner_filter() {
+  auto corners = vtkSmartPointer<vtkOutlineCornerFilter>::New();
   corners->SetCornerFactor(0.15);
   return corners;
 }
@@ -25,7 +25,7 @@ fvkCornerBoundingBox::fvkCornerBoundingBox(double r, double g, double b)
 void fvkCornerBoundingBox::Update(vtkDataSet* dataset, const double bounds[6]) {
   if (!dataset)
     return;
-  auto* corners = static_cast<vtkOutlineCornerFilter*>(OutlineSource);
+  auto* corners = static_cast<vtkOutlineCornerFilter*>(OutlineSource.Get());
   Fit(bounds, [corners, dataset](const double*) {
     corners->SetInputData(dataset);
     corners->Update();

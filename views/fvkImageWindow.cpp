@@ -5,6 +5,7 @@
 
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkImageData.h>
+#include <vtkNew.h>
 #include <vtkObject.h>
 
 #include <cstring>
@@ -13,8 +14,8 @@ namespace TVX {
 
 namespace {
 
-vtkImageData* make_placeholder_image() {
-  vtkImageData* image = vtkImageData::New();
+vtkSmartPointer<vtkImageData> make_placeholder_image() {
+  auto image = vtkSmartPointer<vtkImageData>::New();
   image->SetDimensions(4, 4, 1);
   image->SetOrigin(-2, -2, 0);
   image->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
@@ -25,32 +26,28 @@ vtkImageData* make_placeholder_image() {
 } // namespace
 
 fvkImageWindow::fvkImageWindow(int x, int y, int w, int h, const char* label) {
-  vtkImageData* placeholder = make_placeholder_image();
+  vtkSmartPointer<vtkImageData> placeholder = make_placeholder_image();
 
-  Viewer = fvkResliceImageViewer::New();
+  Viewer = vtkSmartPointer<fvkResliceImageViewer>::New();
   vtkObject::GlobalWarningDisplayOff();
   // The viewer renders into the widget's own OpenGL context, so a view that
   // is not on screen can be rendered without VTK opening a window of its own.
-  vtkGenericOpenGLRenderWindow* renderWindow = vtkGenericOpenGLRenderWindow::New();
+  vtkNew<vtkGenericOpenGLRenderWindow> renderWindow;
   Viewer->SetRenderWindow(renderWindow);
-  renderWindow->Delete();
   Viewer->SetInputData(placeholder);
 
-  Interactor = new vtkFlRenderWindowInteractor(x, y, w, h, label);
+  Interactor.TakeReference(new vtkFlRenderWindowInteractor(x, y, w, h, label));
   Interactor->SetRenderWindow(Viewer->GetRenderWindow());
   Viewer->GetRenderWindow()->SetSize(Interactor->w(), Interactor->h());
 
   Viewer->SetupInteractor(Interactor);
   Viewer->GetRenderWindow()->SetWindowName(label ? label : "");
-
-  placeholder->Delete();
 }
 
+// The viewer goes before the widget that shows it.
 fvkImageWindow::~fvkImageWindow() {
-  Viewer->Delete();
-  // The widget belongs to its FLTK group as well; VTK's reference is the
-  // one released here.
-  Interactor->Delete();
+  Viewer = nullptr;
+  Interactor = nullptr;
 }
 
 } // namespace TVX

@@ -1,10 +1,12 @@
 #pragma once
 
-class vtkFlRenderWindowInteractor;
+// Complete types: callers hand the members on as plain pointers.
+#include "fvkResliceImageViewer.h"
+#include "vtkFlRenderWindowInteractor.h"
+
+#include <vtkSmartPointer.h>
 
 namespace TVX {
-
-class fvkResliceImageViewer;
 
 // An image view: a reslice image viewer shown through the program's
 // FLTK-hosted interactor, named after the view so the observers can tell the
@@ -17,8 +19,10 @@ public:
   fvkImageWindow(const fvkImageWindow&) = delete;
   fvkImageWindow& operator=(const fvkImageWindow&) = delete;
 
-  fvkResliceImageViewer* Viewer = nullptr;
-  vtkFlRenderWindowInteractor* Interactor = nullptr;
+  vtkSmartPointer<fvkResliceImageViewer> Viewer;
+  // Also a widget of its FLTK group, out of which it takes itself when VTK's
+  // last reference goes.
+  vtkSmartPointer<vtkFlRenderWindowInteractor> Interactor;
 };
 
 } // namespace TVX

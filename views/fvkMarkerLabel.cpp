@@ -13,17 +13,11 @@
 namespace TVX {
 
 fvkMarkerLabel::fvkMarkerLabel() {
-  Text = vtkVectorText::New();
-  Mapper = vtkPolyDataMapper::New();
+  Text = vtkSmartPointer<vtkVectorText>::New();
+  Mapper = vtkSmartPointer<vtkPolyDataMapper>::New();
   Mapper->SetInputConnection(Text->GetOutputPort());
-  Follower = vtkFollower::New();
+  Follower = vtkSmartPointer<vtkFollower>::New();
   Follower->SetMapper(Mapper);
-}
-
-fvkMarkerLabel::~fvkMarkerLabel() {
-  Follower->Delete();
-  Mapper->Delete();
-  Text->Delete();
 }
 
 void fvkMarkerLabel::Place(const std::string& text, double x, double y, double z,

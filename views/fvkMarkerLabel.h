@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vtkSmartPointer.h>
+
 #include <string>
 
 class vtkFollower;
@@ -13,7 +15,6 @@ namespace TVX {
 // camera, scaled from the size of the scene.
 struct fvkMarkerLabel {
   fvkMarkerLabel();
-  ~fvkMarkerLabel();
   fvkMarkerLabel(const fvkMarkerLabel&) = delete;
   fvkMarkerLabel& operator=(const fvkMarkerLabel&) = delete;
 
@@ -21,9 +22,9 @@ struct fvkMarkerLabel {
   // props (a 200-unit cube when it shows none). Nothing without a renderer.
   void Place(const std::string& text, double x, double y, double z, vtkRenderer* renderer);
 
-  vtkFollower* Follower = nullptr;
-  vtkVectorText* Text = nullptr;
-  vtkPolyDataMapper* Mapper = nullptr;
+  vtkSmartPointer<vtkFollower> Follower;
+  vtkSmartPointer<vtkVectorText> Text;
+  vtkSmartPointer<vtkPolyDataMapper> Mapper;
   // Label size as a fraction of the scene diagonal.
   double Scale = 0.01;
   // Gap in x between the point and the label.

@@ -27,14 +27,12 @@ fvkPolyWindow::fvkPolyWindow() : fvkRenderingWindow(0, 0, 1, 1, "PolyWin") {
     label->VisibilityOff();
   }
 
-  for (vtkPlane*& plane : ClipPlanes)
-    plane = vtkPlane::New();
+  for (vtkSmartPointer<vtkPlane>& plane : ClipPlanes)
+    plane = vtkSmartPointer<vtkPlane>::New();
 }
 
 fvkPolyWindow::~fvkPolyWindow() {
   Surfaces.ReleaseAll();
-  for (vtkPlane* plane : ClipPlanes)
-    plane->Delete();
 }
 
 void fvkPolyWindow::UpdateLabelCameras() {

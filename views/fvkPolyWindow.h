@@ -3,6 +3,8 @@
 #include "fvkRenderingWindow.h"
 #include "fvkSurfaceList.h"
 
+#include <vtkSmartPointer.h>
+
 class vtkPlane;
 
 namespace TVX {
@@ -21,7 +23,7 @@ public:
 
   fvkSurfaceList Surfaces;
   // Minimum x, maximum x, minimum y, maximum y, minimum z, maximum z.
-  vtkPlane* ClipPlanes[6] = {};
+  vtkSmartPointer<vtkPlane> ClipPlanes[6];
   double ClipPercent[6] = {0, 100, 0, 100, 0, 100};
 };
 

@@ -45,7 +45,7 @@ void style_ruler_axis(vtkAxisActor2D* axis) {
 
 fvkRenderingWindow::fvkRenderingWindow(int x, int y, int w, int h, const char* viewName)
     : AxesMarker(), SceneBox(1, 0, 1) {
-  Renderer = vtkRenderer::New();
+  Renderer = vtkSmartPointer<vtkRenderer>::New();
   Renderer->SetBackground(0, 0, 0);
   Renderer->SetBackground2(74 / 255.0, 84 / 255.0, 89 / 255.0);
   Renderer->GradientBackgroundOn();
@@ -54,11 +54,11 @@ fvkRenderingWindow::fvkRenderingWindow(int x, int y, int w, int h, const char* v
 
   // A generic window renders into the widget's own context, so a view that
   // is not on screen never makes VTK open a window of its own.
-  RenderWindow = vtkGenericOpenGLRenderWindow::New();
+  RenderWindow = vtkSmartPointer<vtkGenericOpenGLRenderWindow>::New();
   RenderWindow->SetWindowName(viewName);
   RenderWindow->AddRenderer(Renderer);
 
-  Interactor = new vtkFlRenderWindowInteractor(x, y, w, h, viewName);
+  Interactor.TakeReference(new vtkFlRenderWindowInteractor(x, y, w, h, viewName));
   Interactor->SetNumberOfFlyFrames(10);
   Interactor->SetRenderWindow(RenderWindow);
   RenderWindow->SetSize(Interactor->w(), Interactor->h());
@@ -68,7 +68,7 @@ fvkRenderingWindow::fvkRenderingWindow(int x, int y, int w, int h, const char* v
           Renderer->GetCullers()->GetItemAsObject(Renderer->GetCullers()->GetNumberOfItems() - 1)))
     culler->SetSortingStyle(VTK_CULLER_SORT_BACK_TO_FRONT);
 
-  Style = vtkInteractorStyleTrackballCamera::New();
+  Style = vtkSmartPointer<vtkInteractorStyleTrackballCamera>::New();
   Style->SetDefaultRenderer(Renderer);
   Interactor->SetInteractorStyle(Style);
   Interactor->SetDesiredUpdateRate(1);
@@ -79,7 +79,7 @@ fvkRenderingWindow::fvkRenderingWindow(int x, int y, int w, int h, const char* v
 }
 
 void fvkRenderingWindow::CreateRuler() {
-  Ruler = vtkLegendScaleActor::New();
+  Ruler = vtkSmartPointer<vtkLegendScaleActor>::New();
   Ruler->SetTopAxisVisibility(1);
   Ruler->SetBottomAxisVisibility(0);
   Ruler->SetLeftAxisVisibility(1);
@@ -94,13 +94,14 @@ void fvkRenderingWindow::CreateRuler() {
 }
 
 fvkRenderingWindow::~fvkRenderingWindow() {
-  // The marker widget observes the interactor, which goes first.
+  // The marker widget observes the interactor, which goes first. The
+  // rendering objects go in this order before the marker and the scene box.
   AxesMarker.MarkerWidget->SetInteractor(nullptr);
-  Ruler->Delete();
-  Style->Delete();
-  Interactor->Delete();
-  RenderWindow->Delete();
-  Renderer->Delete();
+  Ruler = nullptr;
+  Style = nullptr;
+  Interactor = nullptr;
+  RenderWindow = nullptr;
+  Renderer = nullptr;
 }
 
 void fvkRenderingWindow::RemoveAllViewProps() {

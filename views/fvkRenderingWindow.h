@@ -3,11 +3,15 @@
 #include "fvkAxesCubeActor.h"
 #include "fvkBoundingBox.h"
 
-class vtkFlRenderWindowInteractor;
+#include "vtkFlRenderWindowInteractor.h"
+
+// Complete types: callers hand the members on as plain pointers.
+#include <vtkRenderWindow.h>
+#include <vtkRenderer.h>
+#include <vtkSmartPointer.h>
+
 class vtkInteractorStyleTrackballCamera;
 class vtkLegendScaleActor;
-class vtkRenderWindow;
-class vtkRenderer;
 class vtkTransform;
 
 namespace TVX {
@@ -35,11 +39,13 @@ public:
   void SetCameraView(vtkTransform* transform, double margin);
   void FitBoundingBoxToScene();
 
-  vtkRenderer* Renderer = nullptr;
-  vtkRenderWindow* RenderWindow = nullptr;
-  vtkFlRenderWindowInteractor* Interactor = nullptr;
-  vtkInteractorStyleTrackballCamera* Style = nullptr;
-  vtkLegendScaleActor* Ruler = nullptr;
+  vtkSmartPointer<vtkRenderer> Renderer;
+  vtkSmartPointer<vtkRenderWindow> RenderWindow;
+  // Also a widget of its FLTK group, out of which it takes itself when VTK's
+  // last reference goes.
+  vtkSmartPointer<vtkFlRenderWindowInteractor> Interactor;
+  vtkSmartPointer<vtkInteractorStyleTrackballCamera> Style;
+  vtkSmartPointer<vtkLegendScaleActor> Ruler;
   fvkAxesCubeActor AxesMarker;
   fvkBoundingBox SceneBox;
 

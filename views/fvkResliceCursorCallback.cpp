@@ -15,7 +15,9 @@
 #include <vtkObjectFactory.h>
 #include <vtkPlaneSource.h>
 #include <vtkRenderWindow.h>
+#include <vtkPlane.h>
 #include <vtkRenderWindowInteractor.h>
+#include <vtkResliceCursor.h>
 #include <vtkResliceCursorLineRepresentation.h>
 #include <vtkResliceCursorWidget.h>
 
@@ -150,11 +152,16 @@ bool fvkResliceCursorCallback::OnWheel(vtkObject* caller, unsigned long event) {
   if (!forward && event != vtkCommand::MouseWheelBackwardEvent)
     return false;
   fvkResliceImageViewer* viewer = view->Viewer;
+  const bool oblique = viewer->GetResliceMode() == vtkResliceImageViewer::RESLICE_OBLIQUE;
   const int step = forward ? 1 : -1;
-  viewer->IncrementSlice(step);
+  // An oblique view moves its cursor along its plane's normal, which points
+  // toward the camera: the cursor steps the way the slice index does.
+  const int index_step = axis == 1 ? -step : step;
+  const double* normal = viewer->GetResliceCursor()->GetPlane(axis)->GetNormal();
+  viewer->IncrementSlice(oblique ? (normal[axis] < 0 ? -index_step : index_step) : step);
   wheel_volume_slice(Volume, axis, forward);
 
-  if (viewer->GetResliceMode() == vtkResliceImageViewer::RESLICE_OBLIQUE) {
+  if (oblique) {
     update_cursor_planes(SliceViews);
     for (int i = 0; i < 3; ++i)
       if (fvkSliceWindow* other = SliceViews->GetView(i))

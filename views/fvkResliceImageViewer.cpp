@@ -1,5 +1,7 @@
 #include "fvkResliceImageViewer.h"
 
+#include "SliceViewCameras.h"
+#include "fvkResliceCursor.h"
 #include "fvkResliceCursorLineRepresentation.h"
 #include "fvkWindowLevelCallback.h"
 
@@ -23,7 +25,7 @@ namespace TVX {
 vtkStandardNewMacro(fvkResliceImageViewer);
 
 fvkResliceImageViewer::fvkResliceImageViewer() {
-  vtkResliceCursor* cursor = vtkResliceCursor::New();
+  vtkResliceCursor* cursor = fvkResliceCursor::New();
   cursor->SetThickMode(0);
   cursor->SetThickness(10, 10, 10);
   cursor->SetHole(0);
@@ -93,6 +95,16 @@ void fvkResliceImageViewer::InstallPipeline() {
   }
   if (WindowLevel)
     WindowLevel->SetLookupTable(GetLookupTable());
+}
+
+void fvkResliceImageViewer::UpdateOrientation() {
+  vtkCamera* camera = Renderer ? Renderer->GetActiveCamera() : nullptr;
+  const SliceViewCamera* view = slice_view_camera(SliceOrientation);
+  if (!camera || !view)
+    return;
+  camera->SetFocalPoint(0, 0, 0);
+  camera->SetPosition(view->Toward);
+  camera->SetViewUp(view->ViewUp);
 }
 
 void fvkResliceImageViewer::SetInteractorStyle(vtkInteractorStyleImage* style) {

@@ -28,6 +28,10 @@ protected:
   ~fvkResliceImageViewer() override;
 
   void InstallPipeline() override;
+  // Places the camera of an axis-aligned view for the radiological
+  // convention (the oblique views' cameras are placed by the cursor
+  // representation the same way).
+  void UpdateOrientation() override;
 
 private:
   fvkResliceImageViewer(const fvkResliceImageViewer&) = delete;

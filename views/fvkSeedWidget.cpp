@@ -12,14 +12,14 @@ namespace TVX {
 
 fvkSeedWidget::fvkSeedWidget(fvkResliceImageViewer* viewer) {
   InitializeObjectBase();
-  HandleRepresentation = vtkPointHandleRepresentation2D::New();
+  HandleRepresentation = vtkSmartPointer<vtkPointHandleRepresentation2D>::New();
   HandleRepresentation->GetProperty()->SetColor(1, 0, 1);
   HandleRepresentation->GetSelectedProperty()->SetColor(1, 1, 0);
-  Sphere = vtkSphereSource::New();
+  Sphere = vtkSmartPointer<vtkSphereSource>::New();
   Sphere->SetRadius(2.5);
   Sphere->Update();
   HandleRepresentation->SetCursorShape(Sphere->GetOutput());
-  SeedRepresentation = vtkSeedRepresentation::New();
+  SeedRepresentation = vtkSmartPointer<vtkSeedRepresentation>::New();
   SeedRepresentation->SetHandleRepresentation(HandleRepresentation);
   if (viewer) {
     vtkResliceCursorWidget* cursorWidget = viewer->GetResliceCursorWidget();
@@ -32,9 +32,6 @@ fvkSeedWidget::fvkSeedWidget(fvkResliceImageViewer* viewer) {
 
 fvkSeedWidget::~fvkSeedWidget() {
   SetEnabled(0);
-  HandleRepresentation->Delete();
-  Sphere->Delete();
-  SeedRepresentation->Delete();
 }
 
 } // namespace TVX

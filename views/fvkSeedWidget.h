@@ -1,6 +1,7 @@
 #pragma once
 
 #include <vtkSeedWidget.h>
+#include <vtkSmartPointer.h>
 
 class vtkPointHandleRepresentation2D;
 class vtkSeedRepresentation;
@@ -19,9 +20,9 @@ public:
   // interactor.
   explicit fvkSeedWidget(fvkResliceImageViewer* viewer);
 
-  vtkPointHandleRepresentation2D* HandleRepresentation = nullptr;
-  vtkSphereSource* Sphere = nullptr;
-  vtkSeedRepresentation* SeedRepresentation = nullptr;
+  vtkSmartPointer<vtkPointHandleRepresentation2D> HandleRepresentation;
+  vtkSmartPointer<vtkSphereSource> Sphere;
+  vtkSmartPointer<vtkSeedRepresentation> SeedRepresentation;
 
 protected:
   ~fvkSeedWidget() override;

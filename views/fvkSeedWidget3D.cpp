@@ -11,18 +11,18 @@ namespace TVX {
 
 fvkSeedWidget3D::fvkSeedWidget3D(vtkRenderWindowInteractor* interactor, vtkRenderer* renderer) {
   InitializeObjectBase();
-  HandleRepresentation = vtkOrientedPolygonalHandleRepresentation3D::New();
+  HandleRepresentation = vtkSmartPointer<vtkOrientedPolygonalHandleRepresentation3D>::New();
   HandleRepresentation->SetUniformScale(1);
   HandleRepresentation->SetLabelVisibility(1);
   HandleRepresentation->GetProperty()->SetColor(1, 0, 1);
   HandleRepresentation->GetSelectedProperty()->SetColor(1, 1, 0);
-  Sphere = vtkSphereSource::New();
+  Sphere = vtkSmartPointer<vtkSphereSource>::New();
   Sphere->SetRadius(2.5);
   Sphere->SetThetaResolution(10);
   Sphere->SetPhiResolution(10);
   Sphere->Update();
   HandleRepresentation->SetHandle(Sphere->GetOutput());
-  SeedRepresentation = vtkSeedRepresentation::New();
+  SeedRepresentation = vtkSmartPointer<vtkSeedRepresentation>::New();
   SeedRepresentation->SetHandleRepresentation(HandleRepresentation);
   if (interactor)
     SetInteractor(interactor);
@@ -36,9 +36,6 @@ fvkSeedWidget3D::fvkSeedWidget3D(vtkRenderWindowInteractor* interactor, vtkRende
 
 fvkSeedWidget3D::~fvkSeedWidget3D() {
   SetEnabled(0);
-  HandleRepresentation->Delete();
-  Sphere->Delete();
-  SeedRepresentation->Delete();
 }
 
 } // namespace TVX

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <vtkSeedWidget.h>
+#include <vtkSmartPointer.h>
 
 class vtkOrientedPolygonalHandleRepresentation3D;
 class vtkRenderWindowInteractor;
@@ -18,9 +19,9 @@ public:
   // Either argument may be none.
   fvkSeedWidget3D(vtkRenderWindowInteractor* interactor, vtkRenderer* renderer);
 
-  vtkOrientedPolygonalHandleRepresentation3D* HandleRepresentation = nullptr;
-  vtkSphereSource* Sphere = nullptr;
-  vtkSeedRepresentation* SeedRepresentation = nullptr;
+  vtkSmartPointer<vtkOrientedPolygonalHandleRepresentation3D> HandleRepresentation;
+  vtkSmartPointer<vtkSphereSource> Sphere;
+  vtkSmartPointer<vtkSeedRepresentation> SeedRepresentation;
 
 protected:
   ~fvkSeedWidget3D() override;

@@ -7,8 +7,8 @@
 
 namespace TVX {
 
-vtkCornerAnnotation* create_corner_annotation(const char* viewName) {
-  vtkCornerAnnotation* annotation = vtkCornerAnnotation::New();
+vtkSmartPointer<vtkCornerAnnotation> create_corner_annotation(const char* viewName) {
+  auto annotation = vtkSmartPointer<vtkCornerAnnotation>::New();
   annotation->SetLinearFontScaleFactor(2);
   annotation->SetNonlinearFontScaleFactor(1);
   annotation->SetMaximumFontSize(10);
@@ -18,9 +18,9 @@ vtkCornerAnnotation* create_corner_annotation(const char* viewName) {
   return annotation;
 }
 
-vtkScalarBarActor* create_gray_bar(double width, double height, double x, double y,
-                                   vtkScalarsToColors* lookupTable) {
-  vtkScalarBarActor* bar = vtkScalarBarActor::New();
+vtkSmartPointer<vtkScalarBarActor> create_gray_bar(double width, double height, double x,
+                                                   double y, vtkScalarsToColors* lookupTable) {
+  auto bar = vtkSmartPointer<vtkScalarBarActor>::New();
   if (lookupTable)
     bar->SetLookupTable(lookupTable);
   bar->SetTitle("Gbar");

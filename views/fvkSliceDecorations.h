@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vtkSmartPointer.h>
+
 class vtkCornerAnnotation;
 class vtkScalarBarActor;
 class vtkScalarsToColors;
@@ -8,12 +10,12 @@ namespace TVX {
 
 // The slice view's corner text: white, bold, small, with the view name in
 // the upper-left corner.
-vtkCornerAnnotation* create_corner_annotation(const char* viewName);
+vtkSmartPointer<vtkCornerAnnotation> create_corner_annotation(const char* viewName);
 
 // A horizontal grey-scale bar without labels at (x, y) of the viewport, of
 // the given width and height as fractions of it, coloured by the table when
 // one is given.
-vtkScalarBarActor* create_gray_bar(double width, double height, double x, double y,
-                                   vtkScalarsToColors* lookupTable);
+vtkSmartPointer<vtkScalarBarActor> create_gray_bar(double width, double height, double x,
+                                                   double y, vtkScalarsToColors* lookupTable);
 
 } // namespace TVX

@@ -10,15 +10,9 @@
 
 namespace TVX {
 
-fvkSliceMarker::fvkSliceMarker() : Label(new fvkMarkerLabel) {}
+fvkSliceMarker::fvkSliceMarker() : Label(std::make_unique<fvkMarkerLabel>()) {}
 
-fvkSliceMarker::~fvkSliceMarker() {
-  delete Label;
-  if (Actor)
-    Actor->Delete();
-  for (vtkObjectBase* object : Geometry)
-    object->Delete();
-}
+fvkSliceMarker::~fvkSliceMarker() = default;
 
 std::string fvkSliceMarker::LabelText(double x, double y, double z) const {
   if (!ShowCoordinates)

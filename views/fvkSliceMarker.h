@@ -1,5 +1,8 @@
 #pragma once
 
+#include <vtkSmartPointer.h>
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,10 +29,10 @@ struct fvkSliceMarker {
   // The label text at a point: the name, then the coordinates when asked.
   std::string LabelText(double x, double y, double z) const;
 
-  fvkMarkerLabel* Label = nullptr;
-  vtkActor* Actor = nullptr;
+  std::unique_ptr<fvkMarkerLabel> Label;
+  vtkSmartPointer<vtkActor> Actor;
   // The sources and mappers behind Actor; released with it.
-  std::vector<vtkObjectBase*> Geometry;
+  std::vector<vtkSmartPointer<vtkObjectBase>> Geometry;
   bool ShowCoordinates = false;
   std::string Name;
 };

@@ -20,6 +20,7 @@
 #include <vtkImageData.h>
 #include <vtkImagePlaneWidget.h>
 #include <vtkLookupTable.h>
+#include <vtkNew.h>
 #include <vtkProperty2D.h>
 #include <vtkRenderer.h>
 #include <vtkResliceCursor.h>
@@ -76,7 +77,7 @@ void wheel_volume_slice(fvkVolume* volume, int axis, bool forward) {
                                      forward));
 }
 
-fvkSliceViews::fvkSliceViews() : Callback(fvkResliceCursorCallback::New()) {
+fvkSliceViews::fvkSliceViews() : Callback(vtkSmartPointer<fvkResliceCursorCallback>::New()) {
   Callback->SliceViews = this;
 }
 
@@ -88,10 +89,6 @@ fvkSliceViews::~fvkSliceViews() {
   delete Sagittal;
   delete Coronal;
   delete Axial;
-  if (SourceImage)
-    SourceImage->Delete();
-  if (Callback)
-    Callback->Delete();
 }
 
 fvkSliceWindow* fvkSliceViews::GetView(int orientation) const {
@@ -136,10 +133,9 @@ fvkSliceWindow* fvkSliceViews::CreateView(int x, int y, int w, int h, int orient
   // window/level callback: among observers of equal priority VTK calls the
   // later one first, so the viewer has its new window and level before they
   // are handed to the other views.
-  fvkInteractorStyleImage* style = fvkInteractorStyleImage::New();
+  vtkNew<fvkInteractorStyleImage> style;
   style->AddObserver(vtkCommand::WindowLevelEvent, Callback, 0);
   viewer->SetInteractorStyle(style);
-  style->Delete();
 
   if (orientation == 2) {
     vtkAbstractPicker* picker = view->Interactor->GetPicker();
@@ -241,10 +237,7 @@ void fvkSliceViews::Clear(vtkRenderer* renderer) {
     cursorWidget->RemoveObservers(vtkResliceCursorWidget::ResliceAxesChangedEvent);
     view->Reset(renderer);
   }
-  if (SourceImage) {
-    SourceImage->Delete();
-    SourceImage = nullptr;
-  }
+  SourceImage = nullptr;
   // The volume may be deleted next; an event delivered before the next
   // SetVolume must not reach it.
   Callback->Volume = nullptr;

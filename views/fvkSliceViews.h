@@ -2,6 +2,8 @@
 
 #include "SliceOrientation.h"
 
+#include <vtkSmartPointer.h>
+
 #include <array>
 #include <string>
 
@@ -54,8 +56,8 @@ public:
   fvkSliceWindow* Sagittal = nullptr;
   fvkSliceWindow* Coronal = nullptr;
   fvkSliceWindow* Axial = nullptr;
-  vtkImageData* SourceImage = nullptr;
-  fvkResliceCursorCallback* Callback = nullptr;
+  vtkSmartPointer<vtkImageData> SourceImage;
+  vtkSmartPointer<fvkResliceCursorCallback> Callback;
   int Oblique = 0;
 
 private:

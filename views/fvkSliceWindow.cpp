@@ -11,6 +11,7 @@
 
 #include <vtkCornerAnnotation.h>
 #include <vtkFollower.h>
+#include <vtkNew.h>
 #include <vtkProperty2D.h>
 #include <vtkRenderer.h>
 #include <vtkResliceCursorWidget.h>
@@ -22,12 +23,12 @@ namespace TVX {
 fvkSliceWindow::fvkSliceWindow(int x, int y, int w, int h, const char* viewName)
     : fvkImageWindow(x, y, w, h, viewName) {
   CreateAffineWidget();
-  SeedWidget = new fvkSeedWidget(Viewer);
-  SeedWidget3D = new fvkSeedWidget3D(Viewer->GetInteractor(), Viewer->GetRenderer());
+  SeedWidget.TakeReference(new fvkSeedWidget(Viewer));
+  SeedWidget3D.TakeReference(new fvkSeedWidget3D(Viewer->GetInteractor(), Viewer->GetRenderer()));
 }
 
 void fvkSliceWindow::CreateAffineWidget() {
-  vtkAffineRotationRepresentation2D* representation = vtkAffineRotationRepresentation2D::New();
+  vtkNew<vtkAffineRotationRepresentation2D> representation;
   representation->DisplayTextOn();
   representation->GetProperty()->SetColor(0.2, 0.8, 0);
   representation->GetProperty()->SetPointSize(5);
@@ -35,9 +36,8 @@ void fvkSliceWindow::CreateAffineWidget() {
   representation->GetProperty()->SetOpacity(1);
   representation->GetSelectedProperty()->SetOpacity(1);
 
-  AffineWidget = fvkAffineWidget::New();
+  AffineWidget = vtkSmartPointer<fvkAffineWidget>::New();
   AffineWidget->SetRepresentation(representation);
-  representation->Delete();
   // Just above the cursor widget, so a press on the rotation circle never
   // reaches the cursor.
   vtkResliceCursorWidget* cursorWidget = Viewer->GetResliceCursorWidget();
@@ -48,13 +48,6 @@ void fvkSliceWindow::CreateAffineWidget() {
 fvkSliceWindow::~fvkSliceWindow() {
   Reset(nullptr);
   ClearMarkers();
-  AffineWidget->Delete();
-  SeedWidget->Delete();
-  SeedWidget3D->Delete();
-  if (GreyBar)
-    GreyBar->Delete();
-  if (CornerAnnotation)
-    CornerAnnotation->Delete();
 }
 
 void fvkSliceWindow::Reset(vtkRenderer* renderer) {

@@ -2,6 +2,8 @@
 
 #include "fvkImageWindow.h"
 
+#include <vtkSmartPointer.h>
+
 #include <vector>
 
 class vtkCornerAnnotation;
@@ -31,11 +33,11 @@ public:
   void Reset(vtkRenderer* renderer);
   void ClearMarkers();
 
-  fvkAffineWidget* AffineWidget = nullptr;
-  vtkScalarBarActor* GreyBar = nullptr;
-  vtkCornerAnnotation* CornerAnnotation = nullptr;
-  fvkSeedWidget* SeedWidget = nullptr;
-  fvkSeedWidget3D* SeedWidget3D = nullptr;
+  vtkSmartPointer<fvkAffineWidget> AffineWidget;
+  vtkSmartPointer<vtkScalarBarActor> GreyBar;
+  vtkSmartPointer<vtkCornerAnnotation> CornerAnnotation;
+  vtkSmartPointer<fvkSeedWidget> SeedWidget;
+  vtkSmartPointer<fvkSeedWidget3D> SeedWidget3D;
   std::vector<fvkSliceMarker*> Markers;
 
 private:

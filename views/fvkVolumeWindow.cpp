@@ -20,12 +20,6 @@
 
 namespace TVX {
 
-namespace {
-
-const char* const scene_face_labels[6] = {"R", "A", "S", "L", "P", "I"};
-
-} // namespace
-
 fvkVolumeWindow::fvkVolumeWindow(int width, int height)
     : fvkRenderingWindow(0, 0, width, height, "VolWin") {
   vtkOrientationMarkerWidget* marker = AxesMarker.MarkerWidget;
@@ -34,20 +28,17 @@ fvkVolumeWindow::fvkVolumeWindow(int width, int height)
   marker->InteractiveOff();
 
   SceneBox.Update(empty_scene_bounds);
-  for (int i = 0; i < 6; ++i)
-    SceneBox.FaceLabels.Texts[i]->SetText(scene_face_labels[i]);
+  SceneBox.FaceLabels.NamePatientSides();
   Renderer->AddActor(SceneBox.Actor);
   SceneBox.Actor->VisibilityOn();
   SceneBox.ShowLabels(Renderer, 1);
 
-  Crosshair = fvkAxes3D::New();
+  Crosshair = vtkSmartPointer<fvkAxes3D>::New();
 }
 
 fvkVolumeWindow::~fvkVolumeWindow() {
   VolumeViewSurfaces.ReleaseAll();
   Volumes.ReleaseAll();
-  if (Crosshair)
-    Crosshair->Delete();
 }
 
 void fvkVolumeWindow::AddVolumeToScene(fvkVolume* volume) {

@@ -34,7 +34,7 @@ public:
 
   fvkVolumeList Volumes;
   fvkSurfaceList VolumeViewSurfaces;
-  fvkAxes3D* Crosshair = nullptr;
+  vtkSmartPointer<fvkAxes3D> Crosshair;
   int MapperModeSetting = 0;
   int BlendModeSetting = 0;
   int ColorMapSetting = 0;

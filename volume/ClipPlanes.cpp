@@ -4,7 +4,7 @@
 
 namespace TVX {
 
-void place_clip_planes(const double bounds[6], const double percent[6], vtkPlane* const planes[6]) {
+void place_clip_planes(const double bounds[6], const double percent[6], const vtkSmartPointer<vtkPlane> planes[6]) {
   for (int i = 0; i < 6; ++i) {
     const int axis = i / 2;
     const double low = bounds[2 * axis], high = bounds[2 * axis + 1];

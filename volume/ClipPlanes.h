@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vtkSmartPointer.h>
+
 class vtkPlane;
 
 namespace TVX {
@@ -8,6 +10,6 @@ namespace TVX {
 // 2k cuts axis k at percent[2k] of its length and keeps the part above, plane
 // 2k + 1 cuts at percent[2k + 1] and keeps the part below. Volumes and
 // surfaces clip the same way, each in its own bounds.
-void place_clip_planes(const double bounds[6], const double percent[6], vtkPlane* const planes[6]);
+void place_clip_planes(const double bounds[6], const double percent[6], const vtkSmartPointer<vtkPlane> planes[6]);
 
 } // namespace TVX

@@ -13,9 +13,9 @@ constexpr double plane_colours[3][3] = {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}};
 
 fvkAxesPlanes::fvkAxesPlanes() {
   for (int k = 0; k < 3; ++k) {
-    Mappers[k] = vtkPolyDataMapper::New();
-    Sources[k] = vtkPlaneSource::New();
-    Actors[k] = vtkActor::New();
+    Mappers[k] = vtkSmartPointer<vtkPolyDataMapper>::New();
+    Sources[k] = vtkSmartPointer<vtkPlaneSource>::New();
+    Actors[k] = vtkSmartPointer<vtkActor>::New();
     Sources[k]->SetResolution(1, 1);
     // Placeholder corners at +-1 with the normal along axis k, until the
     // volume's image places the plane.
@@ -31,14 +31,6 @@ fvkAxesPlanes::fvkAxesPlanes() {
     property->LightingOff();
     property->SetColor(plane_colours[k][0], plane_colours[k][1], plane_colours[k][2]);
     Actors[k]->VisibilityOff();
-  }
-}
-
-fvkAxesPlanes::~fvkAxesPlanes() {
-  for (int k = 0; k < 3; ++k) {
-    Actors[k]->Delete();
-    Sources[k]->Delete();
-    Mappers[k]->Delete();
   }
 }
 

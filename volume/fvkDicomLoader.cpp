@@ -6,11 +6,11 @@
 #include "fvkDicomHelperClient.h"
 #include "fvkDicomSeriesVoxels.h"
 #include "fvkSharedVoxelContainer.h"
+#include "VoxelReorientation.h"
 
 #include <itkGDCMImageIO.h>
 #include <itkGDCMSeriesFileNames.h>
 #include <itkImageSeriesWriter.h>
-#include <itkMatrix.h>
 #include <itkMetaDataObject.h>
 #include <itkNumericSeriesFileNames.h>
 #include <itkOrientImageFilter.h>
@@ -26,7 +26,9 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
+#include <sstream>
 
 namespace TVX {
 
@@ -49,70 +51,51 @@ bool contains_any(const std::string& text, std::initializer_list<const char*> pa
   return false;
 }
 
-struct VendorOrientation {
-  std::string vendor; // canonical name
-  std::string code;   // orientation turned to; empty: left as read
-};
-
-VendorOrientation orientation_of_vendor(const std::string& vendor) {
+// The canonical name of a manufacturer text; the first name found decides.
+std::string canonical_vendor(const std::string& vendor) {
   if (contains(vendor, "GE"))
-    return {"GE", "RPI"};
+    return "GE";
   if (contains_any(vendor, {"SIEMENS", "siemens", "Siemens"}))
-    return {"SIEMENS", "RPI"};
+    return "SIEMENS";
   if (contains_any(vendor, {"PHILIPS", "philips", "Philips"}))
-    return {"PHILIPS", ""};
+    return "PHILIPS";
   if (contains_any(vendor, {"TOSHIBA", "toshiba", "Toshiba"}))
-    return {"TOSHIBA", ""};
+    return "TOSHIBA";
   if (contains_any(vendor, {"XORAN", "Xoran"}))
-    return {"XORAN", ""};
+    return "XORAN";
   if (contains_any(vendor, {"CPS", "cps"}))
-    return {"CPS", "RAS"};
+    return "CPS";
   if (contains_any(vendor, {"ESAOTE", "esaote"}))
-    return {"ESAOTE", "RPI"};
-  return {"UNKNOWN", "RPI"};
+    return "ESAOTE";
+  return "UNKNOWN";
 }
 
-void print_vendor_note(const std::string& canonical, const std::string& image_type) {
-  if (canonical == "SIEMENS")
+// Gives the vendor its canonical name and prints the maker's note.
+void name_vendor(std::string& vendor, const std::string& image_type) {
+  vendor = canonical_vendor(vendor);
+  if (vendor == "SIEMENS")
     std::cout << (contains_any(image_type, {"MOSAIC", "mosaic"}) ? "Siemens MOSAIC" : "Siemens SPLIT") << "\n";
-  else if (canonical == "UNKNOWN")
+  else if (vendor == "UNKNOWN")
     std::cout << "SV_UNKNOWN_VENDOR\n";
 }
 
-template <class ImageT>
-void print_direction(const ImageT* image) {
-  const auto& direction = image->GetDirection();
+void print_direction(const DicomImage::DirectionType& direction) {
   for (unsigned row = 0; row < 3; ++row)
     std::cout << direction[row][0] << " " << direction[row][1] << " " << direction[row][2] << "\n";
   std::cout << "\n";
 }
 
-template <class ImageT>
-typename ImageT::Pointer orient_by_vendor(typename ImageT::Pointer image, std::string& vendor,
-                                          const std::string& image_type) {
-  const VendorOrientation orientation = orientation_of_vendor(vendor);
-  vendor = orientation.vendor;
-  const std::string& code = orientation.code;
-  print_vendor_note(vendor, image_type);
-  if (!code.empty() && image) {
-    const OrientationCodeMap codes = make_orientation_code_map();
-    using Filter = itk::OrientImageFilter<ImageT, ImageT>;
-    auto filter = Filter::New();
-    filter->UseImageDirectionOn();
-    filter->SetDesiredCoordinateOrientation(codes.at(code));
-    filter->SetInput(image);
-    try {
-      filter->Update();
-    } catch (const itk::ExceptionObject& error) {
-      std::cerr << error << "\n";
-      return nullptr;
-    }
-    image = filter->GetOutput();
-    image->DisconnectPipeline();
+// Image Orientation (Patient) as GDCM keeps it: text of six numbers.
+void print_image_orientation(const std::string& text) {
+  std::cout << "Image Orientation (Patient):\n";
+  std::istringstream numbers(text);
+  std::string number;
+  const char* separator = "";
+  while (std::getline(numbers, number, '\\')) {
+    std::cout << separator << std::strtod(number.c_str(), nullptr);
+    separator = " ";
   }
-  if (image)
-    print_direction(image.GetPointer());
-  return image;
+  std::cout << "\n";
 }
 
 // The general path: ITK's series reader over the loader's files, with the
@@ -230,11 +213,15 @@ bool fvkDicomLoader::LoadInProcess(const std::string& folder, const VoxelAllocat
   Image = nullptr;
   unsigned short* target = nullptr;
   if (parallel) {
-    // A volume left as read is rescaled straight into its final memory.
-    if (allocate && orientation_of_vendor(vendor).code.empty())
+    // Each voxel is rescaled straight to its turned place in its final memory.
+    const VoxelReorientation turn =
+        plan_patient_orientation(voxels.Size, voxels.Spacing, voxels.Origin, voxels.Direction);
+    if (allocate)
       target = allocate(voxels.Size[0] * voxels.Size[1] * voxels.Size[2]);
-    DicomImage::Pointer rescaled = voxels.RescaleToUnsignedShort(target);
-    Image = orient_image_by_vendor(rescaled, vendor, image_type);
+    Image = voxels.RescaleToUnsignedShort(target, &turn);
+    name_vendor(vendor, image_type);
+    if (Image)
+      print_direction(Image->GetDirection());
   } else {
     Image = rescale_dicom_intensity(orient_image_by_vendor(Reader->GetOutput(), vendor, image_type));
   }
@@ -265,10 +252,7 @@ void fvkDicomLoader::ReadTags() {
     if (line.stored_as)
       values[line.stored_as] = value;
   }
-  itk::Matrix<double, 3, 3> orientation;
-  orientation.Fill(0.0);
-  itk::ExposeMetaData<itk::Matrix<double, 3, 3>>(FirstSliceHeader, "0020|0037", orientation);
-  std::cout << "Image Orientation (Patient):\n" << orientation << "\n";
+  print_image_orientation(header_text(FirstSliceHeader, "0020|0037"));
   Tags = values;
 }
 
@@ -355,14 +339,29 @@ DicomSeriesReader::Pointer read_dicom_series(const fvkDicomLoader& loader) {
   return reader;
 }
 
+// Every maker's volume is turned the same way, toward the patient's Right,
+// Anterior and Superior: the right-handed frame the views and their labels
+// are drawn in. A rule per maker would leave some grids left-handed, and the
+// patients in them mirrored.
 DicomFloatImage::Pointer orient_image_by_vendor(DicomFloatImage::Pointer image, std::string& vendor,
                                                 const std::string& image_type) {
-  return orient_by_vendor<DicomFloatImage>(image, vendor, image_type);
-}
-
-DicomImage::Pointer orient_image_by_vendor(DicomImage::Pointer image, std::string& vendor,
-                                           const std::string& image_type) {
-  return orient_by_vendor<DicomImage>(image, vendor, image_type);
+  name_vendor(vendor, image_type);
+  if (!image)
+    return image;
+  auto filter = itk::OrientImageFilter<DicomFloatImage, DicomFloatImage>::New();
+  filter->UseImageDirectionOn();
+  filter->SetDesiredCoordinateOrientation(ITK_COORDINATE_ORIENTATION_LPI);
+  filter->SetInput(image);
+  try {
+    filter->Update();
+  } catch (const itk::ExceptionObject& error) {
+    std::cerr << error << "\n";
+    return nullptr;
+  }
+  image = filter->GetOutput();
+  image->DisconnectPipeline();
+  print_direction(image->GetDirection());
+  return image;
 }
 
 DicomImage::Pointer rescale_dicom_intensity(DicomFloatImage::Pointer image) {

@@ -19,7 +19,9 @@ using DicomImage = itk::Image<unsigned short, 3>;
 using DicomSeriesReader = itk::ImageSeriesReader<DicomFloatImage>;
 
 // Reads the first series of a DICOM folder into a 16-bit unsigned volume:
-// float voxels, re-oriented by manufacturer, rescaled to 0..65535.
+// float voxels, rescaled to 0..65535, its grid turned to point toward the
+// patient's Right, Anterior and Superior whatever the maker (ITK's LPI), so
+// that the voxel axes are the patient axes the views and labels name.
 //
 // Debian's GDCM aborts the whole process on some real files, so Load runs the
 // library work in a helper program of ours and takes back its results and
@@ -79,14 +81,10 @@ FirstDicomSeries find_first_dicom_series(const std::string& folder);
 
 DicomSeriesReader::Pointer read_dicom_series(const fvkDicomLoader& loader);
 
-// Re-orients by manufacturer; vendor becomes its canonical name. Prints the
-// vendor note and the resulting direction matrix.
+// Turns the grid toward (Right, Anterior, Superior); vendor becomes its
+// canonical name. Prints the vendor note and the resulting direction matrix.
 DicomFloatImage::Pointer orient_image_by_vendor(DicomFloatImage::Pointer image, std::string& vendor,
                                                 const std::string& image_type);
-// The same on the rescaled volume: orientation only moves voxels, and the
-// rescale maps each voxel alone, so the two orders give identical voxels.
-DicomImage::Pointer orient_image_by_vendor(DicomImage::Pointer image, std::string& vendor,
-                                           const std::string& image_type);
 
 DicomImage::Pointer rescale_dicom_intensity(DicomFloatImage::Pointer image);
 

@@ -344,7 +344,8 @@ bool fvkDicomSeriesVoxels::Assemble(size_t count) {
   return true;
 }
 
-DicomImage::Pointer fvkDicomSeriesVoxels::RescaleToUnsignedShort(unsigned short* target) {
+DicomImage::Pointer fvkDicomSeriesVoxels::RescaleToUnsignedShort(unsigned short* target,
+                                                                 const VoxelReorientation* turn) {
   if (Slices.empty() || Size[2] != Slices.size())
     return nullptr;
   float minimum = Slices.front().minimum, maximum = Slices.front().maximum;
@@ -364,11 +365,11 @@ DicomImage::Pointer fvkDicomSeriesVoxels::RescaleToUnsignedShort(unsigned short*
 
   auto output = DicomImage::New();
   DicomImage::RegionType region;
-  region.SetSize(Size);
+  region.SetSize(turn ? turn->Size : Size);
   output->SetRegions(region);
-  output->SetSpacing(Spacing);
-  output->SetOrigin(Origin);
-  output->SetDirection(Direction);
+  output->SetSpacing(turn ? turn->Spacing : Spacing);
+  output->SetOrigin(turn ? turn->Origin : Origin);
+  output->SetDirection(turn ? turn->Direction : Direction);
   const size_t per_slice = Size[0] * Size[1];
   if (target) {
     output->GetPixelContainer()->SetImportPointer(target, per_slice * Size[2], false);
@@ -377,11 +378,27 @@ DicomImage::Pointer fvkDicomSeriesVoxels::RescaleToUnsignedShort(unsigned short*
     target = output->GetBufferPointer();
   }
 
+  const auto rescaled = [scale, shift](auto value) {
+    return static_cast<unsigned short>(static_cast<double>(static_cast<float>(value)) * scale + shift);
+  };
+  const bool moved = turn && turn->MovesVoxels();
+  const VoxelReorientation::Offsets offsets = moved ? turn->SourceOffsets() : VoxelReorientation::Offsets();
   parallel_for(Slices.size(), [&](size_t k) {
-    unsigned short* out = target + k * per_slice;
     visit_values(Slices[k], [&](const auto* values) {
-      for (size_t i = 0; i < per_slice; ++i)
-        out[i] = static_cast<unsigned short>(static_cast<double>(static_cast<float>(values[i])) * scale + shift);
+      if (!moved) {
+        unsigned short* out = target + k * per_slice;
+        for (size_t i = 0; i < per_slice; ++i)
+          out[i] = rescaled(values[i]);
+        return;
+      }
+      const std::ptrdiff_t width = static_cast<std::ptrdiff_t>(Size[0]);
+      const std::ptrdiff_t height = static_cast<std::ptrdiff_t>(Size[1]);
+      unsigned short* slice = target + offsets.First + static_cast<std::ptrdiff_t>(k) * offsets.Step[2];
+      for (std::ptrdiff_t y = 0; y < height; ++y, values += width) {
+        unsigned short* row = slice + y * offsets.Step[1];
+        for (std::ptrdiff_t x = 0; x < width; ++x)
+          row[x * offsets.Step[0]] = rescaled(values[x]);
+      }
     });
     Slices[k].values.Free();
     return true;

@@ -2,6 +2,7 @@
 
 #include "DicomSeriesGeometry.h"
 #include "fvkDicomLoader.h"
+#include "VoxelReorientation.h"
 
 #include <gdcmPixelFormat.h>
 
@@ -31,8 +32,11 @@ public:
 
   // What ITK's intensity rescale to 0..65535 gives on these voxels read as
   // float, written to target when given (the caller's memory), else to a new
-  // buffer. Each slice is freed as soon as it is converted.
-  DicomImage::Pointer RescaleToUnsignedShort(unsigned short* target = nullptr);
+  // buffer; turned by turn when given (it must be planned for this series),
+  // each voxel written straight to its turned place. Each slice is freed as
+  // soon as it is converted.
+  DicomImage::Pointer RescaleToUnsignedShort(unsigned short* target = nullptr,
+                                             const VoxelReorientation* turn = nullptr);
 
   // The voxels as ITK's series reader gives them in float (for tests).
   DicomFloatImage::Pointer AsFloatImage() const;

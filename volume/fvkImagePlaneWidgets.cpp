@@ -12,11 +12,11 @@ constexpr double plane_colours[3][3] = {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}};
 } // namespace
 
 fvkImagePlaneWidgets::fvkImagePlaneWidgets() {
-  TextureProperty = vtkProperty::New();
-  Picker = vtkCellPicker::New();
+  TextureProperty = vtkSmartPointer<vtkProperty>::New();
+  Picker = vtkSmartPointer<vtkCellPicker>::New();
   Picker->SetTolerance(0.005);
   for (int k = 0; k < 3; ++k) {
-    vtkImagePlaneWidget* widget = vtkImagePlaneWidget::New();
+    auto widget = vtkSmartPointer<vtkImagePlaneWidget>::New();
     widget->SetKeyPressActivationValue(activation_keys[k]);
     widget->GetPlaneProperty()->SetColor(plane_colours[k][0], plane_colours[k][1],
                                          plane_colours[k][2]);
@@ -32,13 +32,9 @@ fvkImagePlaneWidgets::fvkImagePlaneWidgets() {
 }
 
 fvkImagePlaneWidgets::~fvkImagePlaneWidgets() {
-  for (vtkImagePlaneWidget* widget : Widgets) {
+  for (vtkImagePlaneWidget* widget : Widgets)
     if (widget->GetInteractor()) // VTK refuses to switch off a widget that has none
       widget->Off();
-    widget->Delete();
-  }
-  Picker->Delete();
-  TextureProperty->Delete();
 }
 
 void fvkImagePlaneWidgets::SetSliceIndices(int x, int y, int z) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vtkSmartPointer.h>
+
 class vtkCellPicker;
 class vtkImagePlaneWidget;
 class vtkProperty;
@@ -16,9 +18,9 @@ struct fvkImagePlaneWidgets {
 
   void SetSliceIndices(int x, int y, int z);
 
-  vtkImagePlaneWidget* Widgets[3];
-  vtkProperty* TextureProperty;
-  vtkCellPicker* Picker;
+  vtkSmartPointer<vtkImagePlaneWidget> Widgets[3];
+  vtkSmartPointer<vtkProperty> TextureProperty;
+  vtkSmartPointer<vtkCellPicker> Picker;
 };
 
 } // namespace TVX

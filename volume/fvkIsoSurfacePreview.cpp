@@ -1,7 +1,5 @@
 #include "fvkIsoSurfacePreview.h"
 
-#include "ReleaseVtkObject.h"
-
 #include <vtkColorTransferFunction.h>
 #include <vtkContourValues.h>
 #include <vtkExtractVOI.h>
@@ -72,16 +70,16 @@ void fvkIsoSurfacePreview::Build(const double range[2], double iso_value, vtkIma
   Clear(); // a second build must not leak the first
   Shown = shown;
 
-  ColorFunction = vtkColorTransferFunction::New();
+  ColorFunction = vtkSmartPointer<vtkColorTransferFunction>::New();
   ColorFunction->AddRGBPoint(0.0, preview_colour[0], preview_colour[1], preview_colour[2]);
   double adjusted[2] = {range[0], range[1]};
   ColorFunction->AdjustRange(adjusted);
 
-  OpacityFunction = vtkPiecewiseFunction::New();
+  OpacityFunction = vtkSmartPointer<vtkPiecewiseFunction>::New();
   OpacityFunction->AddPoint(range[0], 1.0);
   OpacityFunction->AddPoint(range[1], 1.0);
 
-  Property = vtkVolumeProperty::New();
+  Property = vtkSmartPointer<vtkVolumeProperty>::New();
   Property->SetColor(ColorFunction);
   Property->SetScalarOpacity(OpacityFunction);
   Property->ShadeOn();
@@ -92,11 +90,11 @@ void fvkIsoSurfacePreview::Build(const double range[2], double iso_value, vtkIma
   Property->SetInterpolationTypeToLinear();
   Property->GetIsoSurfaceValues()->SetValue(0, iso_value);
 
-  Mapper = vtkGPUVolumeRayCastMapper::New();
+  Mapper = vtkSmartPointer<vtkGPUVolumeRayCastMapper>::New();
   Mapper->SetBlendModeToIsoSurface();
   Mapper->SetInputData(resample(image, ResampleFactors));
 
-  LodProp = vtkLODProp3D::New();
+  LodProp = vtkSmartPointer<vtkLODProp3D>::New();
   LodId = LodProp->AddLOD(Mapper, Property, 0.0);
 }
 
@@ -106,13 +104,13 @@ void fvkIsoSurfacePreview::SetIsoValue(double iso_value) {
 }
 
 void fvkIsoSurfacePreview::Clear() {
-  release(ColorFunction);
-  release(OpacityFunction);
-  release(Property);
+  ColorFunction = nullptr;
+  OpacityFunction = nullptr;
+  Property = nullptr;
   if (LodProp && LodId != -1)
     LodProp->RemoveLOD(LodId);
-  release(LodProp);
-  release(Mapper);
+  LodProp = nullptr;
+  Mapper = nullptr;
   LodId = -1;
   Shown = false;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vtkSmartPointer.h>
+
 class vtkColorTransferFunction;
 class vtkGPUVolumeRayCastMapper;
 class vtkImageData;
@@ -40,13 +42,13 @@ struct fvkIsoSurfacePreview {
   bool Shown = false;
   int LodId = -1;
   double ResampleFactors[3] = {1.0, 1.0, 1.0};
-  vtkLODProp3D* LodProp = nullptr;
-  vtkVolumeProperty* Property = nullptr;
-  vtkGPUVolumeRayCastMapper* Mapper = nullptr;
-  vtkColorTransferFunction* ColorFunction = nullptr;
+  vtkSmartPointer<vtkLODProp3D> LodProp;
+  vtkSmartPointer<vtkVolumeProperty> Property;
+  vtkSmartPointer<vtkGPUVolumeRayCastMapper> Mapper;
+  vtkSmartPointer<vtkColorTransferFunction> ColorFunction;
   // Fully opaque, so that the first crossing of the iso value hides what
   // lies behind it.
-  vtkPiecewiseFunction* OpacityFunction = nullptr;
+  vtkSmartPointer<vtkPiecewiseFunction> OpacityFunction;
 };
 
 // The index box (x0, x1, y0, y1, z0, z1) of the clip percentages inside an

@@ -3,7 +3,6 @@
 #include "ClipPlanes.h"
 #include "Fle_Strings.h"
 #include "MeshReaders.h"
-#include "ReleaseVtkObject.h"
 
 #include <vtkActor.h>
 #include <vtkLODActor.h>
@@ -31,9 +30,9 @@ void show_mesh_through(vtkActor* actor, vtkPolyDataMapper* mapper, vtkProperty* 
 
 fvkSurface::fvkSurface(const std::string& name, const std::string& path)
     : BoundingBox(1, 0, 1), CornerBoundingBox(1, 0, 1), Name(name), Path(path) {
-  PolyData = vtkPolyData::New();
+  PolyData = vtkSmartPointer<vtkPolyData>::New();
 
-  Property = vtkProperty::New();
+  Property = vtkSmartPointer<vtkProperty>::New();
   Property->SetColor(232 / 255.0, 202 / 255.0, 142 / 255.0);
   Property->SetAmbient(0.1);
   Property->SetDiffuse(0.9);
@@ -44,21 +43,21 @@ fvkSurface::fvkSurface(const std::string& name, const std::string& path)
   Property->FrontfaceCullingOff();
   Property->ShadingOn();
 
-  Normals = vtkPolyDataNormals::New();
+  Normals = vtkSmartPointer<vtkPolyDataNormals>::New();
   Normals->SetInputData(PolyData);
   Normals->AutoOrientNormalsOn();
 
-  Mapper = vtkPolyDataMapper::New();
+  Mapper = vtkSmartPointer<vtkPolyDataMapper>::New();
   Mapper->SetInputConnection(Normals->GetOutputPort());
   Mapper->ScalarVisibilityOff();
 
-  Actor = vtkActor::New();
+  Actor = vtkSmartPointer<vtkActor>::New();
   show_mesh_through(Actor, Mapper, Property);
-  LodActor = vtkLODActor::New();
+  LodActor = vtkSmartPointer<vtkLODActor>::New();
   show_mesh_through(LodActor, Mapper, Property);
 
-  Transform = vtkTransform::New();
-  TransformFilter = vtkTransformPolyDataFilter::New();
+  Transform = vtkSmartPointer<vtkTransform>::New();
+  TransformFilter = vtkSmartPointer<vtkTransformPolyDataFilter>::New();
   TransformFilter->SetInputData(PolyData);
   TransformFilter->SetTransform(Transform);
 
@@ -67,8 +66,8 @@ fvkSurface::fvkSurface(const std::string& name, const std::string& path)
   CornerBoundingBox.Actor->GetProperty()->SetColor(0, 0.9, 0.9);
   CornerBoundingBox.Actor->GetProperty()->SetOpacity(0.8);
 
-  for (vtkPlane*& plane : ClipPlanes)
-    plane = vtkPlane::New();
+  for (vtkSmartPointer<vtkPlane>& plane : ClipPlanes)
+    plane = vtkSmartPointer<vtkPlane>::New();
 }
 
 fvkSurface::~fvkSurface() {
@@ -78,16 +77,16 @@ fvkSurface::~fvkSurface() {
 void fvkSurface::Release() {
   if (Mapper)
     Mapper->RemoveAllClippingPlanes();
-  release(Actor);
-  release(LodActor);
-  release(PolyData);
-  release(Property);
-  release(Normals);
-  release(Mapper);
-  release(Transform);
-  release(TransformFilter);
-  for (vtkPlane*& plane : ClipPlanes)
-    release(plane);
+  Actor = nullptr;
+  LodActor = nullptr;
+  PolyData = nullptr;
+  Property = nullptr;
+  Normals = nullptr;
+  Mapper = nullptr;
+  Transform = nullptr;
+  TransformFilter = nullptr;
+  for (vtkSmartPointer<vtkPlane>& plane : ClipPlanes)
+    plane = nullptr;
   for (auto& range : ClipPercent) {
     range[0] = 0;
     range[1] = 100;

@@ -3,6 +3,8 @@
 #include "fvkBoundingBox.h"
 #include "fvkCornerBoundingBox.h"
 
+#include <vtkSmartPointer.h>
+
 #include <string>
 
 class vtkActor;
@@ -41,17 +43,17 @@ public:
   // Takes the surface and its boxes out of the renderer and releases it.
   static void RemoveFromRenderer(vtkRenderer* renderer, fvkSurface* surface);
 
-  vtkActor* Actor = nullptr;
-  vtkLODActor* LodActor = nullptr;
-  vtkPolyData* PolyData = nullptr;
-  vtkProperty* Property = nullptr;
-  vtkPolyDataNormals* Normals = nullptr;
-  vtkPolyDataMapper* Mapper = nullptr;
-  vtkTransform* Transform = nullptr;
-  vtkTransformPolyDataFilter* TransformFilter = nullptr;
+  vtkSmartPointer<vtkActor> Actor;
+  vtkSmartPointer<vtkLODActor> LodActor;
+  vtkSmartPointer<vtkPolyData> PolyData;
+  vtkSmartPointer<vtkProperty> Property;
+  vtkSmartPointer<vtkPolyDataNormals> Normals;
+  vtkSmartPointer<vtkPolyDataMapper> Mapper;
+  vtkSmartPointer<vtkTransform> Transform;
+  vtkSmartPointer<vtkTransformPolyDataFilter> TransformFilter;
   fvkBoundingBox BoundingBox;
   fvkCornerBoundingBox CornerBoundingBox;
-  vtkPlane* ClipPlanes[6] = {};
+  vtkSmartPointer<vtkPlane> ClipPlanes[6];
   double ClipPercent[3][2] = {{0, 100}, {0, 100}, {0, 100}};
   std::string Name;
   std::string Path;

@@ -4,7 +4,6 @@
 #include "fvkBoxWidget.h"
 #include "fvkColorMaps.h"
 #include "fvkRenderingPresets.h"
-#include "ReleaseVtkObject.h"
 
 #include <vtkColorTransferFunction.h>
 #include <vtkCommand.h>
@@ -34,8 +33,6 @@
 namespace TVX {
 
 namespace {
-
-const char* const volume_face_labels[6] = {"R", "A", "S", "L", "P", "I"};
 
 double smallest_spacing(vtkImageData* image) {
   const double* spacing = image->GetSpacing();
@@ -77,42 +74,39 @@ std::array<vtkVolumeMapper*, 5> every_mapper(const fvkVolume& volume) {
 
 fvkVolume::fvkVolume(const std::string& name, const std::string& path)
     : fvkVolumeData(name, path), BoundingBox(1, 0, 1), CornerBoundingBox(1, 0, 1) {
-  LodProp = vtkLODProp3D::New();
+  LodProp = vtkSmartPointer<vtkLODProp3D>::New();
   LodProp->PickableOn();
   LodProp->DragableOff();
-  VolumeProperty = vtkVolumeProperty::New();
-  ColorFunction = vtkColorTransferFunction::New();
-  OpacityFunction = vtkPiecewiseFunction::New();
-  GradientOpacityFunction = vtkPiecewiseFunction::New();
-  LookupTable = vtkLookupTable::New();
-  GpuMapper = vtkGPUVolumeRayCastMapper::New();
-  FixedPointMapper = vtkFixedPointVolumeRayCastMapper::New();
-  for (auto*& mapper : LodMappers)
-    mapper = vtkFixedPointVolumeRayCastMapper::New();
-  for (auto*& plane : ClipPlanes)
-    plane = vtkPlane::New();
+  VolumeProperty = vtkSmartPointer<vtkVolumeProperty>::New();
+  ColorFunction = vtkSmartPointer<vtkColorTransferFunction>::New();
+  OpacityFunction = vtkSmartPointer<vtkPiecewiseFunction>::New();
+  GradientOpacityFunction = vtkSmartPointer<vtkPiecewiseFunction>::New();
+  LookupTable = vtkSmartPointer<vtkLookupTable>::New();
+  GpuMapper = vtkSmartPointer<vtkGPUVolumeRayCastMapper>::New();
+  FixedPointMapper = vtkSmartPointer<vtkFixedPointVolumeRayCastMapper>::New();
+  for (auto& mapper : LodMappers)
+    mapper = vtkSmartPointer<vtkFixedPointVolumeRayCastMapper>::New();
+  for (auto& plane : ClipPlanes)
+    plane = vtkSmartPointer<vtkPlane>::New();
   CornerBoundingBox.Actor->GetProperty()->SetColor(0, 0.9, 0.9);
-  for (int i = 0; i < 6; ++i)
-    CornerBoundingBox.FaceLabels.Texts[i]->SetText(volume_face_labels[i]);
+  CornerBoundingBox.FaceLabels.NamePatientSides();
 }
 
 fvkVolume::~fvkVolume() {
   Release();
-  for (auto*& plane : ClipPlanes)
-    release(plane);
 }
 
 void fvkVolume::Release() {
   if (LodProp) {
     RemoveLods();
-    release(LodProp);
+    LodProp = nullptr;
   }
-  release(ColorFunction);
-  release(OpacityFunction);
-  release(GradientOpacityFunction);
-  release(VolumeProperty);
+  ColorFunction = nullptr;
+  OpacityFunction = nullptr;
+  GradientOpacityFunction = nullptr;
+  VolumeProperty = nullptr;
   ReleaseMappers();
-  release(LookupTable);
+  LookupTable = nullptr;
   RemoveClippingBox();
   IsoSurfacePreview.Clear();
   ResetInfo();
@@ -121,12 +115,12 @@ void fvkVolume::Release() {
 }
 
 void fvkVolume::ReleaseMappers() {
-  auto release_mapper = [](auto*& mapper) {
+  auto release_mapper = [](auto& mapper) {
     if (mapper)
       mapper->RemoveAllClippingPlanes();
-    release(mapper);
+    mapper = nullptr;
   };
-  for (auto*& mapper : LodMappers)
+  for (auto& mapper : LodMappers)
     release_mapper(mapper);
   release_mapper(FixedPointMapper);
   release_mapper(GpuMapper);
@@ -399,7 +393,6 @@ void fvkVolume::RemoveClippingBox() {
   ClippingBox->RemoveAllObservers();
   if (ClippingBox->GetInteractor())
     ClippingBox->Off();
-  ClippingBox->Delete();
   ClippingBox = nullptr;
 }
 

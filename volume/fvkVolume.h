@@ -7,6 +7,8 @@
 #include "fvkIsoSurfacePreview.h"
 #include "fvkVolumeData.h"
 
+#include <vtkSmartPointer.h>
+
 #include <string>
 
 class vtkColorTransferFunction;
@@ -71,15 +73,15 @@ public:
   int GetNumberOfLods() const;
 
   int ColorMapIndex = 0;
-  vtkLookupTable* LookupTable = nullptr;
-  vtkColorTransferFunction* ColorFunction = nullptr;
-  vtkPiecewiseFunction* OpacityFunction = nullptr;
-  vtkPiecewiseFunction* GradientOpacityFunction = nullptr;
-  vtkVolumeProperty* VolumeProperty = nullptr;
-  vtkFixedPointVolumeRayCastMapper* LodMappers[3] = {nullptr, nullptr, nullptr};
-  vtkFixedPointVolumeRayCastMapper* FixedPointMapper = nullptr;
-  vtkGPUVolumeRayCastMapper* GpuMapper = nullptr;
-  vtkLODProp3D* LodProp = nullptr;
+  vtkSmartPointer<vtkLookupTable> LookupTable;
+  vtkSmartPointer<vtkColorTransferFunction> ColorFunction;
+  vtkSmartPointer<vtkPiecewiseFunction> OpacityFunction;
+  vtkSmartPointer<vtkPiecewiseFunction> GradientOpacityFunction;
+  vtkSmartPointer<vtkVolumeProperty> VolumeProperty;
+  vtkSmartPointer<vtkFixedPointVolumeRayCastMapper> LodMappers[3];
+  vtkSmartPointer<vtkFixedPointVolumeRayCastMapper> FixedPointMapper;
+  vtkSmartPointer<vtkGPUVolumeRayCastMapper> GpuMapper;
+  vtkSmartPointer<vtkLODProp3D> LodProp;
   int LodIds[3] = {-1, -1, -1};
   int MapperLodId = -1;
   int MapperMode = CpuFixedPoint;
@@ -88,8 +90,8 @@ public:
   fvkCornerBoundingBox CornerBoundingBox;
   fvkAxesPlanes AxesPlanes;
   fvkImagePlaneWidgets PlaneWidgets;
-  fvkBoxWidget* ClippingBox = nullptr;
-  vtkPlane* ClipPlanes[6] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+  vtkSmartPointer<fvkBoxWidget> ClippingBox;
+  vtkSmartPointer<vtkPlane> ClipPlanes[6];
   double ClipPercent[3][2] = {{0, 100}, {0, 100}, {0, 100}};
   fvkIsoSurfacePreview IsoSurfacePreview;
   bool Selected = true;

@@ -1,13 +1,14 @@
 #include "fvkVolumeList.h"
 
+#include "fvkOwningList.hxx"
 #include "fvkVolume.h"
 
 #include <vtkLODProp3D.h>
 #include <vtkRenderer.h>
 
-#include <algorithm>
-
 namespace TVX {
+
+template class fvkOwningList<fvkVolume>;
 
 namespace {
 
@@ -21,43 +22,14 @@ void hide_preview(fvkVolume* volume, vtkRenderer* renderer) {
 
 } // namespace
 
-fvkVolumeList::~fvkVolumeList() {
-  ReleaseAll();
-}
-
-fvkVolume* fvkVolumeList::Add(const std::string& name, const std::string& path) {
-  if (name.empty() || FindByName(name))
-    return nullptr;
-  auto* volume = new fvkVolume(name, path);
-  Volumes.push_back(volume);
-  return volume;
-}
-
-fvkVolume* fvkVolumeList::FindByName(const std::string& name) const {
-  for (fvkVolume* volume : Volumes)
-    if (volume->Name == name)
-      return volume;
-  return nullptr;
-}
-
-fvkVolume* fvkVolumeList::GetFirstSelected() const {
-  for (fvkVolume* volume : Volumes)
-    if (volume->Selected)
-      return volume;
-  return nullptr;
-}
-
-void fvkVolumeList::SetAllSelected(bool selected) {
-  for (fvkVolume* volume : Volumes)
-    volume->Selected = selected;
-}
+fvkVolumeList::fvkVolumeList() : fvkOwningList(EmptyName::Refused) {}
 
 void fvkVolumeList::ShowIsoSurfacePreview(bool on, double iso_value, vtkRenderer* renderer) {
-  for (fvkVolume* volume : Volumes)
+  for (fvkVolume* volume : *this)
     hide_preview(volume, renderer);
   if (!on)
     return;
-  for (fvkVolume* volume : Volumes) {
+  for (fvkVolume* volume : *this) {
     if (!volume->Selected)
       continue;
     fvkIsoSurfacePreview& preview = volume->IsoSurfacePreview;
@@ -70,23 +42,6 @@ void fvkVolumeList::ShowIsoSurfacePreview(bool on, double iso_value, vtkRenderer
     if (renderer)
       renderer->AddViewProp(preview.LodProp);
   }
-}
-
-bool fvkVolumeList::Remove(fvkVolume* volume) {
-  auto found = std::find(Volumes.begin(), Volumes.end(), volume);
-  if (found == Volumes.end())
-    return false;
-  Volumes.erase(found);
-  delete volume;
-  return true;
-}
-
-void fvkVolumeList::ReleaseAll() {
-  for (fvkVolume* volume : Volumes) {
-    volume->Release();
-    delete volume;
-  }
-  Volumes.clear();
 }
 
 } // namespace TVX

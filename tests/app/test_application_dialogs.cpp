@@ -164,12 +164,15 @@ std::vector<DialogCase> dialog_cases() {
          EXPECT_TRUE(seen->empty()) << "opening reported the initial value";
          auto* slider = all_of<Fle_FloatInputSlider>(&d).at(0);
          drag_slider(*slider->slider, {0.5, 0.9});
+         type_over(*slider->input, "0.4");
+         send_key(*slider->input, FL_Enter, 0, "\r");
+         EXPECT_NEAR(seen->back(), 0.4, 1e-6) << "a typed value was not reported";
          *moved_to = slider->slider->value();
          // The caller's value follows no intermediate step.
          EXPECT_DOUBLE_EQ(*opacity, 0.25);
        },
        [=](bool written) {
-         EXPECT_GE(seen->size(), 3u) << "the live callback missed steps";
+         EXPECT_GE(seen->size(), 4u) << "the live callback missed steps";
          EXPECT_NE(*moved_to, 0.25);
          EXPECT_DOUBLE_EQ(seen->back(), *moved_to);
          EXPECT_DOUBLE_EQ(*opacity, written ? *moved_to : 0.25);

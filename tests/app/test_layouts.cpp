@@ -162,11 +162,14 @@ Fl_Callback* const layout_commands[] = {
 
 // The main window as main builds it, at a size that gives the central window
 // the wanted size: the menu bar (25), the top margin (1), the bottom margin
-// (1) and the status bar (22) take 49 rows.
+// (1) and the status bar (22) take 49 rows, the right-hand panel 250 columns.
+constexpr int bars_h = 49, panel_w = 250;
+
 class LayoutWindow {
 public:
   LayoutWindow(int central_w, int central_h, std::optional<int> stored_layout = std::nullopt)
-      : stored(store_layout(stored_layout)), window(0, nullptr, central_w, central_h + 49) {}
+      : stored(store_layout(stored_layout)),
+        window(0, nullptr, central_w + panel_w, central_h + bars_h) {}
 
   Fl_Widget* widget(Piece piece) const {
     switch (piece) {
@@ -505,11 +508,12 @@ TEST(OnScreenLayoutsTest, ViewsKeepTheirNativeWindowsAndContextsThroughEveryLayo
       const Geometry place = fltk_screen_place(view);
       EXPECT_EQ(native_screen_place(fl_xid(&view)), place);
       if (piece == Piece::Surface || piece == Piece::Volume) {
-        // The 3-D views still draw their gradient, the interface colour at
-        // the top fading to black at the bottom, where FLTK placed them.
+        // The 3-D views still draw their gradient, the first-start
+        // preferences' second colour at the top fading to the first at the
+        // bottom, where FLTK placed them.
         const int x = place.x + place.w - 10;
-        EXPECT_PRED2(near, screen_pixel(x, place.y + 1), (Pixel{74, 84, 89}));
-        EXPECT_PRED2(near, screen_pixel(x, place.y + place.h - 2), (Pixel{0, 0, 0}));
+        EXPECT_PRED2(near, screen_pixel(x, place.y + 1), (Pixel{116, 120, 190}));
+        EXPECT_PRED2(near, screen_pixel(x, place.y + place.h - 2), (Pixel{193, 195, 232}));
       }
       if (view.context()) {
         const auto known = contexts.emplace(piece, view.context()).first;
@@ -557,9 +561,9 @@ TEST(OnScreenLayoutsTest, AResizeRefitsLayoutsZeroToTwo) {
     // size change that bar toggles and layout changes make is used there.
     fvkMainWindow& window = fixture.window;
     if (id == 2)
-      window.size(1201, 601 + 49);
+      window.size(1201 + panel_w, 601 + bars_h);
     else
-      window.resize(window.x(), window.y(), 1201, 601 + 49);
+      window.resize(window.x(), window.y(), 1201 + panel_w, 601 + bars_h);
     fixture.settle();
     expect_arrangement(fixture, case_of(id, 1201, 601));
   }

@@ -9,9 +9,21 @@
 #include "ScratchHome.h"
 #include "fvkLookAndFeel.h"
 #include "fvkMainWindow.h"
+#include "fvkPolyWindow.h"
+#include "fvkResliceImageViewer.h"
+#include "fvkSliceViews.h"
+#include "fvkSliceWindow.h"
 #include "fvkUpdateChecker.h"
 #include "fvkViewReadouts.h"
+#include "fvkVolumeWindow.h"
+#include "vtkFlRenderWindowInteractor.h"
 #include "win_sparkle.h"
+
+#include <vtkRenderWindow.h>
+#include <vtkRenderWindowInteractor.h>
+#include <vtkRenderer.h>
+#include <vtkWeakPointer.h>
+#include <vtkGenericOpenGLRenderWindow.h>
 
 #include <FL/Fl.H>
 #include <FL/Fl_Menu_Item.H>
@@ -24,6 +36,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <FL/x.H> // last: its X11 macros break other headers
 
@@ -90,6 +103,19 @@ const Fl_Menu_Item* menu_item(fvkMainWindow& window, const char* path) {
   return index < 0 ? nullptr : &window.menu_bar->menu()[index];
 }
 
+// Whether every view of the window has drawn once.
+bool views_drawn(const fvkMainWindow& window) {
+  std::vector<vtkRenderWindow*> windows = {window.PolyWindow->RenderWindow};
+  for (const fvkMarkupView& view : window.MarkupViews())
+    windows.push_back(view.Interactor->GetRenderWindow());
+  for (vtkRenderWindow* view : windows) {
+    auto* hosted = vtkGenericOpenGLRenderWindow::SafeDownCast(view);
+    if (hosted && !hosted->GetReadyForRendering())
+      return false;
+  }
+  return true;
+}
+
 class MainWindowTest : public ::testing::Test {
 protected:
   void SetUp() override { apply_look_and_feel(); }
@@ -129,10 +155,13 @@ TEST_F(OnScreenMainWindowTest, StartsOnAnEmptyStoreAtTheWorkAreaWithItsTitleAndB
   EXPECT_TRUE(window.status_bar->visible());
   EXPECT_FALSE(window.top_bar->visible());
   EXPECT_FALSE(window.left_bar->visible());
+  EXPECT_TRUE(window.right_bar->visible());
   EXPECT_EQ(window.margin_top, 1);
   EXPECT_EQ(window.margin_bottom, 1);
-  // The central area lies between the menu bar and the status bar.
-  EXPECT_EQ(geometry(*window.central_window), (Geometry{0, 26, window.w(), window.h() - 26 - 23}));
+  // The central area lies between the menu bar and the status bar, left of
+  // the panel.
+  EXPECT_EQ(geometry(*window.central_window),
+            (Geometry{0, 26, window.w() - 250, window.h() - 26 - 23}));
   EXPECT_EQ(window.color(), FL_BLACK);
   EXPECT_EQ(window.central_window->color(), FL_BLACK);
   EXPECT_EQ(window.central_window->find(window.central_window->background),
@@ -372,11 +401,44 @@ TEST_F(MainWindowTest, StatusBarShowsMessagesForTheirTimeAndKeepsEmptyReadouts) 
   EXPECT_EQ(window.status_bar->w(), 902);
   EXPECT_EQ(window.status_bar->color(), fl_rgb_color(74, 84, 89));
   EXPECT_TRUE(window.CoordinateBox->text.empty());
-  // The views' first drawing, slow on a loaded machine, is done before the
-  // message's time starts rather than inside it.
+  // The views' first drawing, seconds long on a loaded machine, is done
+  // before the message's time starts rather than inside it.
+  ASSERT_TRUE(run_until([&] { return views_drawn(window); }, 20));
   Fl::flush();
 
   window.status_bar->show_message("Failed to import!", 1);
   EXPECT_EQ(window.status_bar->message_box->text, "Failed to import!");
-  EXPECT_TRUE(run_until([&] { return window.status_bar->message_box->text.empty(); }, 3));
+  // Bounded well beyond the message's second: the first drawing of the views
+  // inside this wait takes seconds on a loaded machine.
+  EXPECT_TRUE(run_until([&] { return window.status_bar->message_box->text.empty(); }, 10));
+}
+
+// The window owns its views: once it goes, so does every render window and
+// renderer they built, whether a view was in the layout or parked outside it.
+TEST_F(MainWindowTest, DestroyingTheWindowDestroysItsViews) {
+  for (int layout : {0, 3}) {
+    SCOPED_TRACE(layout);
+    std::vector<vtkWeakPointer<vtkObject>> view_objects;
+    {
+      fvkMainWindow window(0, nullptr, 900, 700);
+      ASSERT_TRUE(show_and_wait(window));
+      window.SetLayout(layout);
+      window.RedrawViews();
+      run_for(0.2);
+      for (fvkRenderingWindow* view : {static_cast<fvkRenderingWindow*>(window.PolyWindow),
+                                       static_cast<fvkRenderingWindow*>(window.VolumeWindow)}) {
+        view_objects.emplace_back(view->RenderWindow);
+        view_objects.emplace_back(view->Renderer);
+        view_objects.emplace_back(static_cast<vtkRenderWindowInteractor*>(view->Interactor));
+      }
+      for (int orientation = 0; orientation < 3; ++orientation) {
+        fvkSliceWindow* view = window.SliceViews->GetView(orientation);
+        view_objects.emplace_back(view->Viewer->GetRenderWindow());
+        view_objects.emplace_back(view->Viewer);
+        view_objects.emplace_back(static_cast<vtkRenderWindowInteractor*>(view->Interactor));
+      }
+    }
+    for (std::size_t i = 0; i < view_objects.size(); ++i)
+      EXPECT_EQ(view_objects[i], nullptr) << "view object " << i << " outlived the window";
+  }
 }

@@ -4,6 +4,8 @@
 #include "Fle_MenuBar.h"
 #include "FltkTestKit.h"
 #include "ScratchHome.h"
+#include "ScriptedNativeChooser.h"
+#include "fvkFileCommands.h"
 #include "fvkLayoutCommands.h"
 #include "fvkMainWindow.h"
 
@@ -232,6 +234,8 @@ const char* const recent_file_prefix = " FILE /\t Recent Files\t\t\t/";
 Fl_Callback* built_callback(const std::string& name) {
   static const std::map<std::string, Fl_Callback*> built = {
       {"Fle_Window::close_callback", &Fle_Window::close_callback},
+      {"add_dicom_cb", &add_dicom_cb},
+      {"recent_file_cb", &recent_file_cb},
       {"fullscreen_cb", &fullscreen_cb},
       {"layout_conventional_cb", &layout_conventional_cb},
       {"layout_four_up_cb", &layout_four_up_cb},
@@ -367,6 +371,7 @@ TEST_F(MenuBarTest, MarksAtStartAreTheDesignedOnes) {
 }
 
 TEST_F(MenuBarTest, ShortcutsRunTheFirstEntryThatCarriesThem) {
+  ScriptedChoosers choosers; // every file dialog a shortcut opens is cancelled
   fvkMainWindow window(0, nullptr, 1000, 700);
   window.show();
   ASSERT_TRUE(run_until([&] { return window.shown(); }, 5));

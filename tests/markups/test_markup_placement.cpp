@@ -92,6 +92,10 @@ struct MarkupViews : ::testing::Test {
       *slider = new Fl_Value_Slider(0, 0, 22, view_size);
 
     window = std::make_unique<Fl_Double_Window>(4 * view_size, view_size, "markups");
+    // The main window's own views stand aside while these take their place;
+    // they are handed back for the main window to delete.
+    main_volume_view = main->VolumeWindow;
+    main_views = main->SliceViews;
     volume_view = new fvkVolumeWindow(view_size, view_size);
     main->VolumeWindow = volume_view;
     views = new fvkSliceViews;
@@ -123,6 +127,8 @@ struct MarkupViews : ::testing::Test {
 
   void TearDown() override {
     managers = {};
+    main->VolumeWindow = main_volume_view;
+    main->SliceViews = main_views;
     delete views;
     delete volume_view;
     window.reset();
@@ -140,7 +146,7 @@ struct MarkupViews : ::testing::Test {
     return view == Volume ? *volume_view->Interactor : *views->GetView(view)->Interactor;
   }
   vtkRenderer* renderer(int view) {
-    return view == Volume ? volume_view->Renderer : views->GetView(view)->Viewer->GetRenderer();
+    return view == Volume ? volume_view->Renderer.Get() : views->GetView(view)->Viewer->GetRenderer();
   }
 
   // The CT, alone selected, in the three slice views and the volume view.
@@ -215,6 +221,8 @@ struct MarkupViews : ::testing::Test {
   std::unique_ptr<Fl_Double_Window> window;
   fvkVolumeWindow* volume_view = nullptr;
   fvkSliceViews* views = nullptr;
+  fvkVolumeWindow* main_volume_view = nullptr;
+  fvkSliceViews* main_views = nullptr;
   fvkVolume* ct = nullptr;
   RecordingHost host;
   std::tuple<std::unique_ptr<fvkFiducialWidgetManager>, std::unique_ptr<fvkDistanceWidget3DManager>,
@@ -259,8 +267,10 @@ TEST_F(MarkupViews, ClicksInASliceViewOrTheVolumeViewPlaceEachKindInAllFour) {
       EXPECT_TRUE(near(seed_of(w), seed_of(fiducial->Get<fvkFiducialWidget>(0))));
       EXPECT_EQ(w->GetWidgetState(), vtkSeedWidget::PlacedSeeds);
     }
-    EXPECT_STREQ(seed_of(fiducial->Get<fvkFiducialWidget>(0)) == Point{} ? "origin" : "placed",
-                 "placed");
+    // The picker hit the CT (the slice image, the rendered volume): the
+    // seed went to the hit, which the readout shows.
+    EXPECT_TRUE(near(host.Readouts.back(), seed_of(fiducial->Get<fvkFiducialWidget>(0))));
+    EXPECT_FALSE(near(host.Readouts.back(), Point{}, 1));
 
     fvkMarkupGroup* ruler = rulers().CreateMarkup();
     Click(view, c - 50, c + 20);

@@ -85,6 +85,21 @@ TEST_F(StatusBarFixture, MessageLastsItsFullTimeAfterBusyWork) {
   Fl::remove_timeout(nothing);
 }
 
+// A timeout that fell due during the busy work runs late; FLTK would take
+// its lateness off the message's time.
+TEST_F(StatusBarFixture, MessageLastsItsFullTimeAfterATimeoutRanLate) {
+  auto nothing = [](void*) {};
+  Fl::add_timeout(0.01, nothing);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  Fl::wait(0.001); // runs 1.5 s late
+  const auto posted = Clock::now();
+  bar->show_message("done", 1);
+  run_for(0.5);
+  EXPECT_EQ(shown(), "done") << "expired at once, shortened by the other timeout's lateness";
+  ASSERT_TRUE(run_until([&] { return shown() == "Ready"; }, 5.0));
+  EXPECT_GE(seconds_since(posted), 0.95);
+}
+
 TEST_F(StatusBarFixture, ALaterMessageReplacesTheFirstAndKeepsItsOwnTime) {
   const auto start = Clock::now();
   bar->show_message("first", 3);

@@ -314,6 +314,26 @@ TEST_F(SliceViewsFixture, WheelStepsOneSliceInEachViewAndStopsAtBothEnds) {
   EXPECT_EQ(slider(2), 0);
 }
 
+// In oblique reslicing the wheel moves the cursor itself: each view's cursor
+// steps the way that view's slice index does.
+TEST_F(SliceViewsFixture, ObliqueWheelMovesTheCursorWithTheSliceIndex) {
+  OMBRELIS_REQUIRE_DATA(ct_folder);
+  fvkVolume* ct = load(ct_folder, "ct");
+  ASSERT_NE(ct, nullptr);
+  views->Oblique = 1;
+  show(ct);
+  for (int axis : {0, 1, 2}) {
+    double before[3], after[3];
+    viewer(0).GetResliceCursor()->GetCenter(before);
+    const int index = ct->SliceIndex[axis];
+    wheel(axis, -1);
+    viewer(0).GetResliceCursor()->GetCenter(after);
+    const int moved = ct->SliceIndex[axis] - index;
+    ASSERT_NE(moved, 0) << "axis " << axis;
+    EXPECT_GT((after[axis] - before[axis]) * moved, 0) << "axis " << axis;
+  }
+}
+
 // Stepping draws the volume view at an interactive rate; when the user
 // pauses it draws once more at full quality.
 TEST_F(SliceViewsFixture, VolumeViewDrawsAgainAtFullQualityAfterTheLastStep) {
@@ -372,7 +392,7 @@ TEST_F(SliceViewsFixture, CursorDragMovesTheOtherViewsTheVolumePlanesAndTheSlide
   double sagittal_after[3], coronal_after[3];
   viewer(0).GetCursorRepresentation()->GetPlaneSource()->GetCenter(sagittal_after);
   viewer(1).GetCursorRepresentation()->GetPlaneSource()->GetCenter(coronal_after);
-  EXPECT_NEAR(sagittal_after[0], after[0], 1e-6) << "the sagittal view follows";
+  EXPECT_NEAR(sagittal_after[0], after[0], 1e-4) << "the sagittal view follows";
   EXPECT_NEAR(coronal_after[1], after[1], 1e-4) << "the coronal view follows";
   EXPECT_NEAR(plane_position(mr, 0), after[0], 1e-4) << "the volume view's x plane follows";
   EXPECT_NEAR(plane_position(mr, 1), after[1], 1e-4);

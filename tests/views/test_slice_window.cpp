@@ -147,15 +147,13 @@ TEST(SliceWindowLevel, DragChangesWindowAndLevelInProportionAndStaysOffZero) {
 }
 
 TEST(SliceDecorations, CornerTextAndGreyBarAsTheViewsShowThem) {
-  vtkSmartPointer<vtkCornerAnnotation> annotation;
-  annotation.TakeReference(create_corner_annotation("Axial"));
+  vtkSmartPointer<vtkCornerAnnotation> annotation = create_corner_annotation("Axial");
   EXPECT_STREQ(annotation->GetText(2), "Axial");
   EXPECT_EQ(annotation->GetMaximumFontSize(), 10);
   EXPECT_TRUE(annotation->GetTextProperty()->GetBold());
 
   vtkNew<vtkLookupTable> table;
-  vtkSmartPointer<vtkScalarBarActor> bar;
-  bar.TakeReference(create_gray_bar(0.25, 0.15, 0.735, 0.91, table));
+  vtkSmartPointer<vtkScalarBarActor> bar = create_gray_bar(0.25, 0.15, 0.735, 0.91, table);
   EXPECT_EQ(bar->GetLookupTable(), table.GetPointer());
   EXPECT_STREQ(bar->GetTitle(), "Gbar");
   EXPECT_EQ(bar->GetOrientation(), VTK_ORIENT_HORIZONTAL);
@@ -168,8 +166,7 @@ TEST(SliceDecorations, CornerTextAndGreyBarAsTheViewsShowThem) {
   EXPECT_DOUBLE_EQ(bar->GetHeight(), 0.15);
   EXPECT_FALSE(bar->GetTitleTextProperty()->GetItalic());
 
-  vtkSmartPointer<vtkScalarBarActor> plain;
-  plain.TakeReference(create_gray_bar(0.25, 0.15, 0, 0, nullptr));
+  vtkSmartPointer<vtkScalarBarActor> plain = create_gray_bar(0.25, 0.15, 0, 0, nullptr);
   EXPECT_EQ(plain->GetLookupTable(), nullptr);
 }
 
@@ -191,7 +188,7 @@ TEST(SliceMarkers, LabelPlacementAndPositionFollowTheScene) {
   EXPECT_EQ(marker.LabelText(1, 2.25, -3), "M\nx: 1.0\ny: 2.2\nz: -3.0");
 
   marker.SetPosition(5, 5, 5, empty_scene); // no actor: nothing
-  marker.Actor = vtkActor::New();
+  marker.Actor = vtkSmartPointer<vtkActor>::New();
   marker.Label->Follower->VisibilityOff();
   marker.Label->Text->SetText("old");
   marker.SetPosition(4, 5, 6, empty_scene);
@@ -210,7 +207,7 @@ TEST(SliceWindowReset, BackToAnEmptyViewWithMarkersTakenOutOnlyOfAGivenRenderer)
     slice.CornerAnnotation->SetText(2, "Sagittal\nDim: 1 x 2");
     vtkNew<vtkRenderer> scene;
     auto* marker = new fvkSliceMarker;
-    marker->Actor = vtkActor::New();
+    marker->Actor = vtkSmartPointer<vtkActor>::New();
     scene->AddActor(marker->Actor);
     scene->AddActor(marker->Label->Follower);
     slice.Markers.push_back(marker);

@@ -87,7 +87,7 @@ Captured capture_console(Work work) {
 
 } // namespace
 
-TEST(FvkDicomLoader, GeSeriesIsReorientedRpiWithThePlainPipelinesVoxels) {
+TEST(FvkDicomLoader, GeSeriesIsTurnedToRightAnteriorSuperiorWithThePlainPipelinesVoxels) {
   OMBRELIS_REQUIRE_DATA("dicom/ge_mr_ax_obl20/volume");
   const std::string folder = test_data_path("dicom/ge_mr_ax_obl20/volume");
   fvkDicomLoader loader;
@@ -98,16 +98,17 @@ TEST(FvkDicomLoader, GeSeriesIsReorientedRpiWithThePlainPipelinesVoxels) {
   EXPECT_NE(std::string::npos, loader.Tags["Vendor"].find("GE"));
   EXPECT_EQ(6u, loader.Tags.size());
   EXPECT_NE(std::string::npos, console.out.find("Vendor: GE"));
-  EXPECT_NE(std::string::npos, console.out.find("Image Orientation (Patient):\n"));
+  // The header's own six numbers, not a matrix of zeros.
+  EXPECT_NE(std::string::npos, console.out.find("Image Orientation (Patient):\n1 0 0 0 0.99096 0.134158\n"));
   EXPECT_NE(std::string::npos, console.out.find("\nGE Medical Systems\tORIGINAL\\PRIMARY\\MPR\n"));
 
-  expect_same_volume(plain_itk_volume(folder, "RPI"), loader.Image);
+  expect_same_volume(plain_itk_volume(folder, "LPI"), loader.Image);
   const auto size = loader.Image->GetLargestPossibleRegion().GetSize();
   EXPECT_EQ(256u, size[0]);
   EXPECT_EQ(20u, size[2]);
 }
 
-TEST(FvkDicomLoader, PhilipsCtIsLeftAsRead) {
+TEST(FvkDicomLoader, PhilipsCtIsTurnedLikeEveryOtherMaker) {
   OMBRELIS_REQUIRE_DATA("dicom/philips_ct_ax8");
   const std::string folder = test_data_path("dicom/philips_ct_ax8");
   fvkDicomLoader loader;
@@ -116,7 +117,10 @@ TEST(FvkDicomLoader, PhilipsCtIsLeftAsRead) {
   EXPECT_NE(std::string::npos, console.out.find("\n" + loader.Tags["Vendor"] + "\t"));
   EXPECT_NE(std::string::npos, loader.Tags["Vendor"].find("Philips"));
   EXPECT_EQ(std::string::npos, console.out.find("SV_UNKNOWN_VENDOR"));
-  expect_same_volume(plain_itk_volume(folder, ""), loader.Image);
+  expect_same_volume(plain_itk_volume(folder, "LPI"), loader.Image);
+  // Stored toward (Left, Posterior): both in-plane axes turn round.
+  EXPECT_EQ(-1, loader.Image->GetDirection()[0][0]);
+  EXPECT_EQ(-1, loader.Image->GetDirection()[1][1]);
 }
 
 // The parallel reader must give the series reader's float voxels exactly, on
@@ -226,7 +230,8 @@ TEST(FvkDicomLoader, OnlyTheFirstSeriesOfAFolderLoads) {
   fvkDicomLoader loader;
   capture_console([&] { ASSERT_TRUE(loader.Load(folder)); });
   EXPECT_EQ(first, loader.FileNames);
-  EXPECT_EQ(first.size(), loader.Image->GetLargestPossibleRegion().GetSize()[2]);
+  // 16 x 16 pixels a slice, the slices along whichever axis they lie.
+  EXPECT_EQ(first.size() * 16 * 16, loader.Image->GetLargestPossibleRegion().GetNumberOfPixels());
 }
 
 TEST(FvkDicomLoader, EmptyOrNonDicomFolderFailsQuietly) {
@@ -307,29 +312,29 @@ TEST(FvkDicomLoader, FoldersThatAbortTheDicomLibraryFailWithoutEndingTheProgram)
   EXPECT_EQ(8u, kept.Image->GetLargestPossibleRegion().GetSize()[2]);
 }
 
-TEST(FvkDicomLoader, VendorDecidesCanonicalNameNoteAndOrientation) {
+TEST(FvkDicomLoader, VendorDecidesCanonicalNameAndNoteButEveryVolumeTurnsTheSameWay) {
   struct Case {
     const char* vendor;
     const char* image_type;
     const char* canonical;
     const char* note;
-    double flip_y, flip_z;
   };
-  // An identity direction is ITK's RAI: RPI flips y, RAS flips z.
   const Case cases[] = {
-      {"GE MEDICAL SYSTEMS", "", "GE", "", -1, 1},
-      {"AGENT SYSTEMS", "", "GE", "", -1, 1},
-      {"SIEMENS", "ORIGINAL\\MOSAIC", "SIEMENS", "Siemens MOSAIC\n", -1, 1},
-      {"Siemens Healthineers", "ORIGINAL", "SIEMENS", "Siemens SPLIT\n", -1, 1},
-      {"Philips Medical Systems", "", "PHILIPS", "", 1, 1},
-      {"TOSHIBA_MEC", "", "TOSHIBA", "", 1, 1},
-      {"Xoran", "", "XORAN", "", 1, 1},
-      {"cps", "", "CPS", "", 1, -1},
-      {"esaote", "", "ESAOTE", "", -1, 1},
-      {"Hitachi Medical", "", "UNKNOWN", "SV_UNKNOWN_VENDOR\n", -1, 1},
+      {"GE MEDICAL SYSTEMS", "", "GE", ""},
+      {"AGENT SYSTEMS", "", "GE", ""},
+      {"SIEMENS", "ORIGINAL\\MOSAIC", "SIEMENS", "Siemens MOSAIC\n"},
+      {"Siemens Healthineers", "ORIGINAL", "SIEMENS", "Siemens SPLIT\n"},
+      {"Philips Medical Systems", "", "PHILIPS", ""},
+      {"TOSHIBA_MEC", "", "TOSHIBA", ""},
+      {"Xoran", "", "XORAN", ""},
+      {"cps", "", "CPS", ""},
+      {"esaote", "", "ESAOTE", ""},
+      {"Hitachi Medical", "", "UNKNOWN", "SV_UNKNOWN_VENDOR\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.vendor);
+    // An identity direction is ITK's RAI, axes toward (Left, Posterior,
+    // Superior): x and y turn round.
     auto image = DicomFloatImage::New();
     DicomFloatImage::RegionType region;
     region.SetSize({{2, 2, 2}});
@@ -340,9 +345,33 @@ TEST(FvkDicomLoader, VendorDecidesCanonicalNameNoteAndOrientation) {
     const Captured console = capture_console([&] { oriented = orient_image_by_vendor(image, vendor, c.image_type); });
     EXPECT_EQ(c.canonical, vendor);
     EXPECT_EQ(0u, console.out.find(c.note));
-    EXPECT_EQ(c.flip_y, oriented->GetDirection()[1][1]);
-    EXPECT_EQ(c.flip_z, oriented->GetDirection()[2][2]);
-    EXPECT_NE(std::string::npos, console.out.find(c.flip_y < 0 ? "0 -1 0\n" : "0 1 0\n"));
+    EXPECT_EQ(-1, oriented->GetDirection()[0][0]);
+    EXPECT_EQ(-1, oriented->GetDirection()[1][1]);
+    EXPECT_EQ(1, oriented->GetDirection()[2][2]);
+    EXPECT_NE(std::string::npos, console.out.find("-1 0 0\n0 -1 0\n0 0 1\n"));
+  }
+}
+
+// The parallel reader writes each voxel straight to its turned place: the
+// same volume as ITK's orientation filter gives, for every way a series can
+// lie (axial, coronal, sagittal, oblique; the coronal one also through a
+// buffer of the caller's).
+TEST(FvkDicomLoader, VoxelsRescaledToTheirTurnedPlaceEqualItksOrientationFilter) {
+  OMBRELIS_REQUIRE_DATA("dicom/d2n");
+  for (const char* relative : {"philips_ct_ax8", "d2n/philips/anatomical/001", "d2n/siemens/anatomical/001",
+                               "d2n/hitachi/anatomical/001"}) {
+    SCOPED_TRACE(relative);
+    const std::string folder = test_data_path(std::string("dicom/") + relative);
+    fvkDicomLoader loader;
+    std::vector<unsigned short> memory;
+    capture_console([&] {
+      ASSERT_TRUE(loader.LoadInProcess(folder, [&](size_t count) {
+        memory.resize(count);
+        return memory.data();
+      }));
+    });
+    EXPECT_EQ(memory.data(), loader.Image->GetBufferPointer());
+    expect_same_volume(plain_itk_volume(folder, "LPI"), loader.Image);
   }
 }
 
@@ -401,7 +430,7 @@ TEST(FvkDicomLoader, AFileThatAbortsTheDicomLibraryIsLeftOutAndNamed) {
     ASSERT_FALSE(loader.Notes.empty());
     EXPECT_NE(std::string::npos, loader.Notes.front().find(bad));
     EXPECT_NE(std::string::npos, console.out.find(bad + " left out"));
-    expect_same_volume(plain_itk_volume(series, ""), loader.Image);
+    expect_same_volume(plain_itk_volume(series, "LPI"), loader.Image);
   }
 }
 

@@ -150,7 +150,7 @@ TEST_F(HeartVolume, BlendModesAndPresetsReachEveryMapper) {
   auto blend_modes = [&] {
     std::vector<int> modes = {volume->GpuMapper->GetBlendMode(),
                               volume->FixedPointMapper->GetBlendMode()};
-    for (auto* mapper : volume->LodMappers)
+    for (vtkVolumeMapper* mapper : volume->LodMappers)
       modes.push_back(mapper->GetBlendMode());
     return modes;
   };
@@ -279,7 +279,7 @@ TEST_F(HeartVolume, RemoveFromRendererTakesOutEveryPropItAddedAndItsPreview) {
 
 TEST_F(HeartVolume, ClippingBoxClipsTheMappersUntilItIsRemoved) {
   volume->SetMapperToFixedPoint(volume->ImageData);
-  volume->ClippingBox = fvkBoxWidget::New();
+  volume->ClippingBox = vtkSmartPointer<fvkBoxWidget>::New();
   volume->ClippingBox->PlaceWidget(volume->ImageData->GetBounds());
   vtkNew<fvkClippingBoxWidgetCallBack> callback;
   callback->Mappers[0] = volume->FixedPointMapper;

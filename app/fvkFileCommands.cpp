@@ -1,0 +1,219 @@
+#include "fvkFileCommands.h"
+
+#include "ApplicationDialogs.h"
+#include "Fle_MenuBar.h"
+#include "Fle_StatusBar.h"
+#include "Fle_Strings.h"
+#include "Fle_System.h"
+#include "NativeFileChoosers.h"
+#include "fvkImportRules.h"
+#include "fvkLayoutCommands.h"
+#include "fvkLayoutPlan.h"
+#include "fvkMainWindow.h"
+#include "fvkMenuMarks.h"
+#include "fvkPolyWindow.h"
+#include "fvkVolume.h"
+#include "fvkVolumeWindow.h"
+#include "vtkFlRenderWindowInteractor.h"
+
+#include <vtkCamera.h>
+#include <vtkRenderer.h>
+
+#include <FL/Fl_Preferences.H>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace TVX {
+
+namespace {
+
+bool confirm_many_folders(std::size_t count) {
+  const HelpViewStyle style{13, FL_HELVETICA, FL_WHITE, 240};
+  return warning_dialog(150, many_dicom_folders_question(count), style, fl_rgb_color(74, 84, 89),
+                        fl_rgb_color(230, 230, 255)) == 1;
+}
+
+// The raw-volume dialog's rows, with the preferences key of each value.
+struct RawVolumeRow {
+  const char* key;
+  const char* label;
+  double initial, minimum, maximum;
+};
+const RawVolumeRow raw_volume_rows[] = {
+    {"vol_data_size_x", "Size X: ", 875, 0, 65535},  {"vol_data_size_y", "Size Y: ", 672, 0, 65535},
+    {"vol_data_size_z", "Size Z: ", 923, 0, 65535},  {"vol_data_spac_x", "Spacing X: ", 1, 0, 10000},
+    {"vol_data_spac_y", "Spacing Y: ", 1, 0, 10000}, {"vol_data_spac_z", "Spacing Z: ", 1, 0, 10000},
+};
+
+bool folder_is_loaded(const fvkVolumeList& volumes, const std::string& folder) {
+  for (const fvkVolume* volume : volumes)
+    if (volume->Path == folder)
+      return true;
+  return false;
+}
+
+// One check mark of the activation: the entry, and whether it is set.
+struct ActivationMark {
+  const char* path;
+  bool on;
+};
+
+const ActivationMark activation_marks[] = {
+    {menu_path::volume_shading, true},
+    {menu_path::volume_slice_planes, false},
+    {menu_path::volume_axes_planes, false},
+    {menu_path::volume_axes_labels, false},
+    {menu_path::volume_bounding_box, false},
+    {menu_path::volume_corner_bounding_box, true},
+    {menu_path::volume_clip_planes, false},
+    {menu_path::volume_mapper_gpu, false},
+    {menu_path::volume_blending_composite, false},
+    {menu_path::volume_gradient_first, false},
+    {menu_path::slice_reorientation_visibility, false},
+    {menu_path::fiducial_crosshair_mode, false},
+    {menu_path::fiducial_visibility, true},
+    {menu_path::fiducial_label_visibility, true},
+};
+
+} // namespace
+
+void add_dicom_cb(Fl_Widget*, void* data) {
+  auto* window = static_cast<fvkMainWindow*>(data);
+  if (!window)
+    return;
+  NativeChooserHolder holder;
+  if (native_dir_chooser(holder, "Select a directory that contains DICOM slices.\nThe system "
+                                 "will also try to import DICOM slices of the sub-directories.") <= 0) {
+    window->status_bar->show_message("Canceled to import!", 60);
+    return;
+  }
+  window->ImportDicomFolders(native_chooser_filename(holder, 0));
+}
+
+void recent_file_cb(Fl_Widget*, void* data) {
+  auto* window = static_cast<fvkMainWindow*>(data);
+  if (!window)
+    return;
+  const std::string path = window->RecentPath;
+  switch (recent_import_kind(path)) {
+  case RecentImport::Nothing:
+    return;
+  case RecentImport::DicomFolder:
+    window->ImportDicomFolders(path);
+    return;
+  case RecentImport::ImageFile:
+    window->ActivateImportedVolume(window->VolumeWindow->AddImageFileVolume(
+        get_file_name(path), path, file_extension_lower(path)));
+    return;
+  case RecentImport::RawFile:
+    import_raw_volume(*window, path);
+    return;
+  case RecentImport::Unknown:
+    window->ActivateImportedVolume(nullptr);
+    return;
+  }
+}
+
+void import_raw_volume(fvkMainWindow& window, const std::string& path) {
+  Fl_Preferences& store = *window.Preferences;
+  std::vector<std::string> labels;
+  std::vector<double> values, minimums, maximums, steps;
+  for (const RawVolumeRow& row : raw_volume_rows) {
+    double value = row.initial;
+    if (store.entryExists(row.key))
+      store.get(row.key, value, value);
+    labels.push_back(row.label);
+    values.push_back(value);
+    minimums.push_back(row.minimum);
+    maximums.push_back(row.maximum);
+    steps.push_back(0.001);
+  }
+  std::vector<std::vector<std::string>> types = {{"Unsigned 8bit", "Signed 8bit", "Unsigned 16bit",
+                                                  "Signed 16bit", "Unsigned 32bit", "Signed 32bit",
+                                                  "Float 32bit"}};
+  if (!volume_properties_dialog(labels, values, minimums, maximums, steps, {"Data Type: "}, types))
+    return;
+  window.status_bar->show_message("Importing (please wait...)!", 3600);
+  // The values are kept for the next import whatever this one gives.
+  for (std::size_t i = 0; i < values.size(); ++i)
+    store.set(raw_volume_rows[i].key, values[i], 17);
+  const double origin[3] = {0, 0, 0};
+  window.ActivateImportedVolume(window.VolumeWindow->AddRawVolume(
+      get_file_name(path), path, types[0][0], values.data(), values.data() + 3, origin));
+}
+
+void fvkMainWindow::ImportDicomFolders(const std::string& folder) {
+  const std::vector<std::string> folders = list_file_folders_sorted(folder, {}, "");
+  if (folders.size() >= 4 && !confirm_many_folders(folders.size()))
+    return;
+  status_bar->show_message(
+      std::to_string(folders.size()) + " DICOM folders are detected. Importing! please wait...", 3600);
+  if (folders.empty()) {
+    status_bar->show_message("Couldn't find a valid directory!", 60);
+    return;
+  }
+
+  fvkVolumeList& volumes = VolumeWindow->Volumes;
+  const auto taken = [&volumes](const std::string& name) { return volumes.FindByName(name) != nullptr; };
+  fvkVolume* last_added = nullptr;
+  for (const std::string& series : folders) {
+    // A folder already loaded is not loaded twice; any other series gets a
+    // name of its own, so none is refused for its name.
+    if (folder_is_loaded(volumes, series))
+      continue;
+    if (fvkVolume* volume = VolumeWindow->AddDicomVolume(dicom_volume_name(series, taken), series))
+      last_added = volume;
+  }
+  std::cout << "\nTotal Volumes: " << volumes.size() << "\n\n";
+
+  if (!last_added) {
+    status_bar->show_message("Failed to import!", 60);
+    return;
+  }
+  ActivateVolume(last_added, true);
+  status_bar->show_message("DICOMs have been added to the renderers successfully!", 10);
+}
+
+void fvkMainWindow::ActivateImportedVolume(fvkVolume* volume) {
+  if (!volume) {
+    status_bar->show_message("Failed to import!", 60);
+    return;
+  }
+  ActivateVolume(volume, false);
+  status_bar->show_message("DICOM data has been added to the renderers successfully!", 10);
+}
+
+void fvkMainWindow::ActivateVolume(fvkVolume* volume, bool after_dicom_import) {
+  VolumeWindow->Volumes.SetAllSelected(false);
+  volume->Selected = true;
+
+  UpdateSliceSliders(volume);
+  UpdateSliceViewsAndPanel(volume);
+  UpdateOpacitySliders(volume);
+
+  for (const ActivationMark& mark : activation_marks) {
+    if (after_dicom_import && mark.path == menu_path::volume_mapper_gpu)
+      continue;
+    set_menu_mark(*menu_bar, mark.path, mark.on);
+  }
+
+  UpdateTreeVolumes();
+
+  const bool no_surfaces = PolyWindow->Surfaces.empty();
+  if (no_surfaces && (LayoutId == LayoutSurfaceOnly || LayoutId == LayoutSurfaceVolumeSlices))
+    layout_conventional_cb(nullptr, this);
+  else if (!no_surfaces && LayoutId == LayoutSurfaceOnly)
+    layout_surface_volume_slices_cb(nullptr, this);
+
+  vtkRenderer* renderer = VolumeWindow->Renderer;
+  renderer->ResetCamera();
+  double focal_point[3];
+  renderer->GetActiveCamera()->GetFocalPoint(focal_point);
+  VolumeWindow->Interactor->FlyTo(renderer, focal_point);
+  VolumeWindow->ResetClippingRange(1000);
+  VolumeWindow->Interactor->redraw();
+}
+
+} // namespace TVX

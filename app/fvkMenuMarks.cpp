@@ -1,0 +1,81 @@
+#include "fvkMenuMarks.h"
+
+#include <FL/Fl_Menu_.H>
+#include <FL/Fl_Menu_Item.H>
+
+#include <string>
+
+namespace TVX {
+
+namespace menu_path {
+#define OMBRELIS_VOLUME_RENDER " VOLUME /\t Render\t\t\t/    "
+const char* const volume_shading = OMBRELIS_VOLUME_RENDER "Shading\t\t\t";
+const char* const volume_slice_planes = OMBRELIS_VOLUME_RENDER "Slice Planes\t\t\t";
+const char* const volume_axes_planes = OMBRELIS_VOLUME_RENDER "Axes Planes\t\t\t";
+const char* const volume_axes_labels = OMBRELIS_VOLUME_RENDER "Axes Labels\t\t\t";
+const char* const volume_bounding_box = OMBRELIS_VOLUME_RENDER "Bounding Box\t\t\t";
+const char* const volume_corner_bounding_box = OMBRELIS_VOLUME_RENDER "Corner Bounding Box\t\t\t";
+const char* const volume_clip_planes = OMBRELIS_VOLUME_RENDER "Clip Planes\t\t\t";
+#undef OMBRELIS_VOLUME_RENDER
+const char* const volume_mapper_gpu = " VOLUME /\t Rendering Mapper\t\t\t/    GPU\t\t\t";
+const char* const volume_blending_composite = " VOLUME /\t Blending Mode\t\t\t/    Composite\t\t\t";
+const char* const volume_gradient_first = " VOLUME /\t Gradient\t\t\t/    Black and White\t\t\t";
+const char* const slice_reorientation_visibility = " SLICE /\t Reorientation\t\t\t/    Visibility\t\t\t";
+const char* const slice_crosshair = " SLICE /    Crosshair\t\t\t";
+const char* const fiducial_crosshair_mode = " MARKUPS /\t Fiducial\t\t\t/    Create by Crosshair\t\t\t";
+const char* const fiducial_visibility = " MARKUPS /\t Fiducial\t\t\t/    Visibility\t\t\t";
+const char* const fiducial_label_visibility = " MARKUPS /\t Fiducial\t\t\t/    Label Text Visibility\t\t\t";
+const char* const line_visibility = " MARKUPS /\t Line\t\t\t/    Visibility\t\t\t";
+const char* const line_dragable = " MARKUPS /\t Line\t\t\t/    Dragable\t\t\t";
+const char* const distance_ruler_surface_view = " VIEW /\t Distance Ruler\t\t\t/\t Surface View...\t\t\t";
+const char* const distance_ruler_volume_view = " VIEW /\t Distance Ruler\t\t\t/\t Volume View...\t\t\t";
+} // namespace menu_path
+
+namespace {
+
+Fl_Menu_Item* find_entry(Fl_Menu_& menu, const char* path) {
+  const int index = menu.find_index(path);
+  // The menu bar's items are its own copy, which it lets us change through
+  // mode(); setonly needs the item itself.
+  return index < 0 ? nullptr : const_cast<Fl_Menu_Item*>(&menu.menu()[index]);
+}
+
+// The Gradient entries in menu order, with the colour map each names.
+struct GradientEntry {
+  const char* label;
+  int color_map_id;
+};
+const GradientEntry gradient_entries[] = {
+    {"Black and White", 0}, {"Black and White Inverse", 1}, {"RGB", 3},  {"Spectrum", 4},
+    {"Hot Metal", 5},       {"GE Colors", 6},               {"Flow", 7}, {"Asymmetry", 8},
+};
+
+} // namespace
+
+bool set_menu_mark(Fl_Menu_& menu, const char* path, bool on) {
+  Fl_Menu_Item* entry = find_entry(menu, path);
+  if (!entry)
+    return false;
+  if (on)
+    entry->set();
+  else
+    entry->clear();
+  return true;
+}
+
+bool set_radio_mark(Fl_Menu_& menu, const char* path) {
+  Fl_Menu_Item* entry = find_entry(menu, path);
+  if (!entry)
+    return false;
+  entry->setonly();
+  return true;
+}
+
+void set_color_map_mark(Fl_Menu_& menu, int color_map_id) {
+  for (const GradientEntry& gradient : gradient_entries) {
+    const std::string path = std::string(" VOLUME /\t Gradient\t\t\t/    ") + gradient.label + "\t\t\t";
+    set_menu_mark(menu, path.c_str(), gradient.color_map_id == color_map_id);
+  }
+}
+
+} // namespace TVX

@@ -1,0 +1,44 @@
+#pragma once
+
+class Fl_Menu_;
+
+namespace TVX {
+
+// The menu-bar entries whose check marks commands and preferences set
+// without running the entry's command, by their full label path. For a
+// radio group the path names the group's first entry.
+namespace menu_path {
+extern const char* const volume_shading;
+extern const char* const volume_slice_planes;
+extern const char* const volume_axes_planes;
+extern const char* const volume_axes_labels;
+extern const char* const volume_bounding_box;
+extern const char* const volume_corner_bounding_box;
+extern const char* const volume_clip_planes;
+extern const char* const volume_mapper_gpu;
+extern const char* const volume_blending_composite;
+extern const char* const volume_gradient_first;
+extern const char* const slice_reorientation_visibility;
+extern const char* const slice_crosshair;
+extern const char* const fiducial_crosshair_mode;
+extern const char* const fiducial_visibility;
+extern const char* const fiducial_label_visibility;
+extern const char* const line_visibility;
+extern const char* const line_dragable;
+extern const char* const distance_ruler_surface_view;
+extern const char* const distance_ruler_volume_view;
+} // namespace menu_path
+
+// Sets or clears the mark of the entry at path directly (no callback runs);
+// false when the menu has no such entry.
+bool set_menu_mark(Fl_Menu_& menu, const char* path, bool on);
+
+// Makes the entry at path the only marked entry of its radio group.
+bool set_radio_mark(Fl_Menu_& menu, const char* path);
+
+// Marks the VOLUME / Gradient entry that names the colour map (ids 0, 1 and
+// 3 to 8) as the only one of its group; an id that no entry names leaves
+// every entry of the group unmarked.
+void set_color_map_mark(Fl_Menu_& menu, int color_map_id);
+
+} // namespace TVX

@@ -1,0 +1,234 @@
+#include "fvkTreePopupMenus.h"
+
+#include "Fle_Strings.h"
+
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace TVX {
+
+namespace {
+
+// One row of a category's popup: the item table has every row, the
+// category table the rows marked in_category_table.
+struct PopupRow {
+  const char* text;
+  bool check;
+  bool mark_in_category_table;
+  bool mark_in_item_table;
+  bool divider;
+  bool in_category_table;
+  Fl_Callback* callback;
+};
+
+constexpr bool on = true, off = false;
+
+// A command row: no mark.
+PopupRow command(const char* text, bool divider, bool in_category_table, Fl_Callback* callback) {
+  return {text, false, false, false, divider, in_category_table, callback};
+}
+PopupRow check(const char* text, bool initial, bool divider, Fl_Callback* callback) {
+  return {text, true, initial, initial, divider, true, callback};
+}
+
+// The commands are the VOLUME, SURFACE and MARKUPS commands of the same
+// action; an entry whose command is not built yet has no callback and does
+// nothing when picked.
+std::vector<PopupRow> volume_rows() {
+  return {
+      check("Visibility", on, false, nullptr /* volume_visibility_cb */),
+      check("Shading", on, true, nullptr /* volume_shading_cb */),
+      check("Bounding Box", on, false, nullptr /* volume_bounding_box_cb */),
+      check("Corner Bounding Box", off, true, nullptr /* volume_corner_bounding_box_cb */),
+      check("Clip Planes", off, false, nullptr /* volume_clip_planes_cb */),
+      check("Slice Planes", off, false, nullptr /* volume_slice_planes_cb */),
+      check("Axes Planes", off, false, nullptr /* volume_axes_planes_cb */),
+      {"Axes Labels", true, on, off, true, true, nullptr /* volume_axes_labels_cb */},
+      command("Planes Opacity...", true, true, nullptr /* volume_slice_planes_opacity_cb */),
+      command("Select All", true, false, nullptr /* volume_select_all_cb */),
+      command("Delete", false, false, nullptr /* volume_delete_cb */),
+      command("Delete All", false, true, nullptr /* clear_volume_view_cb */),
+  };
+}
+
+std::vector<PopupRow> surface_rows() {
+  return {
+      check("Visibility", on, false, nullptr /* surface_visibility_cb */),
+      check("Wireframe", off, false, nullptr /* surface_wireframe_cb */),
+      check("Points", off, false, nullptr /* surface_points_cb */),
+      check("Bounding Box", off, false, nullptr /* surface_bounding_box_cb */),
+      check("Corner Bounding Box", off, true, nullptr /* surface_corner_bounding_box_cb */),
+      command("Select All", true, false, nullptr /* surface_select_all_cb */),
+      command("Delete", false, false, nullptr /* surface_delete_cb */),
+      command("Delete All", false, true, nullptr /* clear_surface_view_cb */),
+  };
+}
+
+std::vector<PopupRow> fiducial_rows() {
+  return {
+      check("Visibility", on, false, nullptr /* fiducial_visibility_cb */),
+      check("Label Text Visibility", on, false, nullptr /* fiducial_label_visibility_cb */),
+      check("Dragable", on, true, nullptr /* fiducial_dragable_cb */),
+      command("Create by Mouse Click", false, true, nullptr /* fiducial_create_cb */),
+      command("Create Line Between...", true, true, nullptr /* line_create_between_fiducials_cb */),
+      command("Change Label Text...", false, false, nullptr /* fiducial_change_label_cb */),
+      command("Label Text Color...", false, true, nullptr /* fiducial_label_color_cb */),
+      command("Label Text Size...", true, true, nullptr /* fiducial_label_size_cb */),
+      command("Point Color...", false, true, nullptr /* fiducial_point_color_cb */),
+      command("Point Size...", true, true, nullptr /* fiducial_point_size_cb */),
+      command("Opacity...", true, true, nullptr /* fiducial_opacity_cb */),
+      command("Select All", true, false, nullptr /* fiducial_select_all_cb */),
+      command("Delete", false, false, nullptr /* fiducial_delete_cb */),
+      command("Delete All", false, true, nullptr /* fiducial_delete_all_cb */),
+  };
+}
+
+// Rulers and angles have the same entries, each with its kind's command.
+std::vector<PopupRow> ruler_or_angle_rows() {
+  return {
+      check("Visibility", on, false, nullptr /* ruler_visibility_cb, angle_visibility_cb */),
+      check("Label Text Visibility", on, false, nullptr /* ruler_label_visibility_cb, angle_... */),
+      check("Dragable", on, true, nullptr /* ruler_dragable_cb, angle_dragable_cb */),
+      command("Create by Mouse Clicks...", true, true, nullptr /* ruler_create_cb, angle_create_cb */),
+      command("Change Label Text...", false, false, nullptr /* ruler_change_label_cb, angle_... */),
+      command("Label Text Color...", false, true, nullptr /* ruler_label_color_cb, angle_... */),
+      command("Label Text Size...", true, true, nullptr /* ruler_label_size_cb, angle_... */),
+      command("Point Color...", false, true, nullptr /* ruler_point_color_cb, angle_... */),
+      command("Line Color...", true, true, nullptr /* ruler_line_color_cb, angle_... */),
+      command("Opacity...", true, true, nullptr /* ruler_opacity_cb, angle_opacity_cb */),
+      command("Select All", true, false, nullptr /* ruler_select_all_cb, angle_... */),
+      command("Delete", false, false, nullptr /* ruler_delete_cb, angle_delete_cb */),
+      command("Delete Last", false, true, nullptr /* ruler_delete_last_cb, angle_... */),
+      command("Delete All", false, true, nullptr /* ruler_delete_all_cb, angle_... */),
+  };
+}
+
+std::vector<PopupRow> line_rows() {
+  return {
+      check("Visibility", on, false, nullptr /* line_visibility_cb */),
+      check("Label Text Visibility", on, false, nullptr /* line_label_visibility_cb */),
+      check("Dragable", off, true, nullptr /* line_dragable_cb */),
+      command("Create...", false, true, nullptr /* line_create_cb */),
+      command("Create Between Fiducials...", true, true, nullptr /* line_create_between_fiducials_cb */),
+      command("Change Label Text...", false, false, nullptr /* line_change_label_cb */),
+      command("Label Text Color...", false, true, nullptr /* line_label_color_cb */),
+      command("Label Text Size...", true, true, nullptr /* line_label_size_cb */),
+      command("Point Color...", false, true, nullptr /* line_point_color_cb */),
+      command("Line Color...", true, true, nullptr /* line_line_color_cb */),
+      command("Opacity...", true, true, nullptr /* line_opacity_cb */),
+      command("Select All", true, false, nullptr /* line_select_all_cb */),
+      command("Delete", false, false, nullptr /* line_delete_cb */),
+      command("Delete Last", false, true, nullptr /* line_delete_last_cb */),
+      command("Delete All", false, true, nullptr /* line_delete_all_cb */),
+  };
+}
+
+std::vector<PopupRow> rows_of(fvkTreeCategory category) {
+  switch (category) {
+  case fvkTreeCategory::Volume: return volume_rows();
+  case fvkTreeCategory::Surface: return surface_rows();
+  case fvkTreeCategory::Fiducials: return fiducial_rows();
+  case fvkTreeCategory::Rulers:
+  case fvkTreeCategory::Angles: return ruler_or_angle_rows();
+  case fvkTreeCategory::Lines: return line_rows();
+  }
+  return {};
+}
+
+// The blanks and tabs around an entry's text set the popup's look: a check
+// entry is five blanks, the text and three tabs; a command a tab, three
+// blanks, the text and two tabs (three after the two colour and opacity
+// commands that the menus line up with the check entries).
+std::string entry_label(const PopupRow& row) {
+  const std::string text = row.text;
+  if (row.check)
+    return "     " + text + "\t\t\t";
+  const bool three_tabs = text == "Line Color..." || text == "Planes Opacity...";
+  return "\t   " + text + (three_tabs ? "\t\t\t" : "\t\t");
+}
+
+// A table and the label texts its entries point into; never changed once
+// built, so the pointers stay valid for the program's life.
+struct PopupTable {
+  std::vector<std::string> labels;
+  std::vector<Fl_Menu_Item> items;
+};
+
+std::unique_ptr<PopupTable> build_table(fvkTreeCategory category, bool category_table, void* data) {
+  auto table = std::make_unique<PopupTable>();
+  std::vector<PopupRow> rows;
+  for (const PopupRow& row : rows_of(category))
+    if (!category_table || row.in_category_table)
+      rows.push_back(row);
+  table->labels.reserve(rows.size());
+  for (const PopupRow& row : rows) {
+    table->labels.push_back(entry_label(row));
+    int flags = row.divider ? FL_MENU_DIVIDER : 0;
+    if (row.check) {
+      flags |= FL_MENU_TOGGLE;
+      if (category_table ? row.mark_in_category_table : row.mark_in_item_table)
+        flags |= FL_MENU_VALUE;
+    }
+    Fl_Menu_Item item{};
+    item.text = table->labels.back().c_str();
+    item.callback_ = row.callback;
+    item.user_data_ = data;
+    item.flags = flags;
+    table->items.push_back(item);
+  }
+  table->items.push_back(Fl_Menu_Item{});
+  return table;
+}
+
+} // namespace
+
+const char* tree_category_label(fvkTreeCategory category) {
+  switch (category) {
+  case fvkTreeCategory::Volume: return "Volume";
+  case fvkTreeCategory::Surface: return "Surface";
+  case fvkTreeCategory::Fiducials: return "Fiducials";
+  case fvkTreeCategory::Rulers: return "Rulers";
+  case fvkTreeCategory::Angles: return "Angles";
+  case fvkTreeCategory::Lines: return "Lines";
+  }
+  return "";
+}
+
+bool tree_category_from_label(const std::string& label, fvkTreeCategory& category) {
+  for (fvkTreeCategory candidate :
+       {fvkTreeCategory::Volume, fvkTreeCategory::Surface, fvkTreeCategory::Fiducials,
+        fvkTreeCategory::Rulers, fvkTreeCategory::Angles, fvkTreeCategory::Lines})
+    if (label == tree_category_label(candidate)) {
+      category = candidate;
+      return true;
+    }
+  return false;
+}
+
+Fl_Menu_Item* tree_popup_menu(fvkTreeCategory category, bool category_table, void* data) {
+  static std::map<std::pair<fvkTreeCategory, bool>, std::unique_ptr<PopupTable>> tables;
+  std::unique_ptr<PopupTable>& table = tables[{category, category_table}];
+  if (!table)
+    table = build_table(category, category_table, data);
+  return table->items.data();
+}
+
+Fl_Menu_Item* tree_popup_entry(Fl_Menu_Item* table, const char* text) {
+  for (Fl_Menu_Item* item = table; item && item->text; ++item)
+    if (trim(item->text) == text)
+      return item;
+  return nullptr;
+}
+
+void set_tree_popup_mark(Fl_Menu_Item* table, const char* text, bool mark) {
+  if (Fl_Menu_Item* item = tree_popup_entry(table, text)) {
+    if (mark)
+      item->set();
+    else
+      item->clear();
+  }
+}
+
+} // namespace TVX

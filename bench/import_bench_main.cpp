@@ -1,0 +1,188 @@
+// Times FILE / Add DICOM... as the user runs it, against the DICOM loader's
+// own time on the same folder in the same process:
+//   loader   fvkDicomLoader::Load (through the helper) and the conversion
+//   command  the menu callback from the chosen folder to all four views
+//            rendered with the panel and the tree updated
+// and, on a fresh window, the command's steps one by one: the folder search,
+// the volume view's add (loader, conversion, scene), the activation (slice
+// views, panel, marks, tree, layout, camera) and the first render of the
+// four views. Each figure is the median of RUNS runs. Prints one line per
+// figure and, last, "BENCH ratio=R" (command / loader).
+//   import_bench DICOM_FOLDER [RUNS]
+#include "Fle_MenuBar.h"
+#include "Fle_StatusBar.h"
+#include "Fle_Strings.h"
+#include "Fle_System.h"
+#include "NativeChooser.h"
+#include "NativeChooserBackend.h"
+#include "fvkDicomLoader.h"
+#include "fvkFileCommands.h"
+#include "fvkImportRules.h"
+#include "fvkLookAndFeel.h"
+#include "fvkMainWindow.h"
+#include "fvkSliceViews.h"
+#include "fvkSliceWindow.h"
+#include "fvkVolumeWindow.h"
+#include "fvkPolyWindow.h"
+#include "vtkFlRenderWindowInteractor.h"
+
+#include <vtkImageData.h>
+#include <vtkRenderWindow.h>
+
+#include <FL/Fl.H>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace TVX;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double time_of(const std::function<void()>& work) {
+  const auto start = Clock::now();
+  work();
+  return seconds_since(start);
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The folder dialog answered with the benchmark's folder.
+class ChosenFolder : public NativeChooser {
+public:
+  explicit ChosenFolder(std::string folder) : folder_(std::move(folder)) {}
+  void type(int) override {}
+  void title(const char*) override {}
+  void filter(const char*) override {}
+  void filter_value(int) override {}
+  int filter_value() const override { return 0; }
+  void preset_file(const char*) override {}
+  int show() override { return 0; }
+  int count() const override { return 1; }
+  const char* filename(int) const override { return folder_.c_str(); }
+
+private:
+  std::string folder_;
+};
+
+// A main window as the program starts one, shown and idle.
+std::unique_ptr<fvkMainWindow> start_window() {
+  auto window = std::make_unique<fvkMainWindow>(0, nullptr, 1400, 900);
+  window->LoadSettings();
+  window->show();
+  for (int i = 0; i < 50 && !window->visible(); ++i)
+    Fl::wait(0.05);
+  Fl::flush();
+  return window;
+}
+
+// Renders the four views the default layout shows, as their next draw does.
+void render_four_views(fvkMainWindow& window) {
+  window.VolumeWindow->RenderWindow->Render();
+  for (int axis = 0; axis < 3; ++axis)
+    window.SliceViews->GetView(axis)->Interactor->GetRenderWindow()->Render();
+  Fl::flush();
+}
+
+double loader_run(const std::string& folder) {
+  return time_of([&] {
+    fvkDicomLoader loader;
+    vtkImageData* image = loader.Load(folder) ? convert_itk_to_vtk(loader.Image) : nullptr;
+    loader.Image = nullptr;
+    if (!image) {
+      std::cerr << "the loader failed on " << folder << "\n";
+      std::exit(1);
+    }
+    image->Delete();
+  });
+}
+
+double command_run(const std::string& folder) {
+  std::unique_ptr<fvkMainWindow> window = start_window();
+  const double seconds = time_of([&] {
+    add_dicom_cb(window->menu_bar, window.get());
+    render_four_views(*window);
+  });
+  if (window->VolumeWindow->Volumes.size() != 1) {
+    std::cerr << "the command imported " << window->VolumeWindow->Volumes.size() << " volumes\n";
+    std::exit(1);
+  }
+  return seconds;
+}
+
+struct StepTimes {
+  double search, add, activate, render;
+};
+
+StepTimes step_run(const std::string& folder) {
+  std::unique_ptr<fvkMainWindow> window = start_window();
+  StepTimes times{};
+  std::vector<std::string> folders;
+  fvkVolume* volume = nullptr;
+  times.search = time_of([&] { folders = list_file_folders_sorted(folder, {}, ""); });
+  times.add = time_of([&] {
+    volume = window->VolumeWindow->AddDicomVolume(get_file_name(folders.front()), folders.front());
+  });
+  times.activate = time_of([&] { window->ActivateImportedVolume(volume); });
+  times.render = time_of([&] { render_four_views(*window); });
+  return times;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::cerr << "usage: import_bench DICOM_FOLDER [RUNS]\n";
+    return 2;
+  }
+  const std::string folder = argv[1];
+  const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+  apply_look_and_feel();
+  install_native_chooser_backend([folder] { return std::make_unique<ChosenFolder>(folder); });
+
+  // The series' tag lines and the volume count are not part of the figures.
+  std::ostringstream console;
+  std::streambuf* const standard_output = std::cout.rdbuf(console.rdbuf());
+
+  loader_run(folder); // the files into the page cache, the helper started once
+  std::vector<double> loader, command, search, add, activate, render;
+  for (int i = 0; i < runs; ++i) {
+    loader.push_back(loader_run(folder));
+    command.push_back(command_run(folder));
+    const StepTimes steps = step_run(folder);
+    search.push_back(steps.search);
+    add.push_back(steps.add);
+    activate.push_back(steps.activate);
+    render.push_back(steps.render);
+  }
+  std::cout.rdbuf(standard_output);
+
+  const auto report = [](const char* what, const std::vector<double>& values) {
+    std::printf("%-44s %7.3f s\n", what, median(values));
+  };
+  report("loader (load + conversion)", loader);
+  report("command (menu callback + four views drawn)", command);
+  report("  step: folder search", search);
+  report("  step: volume view add (loader, scene)", add);
+  report("  step: activation (views, panel, tree)", activate);
+  report("  step: first render of the four views", render);
+  std::printf("BENCH ratio=%.2f\n", median(command) / median(loader));
+  return 0;
+}

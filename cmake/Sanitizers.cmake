@@ -1,0 +1,38 @@
+# OMBRELIS_SANITIZE builds everything with AddressSanitizer, LeakSanitizer and
+# UndefinedBehaviorSanitizer. Every program of the build (the application, the
+# DICOM helper, the tests, the benchmarks) carries its own run-time options, so
+# it checks for leaks and reads the suppressions of cmake/sanitizers/ however
+# it is started; ASAN_OPTIONS, LSAN_OPTIONS and UBSAN_OPTIONS still override.
+
+option(OMBRELIS_SANITIZE
+  "Build with AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer" OFF)
+
+if(OMBRELIS_SANITIZE)
+  # Frame pointers give the fast unwinder whole stacks through our code.
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+
+  add_library(ombrelis_sanitizer_defaults OBJECT
+    "${CMAKE_CURRENT_LIST_DIR}/sanitizers/SanitizerDefaults.cpp")
+  target_compile_definitions(ombrelis_sanitizer_defaults PRIVATE
+    OMBRELIS_LSAN_SUPPRESSIONS="${CMAKE_CURRENT_LIST_DIR}/sanitizers/lsan.supp"
+    OMBRELIS_UBSAN_SUPPRESSIONS="${CMAKE_CURRENT_LIST_DIR}/sanitizers/ubsan.supp")
+
+  # The options are functions the sanitizer run time looks up in the program
+  # itself, so every executable is given them once all targets exist.
+  function(ombrelis_give_sanitizer_defaults directory)
+    get_property(targets DIRECTORY "${directory}" PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      if(type STREQUAL "EXECUTABLE")
+        target_link_libraries(${target} PRIVATE ombrelis_sanitizer_defaults)
+      endif()
+    endforeach()
+    get_property(subdirectories DIRECTORY "${directory}" PROPERTY SUBDIRECTORIES)
+    foreach(subdirectory IN LISTS subdirectories)
+      ombrelis_give_sanitizer_defaults("${subdirectory}")
+    endforeach()
+  endfunction()
+  cmake_language(DEFER DIRECTORY "${PROJECT_SOURCE_DIR}"
+    CALL ombrelis_give_sanitizer_defaults "${PROJECT_SOURCE_DIR}")
+endif()

@@ -1,0 +1,20 @@
+// Run-time options of the sanitizer build, looked up by the sanitizers in the
+// program itself: leak checking on, the project's suppressions read, and any
+// undefined behaviour fatal, so that a test that meets one fails.
+
+#define OMBRELIS_SANITIZER_OPTIONS extern "C" __attribute__((visibility("default"), used)) const char*
+
+OMBRELIS_SANITIZER_OPTIONS __asan_default_options() {
+  return "detect_leaks=1:check_initialization_order=1";
+}
+
+// Whole stacks on every allocation: the libraries we call (Mesa, X11, FLTK)
+// keep no frame pointers, and a leak suppression must see the frame that
+// names them.
+OMBRELIS_SANITIZER_OPTIONS __lsan_default_options() {
+  return "fast_unwind_on_malloc=0:print_suppressions=0:suppressions=" OMBRELIS_LSAN_SUPPRESSIONS;
+}
+
+OMBRELIS_SANITIZER_OPTIONS __ubsan_default_options() {
+  return "halt_on_error=1:print_stacktrace=1:suppressions=" OMBRELIS_UBSAN_SUPPRESSIONS;
+}

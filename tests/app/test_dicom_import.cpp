@@ -1,0 +1,414 @@
+// FILE / Add DICOM... and the recent-file entry on real scanner folders:
+// which folders are imported and under which names, the question before
+// many folders, what a failed import leaves, and how the program follows
+// the volume it activates (selection, slice views, marks, layout).
+#include "Fle_Box.h"
+#include "Fle_MenuBar.h"
+#include "Fle_StatusBar.h"
+#include "FltkTestKit.h"
+#include "ScratchHome.h"
+#include "ScriptedNativeChooser.h"
+#include "fvkFileCommands.h"
+#include "fvkImportRules.h"
+#include "fvkLookAndFeel.h"
+#include "fvkMainWindow.h"
+#include "fvkMenuMarks.h"
+#include "fvkPolyWindow.h"
+#include "fvkResliceCursorCallback.h"
+#include "fvkSliceViews.h"
+#include "fvkVolume.h"
+#include "fvkVolumeWindow.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Menu_Item.H>
+#include <FL/Fl_Native_File_Chooser.H>
+#include <FL/Fl_Preferences.H>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace TVX;
+using namespace TVX::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const ct_series = "dicom/philips_ct_ax8";
+const char* const small_series = "dicom/d2n/hitachi/anatomical/001";
+
+// A new folder at path holding a copy of every file of a data folder.
+void copy_series(const std::string& relative, const std::string& path) {
+  fs::create_directories(path);
+  for (const auto& entry : fs::directory_iterator(test_data_path(relative)))
+    if (entry.is_regular_file())
+      fs::copy_file(entry.path(), fs::path(path) / entry.path().filename());
+}
+
+void write_text(const std::string& path, const std::string& text) {
+  fs::create_directories(fs::path(path).parent_path());
+  std::ofstream(path) << text;
+}
+
+Fl_Button* find_button(Fl_Group& group, const char* label) {
+  for (int i = 0; i < group.children(); ++i) {
+    Fl_Widget* child = group.child(i);
+    if (auto* button = dynamic_cast<Fl_Button*>(child); button && button->label() &&
+                                                        std::string(button->label()) == label)
+      return button;
+    if (Fl_Group* inner = child->as_group())
+      if (Fl_Button* found = find_button(*inner, label))
+        return found;
+  }
+  return nullptr;
+}
+
+// Answers the next modal dialog with the button of that label; counts the
+// dialogs answered.
+struct QuestionAnswerer {
+  int asked = 0;
+  void answer_next(const char* label) {
+    run_later(0.3, [this, label] {
+      for (Fl_Window* window = Fl::first_window(); window; window = Fl::next_window(window))
+        if (Fl_Button* button = window->modal() ? find_button(*window, label) : nullptr) {
+          ++asked;
+          button->do_callback();
+          return;
+        }
+    });
+  }
+};
+
+std::vector<std::string> volume_names(const fvkVolumeList& volumes) {
+  std::vector<std::string> names;
+  for (const fvkVolume* volume : volumes)
+    names.push_back(volume->Name);
+  return names;
+}
+
+class DicomImport : public ::testing::Test {
+protected:
+  void SetUp() override {
+    OMBRELIS_REQUIRE_DATA(ct_series);
+    OMBRELIS_REQUIRE_DATA(small_series);
+    apply_look_and_feel();
+    window.show();
+    ASSERT_TRUE(run_until([&] { return window.shown() && window.visible(); }, 5));
+  }
+
+  void choose_folder(const std::string& path) {
+    choosers.answer(ChooserAnswer::choose({path}));
+    add_dicom_cb(window.menu_bar, &window);
+  }
+  std::string status() const { return window.status_bar->message_box->text; }
+  fvkVolumeList& volumes() { return window.VolumeWindow->Volumes; }
+  const fvkVolume* shown_in_slice_views() const { return window.SliceViews->Callback->Volume; }
+
+  ScratchHome home;
+  TempDir folders;
+  ScriptedChoosers choosers;
+  QuestionAnswerer questions;
+  ModalWatchdog watchdog{60};
+  fvkMainWindow window{0, nullptr, 1000, 700};
+};
+
+} // namespace
+
+TEST(ImportRules, RecentPathIsDispatchedOnFolderOrLowerCasedExtension) {
+  TempDir dir;
+  fs::create_directories(dir.file("study.2019/series"));
+  write_text(dir.file("HEART.VTI"), "");
+  struct Case {
+    std::string path;
+    RecentImport kind;
+  };
+  const Case cases[] = {
+      {"", RecentImport::Nothing},
+      {dir.file("study.2019/series"), RecentImport::DicomFolder},
+      {dir.file("moved-away"), RecentImport::DicomFolder},
+      {dir.file("HEART.VTI"), RecentImport::ImageFile},
+      {"/scans/brain.Mhd", RecentImport::ImageFile},
+      {"/scans/phantom.RAW", RecentImport::RawFile},
+      {"/scans/lung.vol", RecentImport::RawFile},
+      {"/scans.old/notes.txt", RecentImport::Unknown},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(recent_import_kind(c.path), c.kind) << c.path;
+}
+
+TEST(ImportRules, VolumeNamesTellEverySeriesApart) {
+  std::set<std::string> taken = {"CT", "001", "1.2.840.7"};
+  const auto is_taken = [&](const std::string& name) { return taken.count(name) > 0; };
+  struct Case {
+    const char* folder;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"/data/study.2019", "study"},
+      {"/data/MR2", "MR2"},
+      {"/data/1.2.840.113619.2.55", "1.2.840.113619.2.55"},
+      {"/data/a/001", "001 (2)"},
+      {"/data/b/CT.arterial", "CT.arterial"},
+      {"/data/.hidden", ".hidden"},
+      {"/data/x/1.2.840.7", "1.2.840.7 (2)"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(dicom_volume_name(c.folder, is_taken), c.name) << c.folder;
+}
+
+TEST_F(DicomImport, EveryFolderHoldingFilesIsImportedInOrderAndTheLastIsActivated) {
+  const std::string study = folders.file("A");
+  write_text(study + "/notes.txt", "not a DICOM series");
+  copy_series(ct_series, study + "/S1");
+  copy_series(small_series, study + "/S2");
+
+  choose_folder(study);
+
+  ASSERT_EQ(choosers.requests.size(), 1u);
+  EXPECT_EQ(choosers.requests[0].type, Fl_Native_File_Chooser::BROWSE_DIRECTORY);
+  EXPECT_EQ(choosers.requests[0].title,
+            "Select a directory that contains DICOM slices.\nThe system will also try to import "
+            "DICOM slices of the sub-directories.");
+  EXPECT_EQ(questions.asked, 0) << "three folders import without a question";
+  EXPECT_EQ(volume_names(volumes()), (std::vector<std::string>{"S1", "S2"}));
+  EXPECT_EQ(volumes()[0]->Path, study + "/S1");
+  EXPECT_FALSE(volumes()[0]->Selected);
+  EXPECT_TRUE(volumes()[1]->Selected);
+  EXPECT_EQ(shown_in_slice_views(), volumes()[1]);
+  EXPECT_EQ(status(), "DICOMs have been added to the renderers successfully!");
+
+  window.SaveSettings();
+  window.Preferences->flush();
+  Fl_Preferences store(Fl_Preferences::USER, "Talvex", "Ombrelis");
+  char recent[512] = {};
+  store.get("Recent_File", recent, "", sizeof recent);
+  EXPECT_EQ(std::string(recent), study + "/S2");
+}
+
+TEST_F(DicomImport, CancelledChooserImportsNothing) {
+  choosers.answer(ChooserAnswer::cancel());
+  add_dicom_cb(window.menu_bar, &window);
+  add_dicom_cb(window.menu_bar, nullptr); // without a main window: nothing at all
+  EXPECT_EQ(choosers.requests.size(), 1u);
+  EXPECT_TRUE(volumes().empty());
+  EXPECT_EQ(status(), "Canceled to import!");
+}
+
+TEST_F(DicomImport, FourFoldersAskFirstAndNoChangesNothing) {
+  const std::string study = folders.file("four");
+  for (const char* series : {"S1", "S2", "S3", "S4"})
+    copy_series(small_series, study + "/" + series);
+
+  questions.answer_next("No");
+  choose_folder(study);
+  EXPECT_EQ(questions.asked, 1);
+  EXPECT_TRUE(volumes().empty());
+  EXPECT_EQ(status(), "") << "no message after No";
+
+  questions.answer_next("Yes");
+  choose_folder(study);
+  EXPECT_EQ(questions.asked, 2);
+  EXPECT_EQ(volume_names(volumes()), (std::vector<std::string>{"S1", "S2", "S3", "S4"}));
+  EXPECT_EQ(status(), "DICOMs have been added to the renderers successfully!");
+}
+
+// A failed import must neither report success nor re-activate a volume that
+// was loaded before it.
+TEST_F(DicomImport, AFailedImportSaysSoAndLeavesTheViewsAsTheyWere) {
+  OMBRELIS_REQUIRE_DATA("dicom/pydicom/rtdose_1frame.dcm");
+  copy_series(ct_series, folders.file("loaded/CT"));
+  choose_folder(folders.file("loaded"));
+  ASSERT_EQ(volumes().size(), 1u);
+  fvkVolume* loaded = volumes()[0];
+
+  fs::create_directories(folders.file("empty/nothing/below"));
+  write_text(folders.file("text/readme.txt"), "no images here");
+  write_text(folders.file("text/deeper/list.csv"), "1,2,3");
+  fs::create_directories(folders.file("aborts"));
+  fs::copy_file(test_data_path("dicom/pydicom/rtdose_1frame.dcm"),
+                folders.file("aborts/rtdose_1frame.dcm"));
+  struct Case {
+    const char* folder;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"empty", "Couldn't find a valid directory!"},
+      {"text", "Failed to import!"},
+      {"aborts", "Failed to import!"}, // the DICOM library aborts its process
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    loaded->Selected = false;
+    window.SetLayout(5);
+    choose_folder(folders.file(c.folder));
+    EXPECT_EQ(status(), c.message);
+    ASSERT_EQ(volumes().size(), 1u);
+    EXPECT_FALSE(loaded->Selected);
+    EXPECT_EQ(window.LayoutId, 5);
+    EXPECT_EQ(shown_in_slice_views(), loaded);
+  }
+}
+
+// A real study: DICOMDIR files (one of which aborts the DICOM library) in
+// its top folder, scouts and several series of three patients below.
+TEST_F(DicomImport, AStudyTreeImportsItsSeriesAndGoesOnPastTheFolderThatAborts) {
+  OMBRELIS_REQUIRE_DATA("dicom/pydicom/dicomdirtests");
+  const std::string study = test_data_path("dicom/pydicom/dicomdirtests");
+  questions.answer_next("Yes");
+  choose_folder(study);
+
+  EXPECT_EQ(questions.asked, 1);
+  const std::vector<std::string> names = volume_names(volumes());
+  for (const char* series : {"MR1", "MR2", "MR700", "CT2", "CT5N"})
+    EXPECT_NE(std::find(names.begin(), names.end(), series), names.end()) << series;
+  for (const fvkVolume* volume : volumes())
+    EXPECT_NE(volume->Path, study) << "the top folder holds no series";
+  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
+  EXPECT_TRUE(volumes().back()->Selected);
+  EXPECT_EQ(status(), "DICOMs have been added to the renderers successfully!");
+}
+
+TEST_F(DicomImport, SeriesFoldersNamedAlikeAreAllImportedUnderNamesOfTheirOwn) {
+  const std::string study = folders.file("uids");
+  for (const char* series : {"1.2.840.113619.2.1", "1.2.840.113619.2.2", "x/001", "y/001"})
+    copy_series(small_series, study + "/" + series);
+  questions.answer_next("Yes");
+  choose_folder(study);
+  EXPECT_EQ(volume_names(volumes()), (std::vector<std::string>{"1.2.840.113619.2.1",
+                                                               "1.2.840.113619.2.2", "001",
+                                                               "001 (2)"}));
+
+  // The same folders again are not loaded twice.
+  questions.answer_next("Yes");
+  choose_folder(study);
+  EXPECT_EQ(volumes().size(), 4u);
+  EXPECT_EQ(status(), "Failed to import!");
+}
+
+TEST_F(DicomImport, ActivationSetsTheMarksOfTheTableAndOnlyAFileClearsTheGpuMark) {
+  OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
+  struct Row {
+    const char* path;
+    bool on;
+  };
+  const Row rows[] = {
+      {menu_path::volume_shading, true},
+      {menu_path::volume_slice_planes, false},
+      {menu_path::volume_axes_planes, false},
+      {menu_path::volume_axes_labels, false},
+      {menu_path::volume_bounding_box, false},
+      {menu_path::volume_corner_bounding_box, true},
+      {menu_path::volume_clip_planes, false},
+      {menu_path::volume_blending_composite, false},
+      {menu_path::volume_gradient_first, false},
+      {menu_path::slice_reorientation_visibility, false},
+      {menu_path::fiducial_crosshair_mode, false},
+      {menu_path::fiducial_visibility, true},
+      {menu_path::fiducial_label_visibility, true},
+  };
+  Fle_MenuBar& menu = *window.menu_bar;
+  const auto mark_of = [&](const char* path) {
+    const int index = menu.find_index(path);
+    EXPECT_GE(index, 0) << path;
+    return index >= 0 && menu.menu()[index].value() != 0;
+  };
+  for (const Row& row : rows)
+    set_menu_mark(menu, row.path, !row.on);
+  set_menu_mark(menu, menu_path::volume_mapper_gpu, true);
+
+  copy_series(small_series, folders.file("one/series"));
+  choose_folder(folders.file("one"));
+  ASSERT_EQ(volumes().size(), 1u);
+  for (const Row& row : rows)
+    EXPECT_EQ(mark_of(row.path), row.on) << row.path;
+  EXPECT_TRUE(mark_of(menu_path::volume_mapper_gpu)) << "a DICOM import keeps the GPU mark";
+
+  fs::copy_file(test_data_path("volumes/heart.vti"), folders.file("heart.vti"));
+  window.RecentPath = folders.file("heart.vti");
+  recent_file_cb(nullptr, &window);
+  ASSERT_EQ(volumes().size(), 2u);
+  EXPECT_FALSE(mark_of(menu_path::volume_mapper_gpu));
+}
+
+TEST_F(DicomImport, RecentEntryReopensFoldersAndFilesWhateverTheirDotsAndCase) {
+  OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
+  OMBRELIS_REQUIRE_DATA("volumes/BrainProtonDensity3Slices.raw");
+  fs::copy_file(test_data_path("volumes/heart.vti"), folders.file("HEART.VTI"));
+  fs::copy_file(test_data_path("volumes/BrainProtonDensity3Slices.raw"), folders.file("BRAIN.RAW"));
+  copy_series(small_series, folders.file("study.2019/series"));
+  write_text(folders.file("notes.txt"), "text");
+  // The raw file's size, as the raw-volume dialog kept it last time.
+  for (const auto& [key, value] : {std::pair{"vol_data_size_x", 181.0}, {"vol_data_size_y", 217.0},
+                                   {"vol_data_size_z", 3.0}, {"vol_data_spac_x", 1.0},
+                                   {"vol_data_spac_y", 1.0}, {"vol_data_spac_z", 1.0}})
+    window.Preferences->set(key, value);
+  struct Case {
+    std::string path;
+    const char* dialog_answer; // the raw-volume dialog's button, or none
+    const char* message;
+    const char* name; // of the volume added, or none
+  };
+  const Case cases[] = {
+      {folders.file("HEART.VTI"), nullptr,
+       "DICOM data has been added to the renderers successfully!", "HEART.VTI"},
+      {folders.file("study.2019"), nullptr, "DICOMs have been added to the renderers successfully!",
+       "series"},
+      {folders.file("BRAIN.RAW"), "Cancel", "", nullptr},
+      {folders.file("BRAIN.RAW"), "OK", "DICOM data has been added to the renderers successfully!",
+       "BRAIN.RAW"},
+      {folders.file("notes.txt"), nullptr, "Failed to import!", nullptr},
+      {folders.file("gone.vti"), nullptr, "Failed to import!", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const std::size_t before = volumes().size();
+    window.RecentPath = c.path;
+    window.status_bar->show_message("", 1);
+    if (c.dialog_answer)
+      questions.answer_next(c.dialog_answer);
+    recent_file_cb(nullptr, &window);
+    EXPECT_EQ(status(), c.message);
+    ASSERT_EQ(volumes().size(), before + (c.name ? 1 : 0));
+    if (c.name) {
+      EXPECT_EQ(volumes().back()->Name, c.name);
+      EXPECT_TRUE(volumes().back()->Selected);
+    }
+  }
+  EXPECT_EQ(questions.asked, 2);
+  EXPECT_EQ(std::vector<int>(volumes().back()->Dimensions, volumes().back()->Dimensions + 3),
+            (std::vector<int>{181, 217, 3}));
+  window.RecentPath.clear();
+  recent_file_cb(nullptr, &window);
+  EXPECT_EQ(volumes().size(), 3u);
+}
+
+TEST_F(DicomImport, ActivationShowsTheVolumeInALayoutThatHasItsViews) {
+  OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
+  struct Case {
+    bool surfaces;
+    int before, after;
+  };
+  const Case cases[] = {
+      {false, 5, 0}, {false, 2, 0}, {false, 1, 1}, {false, 9, 9},
+      {true, 5, 2},  {true, 2, 2},  {true, 0, 0},
+  };
+  const std::string path = test_data_path("volumes/heart.vti");
+  int copy = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.surfaces) + " " + std::to_string(c.before));
+    fvkSurfaceList& surfaces = window.PolyWindow->Surfaces;
+    if (c.surfaces && surfaces.empty())
+      surfaces.Add("mesh", "/meshes/mesh.stl");
+    window.SetLayout(c.before);
+    window.ActivateImportedVolume(
+        window.VolumeWindow->AddImageFileVolume("heart " + std::to_string(++copy), path, "vti"));
+    EXPECT_EQ(window.LayoutId, c.after);
+  }
+  window.ActivateImportedVolume(nullptr);
+  EXPECT_EQ(status(), "Failed to import!");
+}
