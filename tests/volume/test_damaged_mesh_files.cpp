@@ -2,6 +2,7 @@
 // filters, made here from the shared samples: each is read in the helper,
 // fails there, and the program goes on. The helper's memory cap is in force.
 #include "MeshReaders.h"
+#include "FileEdits.h"
 #include "TestData.h"
 #include "fvkDicomHelperClient.h"
 #include "fvkVolumeData.h"
@@ -16,22 +17,11 @@
 
 using namespace TVX;
 using TVX::testing::TempDir;
+using TVX::testing::file_contents;
+using TVX::testing::replaced;
 using TVX::testing::test_data_path;
 
 namespace {
-
-std::string contents(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(file)), {});
-}
-
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-  const size_t at = text.find(from);
-  EXPECT_NE(std::string::npos, at) << from;
-  if (at != std::string::npos)
-    text.replace(at, from.size(), to);
-  return text;
-}
 
 using Edit = std::function<std::string(const std::string&)>;
 
@@ -50,7 +40,7 @@ vtkSmartPointer<vtkPolyData> read_copy(const TempDir& temp, const Damage& damage
   const std::string sample = test_data_path(std::string("meshes/") + damage.sample);
   const std::string extension = sample.substr(sample.rfind('.') + 1);
   const std::string path = temp.file(std::string("damaged.") + extension);
-  std::ofstream(path, std::ios::binary) << damage.edit(contents(sample));
+  TVX::testing::write_file(path, damage.edit(file_contents(sample)));
   MeshFormat format;
   EXPECT_TRUE(mesh_format_of(extension == "STL" ? "stl" : extension, format));
   vtkSmartPointer<vtkPolyData> mesh;
@@ -94,13 +84,13 @@ TEST(DamagedMeshFiles, EachFormatsDamagedCopiesAreRefused) {
 // VTK's reader of zlib-compressed image data trusts the block table.
 TEST(DamagedMeshFiles, CompressedVtiWithABrokenBlockTableFailsWithAMessage) {
   OMBRELIS_REQUIRE_DATA("volumes/cube.vti");
-  const std::string sample = contents(test_data_path("volumes/cube.vti"));
+  const std::string sample = file_contents(test_data_path("volumes/cube.vti"));
   const char* header = "AQAAAACAAADYAAAA4wAAAA==";
   // One block of size 0; zero blocks.
   for (const char* broken : {"AQAAAAAAAAAAAAAA4wAAAA==", "AAAAAACAAADYAAAA"}) {
     SCOPED_TRACE(broken);
     TempDir temp;
-    std::ofstream(temp.file("cube.vti"), std::ios::binary) << replaced(sample, header, broken);
+    TVX::testing::write_file(temp.file("cube.vti"), replaced(sample, header, broken));
     fvkVolumeData volume("v", temp.file("cube.vti"));
     ::testing::internal::CaptureStderr();
     ::testing::internal::CaptureStdout();
