@@ -100,6 +100,9 @@ public:
   void ResizeFourUp();
   void ResizeSurfaceVolumeSlices();
   void RedrawViews();
+  // Cuts the selected volumes and surfaces again by the panel's six clip
+  // sliders.
+  void ApplyClipSliders();
   // The sagittal, coronal, axial and volume views, in the order every markup
   // manager registers them.
   std::vector<fvkMarkupView> MarkupViews() const;

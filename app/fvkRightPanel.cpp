@@ -1,5 +1,6 @@
 // The main window's right-hand panel and its status readouts.
 #include "fvkMainWindow.h"
+#include "fvkSurfaceCommands.h"
 
 #include "Fle_Box.h"
 #include "Fle_Button.h"
@@ -166,6 +167,7 @@ void fvkMainWindow::CreateRightBar() {
     slider->user_data = this;
   for (Fle_InputSlider* slider : ClipSliders)
     slider->user_data = this;
+  TransparencySlider->callback = surface_transparency_cb;
 
   column->end();
   panel->end();

@@ -8,6 +8,9 @@
 #include "fvkFileCommands.h"
 #include "fvkLayoutCommands.h"
 #include "fvkMainWindow.h"
+#include "fvkSliceCommands.h"
+#include "fvkSurfaceCommands.h"
+#include "fvkVolumeCommands.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Menu_Item.H>
@@ -247,6 +250,33 @@ Fl_Callback* built_callback(const std::string& name) {
       {"layout_axial_only_cb", &layout_axial_only_cb},
       {"layout_coronal_only_cb", &layout_coronal_only_cb},
       {"layout_sagittal_only_cb", &layout_sagittal_only_cb},
+      {"slice_reorientation_cb", &slice_reorientation_cb},
+      {"slice_rotate_cb", &slice_rotate_cb},
+      {"slice_reset_window_level_cb", &slice_reset_window_level_cb},
+      {"slice_reset_cb", &slice_reset_cb},
+      {"slice_crosshair_cb", &slice_crosshair_cb},
+      {"volume_visibility_cb", &volume_visibility_cb},
+      {"volume_shading_cb", &volume_shading_cb},
+      {"volume_bounding_box_cb", &volume_bounding_box_cb},
+      {"volume_corner_bounding_box_cb", &volume_corner_bounding_box_cb},
+      {"volume_clip_planes_cb", &volume_clip_planes_cb},
+      {"volume_slice_planes_cb", &volume_slice_planes_cb},
+      {"volume_axes_planes_cb", &volume_axes_planes_cb},
+      {"volume_axes_labels_cb", &volume_axes_labels_cb},
+      {"volume_slice_planes_opacity_cb", &volume_slice_planes_opacity_cb},
+      {"volume_hide_all_cb", &volume_hide_all_cb},
+      {"volume_mapper_cb", &volume_mapper_cb},
+      {"volume_blending_mode_cb", &volume_blending_mode_cb},
+      {"volume_color_map_cb", &volume_color_map_cb},
+      {"volume_resample_cb", &volume_resample_cb},
+      {"surface_show_in_volume_view_cb", &surface_show_in_volume_view_cb},
+      {"surface_visibility_cb", &surface_visibility_cb},
+      {"surface_wireframe_cb", &surface_wireframe_cb},
+      {"surface_points_cb", &surface_points_cb},
+      {"surface_bounding_box_cb", &surface_bounding_box_cb},
+      {"surface_corner_bounding_box_cb", &surface_corner_bounding_box_cb},
+      {"surface_interpolation_cb", &surface_interpolation_cb},
+      {"surface_decimate_cb", &surface_decimate_cb},
   };
   const auto found = built.find(name);
   return found == built.end() ? nullptr : found->second;
@@ -435,6 +465,9 @@ TEST_F(MenuBarTest, PickingARadioEntryClearsOnlyItsOwnGroup) {
       return menu.menu()[index_of(menu, expected_by_number(number).path)];
     };
 
+    // FLTK's own marking is under test: the entry's command, which with
+    // nothing loaded takes the mark away again, is left out.
+    const_cast<Fl_Menu_Item&>(item(c.picked)).callback(static_cast<Fl_Callback*>(nullptr));
     menu.picked(&item(c.picked));
 
     for (int number : c.group)
