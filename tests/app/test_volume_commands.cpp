@@ -220,7 +220,13 @@ TEST_F(VolumeCommandsTest, MapperSwitchLeavesOneMapperAndTheMarksRight) {
               std::string(c.label) +
                   " has turned on. If nothing appears then set your preferred graphics card as "
                   "NVidia/ATI.");
-    // The six clip planes sit where the volume's percentages put them.
+    // The panel's clip sliders cut the new mapper again with the volume's
+    // six planes, which sit where its percentages put them.
+    vtkVolumeMapper* mapper = c.mode == fvkVolume::Gpu
+                                  ? static_cast<vtkVolumeMapper*>(second->GpuMapper)
+                                  : static_cast<vtkVolumeMapper*>(second->FixedPointMapper);
+    ASSERT_NE(mapper->GetClippingPlanes(), nullptr);
+    EXPECT_EQ(mapper->GetClippingPlanes()->GetNumberOfItems(), 6);
     double bounds[6];
     second->ImageData->GetBounds(bounds);
     EXPECT_DOUBLE_EQ(second->ClipPlanes[0]->GetOrigin()[0], bounds[0]);
