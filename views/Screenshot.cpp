@@ -7,6 +7,7 @@
 #include <vtkRenderWindow.h>
 #include <vtkWindowToImageFilter.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -18,6 +19,17 @@ namespace {
 bool has_pixels_to_read(vtkRenderWindow* window) {
   auto* generic = vtkGenericOpenGLRenderWindow::SafeDownCast(window);
   return !generic || generic->GetReadyForRendering();
+}
+
+// VTK's PNG writer leaves libpng's structures behind when it cannot open
+// its file, so that case is found out before the writer runs. Appending
+// opens an existing file without emptying it.
+bool can_write_to(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "ab");
+  if (!file)
+    return false;
+  std::fclose(file);
+  return true;
 }
 
 } // namespace
@@ -34,6 +46,11 @@ bool save_screenshot(const std::string& path, vtkRenderWindow* window) {
   capture->ShouldRerenderOff();
   capture->Update();
 
+  std::error_code ignored;
+  const bool existed = std::filesystem::exists(path, ignored);
+  if (!can_write_to(path))
+    return false;
+
   vtkNew<vtkPNGWriter> writer;
   writer->SetInputConnection(capture->GetOutputPort());
   writer->SetFileName(path.c_str());
@@ -41,10 +58,9 @@ bool save_screenshot(const std::string& path, vtkRenderWindow* window) {
   const unsigned long error = writer->GetErrorCode();
   if (error == vtkErrorCode::NoError)
     return true;
-  // A file that could not be opened was never touched; one that broke off
-  // while being written is a partial PNG.
-  std::error_code ignored;
-  if (error != vtkErrorCode::CannotOpenFileError &&
+  // A file that could not be opened was never touched, unless it was made
+  // here; one that broke off while being written is a partial PNG.
+  if ((!existed || error != vtkErrorCode::CannotOpenFileError) &&
       std::filesystem::is_regular_file(path, ignored))
     std::filesystem::remove(path, ignored);
   return false;

@@ -8,11 +8,14 @@ OMBRELIS_SANITIZER_OPTIONS __asan_default_options() {
   return "detect_leaks=1:check_initialization_order=1";
 }
 
-// Whole stacks on every allocation: the libraries we call (Mesa, X11, FLTK)
-// keep no frame pointers, and a leak suppression must see the frame that
-// names them.
+// Allocation stacks by frame pointers (the default): the slow unwinder,
+// called inside malloc, takes libgcc's frame-table lock, which llvmpipe's
+// JIT already holds while it registers code and allocates, and the test
+// hangs for ever. Stacks through libraries built without frame pointers end
+// early, but still name the library that allocated, which is what a
+// suppression matches.
 OMBRELIS_SANITIZER_OPTIONS __lsan_default_options() {
-  return "fast_unwind_on_malloc=0:print_suppressions=0:suppressions=" OMBRELIS_LSAN_SUPPRESSIONS;
+  return "fast_unwind_on_malloc=1:print_suppressions=0:suppressions=" OMBRELIS_LSAN_SUPPRESSIONS;
 }
 
 OMBRELIS_SANITIZER_OPTIONS __ubsan_default_options() {

@@ -254,27 +254,30 @@ TEST(VtkFlRenderWindowInteractor, ShowAndHideMapTheWindowWhateverTheModifiersOrS
 TEST(VtkFlRenderWindowInteractor, InitializeAndStartReportTheirErrors) {
   vtkObject::GlobalWarningDisplayOn();
   auto* interactor = new vtkFlRenderWindowInteractor(0, 0, 100, 80);
-  EventLog log(interactor);
-
-  interactor->Initialize();
-  EXPECT_FALSE(interactor->GetEnabled());
-  EXPECT_FALSE(interactor->GetInitialized());
-  interactor->Start();
-  ASSERT_EQ(log.messages.size(), 2u);
-  EXPECT_NE(log.messages[0].find("vtkFlRenderWindowInteractor::Initialize has no render window"),
-            std::string::npos);
-  EXPECT_NE(log.messages[1].find(
-                "vtkFlRenderWindowInteractor::Start() interactor cannot control event loop."),
-            std::string::npos);
-
   vtkNew<vtkGenericOpenGLRenderWindow> render_window;
-  interactor->SetRenderWindow(render_window);
-  render_window->SetSize(123, 45);
-  interactor->Initialize();
-  EXPECT_TRUE(interactor->GetEnabled());
-  EXPECT_TRUE(interactor->GetInitialized());
-  EXPECT_EQ(interactor->GetSize()[0], 123);
-  EXPECT_EQ(interactor->GetSize()[1], 45);
+  {
+    // The log goes before the interactor it observes.
+    EventLog log(interactor);
+
+    interactor->Initialize();
+    EXPECT_FALSE(interactor->GetEnabled());
+    EXPECT_FALSE(interactor->GetInitialized());
+    interactor->Start();
+    ASSERT_EQ(log.messages.size(), 2u);
+    EXPECT_NE(log.messages[0].find("vtkFlRenderWindowInteractor::Initialize has no render window"),
+              std::string::npos);
+    EXPECT_NE(log.messages[1].find(
+                  "vtkFlRenderWindowInteractor::Start() interactor cannot control event loop."),
+              std::string::npos);
+
+    interactor->SetRenderWindow(render_window);
+    render_window->SetSize(123, 45);
+    interactor->Initialize();
+    EXPECT_TRUE(interactor->GetEnabled());
+    EXPECT_TRUE(interactor->GetInitialized());
+    EXPECT_EQ(interactor->GetSize()[0], 123);
+    EXPECT_EQ(interactor->GetSize()[1], 45);
+  }
   interactor->Delete();
   vtkObject::GlobalWarningDisplayOff();
 }
