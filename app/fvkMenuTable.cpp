@@ -8,6 +8,7 @@
 #include "fvkSliceCommands.h"
 #include "fvkSurfaceCommands.h"
 #include "fvkVolumeCommands.h"
+#include "fvkScreenshotCommands.h"
 #include "fvkViewCommands.h"
 
 #include <FL/Fl_Menu_Item.H>
@@ -42,12 +43,12 @@ std::vector<fvkMenuEntry> main_menu_entries(const std::string& recent_path) {
       {file + "\t Export\t\t\t/    Slice...\t\t\t", FL_SHIFT | 's', nullptr /* export_slice_cb */, 0},
       {file + "\t Export\t\t\t/    Surface...\t\t\t", FL_CTRL | 's', nullptr /* export_surface_cb */, 0},
       {file + "\t Save Screenshot\t\t\t", 0, nullptr, FL_SUBMENU},
-      {file + "\t Save Screenshot\t\t\t/    Surface View...\t\t\t", 0, nullptr /* screenshot_surface_view_cb */, 0},
-      {file + "\t Save Screenshot\t\t\t/    Volume View...\t\t\t", 0, nullptr /* screenshot_volume_view_cb */, 0},
-      {file + "\t Save Screenshot\t\t\t/    Sagittal View...\t\t\t", 0, nullptr /* screenshot_sagittal_view_cb */, 0},
-      {file + "\t Save Screenshot\t\t\t/    Coronal View...\t\t\t", 0, nullptr /* screenshot_coronal_view_cb */, 0},
-      {file + "\t Save Screenshot\t\t\t/    Axial View...\t\t\t", 0, nullptr /* screenshot_axial_view_cb */, FL_MENU_DIVIDER},
-      {file + "\t Save Screenshot\t\t\t/    All Views...\t\t\t", 0, nullptr /* screenshot_all_views_cb */, 0},
+      {file + "\t Save Screenshot\t\t\t/    Surface View...\t\t\t", 0, screenshot_surface_view_cb, 0},
+      {file + "\t Save Screenshot\t\t\t/    Volume View...\t\t\t", 0, screenshot_volume_view_cb, 0},
+      {file + "\t Save Screenshot\t\t\t/    Sagittal View...\t\t\t", 0, screenshot_sagittal_view_cb, 0},
+      {file + "\t Save Screenshot\t\t\t/    Coronal View...\t\t\t", 0, screenshot_coronal_view_cb, 0},
+      {file + "\t Save Screenshot\t\t\t/    Axial View...\t\t\t", 0, screenshot_axial_view_cb, FL_MENU_DIVIDER},
+      {file + "\t Save Screenshot\t\t\t/    All Views...\t\t\t", 0, screenshot_all_views_cb, 0},
       {file + "\t Remove Overlapped Slices... ", 0, nullptr /* remove_overlapped_slices_cb */, FL_MENU_DIVIDER},
       {file + "\t Recent Files\t\t\t/" + recent_name, 0, recent_file_cb, 0},
       {file + "\t Exit\t\t\t", FL_ALT | (FL_F + 4), Fle_Window::close_callback, 0},

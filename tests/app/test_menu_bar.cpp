@@ -14,6 +14,7 @@
 #include "fvkSliceCommands.h"
 #include "fvkSurfaceCommands.h"
 #include "fvkVolumeCommands.h"
+#include "fvkScreenshotCommands.h"
 #include "fvkViewCommands.h"
 
 #include <FL/Fl.H>
@@ -307,6 +308,12 @@ Fl_Callback* built_callback(const std::string& name) {
       {"help_videos_cb", &help_videos_cb},
       {"check_for_updates_cb", &check_for_updates_cb},
       {"about_cb", &about_cb},
+      {"screenshot_surface_view_cb", &screenshot_surface_view_cb},
+      {"screenshot_volume_view_cb", &screenshot_volume_view_cb},
+      {"screenshot_sagittal_view_cb", &screenshot_sagittal_view_cb},
+      {"screenshot_coronal_view_cb", &screenshot_coronal_view_cb},
+      {"screenshot_axial_view_cb", &screenshot_axial_view_cb},
+      {"screenshot_all_views_cb", &screenshot_all_views_cb},
   };
   const auto found = built.find(name);
   return found == built.end() ? nullptr : found->second;
