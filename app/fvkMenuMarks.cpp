@@ -29,6 +29,14 @@ const char* const line_visibility = " MARKUPS /\t Line\t\t\t/    Visibility\t\t\
 const char* const line_dragable = " MARKUPS /\t Line\t\t\t/    Dragable\t\t\t";
 const char* const distance_ruler_surface_view = " VIEW /\t Distance Ruler\t\t\t/\t Surface View...\t\t\t";
 const char* const distance_ruler_volume_view = " VIEW /\t Distance Ruler\t\t\t/\t Volume View...\t\t\t";
+#define OMBRELIS_SURFACE_RENDER " SURFACE /\t Render\t\t\t/    "
+const char* const surface_show_in_volume_view = OMBRELIS_SURFACE_RENDER "Show In Volume View\t\t\t";
+const char* const surface_visibility = OMBRELIS_SURFACE_RENDER "Visibility\t\t\t";
+const char* const surface_wireframe = OMBRELIS_SURFACE_RENDER "Wireframe\t\t\t";
+const char* const surface_points = OMBRELIS_SURFACE_RENDER "Points\t\t\t";
+const char* const surface_bounding_box = OMBRELIS_SURFACE_RENDER "Bounding Box\t\t\t";
+const char* const surface_corner_bounding_box = OMBRELIS_SURFACE_RENDER "Corner Bounding Box\t\t\t";
+const char* const surface_interpolation_flat = " SURFACE /\t Interpolation\t\t\t/    Flat\t\t\t";
 } // namespace menu_path
 
 namespace {

@@ -27,6 +27,13 @@ extern const char* const line_visibility;
 extern const char* const line_dragable;
 extern const char* const distance_ruler_surface_view;
 extern const char* const distance_ruler_volume_view;
+extern const char* const surface_show_in_volume_view;
+extern const char* const surface_visibility;
+extern const char* const surface_wireframe;
+extern const char* const surface_points;
+extern const char* const surface_bounding_box;
+extern const char* const surface_corner_bounding_box;
+extern const char* const surface_interpolation_flat;
 } // namespace menu_path
 
 // Sets or clears the mark of the entry at path directly (no callback runs);
