@@ -53,25 +53,12 @@ fvkSurface* add_mesh(fvkPolyWindow& view, const std::string& path) {
   return surface;
 }
 
-// One check mark the surface import sets or clears.
-struct SurfaceMark {
-  const char* path;
-  bool on;
-};
-const SurfaceMark surface_marks[] = {
-    {menu_path::surface_show_in_volume_view, false}, {menu_path::surface_visibility, true},
-    {menu_path::surface_wireframe, false},           {menu_path::surface_points, false},
-    {menu_path::surface_bounding_box, false},        {menu_path::surface_corner_bounding_box, false},
-};
-
 void activate_surface(fvkMainWindow& window, fvkSurface* surface, Fl_Widget* widget) {
   fvkPolyWindow& view = *window.PolyWindow;
   view.Surfaces.SetAllSelected(false);
   surface->Selected = true;
 
-  for (const SurfaceMark& mark : surface_marks)
-    set_menu_mark(*window.menu_bar, mark.path, mark.on);
-  set_radio_mark(*window.menu_bar, menu_path::surface_interpolation_flat);
+  set_surface_added_marks(*window.menu_bar);
 
   window.UpdateTreeSurfaces();
 

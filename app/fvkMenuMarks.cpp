@@ -58,6 +58,17 @@ const GradientEntry gradient_entries[] = {
     {"Hot Metal", 5},       {"GE Colors", 6},               {"Flow", 7}, {"Asymmetry", 8},
 };
 
+// One SURFACE mark of a newly added surface.
+struct SurfaceMark {
+  const char* path;
+  bool on;
+};
+const SurfaceMark surface_added_marks[] = {
+    {menu_path::surface_show_in_volume_view, false}, {menu_path::surface_visibility, true},
+    {menu_path::surface_wireframe, false},           {menu_path::surface_points, false},
+    {menu_path::surface_bounding_box, false},        {menu_path::surface_corner_bounding_box, false},
+};
+
 } // namespace
 
 bool set_menu_mark(Fl_Menu_& menu, const char* path, bool on) {
@@ -77,6 +88,12 @@ bool set_radio_mark(Fl_Menu_& menu, const char* path) {
     return false;
   entry->setonly();
   return true;
+}
+
+void set_surface_added_marks(Fl_Menu_& menu) {
+  for (const SurfaceMark& mark : surface_added_marks)
+    set_menu_mark(menu, mark.path, mark.on);
+  set_radio_mark(menu, menu_path::surface_interpolation_flat);
 }
 
 void set_color_map_mark(Fl_Menu_& menu, int color_map_id) {

@@ -43,6 +43,11 @@ bool set_menu_mark(Fl_Menu_& menu, const char* path, bool on);
 // Makes the entry at path the only marked entry of its radio group.
 bool set_radio_mark(Fl_Menu_& menu, const char* path);
 
+// The SURFACE marks of a newly added surface: Visibility and the Flat
+// interpolation set; Show In Volume View, Wireframe, Points and both boxes
+// cleared.
+void set_surface_added_marks(Fl_Menu_& menu);
+
 // Marks the VOLUME / Gradient entry that names the colour map (ids 0, 1 and
 // 3 to 8) as the only one of its group; an id that no entry names leaves
 // every entry of the group unmarked.
