@@ -142,17 +142,24 @@ bool folder_exists(const std::string& path) {
   return std::filesystem::is_directory(path, error);
 }
 
+// Whether there is a main window with volumes; says so when there are none.
+bool has_volumes_to_export(fvkMainWindow* window) {
+  if (!window)
+    return false;
+  if (window->VolumeWindow->Volumes.empty()) {
+    post(*window, "Couldn't find dicom or volume data!", 8);
+    return false;
+  }
+  return true;
+}
+
 } // namespace
 
 void export_volume_cb(Fl_Widget*, void* data) {
   auto* window = static_cast<fvkMainWindow*>(data);
-  if (!window)
+  if (!has_volumes_to_export(window))
     return;
   fvkVolumeList& volumes = window->VolumeWindow->Volumes;
-  if (volumes.empty()) {
-    post(*window, "Couldn't find dicom or volume data!", 8);
-    return;
-  }
   NativeChooserHolder holder;
   if (native_file_chooser(holder, choose_file_to_save, "All Supported Formats\t*.{vti,mhd}\nVTI\t*.vti\nMHD\t*.mhd",
                           "Export File", "volume") < 1) {
@@ -186,13 +193,9 @@ void export_volume_cb(Fl_Widget*, void* data) {
 
 void export_slice_cb(Fl_Widget*, void* data) {
   auto* window = static_cast<fvkMainWindow*>(data);
-  if (!window)
+  if (!has_volumes_to_export(window))
     return;
   fvkVolumeList& volumes = window->VolumeWindow->Volumes;
-  if (volumes.empty()) {
-    post(*window, "Couldn't find dicom or volume data!", 8);
-    return;
-  }
   NativeChooserHolder holder;
   if (native_file_chooser(holder, choose_file_to_save,
                           "All Supported Formats\t*.{jpg,jpeg,jpe,jp2,png,bmp,dib,tif,tiff,pgm,pbm,ppm,ras,sr,webp}",
