@@ -565,11 +565,14 @@ TEST_F(Exports, OverlappedSlicesAreRemovedOnceAndAFailureSaysWhy) {
   OMBRELIS_REQUIRE_DATA(series);
   const std::string folder = dir.file("ge");
   fs::create_directories(folder);
-  for (const auto& entry : fs::directory_iterator(test_data_path(series)))
-    fs::copy_file(entry.path(), fs::path(folder) / entry.path().filename());
+  // Five slices of a tilted series; two of them share an integer position
+  // on Y (-84.0 and -84.9).
+  for (int slice = 5; slice <= 9; ++slice) {
+    const std::string name = "brain_00" + std::to_string(slice) + ".dcm";
+    fs::copy_file(test_data_path(series) + "/" + name, folder + "/" + name);
+  }
   const std::size_t slices = files_in(folder).size();
 
-  // The tilted series: two slices share an integer position on Y.
   dialogs.confirm_next([](Fle_Dialog& dialog) {
     Fl_Choice* axis = widgets_of<Fl_Choice>(&dialog).at(0);
     EXPECT_STREQ(axis->text(), "Z");
