@@ -18,20 +18,6 @@
 
 namespace TVX::testing {
 
-// Every widget of type T inside a widget, in building order.
-template <typename T> void collect_widgets(Fl_Widget* widget, std::vector<T*>& found) {
-  if (auto* match = dynamic_cast<T*>(widget))
-    found.push_back(match);
-  if (Fl_Group* group = widget->as_group())
-    for (int i = 0; i < group->children(); ++i)
-      collect_widgets(group->child(i), found);
-}
-template <typename T> std::vector<T*> widgets_of(Fl_Widget* root) {
-  std::vector<T*> found;
-  collect_widgets(root, found);
-  return found;
-}
-
 // Answers the next dialogs in turn: each is shown to `look` (which may read
 // and change its widgets), then confirmed (OK, Yes) or refused (Cancel, No).
 class DialogAnswers {
@@ -58,7 +44,7 @@ private:
       return run_later(0.02, [this] { answer_when_shown(); });
     Pending next = pending_.front();
     pending_.erase(pending_.begin());
-    for (Fl_Help_View* text : widgets_of<Fl_Help_View>(dialog))
+    for (Fl_Help_View* text : all_of<Fl_Help_View>(dialog))
       questions.push_back(text->value() ? text->value() : "");
     if (next.look)
       next.look(*dialog);

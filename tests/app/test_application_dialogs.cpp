@@ -19,7 +19,7 @@
 
 #include <gtest/gtest.h>
 
-#include "DialogAnswers.h" // after gtest: it brings in X11 macros
+#include <FL/Fl_Help_View.H> // after gtest: it brings in X11 macros
 
 #include <functional>
 #include <memory>
@@ -30,6 +30,7 @@ using namespace TVX;
 using namespace TVX::testing;
 
 namespace {
+
 
 void click_centre(Fl_Widget& widget) {
   send_click(widget, widget.x() + widget.w() / 2, widget.y() + widget.h() / 2);
@@ -148,7 +149,7 @@ std::vector<DialogCase> dialog_cases() {
        },
        [=](Fle_Dialog& d) {
          EXPECT_TRUE(seen->empty()) << "opening reported the initial value";
-         auto* slider = widgets_of<Fle_FloatInputSlider>(&d).at(0);
+         auto* slider = all_of<Fle_FloatInputSlider>(&d).at(0);
          drag_slider(*slider->slider, {0.5, 0.9});
          type_over(*slider->input, "0.4");
          send_key(*slider->input, FL_Enter, 0, "\r");
@@ -167,7 +168,7 @@ std::vector<DialogCase> dialog_cases() {
   auto rate = std::make_shared<double>(5);
   cases.push_back({"update rate", [=] { return update_rate_dialog(*rate, 0, 1000, 0.01); },
                    [](Fle_Dialog& d) {
-                     auto* spinner = widgets_of<Fl_Spinner>(&d).at(0);
+                     auto* spinner = all_of<Fl_Spinner>(&d).at(0);
                      click_spinner_arrow(*spinner, true);
                      click_spinner_arrow(*spinner, true);
                    },
@@ -180,7 +181,7 @@ std::vector<DialogCase> dialog_cases() {
                                            {0, 0}, {10, 10}, {1, 0.5});
                    },
                    [](Fle_Dialog& d) {
-                     auto spinners = widgets_of<Fl_Spinner>(&d);
+                     auto spinners = all_of<Fl_Spinner>(&d);
                      click_spinner_arrow(*spinners.at(0), true);
                      auto* field = static_cast<Fl_Input*>(spinners.at(1)->child(0));
                      type_over(*field, "7.5");
@@ -199,8 +200,8 @@ std::vector<DialogCase> dialog_cases() {
                                                      {"Type: ", "Order: "}, *lists);
                    },
                    [](Fle_Dialog& d) {
-                     click_spinner_arrow(*widgets_of<Fl_Spinner>(&d).at(0), false);
-                     for (Fl_Choice* list : widgets_of<Fl_Choice>(&d)) {
+                     click_spinner_arrow(*all_of<Fl_Spinner>(&d).at(0), false);
+                     for (Fl_Choice* list : all_of<Fl_Choice>(&d)) {
                        EXPECT_EQ(list->value(), 0);
                        list->picked(list->menu() + 1);
                      }
@@ -215,7 +216,7 @@ std::vector<DialogCase> dialog_cases() {
   auto label = std::make_shared<std::string>("1 F");
   cases.push_back({"label", [=] { return label_dialog(*label); },
                    [](Fle_Dialog& d) {
-                     auto* field = widgets_of<Fle_InputWidget>(&d).at(0);
+                     auto* field = all_of<Fle_InputWidget>(&d).at(0);
                      EXPECT_STREQ(field->value(), "1 F");
                      type_over(*field, "Tumour");
                    },
@@ -224,7 +225,7 @@ std::vector<DialogCase> dialog_cases() {
   auto axis = std::make_shared<int>(2);
   cases.push_back({"axis", [=] { return axis_dialog({"X", "Y", "Z"}, *axis); },
                    [](Fle_Dialog& d) {
-                     Fl_Choice* list = widgets_of<Fl_Choice>(&d).at(0);
+                     Fl_Choice* list = all_of<Fl_Choice>(&d).at(0);
                      EXPECT_STREQ(list->text(), "Z");
                      list->picked(list->menu());
                    },
@@ -269,8 +270,8 @@ TEST(ApplicationDialogs, ShowTheirFieldsAsTheCallerAsked) {
   double value = 0.35;
   look([&] { return value_dialog("Opacity", nullptr, value, 0, 1, 0.01, nullptr, nullptr); },
        [](Fle_Dialog& d) {
-         EXPECT_TRUE(widgets_of<Fle_Box>(d.content).empty()) << "a label box without a label";
-         auto* slider = widgets_of<Fle_FloatInputSlider>(&d).at(0);
+         EXPECT_TRUE(all_of<Fle_Box>(d.content).empty()) << "a label box without a label";
+         auto* slider = all_of<Fle_FloatInputSlider>(&d).at(0);
          EXPECT_EQ(slider->w(), 377);
          // Shown with the decimals of the dialog's step, not the widget's own.
          EXPECT_STREQ(slider->input->value(), "0.35");
@@ -282,10 +283,10 @@ TEST(ApplicationDialogs, ShowTheirFieldsAsTheCallerAsked) {
                                {10, 1}, {1, 0.001});
        },
        [](Fle_Dialog& d) {
-         auto spinners = widgets_of<Fl_Spinner>(&d);
+         auto spinners = all_of<Fl_Spinner>(&d);
          EXPECT_STREQ(static_cast<Fl_Input*>(spinners.at(0)->child(0))->value(), "3");
          EXPECT_STREQ(static_cast<Fl_Input*>(spinners.at(1)->child(0))->value(), "0.250");
-         EXPECT_EQ(widgets_of<Fle_Box>(d.content).at(0)->w(), 300 - 132);
+         EXPECT_EQ(all_of<Fle_Box>(d.content).at(0)->w(), 300 - 132);
        });
 
   std::vector<double> short_list{4};
@@ -293,7 +294,7 @@ TEST(ApplicationDialogs, ShowTheirFieldsAsTheCallerAsked) {
          return spinner_dialog(300, 140, "Uneven", {"A: ", "B: "}, short_list, {0, 0}, {9, 9},
                                {1, 1});
        },
-       [](Fle_Dialog& d) { EXPECT_EQ(widgets_of<Fl_Spinner>(&d).size(), 1u) << "a row past a list's end"; });
+       [](Fle_Dialog& d) { EXPECT_EQ(all_of<Fl_Spinner>(&d).size(), 1u) << "a row past a list's end"; });
 
   look([] {
          return warning_dialog(150, "Many folders.\nImport them all?",
@@ -301,7 +302,7 @@ TEST(ApplicationDialogs, ShowTheirFieldsAsTheCallerAsked) {
                                fl_rgb_color(230, 230, 255));
        },
        [](Fle_Dialog& d) {
-         EXPECT_EQ(widgets_of<Fl_Help_View>(&d).at(0)->h(), 76);
+         EXPECT_EQ(all_of<Fl_Help_View>(&d).at(0)->h(), 76);
          EXPECT_STREQ(d.ok_button->label(), "Yes");
          EXPECT_STREQ(d.cancel_button->label(), "No");
        });
@@ -311,8 +312,8 @@ TEST(ApplicationDialogs, ShowTheirFieldsAsTheCallerAsked) {
                              FL_BLACK, FL_WHITE, fl_rgb_color(40, 40, 40));
        },
        [](Fle_Dialog& d) {
-         EXPECT_EQ(widgets_of<Fl_Help_View>(&d).at(0)->h(), 366);
-         EXPECT_TRUE(widgets_of<Fle_Box>(d.content).empty()) << "heading or separator";
+         EXPECT_EQ(all_of<Fl_Help_View>(&d).at(0)->h(), 366);
+         EXPECT_TRUE(all_of<Fle_Box>(d.content).empty()) << "heading or separator";
          EXPECT_EQ(d.cancel_button, nullptr);
          EXPECT_EQ(d.ok_button->color(), fl_rgb_color(40, 40, 40));
        });

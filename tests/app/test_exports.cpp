@@ -574,7 +574,7 @@ TEST_F(Exports, OverlappedSlicesAreRemovedOnceAndAFailureSaysWhy) {
   const std::size_t slices = files_in(folder).size();
 
   dialogs.confirm_next([](Fle_Dialog& dialog) {
-    Fl_Choice* axis = widgets_of<Fl_Choice>(&dialog).at(0);
+    Fl_Choice* axis = all_of<Fl_Choice>(&dialog).at(0);
     EXPECT_STREQ(axis->text(), "Z");
     axis->value(1);
   });

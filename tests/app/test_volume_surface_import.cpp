@@ -61,7 +61,7 @@ std::vector<double> stored_raw_values(Fl_Preferences& store) {
 
 std::vector<double> spinner_values(Fle_Dialog& dialog) {
   std::vector<double> values;
-  for (Fl_Spinner* spinner : widgets_of<Fl_Spinner>(&dialog))
+  for (Fl_Spinner* spinner : all_of<Fl_Spinner>(&dialog))
     values.push_back(spinner->value());
   return values;
 }
@@ -69,11 +69,11 @@ std::vector<double> spinner_values(Fle_Dialog& dialog) {
 // Fills the raw-volume dialog's rows and picks a voxel type.
 DialogAnswers::Look fill_raw_dialog(std::vector<double> values, const char* type) {
   return [values, type](Fle_Dialog& dialog) {
-    std::vector<Fl_Spinner*> spinners = widgets_of<Fl_Spinner>(&dialog);
+    std::vector<Fl_Spinner*> spinners = all_of<Fl_Spinner>(&dialog);
     ASSERT_EQ(spinners.size(), values.size());
     for (std::size_t i = 0; i < values.size(); ++i)
       spinners[i]->value(values[i]);
-    Fl_Choice* types = widgets_of<Fl_Choice>(&dialog).at(0);
+    Fl_Choice* types = all_of<Fl_Choice>(&dialog).at(0);
     const int index = types->find_index(type);
     ASSERT_GE(index, 0) << type;
     types->value(index);
