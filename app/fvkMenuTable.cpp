@@ -1,8 +1,10 @@
 #include "fvkMenuTable.h"
 
 #include "Fle_Strings.h"
+#include "fvkExportCommands.h"
 #include "fvkFileCommands.h"
 #include "fvkHelpCommands.h"
+#include "fvkImportCommands.h"
 #include "fvkLayoutCommands.h"
 #include "fvkMainWindow.h"
 #include "fvkSliceCommands.h"
@@ -35,13 +37,13 @@ std::vector<fvkMenuEntry> main_menu_entries(const std::string& recent_path) {
   return {
       {file + "\t Volume View\t\t\t", 0, nullptr, FL_SUBMENU},
       {file + "\t Volume View\t\t\t/    Add DICOM...\t\t\t", FL_CTRL | 'o', add_dicom_cb, 0},
-      {file + "\t Volume View\t\t\t/    Add Raw Volume...\t\t\t", FL_ALT | 'o', nullptr /* add_raw_volume_cb */, 0},
+      {file + "\t Volume View\t\t\t/    Add Raw Volume...\t\t\t", FL_ALT | 'o', add_raw_volume_cb, 0},
       {file + "\t Surface View\t\t\t", 0, nullptr, FL_SUBMENU | FL_MENU_DIVIDER},
-      {file + "\t Surface View\t\t\t/    Add Surface...\t\t\t", FL_CTRL | 'm', nullptr /* add_surface_cb */, 0},
+      {file + "\t Surface View\t\t\t/    Add Surface...\t\t\t", FL_CTRL | 'm', add_surface_cb, 0},
       {file + "\t Export\t\t\t", 0, nullptr, FL_SUBMENU},
-      {file + "\t Export\t\t\t/    Volume...\t\t\t", FL_ALT | 's', nullptr /* export_volume_cb */, 0},
-      {file + "\t Export\t\t\t/    Slice...\t\t\t", FL_SHIFT | 's', nullptr /* export_slice_cb */, 0},
-      {file + "\t Export\t\t\t/    Surface...\t\t\t", FL_CTRL | 's', nullptr /* export_surface_cb */, 0},
+      {file + "\t Export\t\t\t/    Volume...\t\t\t", FL_ALT | 's', export_volume_cb, 0},
+      {file + "\t Export\t\t\t/    Slice...\t\t\t", FL_SHIFT | 's', export_slice_cb, 0},
+      {file + "\t Export\t\t\t/    Surface...\t\t\t", FL_CTRL | 's', export_surface_cb, 0},
       {file + "\t Save Screenshot\t\t\t", 0, nullptr, FL_SUBMENU},
       {file + "\t Save Screenshot\t\t\t/    Surface View...\t\t\t", 0, screenshot_surface_view_cb, 0},
       {file + "\t Save Screenshot\t\t\t/    Volume View...\t\t\t", 0, screenshot_volume_view_cb, 0},
@@ -49,7 +51,7 @@ std::vector<fvkMenuEntry> main_menu_entries(const std::string& recent_path) {
       {file + "\t Save Screenshot\t\t\t/    Coronal View...\t\t\t", 0, screenshot_coronal_view_cb, 0},
       {file + "\t Save Screenshot\t\t\t/    Axial View...\t\t\t", 0, screenshot_axial_view_cb, FL_MENU_DIVIDER},
       {file + "\t Save Screenshot\t\t\t/    All Views...\t\t\t", 0, screenshot_all_views_cb, 0},
-      {file + "\t Remove Overlapped Slices... ", 0, nullptr /* remove_overlapped_slices_cb */, FL_MENU_DIVIDER},
+      {file + "\t Remove Overlapped Slices... ", 0, remove_overlapped_slices_cb, FL_MENU_DIVIDER},
       {file + "\t Recent Files\t\t\t/" + recent_name, 0, recent_file_cb, 0},
       {file + "\t Exit\t\t\t", FL_ALT | (FL_F + 4), Fle_Window::close_callback, 0},
 

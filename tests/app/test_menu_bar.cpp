@@ -9,6 +9,8 @@
 #include "TestData.h"
 #include "fvkFileCommands.h"
 #include "fvkHelpCommands.h"
+#include "fvkExportCommands.h"
+#include "fvkImportCommands.h"
 #include "fvkLayoutCommands.h"
 #include "fvkMainWindow.h"
 #include "fvkSliceCommands.h"
@@ -246,6 +248,12 @@ Fl_Callback* built_callback(const std::string& name) {
       {"Fle_Window::close_callback", &Fle_Window::close_callback},
       {"add_dicom_cb", &add_dicom_cb},
       {"recent_file_cb", &recent_file_cb},
+      {"add_raw_volume_cb", &add_raw_volume_cb},
+      {"add_surface_cb", &add_surface_cb},
+      {"export_volume_cb", &export_volume_cb},
+      {"export_slice_cb", &export_slice_cb},
+      {"export_surface_cb", &export_surface_cb},
+      {"remove_overlapped_slices_cb", &remove_overlapped_slices_cb},
       {"fullscreen_cb", &fullscreen_cb},
       {"layout_conventional_cb", &layout_conventional_cb},
       {"layout_four_up_cb", &layout_four_up_cb},
