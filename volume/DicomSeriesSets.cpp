@@ -5,6 +5,8 @@
 #include <gdcmDirectory.h>
 #include <gdcmReader.h>
 
+#include <set>
+
 namespace TVX {
 
 DicomSeriesSets::DicomSeriesSets(const std::string& folder) {
@@ -19,10 +21,12 @@ DicomSeriesSets::DicomSeriesSets(const std::string& folder) {
   directory.Load(folder, false);
   const gdcm::Directory::FilenamesType& files = directory.GetFilenames();
   std::vector<gdcm::SmartPointer<gdcm::FileWithName>> headers(files.size());
+  const gdcm::Tag pixel_data(0x7fe0, 0x0010);
+  const std::set<gdcm::Tag> skipped{pixel_data};
   parallel_for(files.size(), [&](size_t i) {
     gdcm::Reader reader;
     reader.SetFileName(files[i].c_str());
-    if (reader.ReadUpToTag(gdcm::Tag(0x7fe0, 0x0010))) {
+    if (reader.ReadUpToTag(pixel_data, skipped)) {
       headers[i] = new gdcm::FileWithName(reader.GetFile());
       headers[i]->filename = files[i];
     }
