@@ -1,6 +1,5 @@
 #include "fvkDicomSeriesVoxels.h"
 
-#include "FolderFiles.h"
 #include "ParallelFor.h"
 
 #include <itkGDCMImageIO.h>
@@ -14,15 +13,11 @@
 #include <sys/mman.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <type_traits>
-#include <map>
-#include <set>
-#include <thread>
 
 namespace TVX {
 
