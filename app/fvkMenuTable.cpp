@@ -2,8 +2,10 @@
 
 #include "Fle_Strings.h"
 #include "fvkFileCommands.h"
+#include "fvkHelpCommands.h"
 #include "fvkLayoutCommands.h"
 #include "fvkMainWindow.h"
+#include "fvkViewCommands.h"
 
 #include <FL/Fl_Menu_Item.H>
 
@@ -62,38 +64,38 @@ std::vector<fvkMenuEntry> main_menu_entries(const std::string& recent_path) {
       {view + "\t Clear\t\t\t/\t Volume View\t\t\t", FL_ALT | 'v', nullptr /* clear_volume_view_cb */, 0},
       {view + "\t Clear\t\t\t/\t Surface View\t\t\t", FL_ALT | 'c', nullptr /* clear_surface_view_cb */, 0},
       {view + "\t Projection Mode\t\t\t", 0, nullptr, FL_SUBMENU},
-      {view + "\t Projection Mode\t\t\t/    Parallel\t\t\t", 0, nullptr /* projection_mode_cb */, FL_MENU_RADIO | FL_MENU_VALUE},
-      {view + "\t Projection Mode\t\t\t/    Perspective\t\t\t", 0, nullptr /* projection_mode_cb */, FL_MENU_RADIO},
+      {view + "\t Projection Mode\t\t\t/    Parallel\t\t\t", 0, projection_mode_cb, FL_MENU_RADIO | FL_MENU_VALUE},
+      {view + "\t Projection Mode\t\t\t/    Perspective\t\t\t", 0, projection_mode_cb, FL_MENU_RADIO},
       {view + "\t Standard Views\t\t\t", 0, nullptr, FL_SUBMENU | FL_MENU_DIVIDER},
-      {view + "\t Standard Views\t\t\t/\t Reset View\t\t\t", 0, nullptr /* standard_view_cb */, 0},
-      {view + "\t Standard Views\t\t\t/\t Reset Zoom\t\t\t", 0, nullptr /* reset_zoom_cb */, FL_MENU_DIVIDER},
-      {view + "\t Standard Views\t\t\t/    Front\t\t\t", 0, nullptr /* standard_view_cb */, FL_MENU_RADIO},
-      {view + "\t Standard Views\t\t\t/    Top\t\t\t", 0, nullptr /* standard_view_cb */, FL_MENU_RADIO},
-      {view + "\t Standard Views\t\t\t/    Right\t\t\t", 0, nullptr /* standard_view_cb */, FL_MENU_RADIO},
-      {view + "\t Standard Views\t\t\t/    Back\t\t\t", 0, nullptr /* standard_view_cb */, FL_MENU_RADIO},
-      {view + "\t Standard Views\t\t\t/    Bottom\t\t\t", 0, nullptr /* standard_view_cb */, FL_MENU_RADIO},
-      {view + "\t Standard Views\t\t\t/    Left\t\t\t", 0, nullptr /* standard_view_cb */, FL_MENU_RADIO | FL_MENU_DIVIDER},
-      {view + "\t Standard Views\t\t\t/    Link Cameras\t\t\t", 0, nullptr /* link_cameras_cb */, FL_MENU_TOGGLE},
+      {view + "\t Standard Views\t\t\t/\t Reset View\t\t\t", 0, standard_view_cb, 0},
+      {view + "\t Standard Views\t\t\t/\t Reset Zoom\t\t\t", 0, reset_zoom_cb, FL_MENU_DIVIDER},
+      {view + "\t Standard Views\t\t\t/    Front\t\t\t", 0, standard_view_cb, FL_MENU_RADIO},
+      {view + "\t Standard Views\t\t\t/    Top\t\t\t", 0, standard_view_cb, FL_MENU_RADIO},
+      {view + "\t Standard Views\t\t\t/    Right\t\t\t", 0, standard_view_cb, FL_MENU_RADIO},
+      {view + "\t Standard Views\t\t\t/    Back\t\t\t", 0, standard_view_cb, FL_MENU_RADIO},
+      {view + "\t Standard Views\t\t\t/    Bottom\t\t\t", 0, standard_view_cb, FL_MENU_RADIO},
+      {view + "\t Standard Views\t\t\t/    Left\t\t\t", 0, standard_view_cb, FL_MENU_RADIO | FL_MENU_DIVIDER},
+      {view + "\t Standard Views\t\t\t/    Link Cameras\t\t\t", 0, link_cameras_cb, FL_MENU_TOGGLE},
       {view + "\t Horizontal Flip\t\t\t", 0, nullptr, FL_SUBMENU},
-      {view + "\t Horizontal Flip\t\t\t/\t Axial\t\t\t", 0, nullptr /* flip_horizontal_axial_cb */, 0},
-      {view + "\t Horizontal Flip\t\t\t/\t Coronal\t\t\t", 0, nullptr /* flip_horizontal_coronal_cb */, 0},
-      {view + "\t Horizontal Flip\t\t\t/\t Sagittal\t\t\t", 0, nullptr /* flip_horizontal_sagittal_cb */, 0},
+      {view + "\t Horizontal Flip\t\t\t/\t Axial\t\t\t", 0, flip_horizontal_axial_cb, 0},
+      {view + "\t Horizontal Flip\t\t\t/\t Coronal\t\t\t", 0, flip_horizontal_coronal_cb, 0},
+      {view + "\t Horizontal Flip\t\t\t/\t Sagittal\t\t\t", 0, flip_horizontal_sagittal_cb, 0},
       {view + "\t Vertical Flip\t\t\t", 0, nullptr, FL_SUBMENU | FL_MENU_DIVIDER},
-      {view + "\t Vertical Flip\t\t\t/\t Axial\t\t\t", 0, nullptr /* flip_vertical_axial_cb */, 0},
-      {view + "\t Vertical Flip\t\t\t/\t Coronal\t\t\t", 0, nullptr /* flip_vertical_coronal_cb */, 0},
-      {view + "\t Vertical Flip\t\t\t/\t Sagittal\t\t\t", 0, nullptr /* flip_vertical_sagittal_cb */, 0},
+      {view + "\t Vertical Flip\t\t\t/\t Axial\t\t\t", 0, flip_vertical_axial_cb, 0},
+      {view + "\t Vertical Flip\t\t\t/\t Coronal\t\t\t", 0, flip_vertical_coronal_cb, 0},
+      {view + "\t Vertical Flip\t\t\t/\t Sagittal\t\t\t", 0, flip_vertical_sagittal_cb, 0},
       {view + "\t Update Rate\t\t\t", 0, nullptr, FL_SUBMENU},
-      {view + "\t Update Rate\t\t\t/\t Surface View...\t\t\t", 0, nullptr /* update_rate_surface_view_cb */, 0},
-      {view + "\t Update Rate\t\t\t/\t Volume View...\t\t\t", 0, nullptr /* update_rate_volume_view_cb */, 0},
+      {view + "\t Update Rate\t\t\t/\t Surface View...\t\t\t", 0, update_rate_surface_view_cb, 0},
+      {view + "\t Update Rate\t\t\t/\t Volume View...\t\t\t", 0, update_rate_volume_view_cb, 0},
       {view + "\t Distance Ruler\t\t\t", 0, nullptr, FL_SUBMENU | FL_MENU_DIVIDER},
-      {view + "\t Distance Ruler\t\t\t/\t Surface View...\t\t\t", 0, nullptr /* distance_ruler_surface_view_cb */, FL_MENU_TOGGLE},
-      {view + "\t Distance Ruler\t\t\t/\t Volume View...\t\t\t", 0, nullptr /* distance_ruler_volume_view_cb */, FL_MENU_TOGGLE},
+      {view + "\t Distance Ruler\t\t\t/\t Surface View...\t\t\t", 0, distance_ruler_surface_view_cb, FL_MENU_TOGGLE},
+      {view + "\t Distance Ruler\t\t\t/\t Volume View...\t\t\t", 0, distance_ruler_volume_view_cb, FL_MENU_TOGGLE},
       {view + "\t Background\t\t\t", 0, nullptr, FL_SUBMENU},
-      {view + "\t Background\t\t\t/\t Surface View...\t\t\t", 0, nullptr /* background_surface_view_cb */, 0},
-      {view + "\t Background\t\t\t/\t Volume View...\t\t\t", 0, nullptr /* background_volume_view_cb */, 0},
+      {view + "\t Background\t\t\t/\t Surface View...\t\t\t", 0, background_surface_view_cb, 0},
+      {view + "\t Background\t\t\t/\t Volume View...\t\t\t", 0, background_volume_view_cb, 0},
       {view + "\t Bars\t\t\t", 0, nullptr, FL_SUBMENU | FL_MENU_DIVIDER},
-      {view + "\t Bars\t\t\t/\t Toggle RightBar\t\t\t", 0, nullptr /* toggle_right_bar_cb */, 0},
-      {view + "\t Bars\t\t\t/\t Toggle StatusBar\t\t\t", 0, nullptr /* toggle_status_bar_cb */, 0},
+      {view + "\t Bars\t\t\t/\t Toggle RightBar\t\t\t", 0, toggle_right_bar_cb, 0},
+      {view + "\t Bars\t\t\t/\t Toggle StatusBar\t\t\t", 0, toggle_status_bar_cb, 0},
       {view + "    Fullscreen\t\t\t", FL_CTRL | (FL_F + 11), fullscreen_cb, FL_MENU_TOGGLE},
 
       {markups + "\t Fiducial\t\t\t", 0, nullptr, FL_SUBMENU},
@@ -212,12 +214,12 @@ std::vector<fvkMenuEntry> main_menu_entries(const std::string& recent_path) {
       {surface + "\t Interpolation\t\t\t/    Phong\t\t\t", 0, nullptr /* surface_interpolation_cb */, FL_MENU_RADIO},
       {surface + "\t Decimate...\t\t\t", 0, nullptr /* surface_decimate_cb */, 0},
 
-      {help + "\t Documentation...\t\t\t", FL_CTRL | (FL_F + 1), nullptr /* help_documentation_cb */, FL_MENU_DIVIDER},
-      {help + "\t Downloads...\t\t\t", 0, nullptr /* help_downloads_cb */, 0},
-      {help + "\t Website...\t\t\t", FL_CTRL | (FL_F + 2), nullptr /* help_website_cb */, 0},
-      {help + "\t Videos...\t\t\t", 0, nullptr /* help_videos_cb */, FL_MENU_DIVIDER},
-      {help + "\t Check for Updates...\t\t\t", 0, nullptr /* check_for_updates_cb */, 0},
-      {help + "\t About...\t\t\t", 0, nullptr /* about_cb */, 0},
+      {help + "\t Documentation...\t\t\t", FL_CTRL | (FL_F + 1), help_documentation_cb, FL_MENU_DIVIDER},
+      {help + "\t Downloads...\t\t\t", 0, help_downloads_cb, 0},
+      {help + "\t Website...\t\t\t", FL_CTRL | (FL_F + 2), help_website_cb, 0},
+      {help + "\t Videos...\t\t\t", 0, help_videos_cb, FL_MENU_DIVIDER},
+      {help + "\t Check for Updates...\t\t\t", 0, check_for_updates_cb, 0},
+      {help + "\t About...\t\t\t", 0, about_cb, 0},
   };
 }
 

@@ -1,13 +1,17 @@
 // The main menu bar against the menu table of the program's design: every
 // entry's path, shortcut, flags, callback and data, and how FLTK resolves
 // shortcuts and radio marks through the menu itself.
+#include "FileEdits.h"
 #include "Fle_MenuBar.h"
 #include "FltkTestKit.h"
 #include "ScratchHome.h"
 #include "ScriptedNativeChooser.h"
+#include "TestData.h"
 #include "fvkFileCommands.h"
+#include "fvkHelpCommands.h"
 #include "fvkLayoutCommands.h"
 #include "fvkMainWindow.h"
+#include "fvkViewCommands.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Menu_Item.H>
@@ -17,6 +21,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
@@ -247,6 +253,30 @@ Fl_Callback* built_callback(const std::string& name) {
       {"layout_axial_only_cb", &layout_axial_only_cb},
       {"layout_coronal_only_cb", &layout_coronal_only_cb},
       {"layout_sagittal_only_cb", &layout_sagittal_only_cb},
+      {"projection_mode_cb", &projection_mode_cb},
+      {"standard_view_cb", &standard_view_cb},
+      {"reset_zoom_cb", &reset_zoom_cb},
+      {"link_cameras_cb", &link_cameras_cb},
+      {"flip_horizontal_axial_cb", &flip_horizontal_axial_cb},
+      {"flip_horizontal_coronal_cb", &flip_horizontal_coronal_cb},
+      {"flip_horizontal_sagittal_cb", &flip_horizontal_sagittal_cb},
+      {"flip_vertical_axial_cb", &flip_vertical_axial_cb},
+      {"flip_vertical_coronal_cb", &flip_vertical_coronal_cb},
+      {"flip_vertical_sagittal_cb", &flip_vertical_sagittal_cb},
+      {"update_rate_surface_view_cb", &update_rate_surface_view_cb},
+      {"update_rate_volume_view_cb", &update_rate_volume_view_cb},
+      {"distance_ruler_surface_view_cb", &distance_ruler_surface_view_cb},
+      {"distance_ruler_volume_view_cb", &distance_ruler_volume_view_cb},
+      {"background_surface_view_cb", &background_surface_view_cb},
+      {"background_volume_view_cb", &background_volume_view_cb},
+      {"toggle_right_bar_cb", &toggle_right_bar_cb},
+      {"toggle_status_bar_cb", &toggle_status_bar_cb},
+      {"help_documentation_cb", &help_documentation_cb},
+      {"help_downloads_cb", &help_downloads_cb},
+      {"help_website_cb", &help_website_cb},
+      {"help_videos_cb", &help_videos_cb},
+      {"check_for_updates_cb", &check_for_updates_cb},
+      {"about_cb", &about_cb},
   };
   const auto found = built.find(name);
   return found == built.end() ? nullptr : found->second;
@@ -372,6 +402,11 @@ TEST_F(MenuBarTest, MarksAtStartAreTheDesignedOnes) {
 
 TEST_F(MenuBarTest, ShortcutsRunTheFirstEntryThatCarriesThem) {
   ScriptedChoosers choosers; // every file dialog a shortcut opens is cancelled
+  // The manual's and the web site's keys must not start the desktop's viewer.
+  TempDir bin;
+  write_file(bin.file("xdg-open"), "#!/bin/sh\n");
+  std::filesystem::permissions(bin.file("xdg-open"), std::filesystem::perms::owner_all);
+  ScopedEnv path_env("PATH", bin.path() + ":" + std::getenv("PATH"));
   fvkMainWindow window(0, nullptr, 1000, 700);
   window.show();
   ASSERT_TRUE(run_until([&] { return window.shown(); }, 5));
