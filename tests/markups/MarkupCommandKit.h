@@ -10,6 +10,7 @@
 #include "Fle_MenuBar.h"
 #include "Fle_StatusBar.h"
 #include "fvkMainWindow.h"
+#include "fvkObjectTree.h"
 #include "fvkSliceViews.h"
 #include "fvkSliceWindow.h"
 #include "fvkTreePopupMenus.h"
@@ -24,6 +25,9 @@
 #include <FL/Fl_Menu_Button.H>
 #include <FL/Fl_Menu_Item.H>
 #include <gtest/gtest.h>
+
+// Last: the tree header brings in Xlib.
+#include "Fle_Tree.h"
 
 #include <functional>
 #include <memory>
@@ -98,6 +102,33 @@ protected:
     Fl_Menu_Button popup(0, 0, 0, 0);
     popup.menu(table);
     popup.picked(entry);
+  }
+
+  // A left click on the label of the tree item of the category, or on the
+  // category itself when label is empty, as the user gives it.
+  void click_tree_item(const char* category, const std::string& label = "") {
+    Fle_Tree& tree = *main->ObjectTree;
+    Fl_Tree_Item* item = find_tree_category(tree, category);
+    for (int i = 0; item && !label.empty() && i <= item->children(); ++i) {
+      ASSERT_LT(i, item->children()) << "no item " << label << " under " << category;
+      if (item->child(i)->label() && label == item->child(i)->label()) {
+        item = item->child(i);
+        break;
+      }
+    }
+    ASSERT_NE(item, nullptr) << "no category " << category;
+    tree.show_item(item); // the right bar's tree is short: scroll the item into view
+    tree.redraw();
+    run_for(0.05);
+    send_click(tree, item->label_x() + 3, item->label_y() + item->label_h() / 2);
+  }
+  // The labels of the tree items of a category; empty without the category.
+  std::vector<std::string> tree_labels(const char* category) const {
+    std::vector<std::string> labels;
+    if (Fl_Tree_Item* item = find_tree_category(*main->ObjectTree, category))
+      for (int i = 0; i < item->children(); ++i)
+        labels.push_back(item->child(i)->label());
+    return labels;
   }
 
   // Answers the next dialog of the application: edit sees it laid out,

@@ -10,7 +10,6 @@
 #include "fvkMarkupText.h"
 #include "fvkRulerCommands.h"
 
-#include "MarkupCommandKit.h"
 
 #include <vtkActor.h>
 #include <vtkAngleRepresentation3D.h>
@@ -26,6 +25,9 @@
 
 #include <string>
 #include <vector>
+
+// Last: it brings in the tree header, and with it Xlib.
+#include "MarkupCommandKit.h"
 
 using namespace TVX;
 using namespace TVX::testing;

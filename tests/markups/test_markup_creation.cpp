@@ -10,7 +10,6 @@
 #include "fvkResliceImageViewer.h"
 #include "fvkVolume.h"
 
-#include "MarkupCommandKit.h"
 #include "TestData.h"
 
 #include <vtkActor.h>
@@ -25,6 +24,9 @@
 
 #include <cmath>
 #include <cstdio>
+
+// Last: it brings in the tree header, and with it Xlib.
+#include "MarkupCommandKit.h"
 
 using namespace TVX;
 using namespace TVX::testing;
