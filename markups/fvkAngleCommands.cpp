@@ -26,10 +26,6 @@ const MarkupKind<fvkAngleWidget3DManager, fvkAngleWidget3D> angles{
     8,
     first_group_widget<fvkAngleWidget3DManager>};
 
-void set_color(vtkProperty* property, const double rgb[3]) {
-  property->SetColor(rgb[0], rgb[1], rgb[2]);
-}
-
 // A renamed angle's label text is drawn anew in every view.
 void redraw_markup_views(fvkMainWindow& window) {
   if (window.VolumeWindow && window.VolumeWindow->Interactor)
@@ -61,38 +57,23 @@ void angle_create_cb(Fl_Widget*, void* data) {
 }
 
 void angle_visibility_cb(Fl_Widget* widget, void* data) {
-  const auto show = [](bool on) {
-    return [on](fvkMainWindow& window, fvkAngleWidget3DManager& manager) {
-      manager.SetVisibility(on);
-      post_message(window, on ? "Angles are visible now!" : "Angles are invisible now!", 8);
-    };
-  };
-  run_markup_toggle(widget, data, angles, EmptyListMark::MarkOn, show(true), show(false));
+  run_markup_switch(widget, data, angles, EmptyListMark::MarkOn,
+                    {&fvkAngleWidget3DManager::SetVisibility, "Angles are visible now!",
+                     "Angles are invisible now!"});
 }
 
 void angle_dragable_cb(Fl_Widget* widget, void* data) {
-  const auto drag = [](bool on) {
-    return [on](fvkMainWindow& window, fvkAngleWidget3DManager& manager) {
-      manager.SetDragable(on);
-      set_command_mark(window, angle_dragable_cb, on);
-      post_message(window, on ? "Use Left Mouse Button to place the Angle!" : "Angles are fixed now!",
-                   8);
-    };
-  };
-  run_markup_toggle(widget, data, angles, EmptyListMark::MarkOn, drag(true), drag(false));
+  run_markup_switch(widget, data, angles, EmptyListMark::MarkOn,
+                    {&fvkAngleWidget3DManager::SetDragable,
+                     "Use Left Mouse Button to place the Angle!", "Angles are fixed now!",
+                     angle_dragable_cb});
 }
 
 void angle_label_visibility_cb(Fl_Widget* widget, void* data) {
-  const auto show = [](bool on) {
-    return [on](fvkMainWindow& window, fvkAngleWidget3DManager& manager) {
-      manager.SetLabelVisibility(on);
-      post_message(window,
-                   on ? "Angle's label text visibility has been turned on."
-                      : "Angle's label text visibility has been turned off.",
-                   8);
-    };
-  };
-  run_markup_toggle(widget, data, angles, EmptyListMark::AsToggled, show(true), show(false));
+  run_markup_switch(widget, data, angles, EmptyListMark::AsToggled,
+                    {&fvkAngleWidget3DManager::SetLabelVisibility,
+                     "Angle's label text visibility has been turned on.",
+                     "Angle's label text visibility has been turned off."});
 }
 
 void angle_change_label_cb(Fl_Widget*, void* data) {
@@ -121,14 +102,10 @@ void angle_opacity_cb(Fl_Widget*, void* data) {
 void angle_line_color_cb(Fl_Widget*, void* data) {
   run_markup_color_command(
       data, angles, "Line Color",
-      [](fvkAngleWidget3D* first, double rgb[3]) {
-        first->Representation->GetRay1()->GetProperty()->GetColor(rgb);
-      },
-      [](fvkAngleWidget3D* widget, const double rgb[3]) {
+      [](fvkAngleWidget3D* widget) -> std::vector<vtkProperty*> {
         vtkAngleRepresentation3D* representation = widget->Representation;
-        for (vtkActor* part : {representation->GetRay1(), representation->GetRay2(),
-                               representation->GetArc()})
-          set_color(part->GetProperty(), rgb);
+        return {representation->GetRay1()->GetProperty(), representation->GetRay2()->GetProperty(),
+                representation->GetArc()->GetProperty()};
       },
       "Angle has been updated successfully!");
 }
@@ -136,11 +113,8 @@ void angle_line_color_cb(Fl_Widget*, void* data) {
 void angle_point_color_cb(Fl_Widget*, void* data) {
   run_markup_color_command(
       data, angles, "Line Color",
-      [](fvkAngleWidget3D* first, double rgb[3]) {
-        first->HandleRepresentation->GetProperty()->GetColor(rgb);
-      },
-      [](fvkAngleWidget3D* widget, const double rgb[3]) {
-        set_color(widget->HandleRepresentation->GetProperty(), rgb);
+      [](fvkAngleWidget3D* widget) -> std::vector<vtkProperty*> {
+        return {widget->HandleRepresentation->GetProperty()};
       },
       "Angle has been updated successfully!");
 }
@@ -148,11 +122,8 @@ void angle_point_color_cb(Fl_Widget*, void* data) {
 void angle_label_color_cb(Fl_Widget*, void* data) {
   run_markup_color_command(
       data, angles, "Label Text Color",
-      [](fvkAngleWidget3D* first, double rgb[3]) {
-        first->Representation->GetTextActor()->GetProperty()->GetColor(rgb);
-      },
-      [](fvkAngleWidget3D* widget, const double rgb[3]) {
-        set_color(widget->Representation->GetTextActor()->GetProperty(), rgb);
+      [](fvkAngleWidget3D* widget) -> std::vector<vtkProperty*> {
+        return {widget->Representation->GetTextActor()->GetProperty()};
       },
       "Angle's Label text color has been updated successfully.");
 }

@@ -80,10 +80,6 @@ const MarkupValue<fvkFiducialWidget> opacity{
       }
     }};
 
-void read_color(vtkProperty* property, double rgb[3]) {
-  property->GetColor(rgb);
-}
-
 // The menu bar's three Fiducial check entries that follow the fiducials'
 // state.
 void set_fiducial_marks(fvkMainWindow& window, bool dragable, bool visible, bool label_visible) {
@@ -214,16 +210,10 @@ void fiducial_create_at_crosshair_cb(Fl_Widget*, void* data) {
 }
 
 void fiducial_dragable_cb(Fl_Widget* widget, void* data) {
-  run_markup_toggle(
-      widget, data, fiducials, EmptyListMark::NotChecked,
-      [](fvkMainWindow& window, fvkFiducialWidgetManager& manager) {
-        manager.SetDragable(1);
-        post_message(window, "Use left mouse button to place fiducials.", 60);
-      },
-      [](fvkMainWindow& window, fvkFiducialWidgetManager& manager) {
-        manager.SetDragable(0);
-        post_message(window, "Fiducials have been locked/fixed successfully.", 8);
-      });
+  run_markup_switch(widget, data, fiducials, EmptyListMark::NotChecked,
+                    {&fvkFiducialWidgetManager::SetDragable,
+                     "Use left mouse button to place fiducials.",
+                     "Fiducials have been locked/fixed successfully.", nullptr, 60});
 }
 
 void fiducial_visibility_cb(Fl_Widget* widget, void* data) {
@@ -240,16 +230,10 @@ void fiducial_visibility_cb(Fl_Widget* widget, void* data) {
 }
 
 void fiducial_label_visibility_cb(Fl_Widget* widget, void* data) {
-  const auto show = [](bool on) {
-    return [on](fvkMainWindow& window, fvkFiducialWidgetManager& manager) {
-      manager.SetLabelVisibility(on);
-      post_message(window,
-                   on ? "Fiducial's label text visibility has been turned on."
-                      : "Fiducial's label text visibility has been turned off.",
-                   8);
-    };
-  };
-  run_markup_toggle(widget, data, fiducials, EmptyListMark::NotChecked, show(true), show(false));
+  run_markup_switch(widget, data, fiducials, EmptyListMark::NotChecked,
+                    {&fvkFiducialWidgetManager::SetLabelVisibility,
+                     "Fiducial's label text visibility has been turned on.",
+                     "Fiducial's label text visibility has been turned off."});
 }
 
 void fiducial_change_label_cb(Fl_Widget*, void* data) {
@@ -259,25 +243,20 @@ void fiducial_change_label_cb(Fl_Widget*, void* data) {
 void fiducial_label_color_cb(Fl_Widget*, void* data) {
   run_markup_color_command(
       data, fiducials, "Label Text Color",
-      [](fvkFiducialWidget* first, double rgb[3]) {
-        read_color(label_property(*first->GetHandleRepresentation()), rgb);
-      },
-      [](fvkFiducialWidget* widget, const double rgb[3]) {
-        if (vtkOrientedPolygonalHandleRepresentation3D* seed = widget->GetHandleRepresentation())
-          label_property(*seed)->SetColor(rgb[0], rgb[1], rgb[2]);
+      [](fvkFiducialWidget* widget) -> std::vector<vtkProperty*> {
+        vtkOrientedPolygonalHandleRepresentation3D* seed = widget->GetHandleRepresentation();
+        return seed ? std::vector<vtkProperty*>{label_property(*seed)} : std::vector<vtkProperty*>{};
       },
       "Fiducials's Label text color has been updated successfully.");
 }
 
+// The colour of a selected fiducial stays as it was.
 void fiducial_point_color_cb(Fl_Widget*, void* data) {
   run_markup_color_command(
       data, fiducials, "Fiducial Color",
-      [](fvkFiducialWidget* first, double rgb[3]) {
-        read_color(first->GetHandleRepresentation()->GetProperty(), rgb);
-      },
-      [](fvkFiducialWidget* widget, const double rgb[3]) {
-        if (vtkOrientedPolygonalHandleRepresentation3D* seed = widget->GetHandleRepresentation())
-          seed->GetProperty()->SetColor(rgb[0], rgb[1], rgb[2]);
+      [](fvkFiducialWidget* widget) -> std::vector<vtkProperty*> {
+        vtkOrientedPolygonalHandleRepresentation3D* seed = widget->GetHandleRepresentation();
+        return seed ? std::vector<vtkProperty*>{seed->GetProperty()} : std::vector<vtkProperty*>{};
       },
       "Fiducial color has been updated successfully!");
 }

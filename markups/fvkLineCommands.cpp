@@ -26,10 +26,6 @@ const MarkupKind<fvkLineWidgetManager, fvkLineWidget> lines{
     8,
     first_group_widget<fvkLineWidgetManager>};
 
-void set_color(vtkProperty* property, const double rgb[3]) {
-  property->SetColor(rgb[0], rgb[1], rgb[2]);
-}
-
 const MarkupValue<fvkLineWidget> label_size{
     [](fvkLineWidget* widget) { return widget->Representation->GetTextActor()->GetScale()[0]; },
     [](fvkLineWidget* widget, double value) {
@@ -90,37 +86,22 @@ void line_create_between_fiducials_cb(Fl_Widget*, void* data) {
 }
 
 void line_visibility_cb(Fl_Widget* widget, void* data) {
-  const auto show = [](bool on) {
-    return [on](fvkMainWindow& window, fvkLineWidgetManager& manager) {
-      manager.SetVisibility(on);
-      post_message(window, on ? "Lines are visible now!" : "Lines are invisible now!", 8);
-    };
-  };
-  run_markup_toggle(widget, data, lines, EmptyListMark::MarkOn, show(true), show(false));
+  run_markup_switch(widget, data, lines, EmptyListMark::MarkOn,
+                    {&fvkLineWidgetManager::SetVisibility, "Lines are visible now!",
+                     "Lines are invisible now!"});
 }
 
 void line_dragable_cb(Fl_Widget* widget, void* data) {
-  const auto drag = [](bool on) {
-    return [on](fvkMainWindow& window, fvkLineWidgetManager& manager) {
-      manager.SetDragable(on);
-      post_message(window, on ? "Use Left Mouse Button to place the Line!" : "Lines are fixed now!",
-                   8);
-    };
-  };
-  run_markup_toggle(widget, data, lines, EmptyListMark::MarkOff, drag(true), drag(false));
+  run_markup_switch(widget, data, lines, EmptyListMark::MarkOff,
+                    {&fvkLineWidgetManager::SetDragable, "Use Left Mouse Button to place the Line!",
+                     "Lines are fixed now!"});
 }
 
 void line_label_visibility_cb(Fl_Widget* widget, void* data) {
-  const auto show = [](bool on) {
-    return [on](fvkMainWindow& window, fvkLineWidgetManager& manager) {
-      manager.SetLabelVisibility(on);
-      post_message(window,
-                   on ? "Line's label text visibility has been turned on."
-                      : "Line's label text visibility has been turned off.",
-                   8);
-    };
-  };
-  run_markup_toggle(widget, data, lines, EmptyListMark::AsToggled, show(true), show(false));
+  run_markup_switch(widget, data, lines, EmptyListMark::AsToggled,
+                    {&fvkLineWidgetManager::SetLabelVisibility,
+                     "Line's label text visibility has been turned on.",
+                     "Line's label text visibility has been turned off."});
 }
 
 void line_change_label_cb(Fl_Widget*, void* data) {
@@ -149,11 +130,8 @@ void line_opacity_cb(Fl_Widget*, void* data) {
 void line_line_color_cb(Fl_Widget*, void* data) {
   run_markup_color_command(
       data, lines, "Line Color",
-      [](fvkLineWidget* first, double rgb[3]) {
-        first->Representation->GetLineProperty()->GetColor(rgb);
-      },
-      [](fvkLineWidget* widget, const double rgb[3]) {
-        set_color(widget->Representation->GetLineProperty(), rgb);
+      [](fvkLineWidget* widget) -> std::vector<vtkProperty*> {
+        return {widget->Representation->GetLineProperty()};
       },
       "Line has been updated successfully!");
 }
@@ -161,12 +139,9 @@ void line_line_color_cb(Fl_Widget*, void* data) {
 void line_point_color_cb(Fl_Widget*, void* data) {
   run_markup_color_command(
       data, lines, "Line Color",
-      [](fvkLineWidget* first, double rgb[3]) {
-        first->Representation->GetEndPointProperty()->GetColor(rgb);
-      },
-      [](fvkLineWidget* widget, const double rgb[3]) {
-        set_color(widget->Representation->GetEndPointProperty(), rgb);
-        set_color(widget->Representation->GetEndPoint2Property(), rgb);
+      [](fvkLineWidget* widget) -> std::vector<vtkProperty*> {
+        return {widget->Representation->GetEndPointProperty(),
+                widget->Representation->GetEndPoint2Property()};
       },
       "Line has been updated successfully!");
 }
@@ -174,11 +149,8 @@ void line_point_color_cb(Fl_Widget*, void* data) {
 void line_label_color_cb(Fl_Widget*, void* data) {
   run_markup_color_command(
       data, lines, "Label Text Color",
-      [](fvkLineWidget* first, double rgb[3]) {
-        first->Representation->GetTextActor()->GetProperty()->GetColor(rgb);
-      },
-      [](fvkLineWidget* widget, const double rgb[3]) {
-        set_color(widget->Representation->GetTextActor()->GetProperty(), rgb);
+      [](fvkLineWidget* widget) -> std::vector<vtkProperty*> {
+        return {widget->Representation->GetTextActor()->GetProperty()};
       },
       "Line's Label text color has been updated successfully.");
 }

@@ -9,10 +9,13 @@
 #include "fvkMarkupCommandRules.h"
 #include "fvkMarkupGroup.h"
 
+#include <vtkProperty.h>
+
 #include <FL/Fl_Widget.H>
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace TVX {
 
@@ -31,6 +34,10 @@ struct MarkupKind {
   int deleted_seconds;
   // The markup the dialogs start from; null when there is none to read.
   Widget* (*first_widget)(Manager& manager);
+
+  // The parts of a markup that one colour command colours together; the
+  // dialog starts from the first. Empty for a markup that has none yet.
+  using ColorParts = std::vector<vtkProperty*> (*)(Widget* widget);
 };
 
 // The first markup's widget: the one the value and colour dialogs start from.
@@ -100,6 +107,32 @@ void run_markup_toggle(Fl_Widget* widget, void* data, const MarkupKind<Manager, 
   manager->Render();
 }
 
+// The usual toggle: a manager setter given the new mark, a message for each
+// state, and optionally a menu bar entry whose mark follows.
+template <class Manager, class Widget>
+struct MarkupSwitch {
+  void (Manager::*set)(int on);
+  const char* on_message;
+  const char* off_message;
+  Fl_Callback* follow_mark = nullptr;
+  int on_seconds = 8;
+};
+
+template <class Manager, class Widget>
+void run_markup_switch(Fl_Widget* widget, void* data, const MarkupKind<Manager, Widget>& kind,
+                       EmptyListMark empty, const MarkupSwitch<Manager, Widget>& toggle) {
+  const auto apply = [&toggle](bool on) {
+    return [&toggle, on](fvkMainWindow& window, Manager& manager) {
+      (manager.*toggle.set)(on);
+      if (toggle.follow_mark)
+        set_command_mark(window, toggle.follow_mark, on);
+      post_message(window, on ? toggle.on_message : toggle.off_message,
+                   on ? toggle.on_seconds : 8);
+    };
+  };
+  run_markup_toggle(widget, data, kind, empty, apply(true), apply(false));
+}
+
 // One value a value dialog edits on a markup: how it is read from a widget
 // and set on one.
 template <class Widget>
@@ -122,6 +155,18 @@ void apply_live_value(void* data, const MarkupKind<Manager, Widget>& kind,
   pause_after_live_render();
 }
 
+// The markup a dialog starts from, after the list was checked; null, with
+// the message posted, when there is none to read.
+template <class Manager, class Widget>
+Widget* markup_to_start_from(fvkMainWindow* window, const MarkupKind<Manager, Widget>& kind) {
+  if (!window || !has_markups(*window, kind))
+    return nullptr;
+  Widget* first = kind.first_widget(*markup_manager(*window, kind));
+  if (!first)
+    post_no_markup(*window, kind);
+  return first;
+}
+
 // Checks the list, reads the start value from the first markup and runs the
 // value dialog, whose slider reports to changed. Cancel gives each selected
 // markup back the value it had.
@@ -131,14 +176,10 @@ void run_markup_value_command(void* data, const MarkupKind<Manager, Widget>& kin
                               const MarkupValue<Widget>& edited, MarkupValueChanged changed,
                               const char* message) {
   fvkMainWindow* window = command_window(data);
-  if (!window || !has_markups(*window, kind))
+  Widget* first = markup_to_start_from(window, kind);
+  if (!first)
     return;
   Manager* manager = markup_manager(*window, kind);
-  Widget* first = kind.first_widget(*manager);
-  if (!first) {
-    post_no_markup(*window, kind);
-    return;
-  }
   std::map<Widget*, double> before;
   for_selected_widgets<Widget>(*manager, [&](Widget* widget) { before[widget] = edited.read(widget); });
   if (run_markup_value_dialog(*window, title, range.label, edited.read(first), range.minimum,
@@ -153,24 +194,25 @@ void run_markup_value_command(void* data, const MarkupKind<Manager, Widget>& kin
 
 // Checks the list, starts the colour dialog from the first markup's colour
 // and on OK sets the chosen colour on the selected markups.
-template <class Manager, class Widget, class Read, class Apply>
+template <class Manager, class Widget>
 void run_markup_color_command(void* data, const MarkupKind<Manager, Widget>& kind,
-                              const char* title, Read read_start, Apply apply,
+                              const char* title,
+                              typename MarkupKind<Manager, Widget>::ColorParts parts,
                               const char* message) {
   fvkMainWindow* window = command_window(data);
-  if (!window || !has_markups(*window, kind))
+  Widget* first = markup_to_start_from(window, kind);
+  if (!first)
     return;
-  Manager* manager = markup_manager(*window, kind);
-  Widget* first = kind.first_widget(*manager);
-  if (!first) {
-    post_no_markup(*window, kind);
-    return;
-  }
   double rgb[3] = {1, 1, 1};
-  read_start(first, rgb);
+  if (const std::vector<vtkProperty*> start = parts(first); !start.empty())
+    start.front()->GetColor(rgb);
   if (!run_markup_color_dialog(title, rgb))
     return;
-  for_selected_widgets<Widget>(*manager, [&](Widget* widget) { apply(widget, rgb); });
+  Manager* manager = markup_manager(*window, kind);
+  for_selected_widgets<Widget>(*manager, [&](Widget* widget) {
+    for (vtkProperty* part : parts(widget))
+      part->SetColor(rgb);
+  });
   manager->Render();
   post_message(*window, message, 8);
 }

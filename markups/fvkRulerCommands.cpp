@@ -23,10 +23,6 @@ const MarkupKind<fvkDistanceWidget3DManager, fvkDistanceWidget3D> rulers{
     8,
     first_group_widget<fvkDistanceWidget3DManager>};
 
-void set_color(vtkProperty* property, const double rgb[3]) {
-  property->SetColor(rgb[0], rgb[1], rgb[2]);
-}
-
 const MarkupValue<fvkDistanceWidget3D> label_size{
     [](fvkDistanceWidget3D* widget) { return widget->Representation->GetLabelScale()[0]; },
     [](fvkDistanceWidget3D* widget, double value) {
@@ -60,38 +56,23 @@ void ruler_create_cb(Fl_Widget*, void* data) {
 }
 
 void ruler_visibility_cb(Fl_Widget* widget, void* data) {
-  const auto show = [](bool on) {
-    return [on](fvkMainWindow& window, fvkDistanceWidget3DManager& manager) {
-      manager.SetVisibility(on);
-      post_message(window, on ? "Rulers are visible now!" : "Rulers are invisible now!", 8);
-    };
-  };
-  run_markup_toggle(widget, data, rulers, EmptyListMark::MarkOn, show(true), show(false));
+  run_markup_switch(widget, data, rulers, EmptyListMark::MarkOn,
+                    {&fvkDistanceWidget3DManager::SetVisibility, "Rulers are visible now!",
+                     "Rulers are invisible now!"});
 }
 
 void ruler_dragable_cb(Fl_Widget* widget, void* data) {
-  const auto drag = [](bool on) {
-    return [on](fvkMainWindow& window, fvkDistanceWidget3DManager& manager) {
-      manager.SetDragable(on);
-      set_command_mark(window, ruler_dragable_cb, on);
-      post_message(window, on ? "Use Left Mouse Button to place the Ruler!" : "Rulers are fixed now!",
-                   8);
-    };
-  };
-  run_markup_toggle(widget, data, rulers, EmptyListMark::MarkOn, drag(true), drag(false));
+  run_markup_switch(widget, data, rulers, EmptyListMark::MarkOn,
+                    {&fvkDistanceWidget3DManager::SetDragable,
+                     "Use Left Mouse Button to place the Ruler!", "Rulers are fixed now!",
+                     ruler_dragable_cb});
 }
 
 void ruler_label_visibility_cb(Fl_Widget* widget, void* data) {
-  const auto show = [](bool on) {
-    return [on](fvkMainWindow& window, fvkDistanceWidget3DManager& manager) {
-      manager.SetLabelVisibility(on);
-      post_message(window,
-                   on ? "Ruler's label text visibility has been turned on."
-                      : "Ruler's label text visibility has been turned off.",
-                   8);
-    };
-  };
-  run_markup_toggle(widget, data, rulers, EmptyListMark::AsToggled, show(true), show(false));
+  run_markup_switch(widget, data, rulers, EmptyListMark::AsToggled,
+                    {&fvkDistanceWidget3DManager::SetLabelVisibility,
+                     "Ruler's label text visibility has been turned on.",
+                     "Ruler's label text visibility has been turned off."});
 }
 
 void ruler_change_label_cb(Fl_Widget*, void* data) {
@@ -120,12 +101,9 @@ void ruler_opacity_cb(Fl_Widget*, void* data) {
 void ruler_line_color_cb(Fl_Widget*, void* data) {
   run_markup_color_command(
       data, rulers, "Line Color",
-      [](fvkDistanceWidget3D* first, double rgb[3]) {
-        first->Representation->GetLineProperty()->GetColor(rgb);
-      },
-      [](fvkDistanceWidget3D* widget, const double rgb[3]) {
-        set_color(widget->Representation->GetLineProperty(), rgb);
-        set_color(widget->Representation->GetGlyphActor()->GetProperty(), rgb);
+      [](fvkDistanceWidget3D* widget) -> std::vector<vtkProperty*> {
+        return {widget->Representation->GetLineProperty(),
+                widget->Representation->GetGlyphActor()->GetProperty()};
       },
       "Ruler has been updated successfully!");
 }
@@ -133,11 +111,8 @@ void ruler_line_color_cb(Fl_Widget*, void* data) {
 void ruler_point_color_cb(Fl_Widget*, void* data) {
   run_markup_color_command(
       data, rulers, "Line Color",
-      [](fvkDistanceWidget3D* first, double rgb[3]) {
-        first->HandleRepresentation->GetProperty()->GetColor(rgb);
-      },
-      [](fvkDistanceWidget3D* widget, const double rgb[3]) {
-        set_color(widget->HandleRepresentation->GetProperty(), rgb);
+      [](fvkDistanceWidget3D* widget) -> std::vector<vtkProperty*> {
+        return {widget->HandleRepresentation->GetProperty()};
       },
       "Ruler has been updated successfully!");
 }
@@ -145,11 +120,8 @@ void ruler_point_color_cb(Fl_Widget*, void* data) {
 void ruler_label_color_cb(Fl_Widget*, void* data) {
   run_markup_color_command(
       data, rulers, "Label Text Color",
-      [](fvkDistanceWidget3D* first, double rgb[3]) {
-        first->Representation->GetLabelActor()->GetProperty()->GetColor(rgb);
-      },
-      [](fvkDistanceWidget3D* widget, const double rgb[3]) {
-        set_color(widget->Representation->GetLabelActor()->GetProperty(), rgb);
+      [](fvkDistanceWidget3D* widget) -> std::vector<vtkProperty*> {
+        return {widget->Representation->GetLabelActor()->GetProperty()};
       },
       "Ruler's Label text color has been updated successfully.");
 }
