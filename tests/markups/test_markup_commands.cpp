@@ -18,6 +18,7 @@
 #include <vtkLineRepresentation.h>
 #include <vtkOrientedPolygonalHandleRepresentation3D.h>
 #include <vtkProperty.h>
+#include <vtkSphereSource.h>
 
 #include "Fle_FloatInputSlider.h"
 #include <FL/Fl_Input.H>
@@ -350,6 +351,50 @@ TEST_F(MarkupCommands, ChangeLabelKeepsTheNumberAndActsOnlyOnTheClickedMarkupOfT
       EXPECT_EQ(kind.value_format(target->Widgets[3]), format);
       EXPECT_EQ(format.find("2 Apex:"), 0u) << format;
     }
+  }
+  EXPECT_FALSE(watchdog.fired());
+}
+
+} // namespace
+
+namespace {
+
+// A fiducial still waiting for its click has no seed to read: the dialogs
+// start from the first placed one, and with none placed say so.
+TEST_F(MarkupCommands, FiducialDialogsStartFromTheFirstPlacedFiducial) {
+  ModalWatchdog watchdog(20);
+  const Kind& fiducial = kinds[0];
+  main->FiducialManager->CreateMarkup();
+  pick(fiducial_label_size_cb);
+  EXPECT_EQ(message(), "Couldn't find any Fiducial!");
+
+  fvkMarkupGroup* placed = fiducial.add(*main, 10);
+  fvkMarkupGroup* other = fiducial.add(*main, 20);
+  fiducial.select_only(*main, other);
+  double start = 0;
+  answer_next(Answer::ok, [&](Fle_Dialog& d) {
+    start = value_slider(d).value();
+    move_slider(d, 3);
+  });
+  pick(fiducial_label_size_cb);
+  ASSERT_TRUE(answered());
+  EXPECT_DOUBLE_EQ(start, seed_of(placed->Widgets[0])->GetLabelTextScale()[0]);
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_DOUBLE_EQ(seed_of(other->Widgets[i])->GetLabelTextScale()[1], 3) << "view " << i;
+    EXPECT_NE(seed_of(placed->Widgets[i])->GetLabelTextScale()[1], 3) << "view " << i;
+  }
+  EXPECT_EQ(message(), "Fiducial's label text has been updated with new size successfully!");
+
+  answer_next(Answer::ok, [&](Fle_Dialog& d) {
+    start = value_slider(d).value();
+    move_slider(d, 4);
+  });
+  pick(fiducial_point_size_cb);
+  ASSERT_TRUE(answered());
+  EXPECT_DOUBLE_EQ(start, 1.2);
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_DOUBLE_EQ(static_cast<fvkFiducialWidget*>(other->Widgets[i])->Sphere->GetRadius(), 4);
+    EXPECT_DOUBLE_EQ(static_cast<fvkFiducialWidget*>(placed->Widgets[i])->Sphere->GetRadius(), 1.2);
   }
   EXPECT_FALSE(watchdog.fired());
 }
