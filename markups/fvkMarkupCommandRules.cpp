@@ -1,12 +1,13 @@
 #include "fvkMarkupCommandRules.h"
 
 #include "ApplicationDialogs.h"
+#include "Fle_ColorChooser.h"
+#include "Fle_ColorChooserDialog.h"
 #include "Fle_MenuBar.h"
 #include "Fle_StatusBar.h"
 #include "Fle_Strings.h"
 #include "fvkMainWindow.h"
 
-#include <FL/Fl_Color_Chooser.H>
 #include <FL/Fl_Menu_.H>
 #include <FL/Fl_Menu_Item.H>
 
@@ -107,7 +108,13 @@ void pause_after_live_render() {
 }
 
 bool run_markup_color_dialog(const char* title, double rgb[3]) {
-  return fl_color_chooser(title, rgb[0], rgb[1], rgb[2]) != 0;
+  Fle_ColorChooserDialog dialog(0, 0, rgb[0], rgb[1], rgb[2], title);
+  if (dialog.exec() != 1)
+    return false;
+  rgb[0] = dialog.chooser->r();
+  rgb[1] = dialog.chooser->g();
+  rgb[2] = dialog.chooser->b();
+  return true;
 }
 
 std::string clicked_markup_label(const fvkMainWindow& window, const char* category) {

@@ -20,6 +20,7 @@
 #include <vtkProperty.h>
 #include <vtkSphereSource.h>
 
+#include "Fle_ColorChooser.h"
 #include "Fle_FloatInputSlider.h"
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Slider.H>
@@ -71,6 +72,11 @@ struct Kind {
   // Visibility switched off with no markup: the message and the mark left.
   const char* empty_visibility_message;
   bool empty_visibility_mark;
+  // A colour command that paints several parts at once, its dialog's title
+  // and the parts.
+  Fl_Callback* color;
+  const char* color_title;
+  std::vector<vtkProperty*> (*color_parts)(vtkAbstractWidget*);
 };
 
 template <class Manager>
@@ -102,7 +108,9 @@ const Kind kinds[] = {
      fiducial_delete_last_cb, fiducial_delete_all_cb, fiducial_change_label_cb,
      fiducial_label_visibility_cb, "Fiducial's opacity has been updated successfully!",
      "All Fiducials have been selected successfully.",
-     "All fiducials have been deleted successfully.", "Points visibility is turned off!", false},
+     "All fiducials have been deleted successfully.", "Points visibility is turned off!", false,
+     fiducial_point_color_cb, "Fiducial Color",
+     [](vtkAbstractWidget* x) -> std::vector<vtkProperty*> { return {seed_of(x)->GetProperty()}; }},
     {"Ruler", "Rulers", fvkTreeCategory::Rulers,
      [](fvkMainWindow& w) -> std::vector<fvkMarkupGroup*>& { return w.RulerManager->Markups; },
      [](fvkMainWindow& w, double d) {
@@ -120,7 +128,11 @@ const Kind kinds[] = {
      ruler_delete_last_cb, ruler_delete_all_cb, ruler_change_label_cb, ruler_label_visibility_cb,
      "Ruler's opacity has been updated successfully!",
      "All Rulers have been selected successfully.", "All Rulers have been deleted successfully.",
-     "Couldn't find any Ruler!", true},
+     "Couldn't find any Ruler!", true, ruler_line_color_cb, "Line Color",
+     [](vtkAbstractWidget* x) -> std::vector<vtkProperty*> {
+       return {ruler_of(x)->Representation->GetLineProperty(),
+               ruler_of(x)->Representation->GetGlyphActor()->GetProperty()};
+     }},
     {"Angle", "Angles", fvkTreeCategory::Angles,
      [](fvkMainWindow& w) -> std::vector<fvkMarkupGroup*>& { return w.AngleManager->Markups; },
      [](fvkMainWindow& w, double d) {
@@ -138,7 +150,11 @@ const Kind kinds[] = {
      angle_delete_last_cb, angle_delete_all_cb, angle_change_label_cb, angle_label_visibility_cb,
      "Angle's opacity has been updated successfully!",
      "All Angles have been selected successfully.", "All Angles have been deleted successfully.",
-     "Couldn't find any Angle!", true},
+     "Couldn't find any Angle!", true, angle_line_color_cb, "Line Color",
+     [](vtkAbstractWidget* x) -> std::vector<vtkProperty*> {
+       vtkAngleRepresentation3D* r = angle_of(x)->Representation;
+       return {r->GetRay1()->GetProperty(), r->GetRay2()->GetProperty(), r->GetArc()->GetProperty()};
+     }},
     {"Line", "Lines", fvkTreeCategory::Lines,
      [](fvkMainWindow& w) -> std::vector<fvkMarkupGroup*>& { return w.LineManager->Markups; },
      [](fvkMainWindow& w, double d) {
@@ -159,7 +175,12 @@ const Kind kinds[] = {
      line_visibility_cb, line_opacity_cb, line_select_all_cb, line_delete_cb, line_delete_last_cb,
      line_delete_all_cb, line_change_label_cb, line_label_visibility_cb,
      "Line's opacity has been updated successfully!", "All Lines have been selected successfully.",
-     "All Lines have been deleted successfully.", "Couldn't find any Line!", true},
+     "All Lines have been deleted successfully.", "Couldn't find any Line!", true,
+     line_point_color_cb, "Line Color",
+     [](vtkAbstractWidget* x) -> std::vector<vtkProperty*> {
+       return {line_of(x)->Representation->GetEndPointProperty(),
+               line_of(x)->Representation->GetEndPoint2Property()};
+     }},
 };
 
 std::vector<std::string> labels_of(const Kind& kind, fvkMainWindow& main) {
@@ -269,6 +290,52 @@ TEST_F(MarkupCommands, OpacityStartsFromTheFirstMarkupChangesTheSelectedAndCance
       EXPECT_NEAR(kind.point_opacity(third->Widgets[i]), 1.0, 1e-9) << "not selected, view " << i;
     }
   }
+}
+
+TEST_F(MarkupCommands, ColourDialogsStartFromTheFirstMarkupAndPaintTheSelected) {
+  ModalWatchdog watchdog(30);
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    fvkMarkupGroup* first = kind.add(*main, 0);
+    fvkMarkupGroup* second = kind.add(*main, 20);
+    kind.color_parts(first->Widgets[0]).front()->SetColor(0.25, 0.5, 0.75);
+    kind.select_only(*main, second);
+    std::vector<double> before(3);
+    kind.color_parts(second->Widgets[0]).front()->GetColor(before.data());
+
+    // Cancel paints nothing.
+    answer_next(Answer::cancel, [](Fle_Dialog& d) { first_widget_of<Fle_ColorChooser>(&d)->rgb(0, 0, 0); });
+    pick(kind.color);
+    ASSERT_TRUE(answered());
+    std::vector<double> now(3);
+    kind.color_parts(second->Widgets[2]).back()->GetColor(now.data());
+    EXPECT_EQ(now, before);
+
+    std::string title;
+    std::vector<double> start;
+    answer_next(Answer::ok, [&](Fle_Dialog& d) {
+      title = d.label();
+      Fle_ColorChooser* chooser = first_widget_of<Fle_ColorChooser>(&d);
+      start = {chooser->r(), chooser->g(), chooser->b()};
+      chooser->rgb(0.1, 0.9, 0.2);
+    });
+    pick(kind.color);
+    ASSERT_TRUE(answered());
+    EXPECT_EQ(title, kind.color_title);
+    EXPECT_EQ(start, (std::vector<double>{0.25, 0.5, 0.75})) << "not the first markup's colour";
+    for (std::size_t i = 0; i < 4; ++i)
+      for (vtkProperty* part : kind.color_parts(second->Widgets[i])) {
+        double rgb[3];
+        part->GetColor(rgb);
+        EXPECT_EQ(std::vector<double>(rgb, rgb + 3), (std::vector<double>{0.1, 0.9, 0.2}))
+            << "view " << i;
+      }
+    double untouched[3];
+    kind.color_parts(first->Widgets[1]).back()->GetColor(untouched);
+    EXPECT_NE(std::vector<double>(untouched, untouched + 3), (std::vector<double>{0.1, 0.9, 0.2}))
+        << "a markup not selected was painted";
+  }
+  EXPECT_FALSE(watchdog.fired());
 }
 
 TEST_F(MarkupCommands, DeletingAsksFirstAndForgetsTheClickedMarkup) {
