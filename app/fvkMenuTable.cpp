@@ -4,6 +4,7 @@
 #include "fvkAngleCommands.h"
 #include "fvkFiducialCommands.h"
 #include "fvkFileCommands.h"
+#include "fvkHelpCommands.h"
 #include "fvkLayoutCommands.h"
 #include "fvkLineCommands.h"
 #include "fvkMainWindow.h"
@@ -217,12 +218,12 @@ std::vector<fvkMenuEntry> main_menu_entries(const std::string& recent_path) {
       {surface + "\t Interpolation\t\t\t/    Phong\t\t\t", 0, nullptr /* surface_interpolation_cb */, FL_MENU_RADIO},
       {surface + "\t Decimate...\t\t\t", 0, nullptr /* surface_decimate_cb */, 0},
 
-      {help + "\t Documentation...\t\t\t", FL_CTRL | (FL_F + 1), nullptr /* help_documentation_cb */, FL_MENU_DIVIDER},
-      {help + "\t Downloads...\t\t\t", 0, nullptr /* help_downloads_cb */, 0},
-      {help + "\t Website...\t\t\t", FL_CTRL | (FL_F + 2), nullptr /* help_website_cb */, 0},
-      {help + "\t Videos...\t\t\t", 0, nullptr /* help_videos_cb */, FL_MENU_DIVIDER},
-      {help + "\t Check for Updates...\t\t\t", 0, nullptr /* check_for_updates_cb */, 0},
-      {help + "\t About...\t\t\t", 0, nullptr /* about_cb */, 0},
+      {help + "\t Documentation...\t\t\t", FL_CTRL | (FL_F + 1), help_documentation_cb, FL_MENU_DIVIDER},
+      {help + "\t Downloads...\t\t\t", 0, help_downloads_cb, 0},
+      {help + "\t Website...\t\t\t", FL_CTRL | (FL_F + 2), help_website_cb, 0},
+      {help + "\t Videos...\t\t\t", 0, help_videos_cb, FL_MENU_DIVIDER},
+      {help + "\t Check for Updates...\t\t\t", 0, check_for_updates_cb, 0},
+      {help + "\t About...\t\t\t", 0, about_cb, 0},
   };
 }
 

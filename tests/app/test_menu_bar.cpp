@@ -1,13 +1,16 @@
 // The main menu bar against the menu table of the program's design: every
 // entry's path, shortcut, flags, callback and data, and how FLTK resolves
 // shortcuts and radio marks through the menu itself.
+#include "FileEdits.h"
 #include "Fle_MenuBar.h"
 #include "FltkTestKit.h"
 #include "ScratchHome.h"
 #include "ScriptedNativeChooser.h"
+#include "TestData.h"
 #include "fvkAngleCommands.h"
 #include "fvkFiducialCommands.h"
 #include "fvkFileCommands.h"
+#include "fvkHelpCommands.h"
 #include "fvkLayoutCommands.h"
 #include "fvkLineCommands.h"
 #include "fvkMainWindow.h"
@@ -22,6 +25,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
@@ -318,6 +323,12 @@ Fl_Callback* built_callback(const std::string& name) {
       {"ruler_opacity_cb", &ruler_opacity_cb},
       {"ruler_point_color_cb", &ruler_point_color_cb},
       {"ruler_visibility_cb", &ruler_visibility_cb},
+      {"help_documentation_cb", &help_documentation_cb},
+      {"help_downloads_cb", &help_downloads_cb},
+      {"help_website_cb", &help_website_cb},
+      {"help_videos_cb", &help_videos_cb},
+      {"check_for_updates_cb", &check_for_updates_cb},
+      {"about_cb", &about_cb},
   };
   const auto found = built.find(name);
   return found == built.end() ? nullptr : found->second;
@@ -443,6 +454,11 @@ TEST_F(MenuBarTest, MarksAtStartAreTheDesignedOnes) {
 
 TEST_F(MenuBarTest, ShortcutsRunTheFirstEntryThatCarriesThem) {
   ScriptedChoosers choosers; // every file dialog a shortcut opens is cancelled
+  // The manual's and the web site's keys must not start the desktop's viewer.
+  TempDir bin;
+  write_file(bin.file("xdg-open"), "#!/bin/sh\n");
+  std::filesystem::permissions(bin.file("xdg-open"), std::filesystem::perms::owner_all);
+  ScopedEnv path_env("PATH", bin.path() + ":" + std::getenv("PATH"));
   fvkMainWindow window(0, nullptr, 1000, 700);
   window.show();
   ASSERT_TRUE(run_until([&] { return window.shown(); }, 5));
