@@ -1,17 +1,21 @@
 #include "fvkMenuTable.h"
 
 #include "Fle_Strings.h"
+#include "fvkAngleCommands.h"
 #include "fvkExportCommands.h"
+#include "fvkFiducialCommands.h"
 #include "fvkFileCommands.h"
 #include "fvkHelpCommands.h"
 #include "fvkImportCommands.h"
 #include "fvkLayoutCommands.h"
+#include "fvkLineCommands.h"
 #include "fvkMainWindow.h"
+#include "fvkRulerCommands.h"
+#include "fvkScreenshotCommands.h"
 #include "fvkSliceCommands.h"
 #include "fvkSurfaceCommands.h"
-#include "fvkVolumeCommands.h"
-#include "fvkScreenshotCommands.h"
 #include "fvkViewCommands.h"
+#include "fvkVolumeCommands.h"
 
 #include <FL/Fl_Menu_Item.H>
 
@@ -105,58 +109,58 @@ std::vector<fvkMenuEntry> main_menu_entries(const std::string& recent_path) {
       {view + "    Fullscreen\t\t\t", FL_CTRL | (FL_F + 11), fullscreen_cb, FL_MENU_TOGGLE},
 
       {markups + "\t Fiducial\t\t\t", 0, nullptr, FL_SUBMENU},
-      {markups + "\t Fiducial\t\t\t/\t Create by Mouse Click\t\t\t", FL_SHIFT | 'c', nullptr /* fiducial_create_cb */, FL_MENU_DIVIDER},
-      {markups + "\t Fiducial\t\t\t/    Create by Crosshair\t\t\t", 0, nullptr /* fiducial_crosshair_mode_cb */, FL_MENU_TOGGLE},
-      {markups + "\t Fiducial\t\t\t/\t Create At Crosshair Center\t\t\t", FL_SHIFT | 'a', nullptr /* fiducial_create_at_crosshair_cb */, FL_MENU_DIVIDER},
-      {markups + "\t Fiducial\t\t\t/    Dragable\t\t\t", 0, nullptr /* fiducial_dragable_cb */, FL_MENU_TOGGLE | FL_MENU_VALUE},
-      {markups + "\t Fiducial\t\t\t/    Visibility\t\t\t", 0, nullptr /* fiducial_visibility_cb */, FL_MENU_TOGGLE | FL_MENU_VALUE | FL_MENU_DIVIDER},
-      {markups + "\t Fiducial\t\t\t/    Label Text Visibility\t\t\t", 0, nullptr /* fiducial_label_visibility_cb */, FL_MENU_TOGGLE | FL_MENU_VALUE},
-      {markups + "\t Fiducial\t\t\t/\t Change Label Text...\t\t\t", 0, nullptr /* fiducial_change_label_cb */, 0},
-      {markups + "\t Fiducial\t\t\t/\t Label Text Color...\t\t\t", 0, nullptr /* fiducial_label_color_cb */, 0},
-      {markups + "\t Fiducial\t\t\t/\t Label Text Size...\t\t\t", 0, nullptr /* fiducial_label_size_cb */, FL_MENU_DIVIDER},
-      {markups + "\t Fiducial\t\t\t/\t Point Color...\t\t\t", 0, nullptr /* fiducial_point_color_cb */, 0},
-      {markups + "\t Fiducial\t\t\t/\t Point Size...\t\t\t", 0, nullptr /* fiducial_point_size_cb */, FL_MENU_DIVIDER},
-      {markups + "\t Fiducial\t\t\t/\t Opacity...\t\t\t", 0, nullptr /* fiducial_opacity_cb */, FL_MENU_DIVIDER},
-      {markups + "\t Fiducial\t\t\t/\t Create Line...\t\t\t", 0, nullptr /* line_create_between_fiducials_cb */, FL_MENU_DIVIDER},
-      {markups + "\t Fiducial\t\t\t/\t Delete Last\t\t\t", 0, nullptr /* fiducial_delete_last_cb */, 0},
-      {markups + "\t Fiducial\t\t\t/\t Delete All\t\t\t", 0, nullptr /* fiducial_delete_all_cb */, 0},
+      {markups + "\t Fiducial\t\t\t/\t Create by Mouse Click\t\t\t", FL_SHIFT | 'c', fiducial_create_cb, FL_MENU_DIVIDER},
+      {markups + "\t Fiducial\t\t\t/    Create by Crosshair\t\t\t", 0, fiducial_crosshair_mode_cb, FL_MENU_TOGGLE},
+      {markups + "\t Fiducial\t\t\t/\t Create At Crosshair Center\t\t\t", FL_SHIFT | 'a', fiducial_create_at_crosshair_cb, FL_MENU_DIVIDER},
+      {markups + "\t Fiducial\t\t\t/    Dragable\t\t\t", 0, fiducial_dragable_cb, FL_MENU_TOGGLE | FL_MENU_VALUE},
+      {markups + "\t Fiducial\t\t\t/    Visibility\t\t\t", 0, fiducial_visibility_cb, FL_MENU_TOGGLE | FL_MENU_VALUE | FL_MENU_DIVIDER},
+      {markups + "\t Fiducial\t\t\t/    Label Text Visibility\t\t\t", 0, fiducial_label_visibility_cb, FL_MENU_TOGGLE | FL_MENU_VALUE},
+      {markups + "\t Fiducial\t\t\t/\t Change Label Text...\t\t\t", 0, fiducial_change_label_cb, 0},
+      {markups + "\t Fiducial\t\t\t/\t Label Text Color...\t\t\t", 0, fiducial_label_color_cb, 0},
+      {markups + "\t Fiducial\t\t\t/\t Label Text Size...\t\t\t", 0, fiducial_label_size_cb, FL_MENU_DIVIDER},
+      {markups + "\t Fiducial\t\t\t/\t Point Color...\t\t\t", 0, fiducial_point_color_cb, 0},
+      {markups + "\t Fiducial\t\t\t/\t Point Size...\t\t\t", 0, fiducial_point_size_cb, FL_MENU_DIVIDER},
+      {markups + "\t Fiducial\t\t\t/\t Opacity...\t\t\t", 0, fiducial_opacity_cb, FL_MENU_DIVIDER},
+      {markups + "\t Fiducial\t\t\t/\t Create Line...\t\t\t", 0, line_create_between_fiducials_cb, FL_MENU_DIVIDER},
+      {markups + "\t Fiducial\t\t\t/\t Delete Last\t\t\t", 0, fiducial_delete_last_cb, 0},
+      {markups + "\t Fiducial\t\t\t/\t Delete All\t\t\t", 0, fiducial_delete_all_cb, 0},
       {markups + "\t Ruler\t\t\t", 0, nullptr, FL_SUBMENU},
-      {markups + "\t Ruler\t\t\t/\t Create by Mouse Clicks\t\t\t", 0, nullptr /* ruler_create_cb */, FL_MENU_DIVIDER},
-      {markups + "\t Ruler\t\t\t/    Dragable\t\t\t", 0, nullptr /* ruler_dragable_cb */, FL_MENU_TOGGLE | FL_MENU_VALUE},
-      {markups + "\t Ruler\t\t\t/    Visibility\t\t\t", 0, nullptr /* ruler_visibility_cb */, FL_MENU_TOGGLE | FL_MENU_VALUE | FL_MENU_DIVIDER},
-      {markups + "\t Ruler\t\t\t/\t Change Label Text...\t\t\t", 0, nullptr /* ruler_change_label_cb */, 0},
-      {markups + "\t Ruler\t\t\t/\t Label Text Color...\t\t\t", 0, nullptr /* ruler_label_color_cb */, 0},
-      {markups + "\t Ruler\t\t\t/\t Label Text Size...\t\t\t", 0, nullptr /* ruler_label_size_cb */, FL_MENU_DIVIDER},
-      {markups + "\t Ruler\t\t\t/\t Point Color...\t\t\t", 0, nullptr /* ruler_point_color_cb */, 0},
-      {markups + "\t Ruler\t\t\t/\t Line Color...\t\t\t", 0, nullptr /* ruler_line_color_cb */, FL_MENU_DIVIDER},
-      {markups + "\t Ruler\t\t\t/\t Opacity...\t\t\t", 0, nullptr /* ruler_opacity_cb */, FL_MENU_DIVIDER},
-      {markups + "\t Ruler\t\t\t/\t Delete Last\t\t\t", 0, nullptr /* ruler_delete_last_cb */, 0},
-      {markups + "\t Ruler\t\t\t/\t Delete All\t\t\t", 0, nullptr /* ruler_delete_all_cb */, 0},
+      {markups + "\t Ruler\t\t\t/\t Create by Mouse Clicks\t\t\t", 0, ruler_create_cb, FL_MENU_DIVIDER},
+      {markups + "\t Ruler\t\t\t/    Dragable\t\t\t", 0, ruler_dragable_cb, FL_MENU_TOGGLE | FL_MENU_VALUE},
+      {markups + "\t Ruler\t\t\t/    Visibility\t\t\t", 0, ruler_visibility_cb, FL_MENU_TOGGLE | FL_MENU_VALUE | FL_MENU_DIVIDER},
+      {markups + "\t Ruler\t\t\t/\t Change Label Text...\t\t\t", 0, ruler_change_label_cb, 0},
+      {markups + "\t Ruler\t\t\t/\t Label Text Color...\t\t\t", 0, ruler_label_color_cb, 0},
+      {markups + "\t Ruler\t\t\t/\t Label Text Size...\t\t\t", 0, ruler_label_size_cb, FL_MENU_DIVIDER},
+      {markups + "\t Ruler\t\t\t/\t Point Color...\t\t\t", 0, ruler_point_color_cb, 0},
+      {markups + "\t Ruler\t\t\t/\t Line Color...\t\t\t", 0, ruler_line_color_cb, FL_MENU_DIVIDER},
+      {markups + "\t Ruler\t\t\t/\t Opacity...\t\t\t", 0, ruler_opacity_cb, FL_MENU_DIVIDER},
+      {markups + "\t Ruler\t\t\t/\t Delete Last\t\t\t", 0, ruler_delete_last_cb, 0},
+      {markups + "\t Ruler\t\t\t/\t Delete All\t\t\t", 0, ruler_delete_all_cb, 0},
       {markups + "\t Angle\t\t\t", 0, nullptr, FL_SUBMENU},
-      {markups + "\t Angle\t\t\t/\t Create by Mouse Clicks\t\t\t", 0, nullptr /* angle_create_cb */, FL_MENU_DIVIDER},
-      {markups + "\t Angle\t\t\t/    Visibility\t\t\t", 0, nullptr /* angle_visibility_cb */, FL_MENU_TOGGLE | FL_MENU_VALUE},
-      {markups + "\t Angle\t\t\t/    Dragable\t\t\t", 0, nullptr /* angle_dragable_cb */, FL_MENU_TOGGLE | FL_MENU_VALUE | FL_MENU_DIVIDER},
-      {markups + "\t Angle\t\t\t/\t Change Label Text...\t\t\t", 0, nullptr /* angle_change_label_cb */, 0},
-      {markups + "\t Angle\t\t\t/\t Label Text Color...\t\t\t", 0, nullptr /* angle_label_color_cb */, 0},
-      {markups + "\t Angle\t\t\t/\t Label Text Size...\t\t\t", 0, nullptr /* angle_label_size_cb */, FL_MENU_DIVIDER},
-      {markups + "\t Angle\t\t\t/\t Point Color...\t\t\t", 0, nullptr /* angle_point_color_cb */, 0},
-      {markups + "\t Angle\t\t\t/\t Line Color...\t\t\t", 0, nullptr /* angle_line_color_cb */, FL_MENU_DIVIDER},
-      {markups + "\t Angle\t\t\t/\t Opacity...\t\t\t", 0, nullptr /* angle_opacity_cb */, FL_MENU_DIVIDER},
-      {markups + "\t Angle\t\t\t/\t Delete Last\t\t\t", 0, nullptr /* angle_delete_last_cb */, 0},
-      {markups + "\t Angle\t\t\t/\t Delete All\t\t\t", 0, nullptr /* angle_delete_all_cb */, 0},
+      {markups + "\t Angle\t\t\t/\t Create by Mouse Clicks\t\t\t", 0, angle_create_cb, FL_MENU_DIVIDER},
+      {markups + "\t Angle\t\t\t/    Visibility\t\t\t", 0, angle_visibility_cb, FL_MENU_TOGGLE | FL_MENU_VALUE},
+      {markups + "\t Angle\t\t\t/    Dragable\t\t\t", 0, angle_dragable_cb, FL_MENU_TOGGLE | FL_MENU_VALUE | FL_MENU_DIVIDER},
+      {markups + "\t Angle\t\t\t/\t Change Label Text...\t\t\t", 0, angle_change_label_cb, 0},
+      {markups + "\t Angle\t\t\t/\t Label Text Color...\t\t\t", 0, angle_label_color_cb, 0},
+      {markups + "\t Angle\t\t\t/\t Label Text Size...\t\t\t", 0, angle_label_size_cb, FL_MENU_DIVIDER},
+      {markups + "\t Angle\t\t\t/\t Point Color...\t\t\t", 0, angle_point_color_cb, 0},
+      {markups + "\t Angle\t\t\t/\t Line Color...\t\t\t", 0, angle_line_color_cb, FL_MENU_DIVIDER},
+      {markups + "\t Angle\t\t\t/\t Opacity...\t\t\t", 0, angle_opacity_cb, FL_MENU_DIVIDER},
+      {markups + "\t Angle\t\t\t/\t Delete Last\t\t\t", 0, angle_delete_last_cb, 0},
+      {markups + "\t Angle\t\t\t/\t Delete All\t\t\t", 0, angle_delete_all_cb, 0},
       {markups + "\t Line\t\t\t", 0, nullptr, FL_SUBMENU | FL_MENU_DIVIDER},
-      {markups + "\t Line\t\t\t/\t Create...\t\t\t", 0, nullptr /* line_create_cb */, 0},
-      {markups + "\t Line\t\t\t/\t Create at Fiducials\t\t\t", 0, nullptr /* line_create_between_fiducials_cb */, FL_MENU_DIVIDER},
-      {markups + "\t Line\t\t\t/    Dragable\t\t\t", 0, nullptr /* line_dragable_cb */, FL_MENU_TOGGLE | FL_MENU_VALUE},
-      {markups + "\t Line\t\t\t/    Visibility\t\t\t", 0, nullptr /* line_visibility_cb */, FL_MENU_TOGGLE | FL_MENU_VALUE | FL_MENU_DIVIDER},
-      {markups + "\t Line\t\t\t/\t Change Label Text...\t\t\t", 0, nullptr /* line_change_label_cb */, 0},
-      {markups + "\t Line\t\t\t/\t Label Text Color...\t\t\t", 0, nullptr /* line_label_color_cb */, 0},
-      {markups + "\t Line\t\t\t/\t Label Text Size...\t\t\t", 0, nullptr /* line_label_size_cb */, FL_MENU_DIVIDER},
-      {markups + "\t Line\t\t\t/\t Line Color...\t\t\t", 0, nullptr /* line_line_color_cb */, 0},
-      {markups + "\t Line\t\t\t/\t Point Color...\t\t\t", 0, nullptr /* line_point_color_cb */, FL_MENU_DIVIDER},
-      {markups + "\t Line\t\t\t/\t Opacity...\t\t\t", 0, nullptr /* line_opacity_cb */, FL_MENU_DIVIDER},
-      {markups + "\t Line\t\t\t/\t Delete Last\t\t\t", 0, nullptr /* line_delete_last_cb */, 0},
-      {markups + "\t Line\t\t\t/\t Delete All\t\t\t", 0, nullptr /* line_delete_all_cb */, 0},
+      {markups + "\t Line\t\t\t/\t Create...\t\t\t", 0, line_create_cb, 0},
+      {markups + "\t Line\t\t\t/\t Create at Fiducials\t\t\t", 0, line_create_between_fiducials_cb, FL_MENU_DIVIDER},
+      {markups + "\t Line\t\t\t/    Dragable\t\t\t", 0, line_dragable_cb, FL_MENU_TOGGLE | FL_MENU_VALUE},
+      {markups + "\t Line\t\t\t/    Visibility\t\t\t", 0, line_visibility_cb, FL_MENU_TOGGLE | FL_MENU_VALUE | FL_MENU_DIVIDER},
+      {markups + "\t Line\t\t\t/\t Change Label Text...\t\t\t", 0, line_change_label_cb, 0},
+      {markups + "\t Line\t\t\t/\t Label Text Color...\t\t\t", 0, line_label_color_cb, 0},
+      {markups + "\t Line\t\t\t/\t Label Text Size...\t\t\t", 0, line_label_size_cb, FL_MENU_DIVIDER},
+      {markups + "\t Line\t\t\t/\t Line Color...\t\t\t", 0, line_line_color_cb, 0},
+      {markups + "\t Line\t\t\t/\t Point Color...\t\t\t", 0, line_point_color_cb, FL_MENU_DIVIDER},
+      {markups + "\t Line\t\t\t/\t Opacity...\t\t\t", 0, line_opacity_cb, FL_MENU_DIVIDER},
+      {markups + "\t Line\t\t\t/\t Delete Last\t\t\t", 0, line_delete_last_cb, 0},
+      {markups + "\t Line\t\t\t/\t Delete All\t\t\t", 0, line_delete_all_cb, 0},
       {markups + "\t Crosshair Thickness\t\t\t", 0, nullptr, FL_SUBMENU | FL_MENU_DIVIDER},
       {markups + "\t Crosshair Thickness\t\t\t/    0.5\t\t\t", 0, nullptr /* markups_crosshair_thickness_cb */, FL_MENU_RADIO},
       {markups + "\t Crosshair Thickness\t\t\t/    1.0\t\t\t", 0, nullptr /* markups_crosshair_thickness_cb */, FL_MENU_RADIO},

@@ -1,8 +1,8 @@
 #include "fvkDicomSeriesVoxels.h"
 
-#include "ParallelFor.h"
 #include "FolderFiles.h"
 #include "ImageOfGeometry.h"
+#include "ParallelFor.h"
 
 #include <itkGDCMImageIO.h>
 #include <itkImageFileReader.h>

@@ -4,20 +4,24 @@
 #include "FileEdits.h"
 #include "Fle_MenuBar.h"
 #include "FltkTestKit.h"
+#include "fvkAngleCommands.h"
+#include "fvkExportCommands.h"
+#include "fvkFiducialCommands.h"
+#include "fvkFileCommands.h"
+#include "fvkHelpCommands.h"
+#include "fvkImportCommands.h"
+#include "fvkLayoutCommands.h"
+#include "fvkLineCommands.h"
+#include "fvkMainWindow.h"
+#include "fvkRulerCommands.h"
+#include "fvkScreenshotCommands.h"
+#include "fvkSliceCommands.h"
+#include "fvkSurfaceCommands.h"
+#include "fvkViewCommands.h"
+#include "fvkVolumeCommands.h"
 #include "ScratchHome.h"
 #include "ScriptedNativeChooser.h"
 #include "TestData.h"
-#include "fvkFileCommands.h"
-#include "fvkHelpCommands.h"
-#include "fvkExportCommands.h"
-#include "fvkImportCommands.h"
-#include "fvkLayoutCommands.h"
-#include "fvkMainWindow.h"
-#include "fvkSliceCommands.h"
-#include "fvkSurfaceCommands.h"
-#include "fvkVolumeCommands.h"
-#include "fvkScreenshotCommands.h"
-#include "fvkViewCommands.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Menu_Item.H>
@@ -310,6 +314,54 @@ Fl_Callback* built_callback(const std::string& name) {
       {"background_volume_view_cb", &background_volume_view_cb},
       {"toggle_right_bar_cb", &toggle_right_bar_cb},
       {"toggle_status_bar_cb", &toggle_status_bar_cb},
+      {"angle_change_label_cb", &angle_change_label_cb},
+      {"angle_create_cb", &angle_create_cb},
+      {"angle_delete_all_cb", &angle_delete_all_cb},
+      {"angle_delete_last_cb", &angle_delete_last_cb},
+      {"angle_dragable_cb", &angle_dragable_cb},
+      {"angle_label_color_cb", &angle_label_color_cb},
+      {"angle_label_size_cb", &angle_label_size_cb},
+      {"angle_line_color_cb", &angle_line_color_cb},
+      {"angle_opacity_cb", &angle_opacity_cb},
+      {"angle_point_color_cb", &angle_point_color_cb},
+      {"angle_visibility_cb", &angle_visibility_cb},
+      {"fiducial_change_label_cb", &fiducial_change_label_cb},
+      {"fiducial_create_at_crosshair_cb", &fiducial_create_at_crosshair_cb},
+      {"fiducial_create_cb", &fiducial_create_cb},
+      {"fiducial_crosshair_mode_cb", &fiducial_crosshair_mode_cb},
+      {"fiducial_delete_all_cb", &fiducial_delete_all_cb},
+      {"fiducial_delete_last_cb", &fiducial_delete_last_cb},
+      {"fiducial_dragable_cb", &fiducial_dragable_cb},
+      {"fiducial_label_color_cb", &fiducial_label_color_cb},
+      {"fiducial_label_size_cb", &fiducial_label_size_cb},
+      {"fiducial_label_visibility_cb", &fiducial_label_visibility_cb},
+      {"fiducial_opacity_cb", &fiducial_opacity_cb},
+      {"fiducial_point_color_cb", &fiducial_point_color_cb},
+      {"fiducial_point_size_cb", &fiducial_point_size_cb},
+      {"fiducial_visibility_cb", &fiducial_visibility_cb},
+      {"line_change_label_cb", &line_change_label_cb},
+      {"line_create_between_fiducials_cb", &line_create_between_fiducials_cb},
+      {"line_create_cb", &line_create_cb},
+      {"line_delete_all_cb", &line_delete_all_cb},
+      {"line_delete_last_cb", &line_delete_last_cb},
+      {"line_dragable_cb", &line_dragable_cb},
+      {"line_label_color_cb", &line_label_color_cb},
+      {"line_label_size_cb", &line_label_size_cb},
+      {"line_line_color_cb", &line_line_color_cb},
+      {"line_opacity_cb", &line_opacity_cb},
+      {"line_point_color_cb", &line_point_color_cb},
+      {"line_visibility_cb", &line_visibility_cb},
+      {"ruler_change_label_cb", &ruler_change_label_cb},
+      {"ruler_create_cb", &ruler_create_cb},
+      {"ruler_delete_all_cb", &ruler_delete_all_cb},
+      {"ruler_delete_last_cb", &ruler_delete_last_cb},
+      {"ruler_dragable_cb", &ruler_dragable_cb},
+      {"ruler_label_color_cb", &ruler_label_color_cb},
+      {"ruler_label_size_cb", &ruler_label_size_cb},
+      {"ruler_line_color_cb", &ruler_line_color_cb},
+      {"ruler_opacity_cb", &ruler_opacity_cb},
+      {"ruler_point_color_cb", &ruler_point_color_cb},
+      {"ruler_visibility_cb", &ruler_visibility_cb},
       {"help_documentation_cb", &help_documentation_cb},
       {"help_downloads_cb", &help_downloads_cb},
       {"help_website_cb", &help_website_cb},
