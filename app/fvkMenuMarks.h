@@ -21,8 +21,6 @@ extern const char* const volume_mapper_gpu;
 extern const char* const volume_mapper_cpu;
 extern const char* const volume_blending_composite;
 extern const char* const volume_gradient_first;
-extern const char* const surface_wireframe;
-extern const char* const surface_points;
 extern const char* const slice_reorientation_visibility;
 extern const char* const slice_crosshair;
 extern const char* const fiducial_crosshair_mode;
