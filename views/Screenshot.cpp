@@ -2,9 +2,12 @@
 
 #include <vtkErrorCode.h>
 #include <vtkGenericOpenGLRenderWindow.h>
+#include <vtkImageData.h>
 #include <vtkNew.h>
+#include <vtkPointData.h>
 #include <vtkPNGWriter.h>
 #include <vtkRenderWindow.h>
+#include <vtkUnsignedCharArray.h>
 #include <vtkWindowToImageFilter.h>
 
 #include <cstdio>
@@ -32,6 +35,21 @@ bool can_write_to(const std::string& path) {
   return true;
 }
 
+// The screen ignores the frame buffer's alpha, but renderers clear it to
+// their background alpha (0 by default) and images and text blend into it,
+// so a PNG taken as it stands is see-through where the screen shows the
+// background or a slice. The file shows what the screen shows.
+void make_opaque(vtkImageData* rgba) {
+  vtkUnsignedCharArray* pixels =
+      vtkUnsignedCharArray::SafeDownCast(rgba->GetPointData()->GetScalars());
+  if (!pixels || pixels->GetNumberOfComponents() != 4)
+    return;
+  unsigned char* bytes = pixels->GetPointer(0);
+  const vtkIdType count = pixels->GetNumberOfTuples();
+  for (vtkIdType i = 0; i < count; ++i)
+    bytes[4 * i + 3] = 255;
+}
+
 } // namespace
 
 bool save_screenshot(const std::string& path, vtkRenderWindow* window) {
@@ -45,6 +63,7 @@ bool save_screenshot(const std::string& path, vtkRenderWindow* window) {
   capture->SetInputBufferTypeToRGBA();
   capture->ShouldRerenderOff();
   capture->Update();
+  make_opaque(capture->GetOutput());
 
   std::error_code ignored;
   const bool existed = std::filesystem::exists(path, ignored);
