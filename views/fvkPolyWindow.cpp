@@ -18,9 +18,9 @@ namespace TVX {
 fvkPolyWindow::fvkPolyWindow() : fvkRenderingWindow(0, 0, 1, 1, "PolyWin") {
   Interactor->SetDesiredUpdateRate(40);
 
-  AxesMarker.MarkerWidget->SetInteractor(Interactor);
-  AxesMarker.MarkerWidget->SetEnabled(1);
-  AxesMarker.MarkerWidget->InteractiveOff();
+  AxesMarker->MarkerWidget->SetInteractor(Interactor);
+  AxesMarker->MarkerWidget->SetEnabled(1);
+  AxesMarker->MarkerWidget->InteractiveOff();
 
   Renderer->AddActor(SceneBox.Actor);
   SceneBox.Actor->VisibilityOff();

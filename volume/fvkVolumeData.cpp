@@ -134,7 +134,12 @@ void fvkVolumeData::UpdateInfo() {
   AspectRatio[1] = ratio(Spacing[1], Spacing[2]);
   AspectRatio[2] = ratio(Spacing[0], Spacing[2]);
 
-  ImageData->GetScalarRange(ScalarRange);
+  // One pass over the voxels gives both the range and, later, the
+  // histogram of the default window and level.
+  if (!ValueCounts.Describes(ImageData))
+    ValueCounts = VoxelValueCounts(ImageData);
+  if (!ValueCounts.Range(ScalarRange))
+    ImageData->GetScalarRange(ScalarRange);
   if (ScalarRange[0] > ScalarRange[1])
     std::swap(ScalarRange[0], ScalarRange[1]);
   if (ScalarRange[0] == ScalarRange[1])
@@ -177,21 +182,30 @@ void fvkVolumeData::ComputeWindowLevel(double p, double& window, double& level) 
   if (!ImageData)
     return;
 
-  auto histogram = Owned<vtkImageAccumulate>::New();
-  histogram->SetInputData(ImageData);
-  histogram->SetComponentExtent(0, 1000, 0, 0, 0, 0);
-  histogram->SetComponentSpacing((maximum - minimum) / 1000.0, 0, 0);
-  histogram->SetComponentOrigin(minimum, 0, 0);
-  histogram->Update();
-  const double per_percent = static_cast<double>(histogram->GetVoxelCount()) / 100.0;
-
-  // VTK 9 counts in a vtkIdTypeArray; any integer array is read the same way.
-  vtkDataArray* counts = histogram->GetOutput()->GetPointData()->GetScalars();
-  if (!counts || !(counts->IsA("vtkIntArray") || counts->IsA("vtkIdTypeArray"))) {
-    std::cout << "Error: cannot cast point data to integers.\n";
-    return;
+  const double width = (maximum - minimum) / 1000.0;
+  std::vector<int64_t> counts;
+  int64_t voxels = 0;
+  if (ValueCounts.Describes(ImageData)) {
+    counts = ValueCounts.Histogram(minimum, width, 1001, voxels);
+  } else {
+    auto histogram = Owned<vtkImageAccumulate>::New();
+    histogram->SetInputData(ImageData);
+    histogram->SetComponentExtent(0, 1000, 0, 0, 0, 0);
+    histogram->SetComponentSpacing(width, 0, 0);
+    histogram->SetComponentOrigin(minimum, 0, 0);
+    histogram->Update();
+    voxels = histogram->GetVoxelCount();
+    // VTK 9 counts in a vtkIdTypeArray; any integer array is read the same way.
+    vtkDataArray* bins = histogram->GetOutput()->GetPointData()->GetScalars();
+    if (!bins || !(bins->IsA("vtkIntArray") || bins->IsA("vtkIdTypeArray"))) {
+      std::cout << "Error: cannot cast point data to integers.\n";
+      return;
+    }
+    for (vtkIdType bin = 0; bin < bins->GetNumberOfTuples(); ++bin)
+      counts.push_back(static_cast<int64_t>(bins->GetComponent(bin, 0)));
   }
-  const auto count = [&](int bin) { return counts->GetComponent(bin, 0); };
+  const double per_percent = static_cast<double>(voxels) / 100.0;
+  const auto count = [&](int bin) { return static_cast<double>(counts[static_cast<size_t>(bin)]); };
 
   int i = 1;
   double lower = 0;
@@ -205,10 +219,9 @@ void fvkVolumeData::ComputeWindowLevel(double p, double& window, double& level) 
     upper += count(n) / per_percent;
     --n;
   }
-  const double w = (maximum - minimum) / 1000.0;
   const double h = 65535.0 / (maximum - minimum);
-  window = ((n - i) * w - minimum) / h;
-  level = ((n + i) / 2.0 * w - minimum) / h;
+  window = ((n - i) * width - minimum) / h;
+  level = ((n + i) / 2.0 * width - minimum) / h;
   std::cout << window << "\t" << level << "\n";
 }
 
