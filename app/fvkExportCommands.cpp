@@ -73,7 +73,9 @@ bool may_write(fvkMainWindow& window, const std::vector<std::string>& files) {
 }
 
 bool write_volume(const VolumeExportFiles& files, vtkImageData* image) {
-  return files.raw.empty() ? write_vti(files.header, image) : write_mhd(files.header, files.raw, image);
+  if (export_name_of(files.header).extension == "vti")
+    return write_vti(files.header, image);
+  return write_mhd(files.header, files.raw, image);
 }
 
 template <class Writer>

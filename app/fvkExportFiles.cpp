@@ -70,15 +70,21 @@ std::string numbered_export_path(const ExportName& name, std::size_t index, cons
 
 std::vector<VolumeExportFiles> volume_export_files(const std::string& chosen, std::size_t count) {
   const ExportName name = export_name_of(chosen);
-  const bool metaimage = is_metaimage_extension(name.extension);
-  if (count == 0 || (name.extension != "vti" && !metaimage))
+  if (count == 0 || (name.extension != "vti" && !is_metaimage_extension(name.extension)))
     return {};
-  if (count == 1)
-    return {{chosen, metaimage ? export_path(name, name.base, "raw") : std::string()}};
+  // A .mha file holds its voxels itself: MetaImage writes a header with a
+  // separate data file under .mhd whatever name it is given.
+  // For the same reason a header asked for as .vol is written as .mhd.
+  const bool separate_data = name.extension == "mhd" || name.extension == "vol";
+  if (count == 1) {
+    const std::string header = name.extension == "vol" ? export_path(name, name.base, "mhd") : chosen;
+    return {{header, separate_data ? export_path(name, name.base, "raw") : std::string()}};
+  }
+  const std::string header_extension = name.extension == "vol" ? "mhd" : name.extension;
   std::vector<VolumeExportFiles> files;
   for (std::size_t i = 0; i < count; ++i)
-    files.push_back({numbered_export_path(name, i, name.extension),
-                     metaimage ? numbered_export_path(name, i, "raw") : std::string()});
+    files.push_back({numbered_export_path(name, i, header_extension),
+                     separate_data ? numbered_export_path(name, i, "raw") : std::string()});
   return files;
 }
 

@@ -20,16 +20,17 @@ ExportName export_name_of(const std::string& chosen);
 std::string numbered_export_path(const ExportName& name, std::size_t index,
                                  const std::string& extension);
 
-// One volume's files: a VTK image data file alone (raw empty), or a
-// MetaImage header and its data file.
+// One volume's files: a VTK image data or .mha file alone (raw empty), or
+// a MetaImage header and its data file.
 struct VolumeExportFiles {
   std::string header;
   std::string raw;
 };
 
 // What exporting count volumes to the chosen path writes: the chosen file
-// itself for one volume, numbered files for several. Empty for an extension
-// no volume writer takes (anything but vti, mhd, mha and vol).
+// itself for one volume, numbered files for several; a .vol name gives a
+// .mhd header. Empty for an extension no volume writer takes (anything but
+// vti, mhd, mha and vol).
 std::vector<VolumeExportFiles> volume_export_files(const std::string& chosen, std::size_t count);
 
 // How the surface export writes.

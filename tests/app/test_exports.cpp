@@ -238,7 +238,9 @@ TEST(ExportNames, EveryExportNamesItsFilesAfterTheChosenBaseAndTheObjectsPositio
   const VolumeCase volume_cases[] = {
       {"/d/head.vti", 1, {"/d/head.vti"}, {""}},
       {"/d/head.mhd", 1, {"/d/head.mhd"}, {"/d/head.raw"}},
-      {"/d/a.vol", 1, {"/d/a.vol"}, {"/d/a.raw"}},
+      {"/d/a.vol", 1, {"/d/a.mhd"}, {"/d/a.raw"}},
+      {"/d/b.vol", 2, {"/d/b_0.mhd", "/d/b_1.mhd"}, {"/d/b_0.raw", "/d/b_1.raw"}},
+      {"/d/a.mha", 2, {"/d/a_0.mha", "/d/a_1.mha"}, {"", ""}},
       {"/d/scan.v2.MHD", 3, {"/d/scan_0.mhd", "/d/scan_1.mhd", "/d/scan_2.mhd"},
        {"/d/scan_0.raw", "/d/scan_1.raw", "/d/scan_2.raw"}},
       {"/d/two.vti", 2, {"/d/two_0.vti", "/d/two_1.vti"}, {"", ""}},
@@ -312,7 +314,7 @@ TEST(ExportNames, ALoadedFileIsFoundUnderAnySpellingOfItsPathAndAHeaderBringsIts
   EXPECT_EQ(question.find("/d/e"), std::string::npos) << question;
 }
 
-TEST_F(Exports, AVolumeWrittenAsVtiOrMhdReadsBackTheSameThroughOurImportAndVtkOrItk) {
+TEST_F(Exports, AVolumeWrittenAsVtiMhdOrMhaReadsBackTheSameThroughOurImportAndVtkOrItk) {
   OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
   fvkVolume* heart = load_image_file("volumes/heart.vti");
   ASSERT_TRUE(heart);
@@ -328,13 +330,20 @@ TEST_F(Exports, AVolumeWrittenAsVtiOrMhdReadsBackTheSameThroughOurImportAndVtkOr
   EXPECT_EQ(files_in(dir.file("vti")), std::vector<std::string>{"head.vti"});
   EXPECT_EQ(voxels_read_by_vtk(dir.file("vti/head.vti")), loaded);
 
-  fs::create_directories(dir.file("mhd"));
-  run(export_volume_cb, dir.file("mhd/head.mhd"));
-  EXPECT_EQ(status(), "Volume has been exported successfully!");
-  EXPECT_EQ(files_in(dir.file("mhd")), (std::vector<std::string>{"head.mhd", "head.raw"}));
-  EXPECT_EQ(voxels_read_by_itk(dir.file("mhd/head.mhd")), loaded);
+  // MetaImage: a header and its data file, or one .mha file.
+  // (MetaImage writes the header of a separate data file under .mhd.)
+  const std::pair<const char*, std::vector<std::string>> metaimages[] = {
+      {"mhd", {"head.mhd", "head.raw"}}, {"vol", {"head.mhd", "head.raw"}}, {"mha", {"head.mha"}}};
+  for (const auto& [extension, written] : metaimages) {
+    const std::string folder = dir.file(extension);
+    fs::create_directories(folder);
+    run(export_volume_cb, folder + "/head." + extension);
+    EXPECT_EQ(status(), "Volume has been exported successfully!") << extension;
+    EXPECT_EQ(files_in(folder), written) << extension;
+    EXPECT_EQ(voxels_read_by_itk(folder + "/" + written.front()), loaded) << extension;
+  }
 
-  for (const char* exported : {"vti/head.vti", "mhd/head.mhd"}) {
+  for (const char* exported : {"vti/head.vti", "mhd/head.mhd", "mha/head.mha"}) {
     fvkVolume* back = import_back(dir.file(exported));
     ASSERT_TRUE(back) << exported << ": " << status();
     EXPECT_EQ(voxels_of(back->ImageData), loaded) << exported;
