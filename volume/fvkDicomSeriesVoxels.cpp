@@ -1,5 +1,7 @@
 #include "fvkDicomSeriesVoxels.h"
 
+#include "FolderFiles.h"
+#include "ImageOfGeometry.h"
 #include "ParallelFor.h"
 
 #include <itkGDCMImageIO.h>
@@ -361,13 +363,8 @@ DicomImage::Pointer fvkDicomSeriesVoxels::RescaleToUnsignedShort(unsigned short*
     scale = 65535.0 / static_cast<double>(maximum);
   const double shift = 0.0 - static_cast<double>(minimum) * scale;
 
-  auto output = DicomImage::New();
-  DicomImage::RegionType region;
-  region.SetSize(turn ? turn->Size : Size);
-  output->SetRegions(region);
-  output->SetSpacing(turn ? turn->Spacing : Spacing);
-  output->SetOrigin(turn ? turn->Origin : Origin);
-  output->SetDirection(turn ? turn->Direction : Direction);
+  auto output = turn ? new_image_of_geometry<DicomImage>(turn->Size, turn->Spacing, turn->Origin, turn->Direction)
+                     : new_image_of_geometry<DicomImage>(Size, Spacing, Origin, Direction);
   const size_t per_slice = Size[0] * Size[1];
   if (target) {
     output->GetPixelContainer()->SetImportPointer(target, per_slice * Size[2], false);
@@ -415,13 +412,7 @@ std::vector<SliceGeometry> fvkDicomSeriesVoxels::Geometry() const {
 DicomFloatImage::Pointer fvkDicomSeriesVoxels::AsFloatImage() const {
   if (Slices.empty() || Size[2] != Slices.size())
     return nullptr;
-  auto image = DicomFloatImage::New();
-  DicomFloatImage::RegionType region;
-  region.SetSize(Size);
-  image->SetRegions(region);
-  image->SetSpacing(Spacing);
-  image->SetOrigin(Origin);
-  image->SetDirection(Direction);
+  auto image = new_image_of_geometry<DicomFloatImage>(Size, Spacing, Origin, Direction);
   image->Allocate(false);
   const size_t per_slice = Size[0] * Size[1];
   for (size_t k = 0; k < Slices.size(); ++k) {

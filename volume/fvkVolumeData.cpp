@@ -1,5 +1,6 @@
 #include "fvkVolumeData.h"
 
+#include "FileWatch.h"
 #include "Fle_Strings.h"
 #include "FolderFiles.h"
 #include "ImageFileReading.h"
@@ -21,7 +22,6 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -34,34 +34,6 @@ namespace {
 
 template <class T>
 using Owned = vtkSmartPointer<T>;
-
-// Modification stamp of a file, or none when it does not exist.
-bool file_stamp(const std::string& path, struct timespec& stamp) {
-  struct stat info;
-  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-    return false;
-  stamp = info.st_mtim;
-  return true;
-}
-
-class FileWatch {
-public:
-  explicit FileWatch(std::string path) : path_(std::move(path)) { existed_ = file_stamp(path_, before_); }
-
-  // Whether the writer left a file there: a new one, or one touched since
-  // the watch began.
-  bool written() const {
-    struct timespec after;
-    if (!file_stamp(path_, after))
-      return false;
-    return !existed_ || after.tv_sec != before_.tv_sec || after.tv_nsec != before_.tv_nsec;
-  }
-
-private:
-  std::string path_;
-  bool existed_ = false;
-  struct timespec before_ {};
-};
 
 int vtk_type_of_raw(const std::string& type, int current) {
   static const std::map<std::string, int> types = {
@@ -309,7 +281,8 @@ cv::Mat fvkVolumeData::GetSliceImage(int axis, int index) const {
 bool fvkVolumeData::ExportSliceImages(const std::string& path, int width, int height) {
   if (path.empty() || !ImageData)
     return false;
-  const std::string found = get_extension(path);
+  // Dots in the folders above the file do not make an extension.
+  const std::string found = get_extension(get_file_name(path));
   const std::string extension = found.empty() ? ".jpg" : "." + found;
   const bool fit = !(width == 0 && height == 0);
 
