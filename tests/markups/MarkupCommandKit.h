@@ -149,7 +149,7 @@ private:
   void try_answer() {
     auto* dialog = dynamic_cast<Fle_Dialog*>(Fl::modal());
     if (!dialog || dialog->ok_button->x() == 0) {
-      if (++tries_ > 250) // 5 s: no dialog came
+      if (++tries_ > 1500) // 30 s: no dialog came
         return;
       run_later(0.02, [this] { try_answer(); });
       return;

@@ -203,7 +203,8 @@ void move_slider(Fle_Dialog& dialog, double value) {
 using MarkupCommands = MarkupCommandTest;
 
 TEST_F(MarkupCommands, WithNoMarkupOfTheKindTheCommandsSayInsteadOfOpeningDialogs) {
-  ModalWatchdog watchdog(5);
+  ModalWatchdog watchdog(90); // only against a hang: sanitizer builds are slow
+  answer_next(Answer::cancel); // a dialog that opens is answered, and seen
   for (const Kind& kind : kinds) {
     SCOPED_TRACE(kind.name);
     const std::string none = std::string("Couldn't find any ") + kind.name + "!";
@@ -223,7 +224,7 @@ TEST_F(MarkupCommands, WithNoMarkupOfTheKindTheCommandsSayInsteadOfOpeningDialog
     EXPECT_EQ(message(), kind.empty_visibility_message);
     EXPECT_EQ(mark(kind.visibility), kind.empty_visibility_mark);
   }
-  EXPECT_FALSE(watchdog.fired()) << "a dialog opened with nothing to act on";
+  EXPECT_FALSE(answered() || watchdog.fired()) << "a dialog opened with nothing to act on";
 }
 
 TEST_F(MarkupCommands, TogglesAndSelectAllActOnTheSelectedMarkupsInEveryView) {
@@ -293,7 +294,7 @@ TEST_F(MarkupCommands, OpacityStartsFromTheFirstMarkupChangesTheSelectedAndCance
 }
 
 TEST_F(MarkupCommands, ColourDialogsStartFromTheFirstMarkupAndPaintTheSelected) {
-  ModalWatchdog watchdog(30);
+  ModalWatchdog watchdog(90); // only against a hang: sanitizer builds are slow
   for (const Kind& kind : kinds) {
     SCOPED_TRACE(kind.name);
     fvkMarkupGroup* first = kind.add(*main, 0);
@@ -339,7 +340,7 @@ TEST_F(MarkupCommands, ColourDialogsStartFromTheFirstMarkupAndPaintTheSelected) 
 }
 
 TEST_F(MarkupCommands, DeletingAsksFirstAndForgetsTheClickedMarkup) {
-  ModalWatchdog watchdog(30);
+  ModalWatchdog watchdog(90); // only against a hang: sanitizer builds are slow
   for (const Kind& kind : kinds) {
     SCOPED_TRACE(kind.name);
     for (double d : {0.0, 20.0, 40.0, 60.0})
@@ -378,7 +379,7 @@ TEST_F(MarkupCommands, DeletingAsksFirstAndForgetsTheClickedMarkup) {
 }
 
 TEST_F(MarkupCommands, ChangeLabelKeepsTheNumberAndActsOnlyOnTheClickedMarkupOfTheKind) {
-  ModalWatchdog watchdog(30);
+  ModalWatchdog watchdog(90); // only against a hang: sanitizer builds are slow
   for (const Kind& kind : kinds) {
     SCOPED_TRACE(kind.name);
     for (double d : {0.0, 20.0, 40.0})
@@ -429,7 +430,7 @@ namespace {
 // A fiducial still waiting for its click has no seed to read: the dialogs
 // start from the first placed one, and with none placed say so.
 TEST_F(MarkupCommands, FiducialDialogsStartFromTheFirstPlacedFiducial) {
-  ModalWatchdog watchdog(20);
+  ModalWatchdog watchdog(90); // only against a hang: sanitizer builds are slow
   const Kind& fiducial = kinds[0];
   main->FiducialManager->CreateMarkup();
   pick(fiducial_label_size_cb);

@@ -170,7 +170,7 @@ TEST_F(MarkupCreation, TheCrosshairModeShowsTheCrosshairWhereFixedFiducialsAreMa
 }
 
 TEST_F(MarkupCreation, ALineGoesBetweenTheTypedEndPoints) {
-  ModalWatchdog watchdog(20);
+  ModalWatchdog watchdog(90); // only against a hang: sanitizer builds are slow
   answer_next(Answer::cancel);
   pick(line_create_cb);
   ASSERT_TRUE(answered());
@@ -210,7 +210,7 @@ TEST_F(MarkupCreation, ALineGoesBetweenTheTypedEndPoints) {
 }
 
 TEST_F(MarkupCreation, PickingTwoFiducialsNeedsOneAndDeleteAllEndsThePick) {
-  ModalWatchdog watchdog(20);
+  ModalWatchdog watchdog(90); // only against a hang: sanitizer builds are slow
   pick(line_create_between_fiducials_cb);
   EXPECT_EQ(message(), "Couldn't find any Fiducial!");
   EXPECT_FALSE(main->LineManager->PickFiducials);
