@@ -139,19 +139,26 @@ protected:
     edit_ = std::move(edit);
     answered_ = false;
     tries_ = 0;
-    run_later(0.02, [this] { try_answer(); });
+    poll_later();
   }
 
   ScratchHome home;
   std::unique_ptr<fvkMainWindow> main;
 
 private:
+  // The wait may outlive the test that started it: it stops when the
+  // fixture is gone.
+  void poll_later() {
+    run_later(0.02, [this, alive = std::weak_ptr<char>(alive_)] {
+      if (!alive.expired())
+        try_answer();
+    });
+  }
   void try_answer() {
     auto* dialog = dynamic_cast<Fle_Dialog*>(Fl::modal());
     if (!dialog || dialog->ok_button->x() == 0) {
-      if (++tries_ > 1500) // 30 s: no dialog came
-        return;
-      run_later(0.02, [this] { try_answer(); });
+      if (++tries_ <= 1500) // 30 s, then no dialog came
+        poll_later();
       return;
     }
     if (edit_)
@@ -164,6 +171,7 @@ private:
   std::function<void(Fle_Dialog&)> edit_;
   bool answered_ = false;
   int tries_ = 0;
+  std::shared_ptr<char> alive_ = std::make_shared<char>();
 };
 
 } // namespace TVX::testing
