@@ -30,7 +30,8 @@ namespace {
 // A fiducial still waiting for its click has no seed to read from.
 fvkFiducialWidget* first_placed_fiducial(fvkFiducialWidgetManager& manager) {
   for (fvkMarkupGroup* group : manager.Markups)
-    if (fvkFiducialWidget* widget = manager.GetFirstWidget(group); widget->GetHandleRepresentation())
+    if (fvkFiducialWidget* widget = manager.GetFirstWidget(group);
+        widget->GetHandleRepresentation())
       return widget;
   return nullptr;
 }
@@ -222,8 +223,8 @@ void fiducial_visibility_cb(Fl_Widget* widget, void* data) {
       manager.SetVisibility(on);
       set_command_mark(window, fiducial_visibility_cb, on);
       set_command_mark(window, fiducial_crosshair_mode_cb, false);
-      post_message(window, on ? "Points visibility is turned on!" : "Points visibility is turned off!",
-                   8);
+      post_message(window,
+                   on ? "Points visibility is turned on!" : "Points visibility is turned off!", 8);
     };
   };
   run_markup_toggle(widget, data, fiducials, EmptyListMark::NotChecked, show(true), show(false));
@@ -245,7 +246,8 @@ void fiducial_label_color_cb(Fl_Widget*, void* data) {
       data, fiducials, "Label Text Color",
       [](fvkFiducialWidget* widget) -> std::vector<vtkProperty*> {
         vtkOrientedPolygonalHandleRepresentation3D* seed = widget->GetHandleRepresentation();
-        return seed ? std::vector<vtkProperty*>{label_property(*seed)} : std::vector<vtkProperty*>{};
+        return seed ? std::vector<vtkProperty*>{label_property(*seed)}
+                    : std::vector<vtkProperty*>{};
       },
       "Fiducials's Label text color has been updated successfully.");
 }

@@ -36,16 +36,14 @@
 namespace TVX::testing {
 
 // Every widget of type T inside a widget, in building order.
-template <typename T>
-void collect_widgets(Fl_Widget* widget, std::vector<T*>& found) {
+template <typename T> void collect_widgets(Fl_Widget* widget, std::vector<T*>& found) {
   if (auto* match = dynamic_cast<T*>(widget))
     found.push_back(match);
   if (Fl_Group* group = widget->as_group())
     for (int i = 0; i < group->children(); ++i)
       collect_widgets(group->child(i), found);
 }
-template <typename T>
-T* first_widget_of(Fl_Widget* root) {
+template <typename T> T* first_widget_of(Fl_Widget* root) {
   std::vector<T*> found;
   collect_widgets(root, found);
   return found.empty() ? nullptr : found.front();
@@ -64,8 +62,10 @@ protected:
     main = std::make_unique<fvkMainWindow>(0, nullptr, 1400, 900);
     main->show();
     ASSERT_TRUE(run_until(
-        [&] { return main->SliceViews->Axial->Interactor->shown() &&
-                     main->VolumeWindow->Interactor->visible(); },
+        [&] {
+          return main->SliceViews->Axial->Interactor->shown() &&
+                 main->VolumeWindow->Interactor->visible();
+        },
         5));
   }
   void TearDown() override {
