@@ -2,14 +2,20 @@
 
 #include "Fle_Strings.h"
 #include "fvkAngleCommands.h"
+#include "fvkExportCommands.h"
 #include "fvkFiducialCommands.h"
 #include "fvkFileCommands.h"
 #include "fvkHelpCommands.h"
+#include "fvkImportCommands.h"
 #include "fvkLayoutCommands.h"
 #include "fvkLineCommands.h"
 #include "fvkMainWindow.h"
 #include "fvkRulerCommands.h"
+#include "fvkScreenshotCommands.h"
+#include "fvkSliceCommands.h"
+#include "fvkSurfaceCommands.h"
 #include "fvkViewCommands.h"
+#include "fvkVolumeCommands.h"
 
 #include <FL/Fl_Menu_Item.H>
 
@@ -35,21 +41,21 @@ std::vector<fvkMenuEntry> main_menu_entries(const std::string& recent_path) {
   return {
       {file + "\t Volume View\t\t\t", 0, nullptr, FL_SUBMENU},
       {file + "\t Volume View\t\t\t/    Add DICOM...\t\t\t", FL_CTRL | 'o', add_dicom_cb, 0},
-      {file + "\t Volume View\t\t\t/    Add Raw Volume...\t\t\t", FL_ALT | 'o', nullptr /* add_raw_volume_cb */, 0},
+      {file + "\t Volume View\t\t\t/    Add Raw Volume...\t\t\t", FL_ALT | 'o', add_raw_volume_cb, 0},
       {file + "\t Surface View\t\t\t", 0, nullptr, FL_SUBMENU | FL_MENU_DIVIDER},
-      {file + "\t Surface View\t\t\t/    Add Surface...\t\t\t", FL_CTRL | 'm', nullptr /* add_surface_cb */, 0},
+      {file + "\t Surface View\t\t\t/    Add Surface...\t\t\t", FL_CTRL | 'm', add_surface_cb, 0},
       {file + "\t Export\t\t\t", 0, nullptr, FL_SUBMENU},
-      {file + "\t Export\t\t\t/    Volume...\t\t\t", FL_ALT | 's', nullptr /* export_volume_cb */, 0},
-      {file + "\t Export\t\t\t/    Slice...\t\t\t", FL_SHIFT | 's', nullptr /* export_slice_cb */, 0},
-      {file + "\t Export\t\t\t/    Surface...\t\t\t", FL_CTRL | 's', nullptr /* export_surface_cb */, 0},
+      {file + "\t Export\t\t\t/    Volume...\t\t\t", FL_ALT | 's', export_volume_cb, 0},
+      {file + "\t Export\t\t\t/    Slice...\t\t\t", FL_SHIFT | 's', export_slice_cb, 0},
+      {file + "\t Export\t\t\t/    Surface...\t\t\t", FL_CTRL | 's', export_surface_cb, 0},
       {file + "\t Save Screenshot\t\t\t", 0, nullptr, FL_SUBMENU},
-      {file + "\t Save Screenshot\t\t\t/    Surface View...\t\t\t", 0, nullptr /* screenshot_surface_view_cb */, 0},
-      {file + "\t Save Screenshot\t\t\t/    Volume View...\t\t\t", 0, nullptr /* screenshot_volume_view_cb */, 0},
-      {file + "\t Save Screenshot\t\t\t/    Sagittal View...\t\t\t", 0, nullptr /* screenshot_sagittal_view_cb */, 0},
-      {file + "\t Save Screenshot\t\t\t/    Coronal View...\t\t\t", 0, nullptr /* screenshot_coronal_view_cb */, 0},
-      {file + "\t Save Screenshot\t\t\t/    Axial View...\t\t\t", 0, nullptr /* screenshot_axial_view_cb */, FL_MENU_DIVIDER},
-      {file + "\t Save Screenshot\t\t\t/    All Views...\t\t\t", 0, nullptr /* screenshot_all_views_cb */, 0},
-      {file + "\t Remove Overlapped Slices... ", 0, nullptr /* remove_overlapped_slices_cb */, FL_MENU_DIVIDER},
+      {file + "\t Save Screenshot\t\t\t/    Surface View...\t\t\t", 0, screenshot_surface_view_cb, 0},
+      {file + "\t Save Screenshot\t\t\t/    Volume View...\t\t\t", 0, screenshot_volume_view_cb, 0},
+      {file + "\t Save Screenshot\t\t\t/    Sagittal View...\t\t\t", 0, screenshot_sagittal_view_cb, 0},
+      {file + "\t Save Screenshot\t\t\t/    Coronal View...\t\t\t", 0, screenshot_coronal_view_cb, 0},
+      {file + "\t Save Screenshot\t\t\t/    Axial View...\t\t\t", 0, screenshot_axial_view_cb, FL_MENU_DIVIDER},
+      {file + "\t Save Screenshot\t\t\t/    All Views...\t\t\t", 0, screenshot_all_views_cb, 0},
+      {file + "\t Remove Overlapped Slices... ", 0, remove_overlapped_slices_cb, FL_MENU_DIVIDER},
       {file + "\t Recent Files\t\t\t/" + recent_name, 0, recent_file_cb, 0},
       {file + "\t Exit\t\t\t", FL_ALT | (FL_F + 4), Fle_Window::close_callback, 0},
 
@@ -170,53 +176,53 @@ std::vector<fvkMenuEntry> main_menu_entries(const std::string& recent_path) {
       {markups + "\t Load File...\t\t\t", 0, nullptr /* markups_load_file_cb */, 0},
 
       {slice + "\t Reorientation\t\t\t", 0, nullptr, FL_SUBMENU},
-      {slice + "\t Reorientation\t\t\t/    Visibility\t\t\t", 0, nullptr /* slice_reorientation_cb */, FL_MENU_TOGGLE | FL_MENU_DIVIDER},
-      {slice + "\t Reorientation\t\t\t/\t Rotate...\t\t\t", 0, nullptr /* slice_rotate_cb */, 0},
+      {slice + "\t Reorientation\t\t\t/    Visibility\t\t\t", 0, slice_reorientation_cb, FL_MENU_TOGGLE | FL_MENU_DIVIDER},
+      {slice + "\t Reorientation\t\t\t/\t Rotate...\t\t\t", 0, slice_rotate_cb, 0},
       {slice + "\t Reset\t\t\t", 0, nullptr, FL_SUBMENU | FL_MENU_DIVIDER},
-      {slice + "\t Reset\t\t\t/\t Window Level Only\t\t\t", FL_SHIFT | 'r', nullptr /* slice_reset_window_level_cb */, FL_MENU_DIVIDER},
-      {slice + "\t Reset\t\t\t/\t To Default\t\t\t", FL_SHIFT | 't', nullptr /* slice_reset_cb */, 0},
-      {slice + "    Crosshair\t\t\t", 0, nullptr /* slice_crosshair_cb */, FL_MENU_TOGGLE},
+      {slice + "\t Reset\t\t\t/\t Window Level Only\t\t\t", FL_SHIFT | 'r', slice_reset_window_level_cb, FL_MENU_DIVIDER},
+      {slice + "\t Reset\t\t\t/\t To Default\t\t\t", FL_SHIFT | 't', slice_reset_cb, 0},
+      {slice + "    Crosshair\t\t\t", 0, slice_crosshair_cb, FL_MENU_TOGGLE},
 
       {volume + "\t Render\t\t\t", 0, nullptr, FL_SUBMENU | FL_MENU_DIVIDER},
-      {volume + "\t Render\t\t\t/    Visibility\t\t\t", 0, nullptr /* volume_visibility_cb */, FL_MENU_TOGGLE | FL_MENU_VALUE},
-      {volume + "\t Render\t\t\t/    Shading\t\t\t", 0, nullptr /* volume_shading_cb */, FL_MENU_TOGGLE | FL_MENU_VALUE | FL_MENU_DIVIDER},
-      {volume + "\t Render\t\t\t/    Bounding Box\t\t\t", 0, nullptr /* volume_bounding_box_cb */, FL_MENU_TOGGLE},
-      {volume + "\t Render\t\t\t/    Corner Bounding Box\t\t\t", 0, nullptr /* volume_corner_bounding_box_cb */, FL_MENU_TOGGLE | FL_MENU_DIVIDER},
-      {volume + "\t Render\t\t\t/    Clip Planes\t\t\t", 0, nullptr /* volume_clip_planes_cb */, FL_MENU_TOGGLE},
-      {volume + "\t Render\t\t\t/    Slice Planes\t\t\t", 0, nullptr /* volume_slice_planes_cb */, FL_MENU_TOGGLE},
-      {volume + "\t Render\t\t\t/    Axes Planes\t\t\t", 0, nullptr /* volume_axes_planes_cb */, FL_MENU_TOGGLE},
-      {volume + "\t Render\t\t\t/    Axes Labels\t\t\t", 0, nullptr /* volume_axes_labels_cb */, FL_MENU_TOGGLE | FL_MENU_VALUE | FL_MENU_DIVIDER},
-      {volume + "\t Render\t\t\t/\t Slice Planes Opacity...\t\t\t", 0, nullptr /* volume_slice_planes_opacity_cb */, FL_MENU_DIVIDER},
-      {volume + "\t Render\t\t\t/\t Hide All\t\t\t", 0, nullptr /* volume_hide_all_cb */, 0},
+      {volume + "\t Render\t\t\t/    Visibility\t\t\t", 0, volume_visibility_cb, FL_MENU_TOGGLE | FL_MENU_VALUE},
+      {volume + "\t Render\t\t\t/    Shading\t\t\t", 0, volume_shading_cb, FL_MENU_TOGGLE | FL_MENU_VALUE | FL_MENU_DIVIDER},
+      {volume + "\t Render\t\t\t/    Bounding Box\t\t\t", 0, volume_bounding_box_cb, FL_MENU_TOGGLE},
+      {volume + "\t Render\t\t\t/    Corner Bounding Box\t\t\t", 0, volume_corner_bounding_box_cb, FL_MENU_TOGGLE | FL_MENU_DIVIDER},
+      {volume + "\t Render\t\t\t/    Clip Planes\t\t\t", 0, volume_clip_planes_cb, FL_MENU_TOGGLE},
+      {volume + "\t Render\t\t\t/    Slice Planes\t\t\t", 0, volume_slice_planes_cb, FL_MENU_TOGGLE},
+      {volume + "\t Render\t\t\t/    Axes Planes\t\t\t", 0, volume_axes_planes_cb, FL_MENU_TOGGLE},
+      {volume + "\t Render\t\t\t/    Axes Labels\t\t\t", 0, volume_axes_labels_cb, FL_MENU_TOGGLE | FL_MENU_VALUE | FL_MENU_DIVIDER},
+      {volume + "\t Render\t\t\t/\t Slice Planes Opacity...\t\t\t", 0, volume_slice_planes_opacity_cb, FL_MENU_DIVIDER},
+      {volume + "\t Render\t\t\t/\t Hide All\t\t\t", 0, volume_hide_all_cb, 0},
       {volume + "\t Rendering Mapper\t\t\t", 0, nullptr, FL_SUBMENU},
-      {volume + "\t Rendering Mapper\t\t\t/    GPU\t\t\t", 0, nullptr /* volume_mapper_cb */, FL_MENU_RADIO},
-      {volume + "\t Rendering Mapper\t\t\t/    CPU\t\t\t", 0, nullptr /* volume_mapper_cb */, FL_MENU_RADIO | FL_MENU_VALUE},
+      {volume + "\t Rendering Mapper\t\t\t/    GPU\t\t\t", 0, volume_mapper_cb, FL_MENU_RADIO},
+      {volume + "\t Rendering Mapper\t\t\t/    CPU\t\t\t", 0, volume_mapper_cb, FL_MENU_RADIO | FL_MENU_VALUE},
       {volume + "\t Blending Mode\t\t\t", 0, nullptr, FL_SUBMENU},
-      {volume + "\t Blending Mode\t\t\t/    Composite\t\t\t", 0, nullptr /* volume_blending_mode_cb */, FL_MENU_RADIO},
-      {volume + "\t Blending Mode\t\t\t/    Maximum Intensity\t\t\t", 0, nullptr /* volume_blending_mode_cb */, FL_MENU_RADIO | FL_MENU_VALUE},
+      {volume + "\t Blending Mode\t\t\t/    Composite\t\t\t", 0, volume_blending_mode_cb, FL_MENU_RADIO},
+      {volume + "\t Blending Mode\t\t\t/    Maximum Intensity\t\t\t", 0, volume_blending_mode_cb, FL_MENU_RADIO | FL_MENU_VALUE},
       {volume + "\t Gradient\t\t\t", 0, nullptr, FL_SUBMENU | FL_MENU_DIVIDER},
-      {volume + "\t Gradient\t\t\t/    Black and White\t\t\t", 0, nullptr /* volume_color_map_cb */, FL_MENU_RADIO | FL_MENU_VALUE},
-      {volume + "\t Gradient\t\t\t/    Black and White Inverse\t\t\t", 0, nullptr /* volume_color_map_cb */, FL_MENU_RADIO},
-      {volume + "\t Gradient\t\t\t/    RGB\t\t\t", 0, nullptr /* volume_color_map_cb */, FL_MENU_RADIO},
-      {volume + "\t Gradient\t\t\t/    Spectrum\t\t\t", 0, nullptr /* volume_color_map_cb */, FL_MENU_RADIO},
-      {volume + "\t Gradient\t\t\t/    Hot Metal\t\t\t", 0, nullptr /* volume_color_map_cb */, FL_MENU_RADIO},
-      {volume + "\t Gradient\t\t\t/    GE Colors\t\t\t", 0, nullptr /* volume_color_map_cb */, FL_MENU_RADIO},
-      {volume + "\t Gradient\t\t\t/    Flow\t\t\t", 0, nullptr /* volume_color_map_cb */, FL_MENU_RADIO},
-      {volume + "\t Gradient\t\t\t/    Asymmetry\t\t\t", 0, nullptr /* volume_color_map_cb */, FL_MENU_RADIO},
-      {volume + "\t Resample Data...\t\t\t", 0, nullptr /* volume_resample_cb */, FL_MENU_DIVIDER},
+      {volume + "\t Gradient\t\t\t/    Black and White\t\t\t", 0, volume_color_map_cb, FL_MENU_RADIO | FL_MENU_VALUE},
+      {volume + "\t Gradient\t\t\t/    Black and White Inverse\t\t\t", 0, volume_color_map_cb, FL_MENU_RADIO},
+      {volume + "\t Gradient\t\t\t/    RGB\t\t\t", 0, volume_color_map_cb, FL_MENU_RADIO},
+      {volume + "\t Gradient\t\t\t/    Spectrum\t\t\t", 0, volume_color_map_cb, FL_MENU_RADIO},
+      {volume + "\t Gradient\t\t\t/    Hot Metal\t\t\t", 0, volume_color_map_cb, FL_MENU_RADIO},
+      {volume + "\t Gradient\t\t\t/    GE Colors\t\t\t", 0, volume_color_map_cb, FL_MENU_RADIO},
+      {volume + "\t Gradient\t\t\t/    Flow\t\t\t", 0, volume_color_map_cb, FL_MENU_RADIO},
+      {volume + "\t Gradient\t\t\t/    Asymmetry\t\t\t", 0, volume_color_map_cb, FL_MENU_RADIO},
+      {volume + "\t Resample Data...\t\t\t", 0, volume_resample_cb, FL_MENU_DIVIDER},
       {volume + "\t Invert Data\t\t\t", 0, nullptr /* volume_invert_cb */, 0},
 
       {surface + "\t Render\t\t\t", 0, nullptr, FL_SUBMENU},
-      {surface + "\t Render\t\t\t/    Show In Volume View\t\t\t", 0, nullptr /* surface_show_in_volume_view_cb */, FL_MENU_TOGGLE | FL_MENU_DIVIDER},
-      {surface + "\t Render\t\t\t/    Visibility\t\t\t", 0, nullptr /* surface_visibility_cb */, FL_MENU_TOGGLE | FL_MENU_VALUE},
-      {surface + "\t Render\t\t\t/    Wireframe\t\t\t", 0, nullptr /* surface_wireframe_cb */, FL_MENU_TOGGLE},
-      {surface + "\t Render\t\t\t/    Points\t\t\t", 0, nullptr /* surface_points_cb */, FL_MENU_TOGGLE},
-      {surface + "\t Render\t\t\t/    Bounding Box\t\t\t", 0, nullptr /* surface_bounding_box_cb */, FL_MENU_TOGGLE},
-      {surface + "\t Render\t\t\t/    Corner Bounding Box\t\t\t", 0, nullptr /* surface_corner_bounding_box_cb */, FL_MENU_TOGGLE},
+      {surface + "\t Render\t\t\t/    Show In Volume View\t\t\t", 0, surface_show_in_volume_view_cb, FL_MENU_TOGGLE | FL_MENU_DIVIDER},
+      {surface + "\t Render\t\t\t/    Visibility\t\t\t", 0, surface_visibility_cb, FL_MENU_TOGGLE | FL_MENU_VALUE},
+      {surface + "\t Render\t\t\t/    Wireframe\t\t\t", 0, surface_wireframe_cb, FL_MENU_TOGGLE},
+      {surface + "\t Render\t\t\t/    Points\t\t\t", 0, surface_points_cb, FL_MENU_TOGGLE},
+      {surface + "\t Render\t\t\t/    Bounding Box\t\t\t", 0, surface_bounding_box_cb, FL_MENU_TOGGLE},
+      {surface + "\t Render\t\t\t/    Corner Bounding Box\t\t\t", 0, surface_corner_bounding_box_cb, FL_MENU_TOGGLE},
       {surface + "\t Interpolation\t\t\t", 0, nullptr, FL_SUBMENU | FL_MENU_DIVIDER},
-      {surface + "\t Interpolation\t\t\t/    Flat\t\t\t", 0, nullptr /* surface_interpolation_cb */, FL_MENU_RADIO},
-      {surface + "\t Interpolation\t\t\t/    Phong\t\t\t", 0, nullptr /* surface_interpolation_cb */, FL_MENU_RADIO},
-      {surface + "\t Decimate...\t\t\t", 0, nullptr /* surface_decimate_cb */, 0},
+      {surface + "\t Interpolation\t\t\t/    Flat\t\t\t", 0, surface_interpolation_cb, FL_MENU_RADIO},
+      {surface + "\t Interpolation\t\t\t/    Phong\t\t\t", 0, surface_interpolation_cb, FL_MENU_RADIO},
+      {surface + "\t Decimate...\t\t\t", 0, surface_decimate_cb, 0},
 
       {help + "\t Documentation...\t\t\t", FL_CTRL | (FL_F + 1), help_documentation_cb, FL_MENU_DIVIDER},
       {help + "\t Downloads...\t\t\t", 0, help_downloads_cb, 0},

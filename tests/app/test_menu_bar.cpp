@@ -4,18 +4,24 @@
 #include "FileEdits.h"
 #include "Fle_MenuBar.h"
 #include "FltkTestKit.h"
-#include "ScratchHome.h"
-#include "ScriptedNativeChooser.h"
-#include "TestData.h"
 #include "fvkAngleCommands.h"
+#include "fvkExportCommands.h"
 #include "fvkFiducialCommands.h"
 #include "fvkFileCommands.h"
 #include "fvkHelpCommands.h"
+#include "fvkImportCommands.h"
 #include "fvkLayoutCommands.h"
 #include "fvkLineCommands.h"
 #include "fvkMainWindow.h"
 #include "fvkRulerCommands.h"
+#include "fvkScreenshotCommands.h"
+#include "fvkSliceCommands.h"
+#include "fvkSurfaceCommands.h"
 #include "fvkViewCommands.h"
+#include "fvkVolumeCommands.h"
+#include "ScratchHome.h"
+#include "ScriptedNativeChooser.h"
+#include "TestData.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Menu_Item.H>
@@ -246,6 +252,12 @@ Fl_Callback* built_callback(const std::string& name) {
       {"Fle_Window::close_callback", &Fle_Window::close_callback},
       {"add_dicom_cb", &add_dicom_cb},
       {"recent_file_cb", &recent_file_cb},
+      {"add_raw_volume_cb", &add_raw_volume_cb},
+      {"add_surface_cb", &add_surface_cb},
+      {"export_volume_cb", &export_volume_cb},
+      {"export_slice_cb", &export_slice_cb},
+      {"export_surface_cb", &export_surface_cb},
+      {"remove_overlapped_slices_cb", &remove_overlapped_slices_cb},
       {"fullscreen_cb", &fullscreen_cb},
       {"layout_conventional_cb", &layout_conventional_cb},
       {"layout_four_up_cb", &layout_four_up_cb},
@@ -257,6 +269,33 @@ Fl_Callback* built_callback(const std::string& name) {
       {"layout_axial_only_cb", &layout_axial_only_cb},
       {"layout_coronal_only_cb", &layout_coronal_only_cb},
       {"layout_sagittal_only_cb", &layout_sagittal_only_cb},
+      {"slice_reorientation_cb", &slice_reorientation_cb},
+      {"slice_rotate_cb", &slice_rotate_cb},
+      {"slice_reset_window_level_cb", &slice_reset_window_level_cb},
+      {"slice_reset_cb", &slice_reset_cb},
+      {"slice_crosshair_cb", &slice_crosshair_cb},
+      {"volume_visibility_cb", &volume_visibility_cb},
+      {"volume_shading_cb", &volume_shading_cb},
+      {"volume_bounding_box_cb", &volume_bounding_box_cb},
+      {"volume_corner_bounding_box_cb", &volume_corner_bounding_box_cb},
+      {"volume_clip_planes_cb", &volume_clip_planes_cb},
+      {"volume_slice_planes_cb", &volume_slice_planes_cb},
+      {"volume_axes_planes_cb", &volume_axes_planes_cb},
+      {"volume_axes_labels_cb", &volume_axes_labels_cb},
+      {"volume_slice_planes_opacity_cb", &volume_slice_planes_opacity_cb},
+      {"volume_hide_all_cb", &volume_hide_all_cb},
+      {"volume_mapper_cb", &volume_mapper_cb},
+      {"volume_blending_mode_cb", &volume_blending_mode_cb},
+      {"volume_color_map_cb", &volume_color_map_cb},
+      {"volume_resample_cb", &volume_resample_cb},
+      {"surface_show_in_volume_view_cb", &surface_show_in_volume_view_cb},
+      {"surface_visibility_cb", &surface_visibility_cb},
+      {"surface_wireframe_cb", &surface_wireframe_cb},
+      {"surface_points_cb", &surface_points_cb},
+      {"surface_bounding_box_cb", &surface_bounding_box_cb},
+      {"surface_corner_bounding_box_cb", &surface_corner_bounding_box_cb},
+      {"surface_interpolation_cb", &surface_interpolation_cb},
+      {"surface_decimate_cb", &surface_decimate_cb},
       {"projection_mode_cb", &projection_mode_cb},
       {"standard_view_cb", &standard_view_cb},
       {"reset_zoom_cb", &reset_zoom_cb},
@@ -329,6 +368,12 @@ Fl_Callback* built_callback(const std::string& name) {
       {"help_videos_cb", &help_videos_cb},
       {"check_for_updates_cb", &check_for_updates_cb},
       {"about_cb", &about_cb},
+      {"screenshot_surface_view_cb", &screenshot_surface_view_cb},
+      {"screenshot_volume_view_cb", &screenshot_volume_view_cb},
+      {"screenshot_sagittal_view_cb", &screenshot_sagittal_view_cb},
+      {"screenshot_coronal_view_cb", &screenshot_coronal_view_cb},
+      {"screenshot_axial_view_cb", &screenshot_axial_view_cb},
+      {"screenshot_all_views_cb", &screenshot_all_views_cb},
   };
   const auto found = built.find(name);
   return found == built.end() ? nullptr : found->second;
@@ -522,6 +567,9 @@ TEST_F(MenuBarTest, PickingARadioEntryClearsOnlyItsOwnGroup) {
       return menu.menu()[index_of(menu, expected_by_number(number).path)];
     };
 
+    // FLTK's own marking is under test: the entry's command, which with
+    // nothing loaded takes the mark away again, is left out.
+    const_cast<Fl_Menu_Item&>(item(c.picked)).callback(static_cast<Fl_Callback*>(nullptr));
     menu.picked(&item(c.picked));
 
     for (int number : c.group)

@@ -517,8 +517,8 @@ TEST_F(MarkupCommands, FiducialDialogsStartFromTheFirstPlacedFiducial) {
   ASSERT_TRUE(answered());
   EXPECT_DOUBLE_EQ(start, 1.2);
   for (std::size_t i = 0; i < 4; ++i) {
-    EXPECT_DOUBLE_EQ(static_cast<fvkFiducialWidget*>(other->Widgets[i])->Sphere->GetRadius(), 4);
-    EXPECT_DOUBLE_EQ(static_cast<fvkFiducialWidget*>(placed->Widgets[i])->Sphere->GetRadius(), 1.2);
+    EXPECT_DOUBLE_EQ(other->Get<fvkFiducialWidget>(i)->Sphere->GetRadius(), 4);
+    EXPECT_DOUBLE_EQ(placed->Get<fvkFiducialWidget>(i)->Sphere->GetRadius(), 1.2);
   }
   EXPECT_FALSE(watchdog.fired());
 }

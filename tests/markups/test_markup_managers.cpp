@@ -18,6 +18,7 @@
 #include <vtkRenderWindowInteractor.h>
 #include <vtkRenderer.h>
 #include <vtkSeedRepresentation.h>
+#include <vtkWeakPointer.h>
 
 #include <gtest/gtest.h>
 
@@ -153,7 +154,15 @@ TEST_F(MarkupNumbering, NumbersSkipDeletedMarkupsUntilRemoveAllStartsAgainAtZero
   ASSERT_NE(second, nullptr);
   rulers.RemoveMarkup(second);
   rulers.DisableMarkup(second);
+  // The group owns its widgets, and each widget its representation.
+  std::vector<vtkWeakPointer<vtkObject>> parts;
+  for (std::size_t i = 0; i < second->Size(); ++i) {
+    parts.emplace_back(second->Widgets[i].Get());
+    parts.emplace_back(second->Get<fvkDistanceWidget3D>(i)->Representation.Get());
+  }
   delete second;
+  for (const vtkWeakPointer<vtkObject>& part : parts)
+    EXPECT_EQ(part, nullptr);
   EXPECT_EQ(rulers.Markups.size(), 2u);
   EXPECT_EQ(rulers.GetFirstWidget(rulers.CreateMarkup())->Id, 3);
 
