@@ -6,6 +6,7 @@
 #include "fvkMarkupCommandSteps.h"
 #include "fvkMenuMarks.h"
 #include "fvkResliceImageViewer.h"
+#include "fvkSliceCommands.h"
 #include "fvkSliceViews.h"
 #include "fvkSliceWindow.h"
 #include "fvkVolume.h"
@@ -114,20 +115,13 @@ bool crosshair_shown(fvkVolumeWindow& volumes) {
          volumes.Renderer->HasViewProp(crosshair->XAxis);
 }
 
-// The slices back to the middle of the volume, shown again in the three
-// views in the current reslice mode.
-void reset_slices(fvkMainWindow& window, fvkVolume* volume) {
-  window.UpdateSliceSliders(volume);
-  window.SliceViews->SetVolume(volume, window.VolumeWindow);
-  window.SliceViews->ResetViews(volume);
-  window.RedrawViews();
-}
-
-void show_crosshair(fvkMainWindow& window, fvkVolume* volume) {
+// The slice views go oblique, shown again from the middle of the volume
+// (SLICE / Reset / To Default) with their window, level and zoom kept.
+void show_crosshair(Fl_Widget* widget, fvkMainWindow& window, fvkVolume* volume) {
   fvkSliceViews& views = *window.SliceViews;
   views.Oblique = 1;
   views.SaveViewState();
-  reset_slices(window, volume);
+  slice_reset_cb(widget, &window);
   views.RestoreViewState();
   if (window.menu_bar)
     set_menu_mark(*window.menu_bar, menu_path::slice_crosshair, true);
@@ -177,7 +171,7 @@ void fiducial_crosshair_mode_cb(Fl_Widget* widget, void* data) {
   if (!volume)
     return;
   if (on) {
-    show_crosshair(*window, volume);
+    show_crosshair(widget, *window, volume);
   } else {
     window->VolumeWindow->Crosshair->Show(window->VolumeWindow->Renderer, false);
     post_message(*window, "Fiducial creation using crosshair has been turned off.", 15);

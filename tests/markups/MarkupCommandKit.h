@@ -35,17 +35,9 @@
 
 namespace TVX::testing {
 
-// Every widget of type T inside a widget, in building order.
-template <typename T> void collect_widgets(Fl_Widget* widget, std::vector<T*>& found) {
-  if (auto* match = dynamic_cast<T*>(widget))
-    found.push_back(match);
-  if (Fl_Group* group = widget->as_group())
-    for (int i = 0; i < group->children(); ++i)
-      collect_widgets(group->child(i), found);
-}
+// The first widget of type T inside a widget, or null.
 template <typename T> T* first_widget_of(Fl_Widget* root) {
-  std::vector<T*> found;
-  collect_widgets(root, found);
+  const std::vector<T*> found = all_of<T>(root);
   return found.empty() ? nullptr : found.front();
 }
 

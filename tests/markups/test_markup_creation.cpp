@@ -180,8 +180,7 @@ TEST_F(MarkupCreation, ALineGoesBetweenTheTypedEndPoints) {
 
   const double typed[6] = {10.5, -20, 30, 40, 50.25, -60};
   answer_next(Answer::ok, [&](Fle_Dialog& dialog) {
-    std::vector<Fl_Spinner*> spinners;
-    collect_widgets(&dialog, spinners);
+    const std::vector<Fl_Spinner*> spinners = all_of<Fl_Spinner>(&dialog);
     ASSERT_EQ(spinners.size(), 6u);
     // The dialog offers a line 100 long along y from the origin.
     const double offered[6] = {0, 0, 0, 0, 100, 0};
