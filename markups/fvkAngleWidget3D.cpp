@@ -45,7 +45,7 @@ void fvkAngleWidget3D::Build(int id, const std::string& label,
 
   Representation->SetHandleRepresentation(HandleRepresentation);
   Representation->InstantiateHandleRepresentation();
-  Representation->SetLabelFormat(angle_label_format(Label).c_str());
+  Representation->SetLabelFormat(angle_label_format(value_label_text(Label)).c_str());
   for (vtkProperty* property :
        {Representation->GetTextActor()->GetProperty(), Representation->GetRay1()->GetProperty(),
         Representation->GetRay2()->GetProperty(), Representation->GetArc()->GetProperty()})

@@ -42,7 +42,7 @@ void fvkDistanceWidget3D::Build(int id, const std::string& label,
 
   Representation->SetHandleRepresentation(HandleRepresentation);
   Representation->InstantiateHandleRepresentation();
-  Representation->SetLabelFormat(ruler_label_format(Label).c_str());
+  Representation->SetLabelFormat(ruler_label_format(value_label_text(Label)).c_str());
   Representation->GetLineProperty()->SetColor(0.924, 0.26, 0.248);
   Representation->GetLabelProperty()->SetColor(0.924, 0.26, 0.248);
   Representation->GetGlyphActor()->GetProperty()->SetColor(0.924, 0.26, 0.248);

@@ -6,6 +6,7 @@
 #include "fvkMarkupCommandSteps.h"
 #include "fvkMenuMarks.h"
 #include "fvkResliceImageViewer.h"
+#include "fvkSliceCommands.h"
 #include "fvkSliceViews.h"
 #include "fvkSliceWindow.h"
 #include "fvkVolume.h"
@@ -30,7 +31,8 @@ namespace {
 // A fiducial still waiting for its click has no seed to read from.
 fvkFiducialWidget* first_placed_fiducial(fvkFiducialWidgetManager& manager) {
   for (fvkMarkupGroup* group : manager.Markups)
-    if (fvkFiducialWidget* widget = manager.GetFirstWidget(group); widget->GetHandleRepresentation())
+    if (fvkFiducialWidget* widget = manager.GetFirstWidget(group);
+        widget->GetHandleRepresentation())
       return widget;
   return nullptr;
 }
@@ -113,20 +115,13 @@ bool crosshair_shown(fvkVolumeWindow& volumes) {
          volumes.Renderer->HasViewProp(crosshair->XAxis);
 }
 
-// The slices back to the middle of the volume, shown again in the three
-// views in the current reslice mode.
-void reset_slices(fvkMainWindow& window, fvkVolume* volume) {
-  window.UpdateSliceSliders(volume);
-  window.SliceViews->SetVolume(volume, window.VolumeWindow);
-  window.SliceViews->ResetViews(volume);
-  window.RedrawViews();
-}
-
-void show_crosshair(fvkMainWindow& window, fvkVolume* volume) {
+// The slice views go oblique, shown again from the middle of the volume
+// (SLICE / Reset / To Default) with their window, level and zoom kept.
+void show_crosshair(Fl_Widget* widget, fvkMainWindow& window, fvkVolume* volume) {
   fvkSliceViews& views = *window.SliceViews;
   views.Oblique = 1;
   views.SaveViewState();
-  reset_slices(window, volume);
+  slice_reset_cb(widget, &window);
   views.RestoreViewState();
   if (window.menu_bar)
     set_menu_mark(*window.menu_bar, menu_path::slice_crosshair, true);
@@ -176,7 +171,7 @@ void fiducial_crosshair_mode_cb(Fl_Widget* widget, void* data) {
   if (!volume)
     return;
   if (on) {
-    show_crosshair(*window, volume);
+    show_crosshair(widget, *window, volume);
   } else {
     window->VolumeWindow->Crosshair->Show(window->VolumeWindow->Renderer, false);
     post_message(*window, "Fiducial creation using crosshair has been turned off.", 15);
@@ -222,8 +217,8 @@ void fiducial_visibility_cb(Fl_Widget* widget, void* data) {
       manager.SetVisibility(on);
       set_command_mark(window, fiducial_visibility_cb, on);
       set_command_mark(window, fiducial_crosshair_mode_cb, false);
-      post_message(window, on ? "Points visibility is turned on!" : "Points visibility is turned off!",
-                   8);
+      post_message(window,
+                   on ? "Points visibility is turned on!" : "Points visibility is turned off!", 8);
     };
   };
   run_markup_toggle(widget, data, fiducials, EmptyListMark::NotChecked, show(true), show(false));
@@ -245,7 +240,8 @@ void fiducial_label_color_cb(Fl_Widget*, void* data) {
       data, fiducials, "Label Text Color",
       [](fvkFiducialWidget* widget) -> std::vector<vtkProperty*> {
         vtkOrientedPolygonalHandleRepresentation3D* seed = widget->GetHandleRepresentation();
-        return seed ? std::vector<vtkProperty*>{label_property(*seed)} : std::vector<vtkProperty*>{};
+        return seed ? std::vector<vtkProperty*>{label_property(*seed)}
+                    : std::vector<vtkProperty*>{};
       },
       "Fiducials's Label text color has been updated successfully.");
 }

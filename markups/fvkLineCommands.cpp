@@ -86,9 +86,9 @@ void line_create_between_fiducials_cb(Fl_Widget*, void* data) {
 }
 
 void line_visibility_cb(Fl_Widget* widget, void* data) {
-  run_markup_switch(widget, data, lines, EmptyListMark::MarkOn,
-                    {&fvkLineWidgetManager::SetVisibility, "Lines are visible now!",
-                     "Lines are invisible now!"});
+  run_markup_switch(
+      widget, data, lines, EmptyListMark::MarkOn,
+      {&fvkLineWidgetManager::SetVisibility, "Lines are visible now!", "Lines are invisible now!"});
 }
 
 void line_dragable_cb(Fl_Widget* widget, void* data) {

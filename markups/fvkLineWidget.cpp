@@ -30,7 +30,8 @@ fvkLineWidget::fvkLineWidget(int id, const std::string& label, const double poin
   Representation->GetLineProperty()->SetLineWidth(1);
   Representation->GetSelectedLineProperty()->SetLineWidth(1);
   Representation->DistanceAnnotationVisibilityOn();
-  Representation->SetDistanceAnnotationFormat(line_label_format(Label).c_str());
+  const std::string format = line_label_format(value_label_text(Label));
+  Representation->SetDistanceAnnotationFormat(format.c_str());
   Representation->SetDistanceAnnotationScale(2, 2, 2);
   Representation->GetDistanceAnnotationProperty()->SetColor(0.286, 0.92, 0.9);
   Representation->SetTolerance(1);

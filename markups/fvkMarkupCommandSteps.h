@@ -20,8 +20,7 @@
 namespace TVX {
 
 // What tells one kind's commands from another's.
-template <class Manager, class Widget>
-struct MarkupKind {
+template <class Manager, class Widget> struct MarkupKind {
   Manager* fvkMainWindow::*manager;
   void (fvkMainWindow::*update_tree)();
   // "Fiducial", as in "Couldn't find any Fiducial!".
@@ -109,8 +108,7 @@ void run_markup_toggle(Fl_Widget* widget, void* data, const MarkupKind<Manager, 
 
 // The usual toggle: a manager setter given the new mark, a message for each
 // state, and optionally a menu bar entry whose mark follows.
-template <class Manager, class Widget>
-struct MarkupSwitch {
+template <class Manager, class Widget> struct MarkupSwitch {
   void (Manager::*set)(int on);
   const char* on_message;
   const char* off_message;
@@ -126,8 +124,7 @@ void run_markup_switch(Fl_Widget* widget, void* data, const MarkupKind<Manager, 
       (manager.*toggle.set)(on);
       if (toggle.follow_mark)
         set_command_mark(window, toggle.follow_mark, on);
-      post_message(window, on ? toggle.on_message : toggle.off_message,
-                   on ? toggle.on_seconds : 8);
+      post_message(window, on ? toggle.on_message : toggle.off_message, on ? toggle.on_seconds : 8);
     };
   };
   run_markup_toggle(widget, data, kind, empty, apply(true), apply(false));
@@ -135,8 +132,7 @@ void run_markup_switch(Fl_Widget* widget, void* data, const MarkupKind<Manager, 
 
 // One value a value dialog edits on a markup: how it is read from a widget
 // and set on one.
-template <class Widget>
-struct MarkupValue {
+template <class Widget> struct MarkupValue {
   double (*read)(Widget* widget);
   void (*apply)(Widget* widget, double value);
 };
@@ -181,7 +177,8 @@ void run_markup_value_command(void* data, const MarkupKind<Manager, Widget>& kin
     return;
   Manager* manager = markup_manager(*window, kind);
   std::map<Widget*, double> before;
-  for_selected_widgets<Widget>(*manager, [&](Widget* widget) { before[widget] = edited.read(widget); });
+  for_selected_widgets<Widget>(*manager,
+                               [&](Widget* widget) { before[widget] = edited.read(widget); });
   if (run_markup_value_dialog(*window, title, range.label, edited.read(first), range.minimum,
                               range.maximum, range.step, changed, message))
     return;

@@ -13,6 +13,11 @@ std::string double_percent_signs(const std::string& label) {
   return escaped;
 }
 
+std::string value_label_text(const std::string& label) {
+  const std::size_t end = label.find_last_not_of(' ');
+  return (end == std::string::npos ? std::string() : label.substr(0, end + 1)) + " ";
+}
+
 std::string angle_label_format(const std::string& label) {
   return double_percent_signs(label) + ":%-#7.1lf";
 }

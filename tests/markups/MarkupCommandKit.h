@@ -35,19 +35,9 @@
 
 namespace TVX::testing {
 
-// Every widget of type T inside a widget, in building order.
-template <typename T>
-void collect_widgets(Fl_Widget* widget, std::vector<T*>& found) {
-  if (auto* match = dynamic_cast<T*>(widget))
-    found.push_back(match);
-  if (Fl_Group* group = widget->as_group())
-    for (int i = 0; i < group->children(); ++i)
-      collect_widgets(group->child(i), found);
-}
-template <typename T>
-T* first_widget_of(Fl_Widget* root) {
-  std::vector<T*> found;
-  collect_widgets(root, found);
+// The first widget of type T inside a widget, or null.
+template <typename T> T* first_widget_of(Fl_Widget* root) {
+  const std::vector<T*> found = all_of<T>(root);
   return found.empty() ? nullptr : found.front();
 }
 
@@ -64,8 +54,10 @@ protected:
     main = std::make_unique<fvkMainWindow>(0, nullptr, 1400, 900);
     main->show();
     ASSERT_TRUE(run_until(
-        [&] { return main->SliceViews->Axial->Interactor->shown() &&
-                     main->VolumeWindow->Interactor->visible(); },
+        [&] {
+          return main->SliceViews->Axial->Interactor->shown() &&
+                 main->VolumeWindow->Interactor->visible();
+        },
         5));
   }
   void TearDown() override {
@@ -139,19 +131,26 @@ protected:
     edit_ = std::move(edit);
     answered_ = false;
     tries_ = 0;
-    run_later(0.02, [this] { try_answer(); });
+    poll_later();
   }
 
   ScratchHome home;
   std::unique_ptr<fvkMainWindow> main;
 
 private:
+  // The wait may outlive the test that started it: it stops when the
+  // fixture is gone.
+  void poll_later() {
+    run_later(0.02, [this, alive = std::weak_ptr<char>(alive_)] {
+      if (!alive.expired())
+        try_answer();
+    });
+  }
   void try_answer() {
     auto* dialog = dynamic_cast<Fle_Dialog*>(Fl::modal());
     if (!dialog || dialog->ok_button->x() == 0) {
-      if (++tries_ > 250) // 5 s: no dialog came
-        return;
-      run_later(0.02, [this] { try_answer(); });
+      if (++tries_ <= 1500) // 30 s, then no dialog came
+        poll_later();
       return;
     }
     if (edit_)
@@ -164,6 +163,7 @@ private:
   std::function<void(Fle_Dialog&)> edit_;
   bool answered_ = false;
   int tries_ = 0;
+  std::shared_ptr<char> alive_ = std::make_shared<char>();
 };
 
 } // namespace TVX::testing

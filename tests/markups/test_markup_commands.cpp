@@ -10,7 +10,6 @@
 #include "fvkMarkupText.h"
 #include "fvkRulerCommands.h"
 
-
 #include <vtkActor.h>
 #include <vtkAngleRepresentation3D.h>
 #include <vtkDistanceRepresentation3D.h>
@@ -64,8 +63,8 @@ struct Kind {
   double (*label_opacity)(vtkAbstractWidget*);
   // The value label's format; empty for fiducials, which have none.
   std::string (*value_format)(vtkAbstractWidget*);
-  Fl_Callback *visibility, *opacity, *select_all, *remove, *delete_last, *delete_all,
-      *change_label, *label_visibility;
+  Fl_Callback *visibility, *opacity, *select_all, *remove, *delete_last, *delete_all, *change_label,
+      *label_visibility;
   const char* opacity_message;
   const char* all_selected;
   const char* all_deleted;
@@ -79,8 +78,7 @@ struct Kind {
   std::vector<vtkProperty*> (*color_parts)(vtkAbstractWidget*);
 };
 
-template <class Manager>
-void select_only(Manager& manager, fvkMarkupGroup* group) {
+template <class Manager> void select_only(Manager& manager, fvkMarkupGroup* group) {
   manager.SetAllSelected(0);
   manager.SelectMarkup(group);
 }
@@ -88,7 +86,9 @@ void select_only(Manager& manager, fvkMarkupGroup* group) {
 const double origin[3] = {0, 0, 0};
 
 const Kind kinds[] = {
-    {"Fiducial", "Fiducials", fvkTreeCategory::Fiducials,
+    {"Fiducial",
+     "Fiducials",
+     fvkTreeCategory::Fiducials,
      [](fvkMainWindow& w) -> std::vector<fvkMarkupGroup*>& { return w.FiducialManager->Markups; },
      [](fvkMainWindow& w, double d) {
        // Waiting for its click, then placed in every view as the click and
@@ -102,16 +102,29 @@ const Kind kinds[] = {
      [](fvkMainWindow& w, fvkMarkupGroup* g) { select_only(*w.FiducialManager, g); },
      [](vtkAbstractWidget* x) { return static_cast<fvkFiducialWidget*>(x)->Label; },
      [](vtkAbstractWidget* x) { return seed_of(x)->GetProperty()->GetOpacity(); },
-     [](vtkAbstractWidget* x) { return seed_of(x)->GetLabelTextActor()->GetProperty()->GetOpacity(); },
+     [](vtkAbstractWidget* x) {
+       return seed_of(x)->GetLabelTextActor()->GetProperty()->GetOpacity();
+     },
      [](vtkAbstractWidget*) { return std::string(); },
-     fiducial_visibility_cb, fiducial_opacity_cb, fiducial_select_all_cb, fiducial_delete_cb,
-     fiducial_delete_last_cb, fiducial_delete_all_cb, fiducial_change_label_cb,
-     fiducial_label_visibility_cb, "Fiducial's opacity has been updated successfully!",
+     fiducial_visibility_cb,
+     fiducial_opacity_cb,
+     fiducial_select_all_cb,
+     fiducial_delete_cb,
+     fiducial_delete_last_cb,
+     fiducial_delete_all_cb,
+     fiducial_change_label_cb,
+     fiducial_label_visibility_cb,
+     "Fiducial's opacity has been updated successfully!",
      "All Fiducials have been selected successfully.",
-     "All fiducials have been deleted successfully.", "Points visibility is turned off!", false,
-     fiducial_point_color_cb, "Fiducial Color",
+     "All fiducials have been deleted successfully.",
+     "Points visibility is turned off!",
+     false,
+     fiducial_point_color_cb,
+     "Fiducial Color",
      [](vtkAbstractWidget* x) -> std::vector<vtkProperty*> { return {seed_of(x)->GetProperty()}; }},
-    {"Ruler", "Rulers", fvkTreeCategory::Rulers,
+    {"Ruler",
+     "Rulers",
+     fvkTreeCategory::Rulers,
      [](fvkMainWindow& w) -> std::vector<fvkMarkupGroup*>& { return w.RulerManager->Markups; },
      [](fvkMainWindow& w, double d) {
        const double p[3] = {d, 0, 0}, q[3] = {d, 40, 0};
@@ -119,21 +132,37 @@ const Kind kinds[] = {
      },
      [](fvkMainWindow& w, fvkMarkupGroup* g) { select_only(*w.RulerManager, g); },
      [](vtkAbstractWidget* x) { return ruler_of(x)->Label; },
-     [](vtkAbstractWidget* x) { return ruler_of(x)->HandleRepresentation->GetProperty()->GetOpacity(); },
+     [](vtkAbstractWidget* x) {
+       return ruler_of(x)->HandleRepresentation->GetProperty()->GetOpacity();
+     },
      [](vtkAbstractWidget* x) {
        return ruler_of(x)->Representation->GetLabelActor()->GetProperty()->GetOpacity();
      },
-     [](vtkAbstractWidget* x) { return std::string(ruler_of(x)->Representation->GetLabelFormat()); },
-     ruler_visibility_cb, ruler_opacity_cb, ruler_select_all_cb, ruler_delete_cb,
-     ruler_delete_last_cb, ruler_delete_all_cb, ruler_change_label_cb, ruler_label_visibility_cb,
+     [](vtkAbstractWidget* x) {
+       return std::string(ruler_of(x)->Representation->GetLabelFormat());
+     },
+     ruler_visibility_cb,
+     ruler_opacity_cb,
+     ruler_select_all_cb,
+     ruler_delete_cb,
+     ruler_delete_last_cb,
+     ruler_delete_all_cb,
+     ruler_change_label_cb,
+     ruler_label_visibility_cb,
      "Ruler's opacity has been updated successfully!",
-     "All Rulers have been selected successfully.", "All Rulers have been deleted successfully.",
-     "Couldn't find any Ruler!", true, ruler_line_color_cb, "Line Color",
+     "All Rulers have been selected successfully.",
+     "All Rulers have been deleted successfully.",
+     "Couldn't find any Ruler!",
+     true,
+     ruler_line_color_cb,
+     "Line Color",
      [](vtkAbstractWidget* x) -> std::vector<vtkProperty*> {
        return {ruler_of(x)->Representation->GetLineProperty(),
                ruler_of(x)->Representation->GetGlyphActor()->GetProperty()};
      }},
-    {"Angle", "Angles", fvkTreeCategory::Angles,
+    {"Angle",
+     "Angles",
+     fvkTreeCategory::Angles,
      [](fvkMainWindow& w) -> std::vector<fvkMarkupGroup*>& { return w.AngleManager->Markups; },
      [](fvkMainWindow& w, double d) {
        const double p[3] = {d + 30, 0, 0}, q[3] = {d, 30, 0}, c[3] = {d, 0, 0};
@@ -141,21 +170,38 @@ const Kind kinds[] = {
      },
      [](fvkMainWindow& w, fvkMarkupGroup* g) { select_only(*w.AngleManager, g); },
      [](vtkAbstractWidget* x) { return angle_of(x)->Label; },
-     [](vtkAbstractWidget* x) { return angle_of(x)->HandleRepresentation->GetProperty()->GetOpacity(); },
+     [](vtkAbstractWidget* x) {
+       return angle_of(x)->HandleRepresentation->GetProperty()->GetOpacity();
+     },
      [](vtkAbstractWidget* x) {
        return angle_of(x)->Representation->GetTextActor()->GetProperty()->GetOpacity();
      },
-     [](vtkAbstractWidget* x) { return std::string(angle_of(x)->Representation->GetLabelFormat()); },
-     angle_visibility_cb, angle_opacity_cb, angle_select_all_cb, angle_delete_cb,
-     angle_delete_last_cb, angle_delete_all_cb, angle_change_label_cb, angle_label_visibility_cb,
+     [](vtkAbstractWidget* x) {
+       return std::string(angle_of(x)->Representation->GetLabelFormat());
+     },
+     angle_visibility_cb,
+     angle_opacity_cb,
+     angle_select_all_cb,
+     angle_delete_cb,
+     angle_delete_last_cb,
+     angle_delete_all_cb,
+     angle_change_label_cb,
+     angle_label_visibility_cb,
      "Angle's opacity has been updated successfully!",
-     "All Angles have been selected successfully.", "All Angles have been deleted successfully.",
-     "Couldn't find any Angle!", true, angle_line_color_cb, "Line Color",
+     "All Angles have been selected successfully.",
+     "All Angles have been deleted successfully.",
+     "Couldn't find any Angle!",
+     true,
+     angle_line_color_cb,
+     "Line Color",
      [](vtkAbstractWidget* x) -> std::vector<vtkProperty*> {
        vtkAngleRepresentation3D* r = angle_of(x)->Representation;
-       return {r->GetRay1()->GetProperty(), r->GetRay2()->GetProperty(), r->GetArc()->GetProperty()};
+       return {r->GetRay1()->GetProperty(), r->GetRay2()->GetProperty(),
+               r->GetArc()->GetProperty()};
      }},
-    {"Line", "Lines", fvkTreeCategory::Lines,
+    {"Line",
+     "Lines",
+     fvkTreeCategory::Lines,
      [](fvkMainWindow& w) -> std::vector<fvkMarkupGroup*>& { return w.LineManager->Markups; },
      [](fvkMainWindow& w, double d) {
        const double p[3] = {0, d, 0}, q[3] = {40, d, 0};
@@ -172,11 +218,21 @@ const Kind kinds[] = {
      [](vtkAbstractWidget* x) {
        return std::string(line_of(x)->Representation->GetDistanceAnnotationFormat());
      },
-     line_visibility_cb, line_opacity_cb, line_select_all_cb, line_delete_cb, line_delete_last_cb,
-     line_delete_all_cb, line_change_label_cb, line_label_visibility_cb,
-     "Line's opacity has been updated successfully!", "All Lines have been selected successfully.",
-     "All Lines have been deleted successfully.", "Couldn't find any Line!", true,
-     line_point_color_cb, "Line Color",
+     line_visibility_cb,
+     line_opacity_cb,
+     line_select_all_cb,
+     line_delete_cb,
+     line_delete_last_cb,
+     line_delete_all_cb,
+     line_change_label_cb,
+     line_label_visibility_cb,
+     "Line's opacity has been updated successfully!",
+     "All Lines have been selected successfully.",
+     "All Lines have been deleted successfully.",
+     "Couldn't find any Line!",
+     true,
+     line_point_color_cb,
+     "Line Color",
      [](vtkAbstractWidget* x) -> std::vector<vtkProperty*> {
        return {line_of(x)->Representation->GetEndPointProperty(),
                line_of(x)->Representation->GetEndPoint2Property()};
@@ -203,7 +259,8 @@ void move_slider(Fle_Dialog& dialog, double value) {
 using MarkupCommands = MarkupCommandTest;
 
 TEST_F(MarkupCommands, WithNoMarkupOfTheKindTheCommandsSayInsteadOfOpeningDialogs) {
-  ModalWatchdog watchdog(5);
+  ModalWatchdog watchdog(90);  // only against a hang: sanitizer builds are slow
+  answer_next(Answer::cancel); // a dialog that opens is answered, and seen
   for (const Kind& kind : kinds) {
     SCOPED_TRACE(kind.name);
     const std::string none = std::string("Couldn't find any ") + kind.name + "!";
@@ -223,7 +280,7 @@ TEST_F(MarkupCommands, WithNoMarkupOfTheKindTheCommandsSayInsteadOfOpeningDialog
     EXPECT_EQ(message(), kind.empty_visibility_message);
     EXPECT_EQ(mark(kind.visibility), kind.empty_visibility_mark);
   }
-  EXPECT_FALSE(watchdog.fired()) << "a dialog opened with nothing to act on";
+  EXPECT_FALSE(answered() || watchdog.fired()) << "a dialog opened with nothing to act on";
 }
 
 TEST_F(MarkupCommands, TogglesAndSelectAllActOnTheSelectedMarkupsInEveryView) {
@@ -293,7 +350,7 @@ TEST_F(MarkupCommands, OpacityStartsFromTheFirstMarkupChangesTheSelectedAndCance
 }
 
 TEST_F(MarkupCommands, ColourDialogsStartFromTheFirstMarkupAndPaintTheSelected) {
-  ModalWatchdog watchdog(30);
+  ModalWatchdog watchdog(90); // only against a hang: sanitizer builds are slow
   for (const Kind& kind : kinds) {
     SCOPED_TRACE(kind.name);
     fvkMarkupGroup* first = kind.add(*main, 0);
@@ -304,7 +361,8 @@ TEST_F(MarkupCommands, ColourDialogsStartFromTheFirstMarkupAndPaintTheSelected) 
     kind.color_parts(second->Widgets[0]).front()->GetColor(before.data());
 
     // Cancel paints nothing.
-    answer_next(Answer::cancel, [](Fle_Dialog& d) { first_widget_of<Fle_ColorChooser>(&d)->rgb(0, 0, 0); });
+    answer_next(Answer::cancel,
+                [](Fle_Dialog& d) { first_widget_of<Fle_ColorChooser>(&d)->rgb(0, 0, 0); });
     pick(kind.color);
     ASSERT_TRUE(answered());
     std::vector<double> now(3);
@@ -339,7 +397,7 @@ TEST_F(MarkupCommands, ColourDialogsStartFromTheFirstMarkupAndPaintTheSelected) 
 }
 
 TEST_F(MarkupCommands, DeletingAsksFirstAndForgetsTheClickedMarkup) {
-  ModalWatchdog watchdog(30);
+  ModalWatchdog watchdog(90); // only against a hang: sanitizer builds are slow
   for (const Kind& kind : kinds) {
     SCOPED_TRACE(kind.name);
     for (double d : {0.0, 20.0, 40.0, 60.0})
@@ -353,8 +411,7 @@ TEST_F(MarkupCommands, DeletingAsksFirstAndForgetsTheClickedMarkup) {
 
     answer_next(Answer::ok);
     pick(kind.delete_last);
-    EXPECT_EQ(labels_of(kind, *main),
-              (std::vector<std::string>{before[0], before[1], before[2]}));
+    EXPECT_EQ(labels_of(kind, *main), (std::vector<std::string>{before[0], before[1], before[2]}));
     EXPECT_EQ(message(), before[3] + " has been deleted successfully.");
 
     // Delete, from the popup of the item clicked in the tree.
@@ -378,7 +435,7 @@ TEST_F(MarkupCommands, DeletingAsksFirstAndForgetsTheClickedMarkup) {
 }
 
 TEST_F(MarkupCommands, ChangeLabelKeepsTheNumberAndActsOnlyOnTheClickedMarkupOfTheKind) {
-  ModalWatchdog watchdog(30);
+  ModalWatchdog watchdog(90); // only against a hang: sanitizer builds are slow
   for (const Kind& kind : kinds) {
     SCOPED_TRACE(kind.name);
     for (double d : {0.0, 20.0, 40.0})
@@ -416,7 +473,7 @@ TEST_F(MarkupCommands, ChangeLabelKeepsTheNumberAndActsOnlyOnTheClickedMarkupOfT
       pick_popup(kind.tree_category, false, "Label Text Visibility");
       pick_popup(kind.tree_category, false, "Label Text Visibility");
       EXPECT_EQ(kind.value_format(target->Widgets[3]), format);
-      EXPECT_EQ(format.find("2 Apex:"), 0u) << format;
+      EXPECT_EQ(format.find("2 Apex :"), 0u) << format;
     }
   }
   EXPECT_FALSE(watchdog.fired());
@@ -429,7 +486,7 @@ namespace {
 // A fiducial still waiting for its click has no seed to read: the dialogs
 // start from the first placed one, and with none placed say so.
 TEST_F(MarkupCommands, FiducialDialogsStartFromTheFirstPlacedFiducial) {
-  ModalWatchdog watchdog(20);
+  ModalWatchdog watchdog(90); // only against a hang: sanitizer builds are slow
   const Kind& fiducial = kinds[0];
   main->FiducialManager->CreateMarkup();
   pick(fiducial_label_size_cb);

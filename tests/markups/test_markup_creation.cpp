@@ -136,7 +136,8 @@ TEST_F(MarkupCreation, TheCrosshairModeShowsTheCrosshairWhereFixedFiducialsAreMa
   EXPECT_TRUE(main->VolumeWindow->Renderer->HasViewProp(crosshair.XAxis));
   double size[3], centre[3];
   ct->GetBoundsSize(size);
-  EXPECT_NEAR(crosshair.AxisLength[2], std::sqrt(size[0] * size[0] + size[1] * size[1] + size[2] * size[2]) / 1.7, 1e-6);
+  EXPECT_NEAR(crosshair.AxisLength[2],
+              std::sqrt(size[0] * size[0] + size[1] * size[1] + size[2] * size[2]) / 1.7, 1e-6);
   cursor_centre(centre);
   for (int i = 0; i < 3; ++i)
     EXPECT_NEAR(crosshair.Position[i], centre[i], 1e-6);
@@ -150,9 +151,10 @@ TEST_F(MarkupCreation, TheCrosshairModeShowsTheCrosshairWhereFixedFiducialsAreMa
   ASSERT_EQ(main->FiducialManager->Markups.size(), 1u);
   fvkMarkupGroup* made = main->FiducialManager->Markups[0];
   char expected[256];
-  std::snprintf(expected, sizeof expected,
-                "A new point has been created at (%f, %f, %f). (Note: dragable has been turned off.)",
-                centre[0], centre[1], centre[2]);
+  std::snprintf(
+      expected, sizeof expected,
+      "A new point has been created at (%f, %f, %f). (Note: dragable has been turned off.)",
+      centre[0], centre[1], centre[2]);
   EXPECT_EQ(message(), expected);
   for (std::size_t i = 0; i < 4; ++i) {
     double p[3];
@@ -170,7 +172,7 @@ TEST_F(MarkupCreation, TheCrosshairModeShowsTheCrosshairWhereFixedFiducialsAreMa
 }
 
 TEST_F(MarkupCreation, ALineGoesBetweenTheTypedEndPoints) {
-  ModalWatchdog watchdog(20);
+  ModalWatchdog watchdog(90); // only against a hang: sanitizer builds are slow
   answer_next(Answer::cancel);
   pick(line_create_cb);
   ASSERT_TRUE(answered());
@@ -178,8 +180,7 @@ TEST_F(MarkupCreation, ALineGoesBetweenTheTypedEndPoints) {
 
   const double typed[6] = {10.5, -20, 30, 40, 50.25, -60};
   answer_next(Answer::ok, [&](Fle_Dialog& dialog) {
-    std::vector<Fl_Spinner*> spinners;
-    collect_widgets(&dialog, spinners);
+    const std::vector<Fl_Spinner*> spinners = all_of<Fl_Spinner>(&dialog);
     ASSERT_EQ(spinners.size(), 6u);
     // The dialog offers a line 100 long along y from the origin.
     const double offered[6] = {0, 0, 0, 0, 100, 0};
@@ -210,7 +211,7 @@ TEST_F(MarkupCreation, ALineGoesBetweenTheTypedEndPoints) {
 }
 
 TEST_F(MarkupCreation, PickingTwoFiducialsNeedsOneAndDeleteAllEndsThePick) {
-  ModalWatchdog watchdog(20);
+  ModalWatchdog watchdog(90); // only against a hang: sanitizer builds are slow
   pick(line_create_between_fiducials_cb);
   EXPECT_EQ(message(), "Couldn't find any Fiducial!");
   EXPECT_FALSE(main->LineManager->PickFiducials);
@@ -220,8 +221,9 @@ TEST_F(MarkupCreation, PickingTwoFiducialsNeedsOneAndDeleteAllEndsThePick) {
   main->LineManager->CreateMarkupAt(a, b);
   pick(line_create_between_fiducials_cb);
   EXPECT_TRUE(main->LineManager->PickFiducials);
-  EXPECT_EQ(message(),
-            "Use Left Mouse Button to select two Fiducials (on tree items) to Create-and-Place Line.");
+  EXPECT_EQ(
+      message(),
+      "Use Left Mouse Button to select two Fiducials (on tree items) to Create-and-Place Line.");
   main->LineManager->AddPickedPoint(a); // the first fiducial clicked in the tree
   ASSERT_EQ(main->LineManager->PickCount, 1);
 

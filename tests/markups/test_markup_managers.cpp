@@ -213,7 +213,7 @@ TEST_F(MarkupNumbering, LabelsAndTheirVisibilityReachEveryWidgetOfTheSelectedMar
   for (std::size_t i = 0; i < 4; ++i) {
     auto* widget = ruler->Get<fvkDistanceWidget3D>(i);
     EXPECT_EQ(widget->Label, "Gap 5%");
-    EXPECT_STREQ(widget->Representation->GetLabelFormat(), "Gap 5%%:%6.1f mm");
+    EXPECT_STREQ(widget->Representation->GetLabelFormat(), "Gap 5%% :%6.1f mm");
   }
 
   // Nothing selected: nothing changes.
@@ -236,7 +236,7 @@ TEST_F(MarkupNumbering, LabelsAndTheirVisibilityReachEveryWidgetOfTheSelectedMar
   lines.SetMarkupLabel(line, "L%");
   lines.SetLabelVisibility(0);
   auto* lineWidget = lines.GetFirstWidget(line);
-  EXPECT_STREQ(lineWidget->Representation->GetDistanceAnnotationFormat(), "L%%:%-#7.2lf mm");
+  EXPECT_STREQ(lineWidget->Representation->GetDistanceAnnotationFormat(), "L%% :%-#7.2lf mm");
   EXPECT_FALSE(lineWidget->Representation->GetDistanceAnnotationVisibility());
 }
 

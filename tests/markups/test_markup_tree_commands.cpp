@@ -37,7 +37,7 @@ void add_fiducials(fvkMainWindow& main, int count) {
 // finds it afterwards (run under AddressSanitizer, a kept item pointer
 // shows here as a use after free).
 TEST_F(MarkupTreeCommands, TheClickedFiducialIsRenamedFromTheMenuAfterTheTreeWasRebuilt) {
-  ModalWatchdog watchdog(30);
+  ModalWatchdog watchdog(90); // only against a hang: sanitizer builds are slow
   add_fiducials(*main, 3);
   click_tree_item("Fiducials", "2 F");
   ASSERT_EQ(main->ClickedLabel, "2 F");
