@@ -11,6 +11,7 @@
 #include "WidgetFactories.h"
 #include "fvkLayoutWidgets.h"
 #include "fvkMenuTable.h"
+#include "fvkPanelCommands.h"
 #include "fvkPolyWindow.h"
 #include "fvkResliceImageViewer.h"
 #include "fvkSliceViews.h"
@@ -273,16 +274,19 @@ void fvkMainWindow::CreateSliceRowViews() {
   SliceViews->Axial->Interactor->end();
   AxialSlider =
       CreateSliceSlider(view_h, "Move the slider to view slices in the XY (axial) plane.");
+  AxialSlider->callback(axial_slider_cb, this);
 
   SliceViews->CreateCoronalView(0, 0, view_w, view_h);
   SliceViews->Coronal->Interactor->end();
   CoronalSlider =
       CreateSliceSlider(view_h, "Move the slider to view slices in the YZ (coronal) plane.");
+  CoronalSlider->callback(coronal_slider_cb, this);
 
   SliceViews->CreateSagittalView(0, 0, view_w, view_h);
   SliceViews->Sagittal->Interactor->end();
   SagittalSlider =
       CreateSliceSlider(view_h, "Move the slider to view slices in the ZX (sagittal) plane.");
+  SagittalSlider->callback(sagittal_slider_cb, this);
 }
 
 // The markup managers register these, in this order, when they are created.

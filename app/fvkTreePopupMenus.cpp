@@ -1,6 +1,7 @@
 #include "fvkTreePopupMenus.h"
 
 #include "Fle_Strings.h"
+#include "fvkEditCommands.h"
 
 #include <map>
 #include <memory>
@@ -47,9 +48,9 @@ std::vector<PopupRow> volume_rows() {
       check("Axes Planes", off, false, nullptr /* volume_axes_planes_cb */),
       {"Axes Labels", true, on, off, true, true, nullptr /* volume_axes_labels_cb */},
       command("Planes Opacity...", true, true, nullptr /* volume_slice_planes_opacity_cb */),
-      command("Select All", true, false, nullptr /* volume_select_all_cb */),
-      command("Delete", false, false, nullptr /* volume_delete_cb */),
-      command("Delete All", false, true, nullptr /* clear_volume_view_cb */),
+      command("Select All", true, false, volume_select_all_cb),
+      command("Delete", false, false, volume_delete_cb),
+      command("Delete All", false, true, clear_volume_view_cb),
   };
 }
 
@@ -60,9 +61,9 @@ std::vector<PopupRow> surface_rows() {
       check("Points", off, false, nullptr /* surface_points_cb */),
       check("Bounding Box", off, false, nullptr /* surface_bounding_box_cb */),
       check("Corner Bounding Box", off, true, nullptr /* surface_corner_bounding_box_cb */),
-      command("Select All", true, false, nullptr /* surface_select_all_cb */),
-      command("Delete", false, false, nullptr /* surface_delete_cb */),
-      command("Delete All", false, true, nullptr /* clear_surface_view_cb */),
+      command("Select All", true, false, surface_select_all_cb),
+      command("Delete", false, false, surface_delete_cb),
+      command("Delete All", false, true, clear_surface_view_cb),
   };
 }
 

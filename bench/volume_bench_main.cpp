@@ -2,9 +2,11 @@
 // view on a DICOM series loaded as the program loads it (16-bit unsigned
 // voxels rescaled over the series' range to 0..65535):
 //   (A) fvkIsoSurfacePreview::ExtractSurface over the whole box,
-//   (B) a plain vtkMarchingCubes on the same image at the same value,
+//   (B) a plain vtkMarchingCubes on the same image at the same value, as the
+//       extraction ran before it was made at flying-edges speed,
 //   (C) vtkFlyingEdges3D on it, for reference,
-// each with its triangle count and the peak memory it added, then one
+// each with its triangle count and the peak memory it added (target: A
+// within 1.5 times C's time, and A's peak no higher than B's), then one
 // interactive frame of a 600 x 600 volume view with each mapper, set up as the
 // program sets it up at its first start, and of the iso-surface preview.
 //   volume_bench DICOM_FOLDER [ISO_VALUE] [RUNS]
@@ -179,6 +181,8 @@ int main(int argc, char** argv) {
     vtkNew<vtkMarchingCubes> marching_cubes;
     marching_cubes->SetInputData(image);
     marching_cubes->SetValue(0, iso);
+    marching_cubes->ComputeNormalsOn();
+    marching_cubes->ComputeScalarsOff();
     marching_cubes->Update();
     return vtkSmartPointer<vtkPolyData>(marching_cubes->GetOutput());
   });
@@ -186,6 +190,8 @@ int main(int argc, char** argv) {
     vtkNew<vtkFlyingEdges3D> flying_edges;
     flying_edges->SetInputData(image);
     flying_edges->SetValue(0, iso);
+    flying_edges->ComputeNormalsOn();
+    flying_edges->ComputeScalarsOff();
     flying_edges->Update();
     return vtkSmartPointer<vtkPolyData>(flying_edges->GetOutput());
   });
@@ -193,8 +199,9 @@ int main(int argc, char** argv) {
   print("(A) ExtractSurface, whole box", a);
   print("(B) vtkMarchingCubes", b);
   print("(C) vtkFlyingEdges3D (reference)", c);
-  const double ratio = a.seconds / b.seconds;
-  std::printf("A/B %.2f (target <= 1.3)\n", ratio);
+  const double ratio = a.seconds / c.seconds;
+  std::printf("A/C %.2f (target <= 1.5); A/B %.2f; peak A %.0f MiB vs B %.0f MiB (target A <= B)\n",
+              ratio, a.seconds / b.seconds, a.added_mib, b.added_mib);
   preview.Clear();
 
   struct Mode {
@@ -218,7 +225,7 @@ int main(int argc, char** argv) {
   view.Volumes.ShowIsoSurfacePreview(false, iso, view.Renderer);
   volume->LodProp->VisibilityOn();
   std::printf("CPU frame %.3f s (target <= 0.15)\n", cpu_frame);
-  const bool met = ratio <= 1.3 && cpu_frame <= 0.15;
+  const bool met = ratio <= 1.5 && a.added_mib <= b.added_mib && cpu_frame <= 0.15;
   std::printf("%s\n", met ? "targets met" : "targets missed");
   return met ? 0 : 1;
 }
