@@ -7,6 +7,7 @@
 #include "Fle_Dialog.h"
 #include "Fle_StatusBar.h"
 #include "Fle_Box.h"
+#include "Fle_Button.h"
 #include "ScratchHome.h"
 #include "fvkLookAndFeel.h"
 #include "fvkMainWindow.h"
@@ -17,6 +18,9 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>
+
+#include <vtkLODActor.h>
+#include <vtkRenderer.h>
 
 #include <gtest/gtest.h>
 
