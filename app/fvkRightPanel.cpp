@@ -12,6 +12,7 @@
 #include "Fle_VLayoutTB.h"
 #include "NumberText.h"
 #include "WidgetFactories.h"
+#include "fvkObjectTree.h"
 #include "fvkPanelCommands.h"
 
 #include <FL/Fl_Check_Button.H>
@@ -117,7 +118,7 @@ void fvkMainWindow::CreateRightBar() {
   ObjectTree->marginleft(15);
   ObjectTree->connectorwidth(15);
   ObjectTree->scrollbar_size(15);
-  ObjectTree->user_data(this);
+  ObjectTree->callback(object_tree_cb, this);
   ObjectTree->when(FL_WHEN_CHANGED);
   Fle_Tree::set_item_icons(ObjectTree);
 
