@@ -11,6 +11,7 @@
 #include "fvkLineWidgetManager.h"
 #include "fvkMainWindow.h"
 #include "fvkMenuMarks.h"
+#include "fvkObjectTree.h"
 #include "fvkPanelCommands.h"
 #include "fvkPolyWindow.h"
 #include "fvkResliceCursorCallback.h"
@@ -118,7 +119,7 @@ std::string clicked_label(const fvkMainWindow& window, const char* category) {
 void select_tree_category(fvkMainWindow& window, const char* category) {
   if (!window.ObjectTree)
     return;
-  if (Fl_Tree_Item* item = window.ObjectTree->find_item(category)) {
+  if (Fl_Tree_Item* item = find_tree_category(*window.ObjectTree, category)) {
     item->select_all();
     window.ObjectTree->redraw();
   }

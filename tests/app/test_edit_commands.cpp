@@ -8,6 +8,7 @@
 #include "fvkDistanceWidget3DManager.h"
 #include "fvkFiducialWidgetManager.h"
 #include "fvkMenuMarks.h"
+#include "fvkObjectTree.h"
 #include "fvkResliceCursorCallback.h"
 #include "fvkSliceViews.h"
 
@@ -22,6 +23,8 @@
 #include <FL/Fl_Value_Slider.H>
 
 #include <vector>
+
+#include "Fle_Tree.h" // last: FLTK's tree header brings in Xlib's macros
 
 using namespace TVX;
 using namespace TVX::testing;
@@ -91,6 +94,11 @@ TEST_F(EditCommands, DeleteAsksThenRemovesTheClickedVolumeAndShowsTheLast) {
   EXPECT_TRUE(volumes.at(0)->Selected); // the others keep their flags
   EXPECT_EQ(window.SliceViews->Callback->Volume, third);
   EXPECT_TRUE(window.VolumeWindow->Renderer->HasViewProp(third->LodProp));
+  Fl_Tree_Item* listed = find_tree_category(*window.ObjectTree, "Volume");
+  ASSERT_NE(listed, nullptr);
+  ASSERT_EQ(listed->children(), 2);
+  EXPECT_EQ(std::string(listed->child(1)->label()), "third");
+  EXPECT_TRUE(listed->child(1)->is_selected());
 
   // The deleted item is gone from the tree: a second Delete finds nothing.
   question.next(true);
@@ -200,6 +208,9 @@ TEST_F(EditCommands, InvertChangesTheSelectedVolumesOnly) {
 
   volume_select_all_cb(nullptr, &window);
   EXPECT_TRUE(a->Selected && b->Selected);
+  Fl_Tree_Item* listed = find_tree_category(*window.ObjectTree, "Volume");
+  ASSERT_NE(listed, nullptr);
+  EXPECT_TRUE(listed->is_selected() && listed->child(0)->is_selected() && listed->child(1)->is_selected());
   volume_invert_cb(nullptr, &window);
   EXPECT_EQ(voxel(a), before);
   EXPECT_EQ(voxel(b), maximum - before);

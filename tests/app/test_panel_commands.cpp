@@ -5,6 +5,7 @@
 #include "Fle_InputSlider.h"
 #include "Fle_MessageBox.h"
 #include "fvkLayoutPlan.h"
+#include "fvkObjectTree.h"
 #include "fvkPanelCommands.h"
 #include "fvkResliceImageViewer.h"
 #include "fvkSliceViews.h"
@@ -25,6 +26,8 @@
 #include <FL/Fl_Value_Slider.H>
 
 #include <string>
+
+#include "Fle_Tree.h" // last: FLTK's tree header brings in Xlib's macros
 
 using namespace TVX;
 using namespace TVX::testing;
@@ -221,6 +224,11 @@ TEST_F(PanelCommands, AFailingLaterVolumeLeavesTheEarlierSurfaceSelected) {
   EXPECT_EQ(window.LayoutId, LayoutSurfaceVolumeSlices);
   EXPECT_FALSE(window.PreviewCheck->value());
   EXPECT_EQ(status(), "Something went wrong, couldn't not extract! (second)");
+  Fl_Tree_Item* listed = find_tree_category(*window.ObjectTree, "Surface");
+  ASSERT_NE(listed, nullptr);
+  ASSERT_EQ(listed->children(), 1);
+  EXPECT_EQ(std::string(listed->child(0)->label()), surfaces.back()->Name);
+  EXPECT_TRUE(listed->child(0)->is_selected());
 }
 
 TEST_F(PanelCommands, SliceSlidersStepTheirViewsAndStopAtTheLastSlice) {
