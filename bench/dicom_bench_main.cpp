@@ -1,8 +1,11 @@
-// Times one DICOM import as the program does it: fvkDicomLoader::Load (through
-// the helper program) and the conversion to vtkImageData. Prints one line:
+// Times one DICOM import as the program does it, the whole road to the first
+// render: fvkDicomLoader::Load (through the helper program), the conversion
+// to vtkImageData, the image information with its scalar range and the
+// default window and level from the histogram. Prints one line:
 //   BENCH seconds=S self_kb=K helper_kb=H voxels=N
 // where the peaks are this process's and the helper's maximum resident sizes.
 #include "fvkDicomLoader.h"
+#include "fvkVolumeData.h"
 
 #include <vtkImageData.h>
 
@@ -26,6 +29,13 @@ int main(int argc, char** argv) {
   TVX::fvkDicomLoader loader;
   vtkImageData* image = loader.Load(argv[1]) ? TVX::convert_itk_to_vtk(loader.Image) : nullptr;
   loader.Image = nullptr;
+  TVX::fvkVolumeData volume("bench", argv[1]);
+  if (image) {
+    image->Register(nullptr);
+    volume.ImageData = image;
+    volume.UpdateInfo();
+    volume.ComputeWindowLevel(1, volume.DefaultWindow, volume.DefaultLevel);
+  }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
   std::cout.rdbuf(standard_output);

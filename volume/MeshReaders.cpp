@@ -1,6 +1,7 @@
 #include "MeshReaders.h"
 
 #include "MeshFileChecks.h"
+#include "fvkDicomHelperClient.h"
 
 #include <vtkCleanPolyData.h>
 #include <vtkNew.h>
@@ -60,23 +61,41 @@ vtkPolyData* read_mesh(const std::string& path) {
 
 } // namespace
 
-vtkPolyData* read_stl(const std::string& path) {
-  if (path.empty() || !stl_file_is_complete(path))
-    return nullptr;
-  return read_mesh<vtkSTLReader>(path);
+bool mesh_format_of(const std::string& extension, MeshFormat& format) {
+  for (MeshFormat known : {MeshFormat::Stl, MeshFormat::Ply, MeshFormat::Obj})
+    if (extension == extension_of(known)) {
+      format = known;
+      return true;
+    }
+  return false;
 }
 
-vtkPolyData* read_ply(const std::string& path) {
-  // VTK's PLY reader crashes on a file shorter than its header announces.
-  if (path.empty() || !ply_file_is_complete(path))
-    return nullptr;
-  return read_mesh<vtkPLYReader>(path);
+const char* extension_of(MeshFormat format) {
+  switch (format) {
+  case MeshFormat::Stl: return "stl";
+  case MeshFormat::Ply: return "ply";
+  case MeshFormat::Obj: return "obj";
+  }
+  return "";
 }
 
-vtkPolyData* read_obj(const std::string& path) {
+vtkPolyData* read_mesh_in_process(const std::string& path, MeshFormat format) {
   if (path.empty())
     return nullptr;
-  return read_mesh<vtkOBJReader>(path);
+  switch (format) {
+  case MeshFormat::Stl:
+    return stl_file_is_complete(path) ? read_mesh<vtkSTLReader>(path) : nullptr;
+  case MeshFormat::Ply:
+    // VTK's PLY reader crashes on a file shorter than its header announces.
+    return ply_file_is_complete(path) ? read_mesh<vtkPLYReader>(path) : nullptr;
+  case MeshFormat::Obj:
+    return read_mesh<vtkOBJReader>(path);
+  }
+  return nullptr;
 }
+
+vtkPolyData* read_stl(const std::string& path) { return read_mesh_through_helper(path, MeshFormat::Stl); }
+vtkPolyData* read_ply(const std::string& path) { return read_mesh_through_helper(path, MeshFormat::Ply); }
+vtkPolyData* read_obj(const std::string& path) { return read_mesh_through_helper(path, MeshFormat::Obj); }
 
 } // namespace TVX

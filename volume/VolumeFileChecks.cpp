@@ -132,7 +132,7 @@ int vti_type_size(const std::string& type) {
 
 } // namespace
 
-std::string metaimage_file_problem(const std::string& path) {
+std::string metaimage_file_problem(const std::string& path, uint64_t* declared_bytes) {
   if (regular_file_size(path) < 0)
     return "the file is missing or not a plain file";
   const MetaImageHeader header = read_metaimage_header(path);
@@ -177,10 +177,12 @@ std::string metaimage_file_problem(const std::string& path) {
   const bool compressed = value("CompressedData") == "True" || value("CompressedData") == "true";
   if (compressed ? declared > available * MostCompression : declared > available)
     return "it declares more voxels than its data holds";
+  if (declared_bytes)
+    *declared_bytes = static_cast<uint64_t>(declared);
   return {};
 }
 
-std::string vti_file_problem(const std::string& path) {
+std::string vti_file_problem(const std::string& path, uint64_t* declared_bytes) {
   const int64_t size = regular_file_size(path);
   if (size < 0)
     return "the file is missing or not a plain file";
@@ -226,6 +228,8 @@ std::string vti_file_problem(const std::string& path) {
   }
   if (compressed ? declared > size * MostCompression : declared > size)
     return "it declares more voxels than the file holds";
+  if (declared_bytes)
+    *declared_bytes = static_cast<uint64_t>(declared);
   return {};
 }
 

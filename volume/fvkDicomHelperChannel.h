@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SharedArrays.h"
+
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +26,24 @@ enum Frame : char {
   // The file the helper is about to read while it checks a folder file by
   // file: the last one named before the helper dies is the one that ended it.
   Checking = 'C',
+  // A volume or mesh file read for the program: where its arrays lie in the
+  // shared memory file (ImageAnswer, MeshAnswer), or why it could not be read.
+  ImageHeader = 'I',
+  MeshHeader = 'M',
+  Problem = 'P',
+};
+
+struct ImageAnswer {
+  int32_t Dimensions[3];
+  double Spacing[3];
+  double Origin[3];
+  SharedArrayEntry Scalars;
+};
+
+// Points, point normals, then the offsets and connectivity of the verts,
+// lines, polygons and strips.
+struct MeshAnswer {
+  SharedArrayEntry Arrays[10];
 };
 
 // The protocol descriptor the helper writes to, and the shared memory file

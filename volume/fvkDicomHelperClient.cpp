@@ -1,9 +1,20 @@
 #include "fvkDicomHelperClient.h"
 
 #include "FolderFiles.h"
+#include "ImageFileReading.h"
+#include "MeshFileChecks.h"
+#include "SharedArrays.h"
 #include "fvkDicomHelperChannel.h"
 #include "fvkDicomLoader.h"
 #include "fvkSharedVoxelContainer.h"
+
+#include <vtkCellArray.h>
+#include <vtkDataArray.h>
+#include <vtkImageData.h>
+#include <vtkNew.h>
+#include <vtkPointData.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -16,6 +27,7 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <iostream>
 #include <thread>
@@ -74,6 +86,7 @@ struct HelperRequest {
   std::vector<std::string> arguments;
   int voxels = -1;          // the shared memory file for the result, if any
   uint64_t input_bytes = 0; // what the helper reads: scales its limits
+  uint64_t working_bytes = 0; // what its result takes, when more: scales its memory
   std::string subject;      // the folder or file, as messages name it
 };
 
@@ -105,7 +118,7 @@ pid_t spawn_helper(const HelperRequest& request, int channel) {
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
   posix_spawnattr_setpgroup(&attributes, 0);
 
-  const std::string memory = std::to_string(helper_memory_for(request.input_bytes));
+  const std::string memory = std::to_string(helper_memory_for(std::max(request.input_bytes, request.working_bytes)));
   std::vector<char*> argv{const_cast<char*>(program.c_str()), const_cast<char*>("--memory"),
                           const_cast<char*>(memory.c_str())};
   for (const std::string& argument : request.arguments)
@@ -264,7 +277,7 @@ HelperEnd load_once(fvkDicomLoader& loader, const std::string& folder, uint64_t 
   if (voxels < 0)
     return end;
   std::string text;
-  const HelperRequest request{concatenated({"load", folder}, loader.LeftOut), voxels, bytes, folder};
+  const HelperRequest request{concatenated({"load", folder}, loader.LeftOut), voxels, bytes, 0, folder};
   end = run_helper(request, [&](Frame kind, uint64_t size, FrameReader& reader) {
     if (kind == FileNames || kind == Tags || kind == Notes) {
       if (!reader.ReadText(size, text))
@@ -297,7 +310,7 @@ HelperEnd load_once(fvkDicomLoader& loader, const std::string& folder, uint64_t 
 // `after` on; the file it died on, or nothing.
 std::string file_that_ends_the_helper(const fvkDicomLoader& loader, const std::string& folder,
                                       const std::string& after, uint64_t bytes) {
-  const HelperRequest request{concatenated({"check", folder, after}, loader.LeftOut), -1, bytes, folder};
+  const HelperRequest request{concatenated({"check", folder, after}, loader.LeftOut), -1, bytes, 0, folder};
   const HelperEnd end = run_helper(request, [](Frame, uint64_t, FrameReader&) { return false; });
   return end.died ? end.last_checked : std::string();
 }
@@ -363,8 +376,141 @@ bool load_through_dicom_helper(fvkDicomLoader& loader, const std::string& folder
   return true;
 }
 
+namespace {
+
+// Runs one file read in the helper with a fresh shared memory file; handle
+// takes the answer's header frame. The helper's problem text, or ours when
+// it ended without one.
+bool read_file_in_helper(const std::vector<std::string>& arguments, uint64_t working_bytes, Frame answer,
+                         size_t answer_size, const std::function<bool(const void* header, int memory)>& take,
+                         std::string& problem) {
+  const std::string& path = arguments[1];
+  const int memory = above_fixed_descriptors(::memfd_create("ombrelis-file-data", MFD_CLOEXEC));
+  if (memory < 0) {
+    problem = "no shared memory for its data";
+    return false;
+  }
+  problem.clear();
+  bool taken = false;
+  std::string text;
+  const uint64_t bytes = static_cast<uint64_t>(std::max<int64_t>(0, regular_file_size(path)));
+  const HelperRequest request{arguments, memory, bytes, working_bytes, path};
+  const HelperEnd end = run_helper(request, [&](Frame kind, uint64_t size, FrameReader& reader) {
+    if (kind == Problem)
+      return reader.ReadText(size, problem);
+    if (kind != answer || size != answer_size)
+      return false;
+    std::vector<char> header(answer_size);
+    return reader.Read(header.data(), answer_size) && (taken = take(header.data(), memory));
+  });
+  ::close(memory);
+  if (end.normal && end.result == 1 && taken)
+    return true;
+  if (problem.empty())
+    problem = end.timed_out ? "reading it took too long"
+              : end.died    ? "the reader crashed on it or ran out of memory"
+                            : "the reader failed";
+  return false;
+}
+
+bool cells_are_whole(vtkDataArray* offsets, vtkDataArray* connectivity) {
+  if (!offsets || !connectivity)
+    return !offsets && !connectivity;
+  const vtkIdType count = offsets->GetNumberOfValues();
+  if (count == 0)
+    return connectivity->GetNumberOfValues() == 0;
+  double previous = offsets->GetComponent(0, 0);
+  if (previous != 0 || offsets->GetComponent(count - 1, 0) != connectivity->GetNumberOfValues())
+    return false;
+  for (vtkIdType i = 1; i < count; ++i) {
+    const double next = offsets->GetComponent(i, 0);
+    if (next < previous)
+      return false;
+    previous = next;
+  }
+  return true;
+}
+
+} // namespace
+
+vtkSmartPointer<vtkImageData> read_image_file_through_helper(const std::string& path, const std::string& extension,
+                                                             std::string& problem) {
+  uint64_t declared = 0;
+  problem = image_file_problem(path, extension, &declared);
+  if (!problem.empty())
+    return nullptr;
+  vtkSmartPointer<vtkImageData> image;
+  read_file_in_helper({"read-volume", path, extension}, declared, ImageHeader, sizeof(ImageAnswer),
+                      [&](const void* header, int memory) {
+                        ImageAnswer answer;
+                        std::memcpy(&answer, header, sizeof(answer));
+                        double voxels = 1;
+                        for (int axis = 0; axis < 3; ++axis) {
+                          if (answer.Dimensions[axis] < 1)
+                            return false;
+                          voxels *= answer.Dimensions[axis];
+                        }
+                        vtkSmartPointer<vtkDataArray> scalars;
+                        scalars.TakeReference(map_shared_array(memory, answer.Scalars));
+                        if (!scalars || double(scalars->GetNumberOfTuples()) != voxels)
+                          return false;
+                        image = vtkSmartPointer<vtkImageData>::New();
+                        image->SetDimensions(answer.Dimensions);
+                        image->SetSpacing(answer.Spacing);
+                        image->SetOrigin(answer.Origin);
+                        image->GetPointData()->SetScalars(scalars);
+                        return true;
+                      },
+                      problem);
+  return problem.empty() ? image : nullptr;
+}
+
+vtkPolyData* read_mesh_through_helper(const std::string& path, MeshFormat format) {
+  if (path.empty())
+    return nullptr;
+  vtkSmartPointer<vtkPolyData> mesh;
+  std::string problem;
+  read_file_in_helper({"read-mesh", path, extension_of(format)}, 0, MeshHeader, sizeof(MeshAnswer),
+                      [&](const void* header, int memory) {
+                        MeshAnswer answer;
+                        std::memcpy(&answer, header, sizeof(answer));
+                        vtkSmartPointer<vtkDataArray> arrays[10];
+                        for (int i = 0; i < 10; ++i)
+                          arrays[i].TakeReference(map_shared_array(memory, answer.Arrays[i], i >= 2));
+                        if (!arrays[0] || arrays[0]->GetNumberOfComponents() != 3)
+                          return false;
+                        mesh = vtkSmartPointer<vtkPolyData>::New();
+                        vtkNew<vtkPoints> points;
+                        points->SetData(arrays[0]);
+                        mesh->SetPoints(points);
+                        if (arrays[1])
+                          mesh->GetPointData()->SetNormals(arrays[1]);
+                        void (vtkPolyData::*const set_cells[4])(vtkCellArray*) = {
+                            &vtkPolyData::SetVerts, &vtkPolyData::SetLines, &vtkPolyData::SetPolys,
+                            &vtkPolyData::SetStrips};
+                        for (int k = 0; k < 4; ++k) {
+                          vtkDataArray* offsets = arrays[2 + 2 * k];
+                          vtkDataArray* connectivity = arrays[3 + 2 * k];
+                          if (!cells_are_whole(offsets, connectivity))
+                            return false;
+                          if (!offsets)
+                            continue;
+                          vtkNew<vtkCellArray> cells;
+                          if (!cells->SetData(offsets, connectivity))
+                            return false;
+                          (mesh->*set_cells[k])(cells);
+                        }
+                        return cells_reference_existing_points(mesh);
+                      },
+                      problem);
+  if (!problem.empty() || !mesh)
+    return nullptr;
+  mesh->Register(nullptr);
+  return mesh;
+}
+
 int export_through_dicom_helper(const std::string& folder, const std::string& name, const std::string& axis) {
-  const HelperRequest request{{"export", folder, name, axis}, -1, bytes_directly_in(folder), folder};
+  const HelperRequest request{{"export", folder, name, axis}, -1, bytes_directly_in(folder), 0, folder};
   const HelperEnd end = run_helper(request, [](Frame, uint64_t, FrameReader&) { return false; });
   return end.normal ? static_cast<int>(end.result) : 0;
 }

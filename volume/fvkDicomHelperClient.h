@@ -1,7 +1,13 @@
 #pragma once
 
+#include "MeshReaders.h"
+
+#include <vtkSmartPointer.h>
+
 #include <cstdint>
 #include <string>
+
+class vtkImageData;
 
 namespace TVX {
 
@@ -38,6 +44,15 @@ void set_helper_program(const std::string& path);
 // in the loader's notes, and the load tried again without it; a helper that
 // hangs past its time or answers garbage is ended and the load fails.
 bool load_through_dicom_helper(fvkDicomLoader& loader, const std::string& folder);
+
+// Reads a VTK image data ("vti") or MetaImage ("mhd") file in the helper:
+// the image, its voxels mapped from the helper's memory, or none with the
+// problem said (a crash or a hang of the library included).
+vtkSmartPointer<vtkImageData> read_image_file_through_helper(const std::string& path, const std::string& extension,
+                                                             std::string& problem);
+
+// Reads a mesh file in the helper: a new mesh the caller owns, or none.
+vtkPolyData* read_mesh_through_helper(const std::string& path, MeshFormat format);
 
 // The helper's overlapped-slice export; 0 when it fails or is aborted.
 int export_through_dicom_helper(const std::string& folder, const std::string& name, const std::string& axis);

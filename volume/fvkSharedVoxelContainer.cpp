@@ -17,17 +17,20 @@ std::unordered_map<void*, size_t>& mappings() {
 
 } // namespace
 
-unsigned short* map_shared_voxels(int fd, size_t count, bool populate) {
-  const size_t bytes = count * sizeof(unsigned short);
+void* map_shared_bytes(int fd, size_t bytes, bool populate, off_t offset) {
   if (bytes == 0)
     return nullptr;
   void* memory =
-      mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED | (populate ? MAP_POPULATE : 0), fd, 0);
+      mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED | (populate ? MAP_POPULATE : 0), fd, offset);
   if (memory == MAP_FAILED)
     return nullptr;
   std::lock_guard<std::mutex> guard(mappings_lock);
   mappings()[memory] = bytes;
-  return static_cast<unsigned short*>(memory);
+  return memory;
+}
+
+unsigned short* map_shared_voxels(int fd, size_t count, bool populate) {
+  return static_cast<unsigned short*>(map_shared_bytes(fd, count * sizeof(unsigned short), populate, 0));
 }
 
 void release_voxels(void* voxels) {

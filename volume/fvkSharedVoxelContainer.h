@@ -2,6 +2,8 @@
 
 #include <itkImportImageContainer.h>
 
+#include <sys/types.h>
+
 #include <cstddef>
 
 namespace TVX {
@@ -30,6 +32,8 @@ protected:
 
 // Maps count voxels of the shared memory file fd, read-write; none on failure.
 unsigned short* map_shared_voxels(int fd, size_t count, bool populate);
+// The same for any bytes, from a page-aligned offset; release_voxels frees them.
+void* map_shared_bytes(int fd, size_t bytes, bool populate, off_t offset);
 
 // Frees voxels taken over from an ITK container: unmaps a shared mapping,
 // deletes an ITK allocation.

@@ -2,7 +2,9 @@
 
 #include "Fle_Strings.h"
 #include "FolderFiles.h"
+#include "ImageFileReading.h"
 #include "VolumeFileChecks.h"
+#include "fvkDicomHelperClient.h"
 
 #include <vtkDataArray.h>
 #include <vtkImageAccumulate.h>
@@ -10,12 +12,10 @@
 #include <vtkImageReader2.h>
 #include <vtkImageReslice.h>
 #include <vtkImageShiftScale.h>
-#include <vtkMetaImageReader.h>
 #include <vtkMetaImageWriter.h>
 #include <vtkPointData.h>
 #include <vtkSmartPointer.h>
 #include <vtkTransform.h>
-#include <vtkXMLImageDataReader.h>
 #include <vtkXMLImageDataWriter.h>
 
 #include <opencv2/imgcodecs.hpp>
@@ -34,11 +34,6 @@ namespace {
 
 template <class T>
 using Owned = vtkSmartPointer<T>;
-
-bool has_voxels(vtkImageData* image) {
-  return image && image->GetNumberOfPoints() > 0 && image->GetPointData()->GetScalars() &&
-         image->GetPointData()->GetScalars()->GetNumberOfTuples() >= image->GetNumberOfPoints();
-}
 
 // Modification stamp of a file, or none when it does not exist.
 bool file_stamp(const std::string& path, struct timespec& stamp) {
@@ -116,47 +111,26 @@ void fvkVolumeData::ResetInfo() {
 
 bool fvkVolumeData::ReadImageFile(const std::string& extension) {
   Notes.clear();
-  const auto refuse = [&](const std::string& problem) {
-    std::cerr << "Cannot read " << Path << ": " << problem << ".\n";
-    Notes.push_back(problem);
+  if (extension != "vti" && extension != "mhd")
     return false;
-  };
-  vtkSmartPointer<vtkAlgorithm> reader;
-  std::string problem;
-  if (extension == "vti") {
-    problem = vti_file_problem(Path);
-    auto xml = Owned<vtkXMLImageDataReader>::New();
-    xml->SetFileName(Path.c_str());
-    reader = xml;
-  } else if (extension == "mhd") {
-    auto meta = Owned<vtkMetaImageReader>::New();
-    // On a missing or foreign file the reader still gives a one-voxel image.
-    if (!meta->CanReadFile(Path.c_str()))
-      return refuse("it is not a MetaImage file");
-    problem = metaimage_file_problem(Path);
-    meta->SetFileName(Path.c_str());
-    reader = meta;
-  } else {
-    return false;
-  }
-  if (!problem.empty())
-    return refuse(problem);
+  // The cheap checks here say the clearer message; the library reads in the
+  // helper, where a file that crashes it or asks for all memory ends only that.
+  std::string problem = image_file_problem(Path, extension);
+  vtkSmartPointer<vtkImageData> image;
+  if (problem.empty())
+    image = read_image_file_through_helper(Path, extension, problem);
   try {
-    reader->Update();
-    if (reader->GetErrorCode() != 0)
-      return refuse("the file is damaged");
-    vtkImageData* output = vtkImageData::SafeDownCast(reader->GetOutputDataObject(0));
-    // VTK's readers give an empty image, not an error, for a missing or broken file.
-    if (!has_voxels(output))
-      return refuse("the file holds no voxels");
-    problem = spacing_problem(output->GetSpacing());
-    if (!problem.empty())
-      return refuse(problem);
-    KeepImageCopy(output, output->GetScalarType());
+    if (image)
+      KeepImageCopy(image, image->GetScalarType());
   } catch (const std::exception& error) {
-    return refuse(std::string("the reader failed (") + error.what() + ")");
+    problem = std::string("the volume does not fit in memory (") + error.what() + ")";
+    image = nullptr;
   }
-  return true;
+  if (image)
+    return true;
+  std::cerr << "Cannot read " << Path << ": " << problem << ".\n";
+  Notes.push_back(problem);
+  return false;
 }
 
 void fvkVolumeData::KeepImageCopy(vtkImageData* image, int scalar_type) {

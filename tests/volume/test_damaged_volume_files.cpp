@@ -1,6 +1,7 @@
 // Volume files damaged the ways that made VTK's and MetaIO's readers throw,
 // hang or ask for gigabytes: each copy made here from a shared sample must
 // fail with a message that names its problem, and the program go on.
+#include "FileEdits.h"
 #include "TestData.h"
 #include "VolumeFileChecks.h"
 #include "fvkVolumeData.h"
@@ -15,26 +16,12 @@
 
 using namespace TVX;
 using TVX::testing::TempDir;
+using TVX::testing::file_contents;
+using TVX::testing::replaced;
+using TVX::testing::write_file;
 using TVX::testing::test_data_path;
 
 namespace {
-
-std::string contents(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(file)), {});
-}
-
-void write(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-  const size_t at = text.find(from);
-  EXPECT_NE(std::string::npos, at) << from;
-  if (at != std::string::npos)
-    text.replace(at, from.size(), to);
-  return text;
-}
 
 struct Damage {
   const char* what;
@@ -44,11 +31,11 @@ struct Damage {
 // Reads every damaged copy; each must fail, keep no image and say why.
 void expect_each_refused(const std::string& sample_path, const std::string& name, const char* extension,
                          const std::vector<Damage>& damages, const TempDir& temp) {
-  const std::string sample = contents(sample_path);
+  const std::string sample = file_contents(sample_path);
   for (const Damage& damage : damages) {
     SCOPED_TRACE(damage.what);
     const std::string path = temp.file(name);
-    write(path, damage.make(sample));
+    write_file(path, damage.make(sample));
     fvkVolumeData volume("v", path);
     bool read = true;
     ::testing::internal::CaptureStdout();
@@ -68,9 +55,9 @@ void expect_each_refused(const std::string& sample_path, const std::string& name
 TEST(DamagedVolumeFiles, MetaImageCopiesFailWithAMessage) {
   OMBRELIS_REQUIRE_DATA("volumes/BrainProtonDensity3Slices.mha");
   TempDir temp;
-  const std::string raw = contents(test_data_path("volumes/BrainProtonDensity3Slices.raw"));
-  write(temp.file("BrainProtonDensity3Slices.raw"), raw);
-  write(temp.file("half.raw"), raw.substr(0, raw.size() / 2));
+  const std::string raw = file_contents(test_data_path("volumes/BrainProtonDensity3Slices.raw"));
+  write_file(temp.file("BrainProtonDensity3Slices.raw"), raw);
+  write_file(temp.file("half.raw"), raw.substr(0, raw.size() / 2));
   ASSERT_EQ(0, ::mkfifo(temp.file("fifo.raw").c_str(), 0600));
   const auto line = [](const char* from, const char* to) {
     return [=](const std::string& sample) { return replaced(sample, from, to); };

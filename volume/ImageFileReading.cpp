@@ -1,0 +1,67 @@
+#include "ImageFileReading.h"
+
+#include "VolumeFileChecks.h"
+
+#include <vtkDataArray.h>
+#include <vtkImageData.h>
+#include <vtkMetaImageReader.h>
+#include <vtkPointData.h>
+#include <vtkXMLImageDataReader.h>
+
+#include <exception>
+
+namespace TVX {
+
+namespace {
+
+bool has_voxels(vtkImageData* image) {
+  return image && image->GetNumberOfPoints() > 0 && image->GetPointData()->GetScalars() &&
+         image->GetPointData()->GetScalars()->GetNumberOfTuples() >= image->GetNumberOfPoints();
+}
+
+} // namespace
+
+std::string image_file_problem(const std::string& path, const std::string& extension, uint64_t* declared_bytes) {
+  if (extension == "vti")
+    return vti_file_problem(path, declared_bytes);
+  if (extension != "mhd")
+    return "it is not a volume file";
+  // On a missing or foreign file VTK's reader still gives a one-voxel image.
+  if (!vtkSmartPointer<vtkMetaImageReader>::New()->CanReadFile(path.c_str()))
+    return "it is not a MetaImage file";
+  return metaimage_file_problem(path, declared_bytes);
+}
+
+vtkSmartPointer<vtkImageData> read_image_file_in_process(const std::string& path, const std::string& extension,
+                                                         std::string& problem) {
+  problem = image_file_problem(path, extension);
+  if (!problem.empty())
+    return nullptr;
+  vtkSmartPointer<vtkAlgorithm> reader;
+  if (extension == "vti") {
+    auto xml = vtkSmartPointer<vtkXMLImageDataReader>::New();
+    xml->SetFileName(path.c_str());
+    reader = xml;
+  } else {
+    auto meta = vtkSmartPointer<vtkMetaImageReader>::New();
+    meta->SetFileName(path.c_str());
+    reader = meta;
+  }
+  try {
+    reader->Update();
+  } catch (const std::exception& error) {
+    problem = std::string("the reader failed (") + error.what() + ")";
+    return nullptr;
+  }
+  vtkSmartPointer<vtkImageData> image = vtkImageData::SafeDownCast(reader->GetOutputDataObject(0));
+  // VTK's readers give an empty image, not an error, for a missing or broken file.
+  if (reader->GetErrorCode() != 0)
+    problem = "the file is damaged";
+  else if (!has_voxels(image))
+    problem = "the file holds no voxels";
+  else
+    problem = spacing_problem(image->GetSpacing());
+  return problem.empty() ? image : nullptr;
+}
+
+} // namespace TVX
