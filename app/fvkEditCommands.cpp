@@ -110,12 +110,6 @@ void remove_surface_from_views(fvkMainWindow& window, fvkSurface* surface) {
   fvkSurface::RemoveFromRenderer(window.PolyWindow->Renderer, surface);
 }
 
-// The object of the category clicked last in the tree; empty when the click
-// was on the category itself or on another category.
-std::string clicked_label(const fvkMainWindow& window, const char* category) {
-  return window.ClickedCategory == category ? window.ClickedLabel : std::string();
-}
-
 void select_tree_category(fvkMainWindow& window, const char* category) {
   if (!window.ObjectTree)
     return;
@@ -123,6 +117,27 @@ void select_tree_category(fvkMainWindow& window, const char* category) {
     item->select_all();
     window.ObjectTree->redraw();
   }
+}
+
+// The steps "Delete" shares for volumes and surfaces: an empty list is
+// reported, the last object is cleared with its whole view, and otherwise the
+// object clicked last in the tree is returned once the user confirmed. Null
+// when there is nothing more to do.
+template <class Item>
+Item* clicked_object_to_delete(fvkMainWindow& window, fvkOwningList<Item>& list,
+                               const char* category, const char* empty_text, Fl_Callback* clear,
+                               Fl_Widget* widget) {
+  if (list.empty()) {
+    window.status_bar->show_message(empty_text, 8);
+    return nullptr;
+  }
+  if (list.size() == 1) {
+    clear(widget, &window);
+    return nullptr;
+  }
+  if (window.ClickedCategory != category || !confirm_delete() || window.ClickedLabel.empty())
+    return nullptr;
+  return list.FindByName(window.ClickedLabel);
 }
 
 } // namespace
@@ -205,17 +220,8 @@ void volume_delete_cb(Fl_Widget* widget, void* data) {
     return;
   fvkVolumeWindow& view = *window->VolumeWindow;
   fvkVolumeList& volumes = view.Volumes;
-  if (volumes.empty()) {
-    window->status_bar->show_message(no_volume_text, 8);
-    return;
-  }
-  if (volumes.size() == 1) {
-    clear_volume_view_cb(widget, data);
-    return;
-  }
-  if (window->ClickedCategory != "Volume" || !confirm_delete())
-    return;
-  fvkVolume* volume = volumes.FindByName(clicked_label(*window, "Volume"));
+  fvkVolume* volume = clicked_object_to_delete(*window, volumes, "Volume", no_volume_text,
+                                               clear_volume_view_cb, widget);
   if (!volume)
     return;
 
@@ -245,17 +251,8 @@ void surface_delete_cb(Fl_Widget* widget, void* data) {
     return;
   fvkPolyWindow& view = *window->PolyWindow;
   fvkSurfaceList& surfaces = view.Surfaces;
-  if (surfaces.empty()) {
-    window->status_bar->show_message(no_surface_text, 8);
-    return;
-  }
-  if (surfaces.size() == 1) {
-    clear_surface_view_cb(widget, data);
-    return;
-  }
-  if (window->ClickedCategory != "Surface" || !confirm_delete())
-    return;
-  fvkSurface* surface = surfaces.FindByName(clicked_label(*window, "Surface"));
+  fvkSurface* surface = clicked_object_to_delete(*window, surfaces, "Surface", no_surface_text,
+                                                 clear_surface_view_cb, widget);
   if (!surface)
     return;
 
