@@ -30,15 +30,11 @@ Fl_Color interface_color() { return fl_rgb_color(74, 84, 89); }
 Fl_Color field_color() { return fl_rgb_color(94, 104, 109); }
 Fl_Color choice_selection_color() { return fl_rgb_color(253, 244, 191); }
 
-constexpr int button_bar_height = 58;
 constexpr int button_row_height = 23;
 constexpr int button_width = 90;
 constexpr int spinner_width = 100;
 constexpr int field_row_height = 25;
 
-struct ColumnMargins {
-  int left, right, top;
-};
 constexpr ColumnMargins field_rows{10, 10, 15};
 constexpr ColumnMargins text_rows{10, 10, 10};
 constexpr ColumnMargins plain_bar{10, 10, 10};
@@ -144,14 +140,7 @@ void add_buttons(Fle_Dialog& dialog, const char* first, const char* second, Fl_C
 // middle of the work area of the screen under the mouse.
 void show_dialog(Fle_Dialog& dialog, ColumnMargins content, ColumnMargins bar) {
   dialog.end();
-  place_column(*dialog.content, content.left, content.right, content.top);
-  place_column(*dialog.button_bar, bar.left, bar.right, bar.top);
-  const int width = dialog.main_layout->w();
-  const int height = dialog.main_layout->h();
-  dialog.content->resize(dialog.content->x(), dialog.content->y(), width,
-                         height - button_bar_height);
-  dialog.button_bar->resize(dialog.button_bar->x(), dialog.button_bar->y(), width,
-                            button_bar_height);
+  fit_dialog_areas(dialog, content, bar);
 
   dialog.resizable(nullptr);
   dialog.size_range(dialog.w(), dialog.h(), dialog.w(), dialog.h());

@@ -100,6 +100,16 @@ public:
   void ResizeFourUp();
   void ResizeSurfaceVolumeSlices();
   void RedrawViews();
+  // View 0 Sagittal, 1 Coronal, 2 Axial. Horizontal turns the view's camera
+  // upside down; otherwise the normals of the reslice cursor that the three
+  // views share are reversed. Needs a loaded volume.
+  void FlipSliceView(int view, bool horizontal);
+  // Sets clip percentage index (0 minus x, 1 plus x, ... 5 plus z) of every
+  // selected volume and surface and gives each of their mappers its six
+  // clip planes, then redraws the 3-D views and pauses 10 ms.
+  void SetClipPlane(int index, int value);
+  // SetClipPlane with each of the six clip sliders' values.
+  void ApplyClipSliders();
   // The sagittal, coronal, axial and volume views, in the order every markup
   // manager registers them.
   std::vector<fvkMarkupView> MarkupViews() const;

@@ -1,5 +1,6 @@
 #include "fvkPanelCommands.h"
 
+#include "ClipPlanes.h"
 #include "Fle_InputSlider.h"
 #include "Fle_MenuBar.h"
 #include "Fle_MessageBox.h"
@@ -24,7 +25,6 @@
 #include <vtkImagePlaneWidget.h>
 #include <vtkLODActor.h>
 #include <vtkLODProp3D.h>
-#include <vtkPlane.h>
 #include <vtkPolyData.h>
 #include <vtkPolyDataNormals.h>
 #include <vtkRenderer.h>
@@ -71,17 +71,6 @@ void apply_opacity_thresholds(fvkMainWindow& window) {
     volume->SetOpacityThreshold(lower, upper);
   window.VolumeWindow->Interactor->redraw();
   pause_after_redraw();
-}
-
-// The preview is cut by the same six planes as its volume.
-void clip_preview_like_volume(fvkVolume& volume) {
-  vtkGPUVolumeRayCastMapper* mapper = volume.IsoSurfacePreview.Mapper;
-  if (!mapper)
-    return;
-  mapper->RemoveAllClippingPlanes();
-  for (vtkPlane* plane : volume.ClipPlanes)
-    if (plane)
-      mapper->AddClippingPlane(plane);
 }
 
 bool has_flat_axis(const fvkVolume& volume) {
@@ -264,7 +253,7 @@ void iso_slider_cb(int value, void* data) {
     if (!volume->Selected || !volume->IsoSurfacePreview.Shown)
       continue;
     volume->IsoSurfacePreview.SetIsoValue(value);
-    clip_preview_like_volume(*volume);
+    set_clipping_planes(volume->IsoSurfacePreview.Mapper, volume->ClipPlanes);
   }
   window->VolumeWindow->Interactor->redraw();
   pause_after_redraw();
@@ -293,8 +282,7 @@ void iso_preview_cb(Fl_Widget* widget, void* data) {
   }
   if (button->value()) {
     volumes.ShowIsoSurfacePreview(true, window->IsoSlider->slider->value(), view.Renderer);
-    for (fvkVolume* volume : selected)
-      clip_preview_like_volume(*volume);
+    window->ApplyClipSliders();
     window->status_bar->show_message("Live surface preview has turned on!", 8);
   } else {
     volumes.ShowIsoSurfacePreview(false, 0, view.Renderer);

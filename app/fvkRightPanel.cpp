@@ -14,6 +14,7 @@
 #include "WidgetFactories.h"
 #include "fvkObjectTree.h"
 #include "fvkPanelCommands.h"
+#include "fvkViewCommands.h"
 
 #include <FL/Fl_Check_Button.H>
 #include <FL/Fl_Int_Input.H>
@@ -171,6 +172,11 @@ void fvkMainWindow::CreateRightBar() {
   IsoSlider->callback = iso_slider_cb;
   for (Fle_InputSlider* slider : ClipSliders)
     slider->user_data = this;
+  const Fle_InputSlider::Callback clip_callbacks[6] = {clip_minus_x_cb, clip_plus_x_cb,
+                                                       clip_minus_y_cb, clip_plus_y_cb,
+                                                       clip_minus_z_cb, clip_plus_z_cb};
+  for (int i = 0; i < 6; ++i)
+    ClipSliders[i]->callback = clip_callbacks[i];
 
   column->end();
   panel->end();

@@ -48,6 +48,17 @@ void place_column(Fle_VHLayout& area, int left, int right, int top) {
                       column.h() - top);
 }
 
+void fit_dialog_areas(Fle_Dialog& dialog, ColumnMargins content, ColumnMargins bar) {
+  place_column(*dialog.content, content.left, content.right, content.top);
+  place_column(*dialog.button_bar, bar.left, bar.right, bar.top);
+  const int width = dialog.main_layout->w();
+  const int height = dialog.main_layout->h();
+  dialog.content->resize(dialog.content->x(), dialog.content->y(), width,
+                         height - button_bar_height);
+  dialog.button_bar->resize(dialog.button_bar->x(), dialog.button_bar->y(), width,
+                            button_bar_height);
+}
+
 Fle_Dialog::Fle_Dialog(int w, int h, const char* title) : Fle_Window(w, h, title) {
   // Fle_Window's (r, g, b) form calls the virtual colour setter, which here
   // would reach layouts not built yet.

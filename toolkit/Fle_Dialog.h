@@ -41,6 +41,16 @@ public:
 // margins and places the column's pack inside them.
 void place_column(Fle_VHLayout& area, int left, int right, int top);
 
+// Left, right and top margins of a dialog area's column.
+struct ColumnMargins {
+  int left, right, top;
+};
+
+// Places the content and button-bar columns within their margins, then
+// fits both areas to the window's main layout: the button bar keeps its
+// height at the bottom, the content takes the rest.
+void fit_dialog_areas(Fle_Dialog& dialog, ColumnMargins content, ColumnMargins bar);
+
 // Runs a shown dialog's modal loop until the user answers: 1 when its
 // ok_button was pressed, 0 for its cancel_button, the window itself, the
 // close box, or any other way the window stopped being shown. However it

@@ -1,5 +1,6 @@
 #include "ClipPlanes.h"
 
+#include <vtkAbstractMapper.h>
 #include <vtkPlane.h>
 
 namespace TVX {
@@ -15,6 +16,14 @@ void place_clip_planes(const double bounds[6], const double percent[6], const vt
     planes[i]->SetOrigin(origin);
     planes[i]->SetNormal(normal);
   }
+}
+
+void set_clipping_planes(vtkAbstractMapper* mapper, const vtkSmartPointer<vtkPlane> planes[6]) {
+  if (!mapper)
+    return;
+  mapper->RemoveAllClippingPlanes();
+  for (int i = 0; i < 6; ++i)
+    mapper->AddClippingPlane(planes[i]);
 }
 
 } // namespace TVX

@@ -31,19 +31,6 @@ using namespace TVX::testing;
 
 namespace {
 
-// Every widget of type T inside a group, in building order.
-template <typename T> void collect(Fl_Widget* widget, std::vector<T*>& found) {
-  if (auto* match = dynamic_cast<T*>(widget))
-    found.push_back(match);
-  if (Fl_Group* group = widget->as_group())
-    for (int i = 0; i < group->children(); ++i)
-      collect(group->child(i), found);
-}
-template <typename T> std::vector<T*> all_of(Fl_Widget* root) {
-  std::vector<T*> found;
-  collect(root, found);
-  return found;
-}
 
 void click_centre(Fl_Widget& widget) {
   send_click(widget, widget.x() + widget.w() / 2, widget.y() + widget.h() / 2);

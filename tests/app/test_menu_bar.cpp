@@ -8,6 +8,7 @@
 #include "fvkFileCommands.h"
 #include "fvkLayoutCommands.h"
 #include "fvkMainWindow.h"
+#include "fvkViewCommands.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Menu_Item.H>
@@ -247,6 +248,24 @@ Fl_Callback* built_callback(const std::string& name) {
       {"layout_axial_only_cb", &layout_axial_only_cb},
       {"layout_coronal_only_cb", &layout_coronal_only_cb},
       {"layout_sagittal_only_cb", &layout_sagittal_only_cb},
+      {"projection_mode_cb", &projection_mode_cb},
+      {"standard_view_cb", &standard_view_cb},
+      {"reset_zoom_cb", &reset_zoom_cb},
+      {"link_cameras_cb", &link_cameras_cb},
+      {"flip_horizontal_axial_cb", &flip_horizontal_axial_cb},
+      {"flip_horizontal_coronal_cb", &flip_horizontal_coronal_cb},
+      {"flip_horizontal_sagittal_cb", &flip_horizontal_sagittal_cb},
+      {"flip_vertical_axial_cb", &flip_vertical_axial_cb},
+      {"flip_vertical_coronal_cb", &flip_vertical_coronal_cb},
+      {"flip_vertical_sagittal_cb", &flip_vertical_sagittal_cb},
+      {"update_rate_surface_view_cb", &update_rate_surface_view_cb},
+      {"update_rate_volume_view_cb", &update_rate_volume_view_cb},
+      {"distance_ruler_surface_view_cb", &distance_ruler_surface_view_cb},
+      {"distance_ruler_volume_view_cb", &distance_ruler_volume_view_cb},
+      {"background_surface_view_cb", &background_surface_view_cb},
+      {"background_volume_view_cb", &background_volume_view_cb},
+      {"toggle_right_bar_cb", &toggle_right_bar_cb},
+      {"toggle_status_bar_cb", &toggle_status_bar_cb},
   };
   const auto found = built.find(name);
   return found == built.end() ? nullptr : found->second;

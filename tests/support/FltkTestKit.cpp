@@ -226,4 +226,11 @@ int count_pixels(const cv::Mat& rgb, const Pixel& color) {
   return count;
 }
 
+void collect_widgets(Fl_Widget* widget, const std::function<void(Fl_Widget*)>& visit) {
+  visit(widget);
+  if (Fl_Group* group = widget->as_group())
+    for (int i = 0; i < group->children(); ++i)
+      collect_widgets(group->child(i), visit);
+}
+
 } // namespace TVX::testing

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <ostream>
+#include <vector>
 
 class Fl_Widget;
 class Fl_Window;
@@ -48,6 +49,17 @@ private:
   static void fire(void* data);
   bool fired_ = false;
 };
+
+// Every widget of type T inside a widget (itself included), in building order.
+void collect_widgets(Fl_Widget* widget, const std::function<void(Fl_Widget*)>& visit);
+template <typename T> std::vector<T*> all_of(Fl_Widget* root) {
+  std::vector<T*> found;
+  collect_widgets(root, [&](Fl_Widget* widget) {
+    if (auto* match = dynamic_cast<T*>(widget))
+      found.push_back(match);
+  });
+  return found;
+}
 
 // A widget's place and size, comparable and printable in test messages.
 struct Geometry {

@@ -1,0 +1,445 @@
+// The VIEW menu's commands and the panel's clip sliders, on a real main
+// window with real volumes and meshes.
+#include "Fle_Box.h"
+#include "Fle_Button.h"
+#include "Fle_ColorChooser.h"
+#include "Fle_Dialog.h"
+#include "Fle_InputSlider.h"
+#include "Fle_MenuBar.h"
+#include "Fle_StatusBar.h"
+#include "Fle_ToolBar.h"
+#include "Fle_VLayout.h"
+#include "FltkTestKit.h"
+#include "ScratchHome.h"
+#include "TestData.h"
+#include "fvkLookAndFeel.h"
+#include "fvkMainWindow.h"
+#include "fvkPolyWindow.h"
+#include "fvkResliceImageViewer.h"
+#include "fvkSliceViews.h"
+#include "fvkSliceWindow.h"
+#include "fvkSurface.h"
+#include "fvkVolume.h"
+#include "fvkVolumeWindow.h"
+#include "vtkFlRenderWindowInteractor.h"
+
+#include <vtkCamera.h>
+#include <vtkFixedPointVolumeRayCastMapper.h>
+#include <vtkGPUVolumeRayCastMapper.h>
+#include <vtkImageData.h>
+#include <vtkLegendScaleActor.h>
+#include <vtkPlane.h>
+#include <vtkPlaneCollection.h>
+#include <vtkPolyDataMapper.h>
+#include <vtkRenderer.h>
+#include <vtkResliceCursor.h>
+
+#include <gtest/gtest.h>
+
+#include <FL/Fl.H>
+#include <FL/Fl_Slider.H>
+#include <FL/Fl_Spinner.H>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace TVX;
+using namespace TVX::testing;
+
+namespace {
+
+using Vec = std::array<double, 3>;
+
+const std::string view_menu = " VIEW /";
+std::string standard_view_path(const char* item) {
+  return view_menu + "\t Standard Views\t\t\t/" + item + "\t\t\t";
+}
+
+void click_centre(Fl_Widget& widget) {
+  send_click(widget, widget.x() + widget.w() / 2, widget.y() + widget.h() / 2);
+}
+
+Vec background(vtkRenderer* renderer, bool second) {
+  Vec c;
+  second ? renderer->GetBackground2(c.data()) : renderer->GetBackground(c.data());
+  return c;
+}
+
+Vec negated(const Vec& v) { return {-v[0], -v[1], -v[2]}; }
+
+void expect_near(const Vec& actual, const Vec& expected, double tolerance, const char* what) {
+  for (int i = 0; i < 3; ++i)
+    EXPECT_NEAR(actual[i], expected[i], tolerance) << what << " [" << i << "]";
+}
+
+int plane_count(vtkAbstractMapper* mapper) {
+  vtkPlaneCollection* planes = mapper->GetClippingPlanes();
+  return planes ? planes->GetNumberOfItems() : 0;
+}
+
+class ViewCommands : public ::testing::Test {
+protected:
+  void SetUp() override {
+    apply_look_and_feel();
+    window.LoadSettings();
+    window.show();
+    ASSERT_TRUE(run_until([&] { return window.shown() && window.visible(); }, 5));
+  }
+
+  void pick(const std::string& path) {
+    const int index = window.menu_bar->find_index(path.c_str());
+    ASSERT_GE(index, 0) << path;
+    window.menu_bar->picked(&window.menu_bar->menu()[index]);
+  }
+
+  fvkVolume* add_heart(const std::string& name) {
+    fvkVolume* volume =
+        window.VolumeWindow->AddImageFileVolume(name, test_data_path("volumes/heart.vti"), "vti");
+    EXPECT_NE(volume, nullptr);
+    return volume;
+  }
+
+  // Answers the next modal dialog once it is laid out.
+  void answer_dialog(const std::function<void(Fle_Dialog&)>& answer) {
+    pending = [this, answer] {
+      auto* dialog = dynamic_cast<Fle_Dialog*>(Fl::modal());
+      if (!dialog || !dialog->ok_button || dialog->ok_button->x() == 0)
+        return run_later(0.02, pending);
+      answer(*dialog);
+    };
+    run_later(0.02, pending);
+  }
+
+  std::string status() const { return window.status_bar->message_box->text; }
+
+  ScratchHome home;
+  ModalWatchdog watchdog{60};
+  fvkMainWindow window{0, nullptr, 1000, 700};
+  std::function<void()> pending;
+};
+
+} // namespace
+
+TEST_F(ViewCommands, ClipSliderMovesLeaveSixPlanesOnEveryMapperAtTheSliderFraction) {
+  OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
+  OMBRELIS_REQUIRE_DATA("meshes/Wuson.stl");
+  fvkVolume* first = add_heart("first");
+  fvkVolume* second = add_heart("second");
+  fvkVolume* unselected = add_heart("unselected");
+  ASSERT_TRUE(first && second && unselected);
+  unselected->Selected = false;
+  second->SetMapperToGPU(second->ImageData);
+  double range[2];
+  first->ImageData->GetScalarRange(range);
+  first->IsoSurfacePreview.Build(range, (range[0] + range[1]) / 2, first->ImageData);
+  first->IsoSurfacePreview.Shown = true;
+
+  fvkSurface* mesh = window.PolyWindow->Surfaces.Add("wuson", test_data_path("meshes/Wuson.stl"));
+  fvkSurface* other = window.PolyWindow->Surfaces.Add("other", test_data_path("meshes/Wuson.stl"));
+  ASSERT_TRUE(mesh && mesh->Load() && other && other->Load());
+  other->Selected = false;
+
+  Fle_InputSlider& minus_x = *window.ClipSliders[0];
+  for (int move = 0; move < 200; ++move)
+    minus_x.value(move % 101);
+  minus_x.value(30);
+
+  for (fvkVolume* volume : {first, second}) {
+    SCOPED_TRACE(volume->Name);
+    std::vector<vtkAbstractMapper*> mappers = {volume->GpuMapper, volume->FixedPointMapper};
+    for (auto& lod : volume->LodMappers)
+      mappers.push_back(lod);
+    if (volume == first)
+      mappers.push_back(first->IsoSurfacePreview.Mapper);
+    for (vtkAbstractMapper* mapper : mappers) {
+      ASSERT_NE(mapper, nullptr);
+      EXPECT_EQ(plane_count(mapper), 6);
+      EXPECT_EQ(mapper->GetClippingPlanes()->GetItem(0), volume->ClipPlanes[0].Get());
+    }
+    double bounds[6];
+    volume->ImageData->GetBounds(bounds);
+    EXPECT_EQ(volume->ClipPercent[0][0], 30);
+    EXPECT_NEAR(volume->ClipPlanes[0]->GetOrigin()[0], bounds[0] + 0.3 * (bounds[1] - bounds[0]),
+                1e-9);
+    expect_near(Vec{volume->ClipPlanes[0]->GetNormal()[0], volume->ClipPlanes[0]->GetNormal()[1],
+                    volume->ClipPlanes[0]->GetNormal()[2]},
+                {1, 0, 0}, 0, "normal");
+    EXPECT_NEAR(volume->ClipPlanes[1]->GetOrigin()[0], bounds[1], 1e-9) << "plus x stays at 100";
+  }
+  EXPECT_EQ(plane_count(mesh->Mapper), 6);
+  const double* mesh_bounds = mesh->Mapper->GetBounds();
+  EXPECT_NEAR(mesh->ClipPlanes[0]->GetOrigin()[0],
+              mesh_bounds[0] + 0.3 * (mesh_bounds[1] - mesh_bounds[0]), 1e-6);
+
+  EXPECT_EQ(plane_count(unselected->FixedPointMapper), 0) << "an unselected volume is not cut";
+  EXPECT_EQ(unselected->ClipPercent[0][0], 0);
+  EXPECT_EQ(plane_count(other->Mapper), 0) << "an unselected surface is not cut";
+
+  // Sliders back at 0 and 100: everything is uncut again, still six planes.
+  minus_x.slider->value(0);
+  window.ApplyClipSliders();
+  double bounds[6];
+  first->ImageData->GetBounds(bounds);
+  EXPECT_EQ(first->ClipPercent[0][0], 0);
+  EXPECT_NEAR(first->ClipPlanes[0]->GetOrigin()[0], bounds[0], 1e-9);
+  EXPECT_EQ(plane_count(first->GpuMapper), 6);
+  EXPECT_EQ(plane_count(mesh->Mapper), 6);
+}
+
+TEST_F(ViewCommands, StandardViewsLookFromTheirSideAndKeepZoomAndFocalPoint) {
+  OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
+  ASSERT_TRUE(add_heart("heart"));
+  fvkRenderingWindow* const views[2] = {window.VolumeWindow, window.PolyWindow};
+  struct Case {
+    const char* item;
+    Vec direction; // of projection
+    Vec view_up;
+  };
+  const Case cases[] = {
+      {"\t Reset View", {0, 0, -1}, {0, 1, 0}}, {"    Front", {0, 0, -1}, {0, 1, 0}},
+      {"    Top", {0, -1, 0}, {0, 0, -1}},      {"    Right", {1, 0, 0}, {0, 1, 0}},
+      {"    Back", {0, 0, 1}, {0, 1, 0}},       {"    Bottom", {0, 1, 0}, {0, 0, 1}},
+      {"    Left", {-1, 0, 0}, {0, 1, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    // A zoom of the user's own, away from the fitted one, from the side.
+    Vec focal_before[2];
+    for (int i : {0, 1}) {
+      vtkRenderer* renderer = views[i]->Renderer;
+      renderer->GetActiveCamera()->Azimuth(40);
+      renderer->ResetCamera();
+      vtkCamera* camera = renderer->GetActiveCamera();
+      camera->SetParallelScale(12.5);
+      camera->SetViewAngle(21);
+      camera->GetFocalPoint(focal_before[i].data());
+    }
+    pick(standard_view_path(c.item));
+    for (int i : {0, 1}) {
+      vtkCamera* camera = views[i]->Renderer->GetActiveCamera();
+      Vec direction, up, focal;
+      camera->GetDirectionOfProjection(direction.data());
+      camera->GetViewUp(up.data());
+      camera->GetFocalPoint(focal.data());
+      expect_near(direction, c.direction, 1e-9, "direction of projection");
+      expect_near(up, c.view_up, 1e-9, "view-up");
+      expect_near(focal, focal_before[i], 1e-6, "focal point");
+      EXPECT_DOUBLE_EQ(camera->GetParallelScale(), 12.5);
+      EXPECT_DOUBLE_EQ(camera->GetViewAngle(), 21);
+    }
+  }
+}
+
+TEST_F(ViewCommands, FlipsNeedAVolumeAndTwiceGiveBackTheView) {
+  OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
+  const std::string horizontal = view_menu + "\t Horizontal Flip\t\t\t/\t ";
+  const std::string vertical = view_menu + "\t Vertical Flip\t\t\t/\t ";
+  const struct {
+    const char* name;
+    int view;
+  } views[] = {{"Axial", 2}, {"Coronal", 1}, {"Sagittal", 0}};
+
+  const auto view_up = [&](int view) {
+    Vec up;
+    window.SliceViews->GetView(view)->Viewer->GetRenderer()->GetActiveCamera()->GetViewUp(
+        up.data());
+    return up;
+  };
+  // The reslice cursor's normals as every slice view sees them.
+  const auto normals = [&] {
+    std::vector<Vec> all;
+    for (int view = 0; view < 3; ++view)
+      for (int plane = 0; plane < 3; ++plane) {
+        Vec n;
+        window.SliceViews->GetView(view)->Viewer->GetResliceCursor()->GetPlane(plane)->GetNormal(
+            n.data());
+        all.push_back(n);
+      }
+    return all;
+  };
+
+  pick(horizontal + "Axial\t\t\t");
+  EXPECT_EQ(status(), "Couldn't find dicom or volume data!");
+
+  fvkVolume* volume = add_heart("heart");
+  ASSERT_TRUE(volume);
+  window.ActivateImportedVolume(volume);
+  for (const auto& v : views) {
+    SCOPED_TRACE(v.name);
+    const Vec up = view_up(v.view);
+    const std::vector<Vec> before = normals();
+    pick(horizontal + v.name + "\t\t\t");
+    expect_near(view_up(v.view), negated(up), 1e-12, "view-up after one flip");
+    pick(horizontal + v.name + "\t\t\t");
+    expect_near(view_up(v.view), up, 1e-12, "view-up after two flips");
+
+    pick(vertical + v.name + "\t\t\t");
+    std::vector<Vec> flipped = normals();
+    for (size_t i = 0; i < before.size(); ++i)
+      expect_near(flipped[i], negated(before[i]), 1e-12, "normal after one flip");
+    pick(vertical + v.name + "\t\t\t");
+    flipped = normals();
+    for (size_t i = 0; i < before.size(); ++i)
+      expect_near(flipped[i], before[i], 1e-12, "normal after two flips");
+  }
+}
+
+TEST_F(ViewCommands, BackgroundChangesShowAtOnceAndOnlyOkKeepsThem) {
+  struct Case {
+    const char* item;
+    fvkRenderingWindow* view;
+    bool ok;
+    bool close_box;
+  };
+  const Case cases[] = {
+      {"Surface View...", window.PolyWindow, false, false},
+      {"Volume View...", window.VolumeWindow, false, true},
+      {"Volume View...", window.VolumeWindow, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.item) + (c.ok ? " OK" : c.close_box ? " close box" : " Cancel"));
+    vtkRenderer* renderer = c.view->Renderer;
+    renderer->SetBackground(0.1, 0.2, 0.3);
+    renderer->SetBackground2(0.4, 0.5, 0.6);
+    Vec live_first{}, live_second{}, opened_on{};
+    answer_dialog([&](Fle_Dialog& dialog) {
+      std::vector<Fle_ColorChooser*> choosers = all_of<Fle_ColorChooser>(&dialog);
+      ASSERT_EQ(choosers.size(), 2u);
+      opened_on = {choosers[0]->r(), choosers[0]->g(), choosers[0]->b()};
+      choosers[0]->rgb(1, 0, 0);
+      choosers[0]->do_callback();
+      choosers[1]->rgb(0, 1, 0);
+      choosers[1]->do_callback();
+      live_first = background(renderer, false);
+      live_second = background(renderer, true);
+      if (c.ok)
+        click_centre(*dialog.ok_button);
+      else if (c.close_box)
+        Fl::handle(FL_CLOSE, &dialog);
+      else
+        click_centre(*dialog.cancel_button);
+    });
+    pick(view_menu + "\t Background\t\t\t/\t " + c.item + "\t\t\t");
+    // The dialog opens on the default colours, not on the view's.
+    expect_near(opened_on, {193 / 255.0, 195 / 255.0, 232 / 255.0}, 1e-12, "opened on");
+    expect_near(live_first, {1, 0, 0}, 0, "first colour while open");
+    expect_near(live_second, {0, 1, 0}, 0, "second colour while open");
+    expect_near(background(renderer, false), c.ok ? Vec{1, 0, 0} : Vec{0.1, 0.2, 0.3}, 0,
+                "first colour after");
+    expect_near(background(renderer, true), c.ok ? Vec{0, 1, 0} : Vec{0.4, 0.5, 0.6}, 0,
+                "second colour after");
+  }
+}
+
+TEST_F(ViewCommands, UpdateRateOfZeroIsStoredAsTheSmallestAllowedAndCancelKeepsTheRate) {
+  const auto set_rate = [&](double rate, bool ok) {
+    answer_dialog([rate, ok](Fle_Dialog& dialog) {
+      std::vector<Fl_Spinner*> spinners = all_of<Fl_Spinner>(&dialog);
+      ASSERT_EQ(spinners.size(), 1u);
+      spinners[0]->value(rate);
+      click_centre(ok ? *dialog.ok_button : *dialog.cancel_button);
+    });
+  };
+  const std::string surface = view_menu + "\t Update Rate\t\t\t/\t Surface View...\t\t\t";
+  const std::string volume = view_menu + "\t Update Rate\t\t\t/\t Volume View...\t\t\t";
+
+  set_rate(0, true);
+  ::testing::internal::CaptureStdout();
+  pick(surface);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "numbr: 0\n");
+  EXPECT_DOUBLE_EQ(window.PolyWindow->Interactor->GetDesiredUpdateRate(), 0.0001);
+  EXPECT_EQ(status(), "Update rate has been adjusted successfully!");
+
+  set_rate(5, true);
+  ::testing::internal::CaptureStdout();
+  pick(volume);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << "only the surface view's prints";
+  EXPECT_DOUBLE_EQ(window.VolumeWindow->Interactor->GetDesiredUpdateRate(), 5);
+  EXPECT_EQ(status(), "Update rate is successfully adjusted!");
+
+  set_rate(700, false);
+  pick(volume);
+  EXPECT_DOUBLE_EQ(window.VolumeWindow->Interactor->GetDesiredUpdateRate(), 5);
+  EXPECT_EQ(status(), "Canceled!");
+}
+
+TEST_F(ViewCommands, MarkedEntriesSwitchProjectionRulersAndLinkedCameras) {
+  vtkRenderer* surfaces = window.PolyWindow->Renderer;
+  vtkRenderer* volumes = window.VolumeWindow->Renderer;
+
+  pick(view_menu + "\t Projection Mode\t\t\t/    Perspective\t\t\t");
+  EXPECT_FALSE(surfaces->GetActiveCamera()->GetParallelProjection());
+  EXPECT_FALSE(volumes->GetActiveCamera()->GetParallelProjection());
+  pick(view_menu + "\t Projection Mode\t\t\t/    Parallel\t\t\t");
+  EXPECT_TRUE(surfaces->GetActiveCamera()->GetParallelProjection());
+  EXPECT_TRUE(volumes->GetActiveCamera()->GetParallelProjection());
+
+  for (fvkRenderingWindow* view : {static_cast<fvkRenderingWindow*>(window.PolyWindow),
+                                   static_cast<fvkRenderingWindow*>(window.VolumeWindow)}) {
+    const std::string item = view_menu + "\t Distance Ruler\t\t\t/\t " +
+                             (view == window.PolyWindow ? "Surface" : "Volume") + " View...\t\t\t";
+    pick(item);
+    EXPECT_TRUE(view->Renderer->HasViewProp(view->Ruler));
+    EXPECT_TRUE(view->Ruler->GetVisibility());
+    pick(item);
+    EXPECT_FALSE(view->Renderer->HasViewProp(view->Ruler));
+    EXPECT_FALSE(view->Ruler->GetVisibility());
+  }
+
+  const std::string link = standard_view_path("    Link Cameras");
+  pick(link);
+  EXPECT_EQ(surfaces->GetActiveCamera(), volumes->GetActiveCamera());
+  volumes->GetActiveCamera()->Azimuth(30);
+  EXPECT_EQ(surfaces->GetActiveCamera()->GetMTime(), volumes->GetActiveCamera()->GetMTime())
+      << "turning the volume view turns the surface view";
+  pick(link);
+  EXPECT_NE(surfaces->GetActiveCamera(), volumes->GetActiveCamera());
+  EXPECT_TRUE(surfaces->GetActiveCamera()->GetParallelProjection()) << "the projection stays";
+}
+
+TEST_F(ViewCommands, BarTogglesGiveTheViewsTheFreedSpace) {
+  // In the conventional layout the volume view spans the upper row and the
+  // slice views share the lower one: together they show how the central
+  // area's width and height are used.
+  struct Space {
+    int central_w, central_h, views_w, views_h;
+    bool operator==(const Space& o) const {
+      return central_w == o.central_w && central_h == o.central_h && views_w == o.views_w &&
+             views_h == o.views_h;
+    }
+  };
+  const auto space = [&] {
+    const Fl_Widget& volume = *window.VolumeWindow->Interactor;
+    const Fl_Widget& axial = *window.SliceViews->GetView(2)->Interactor;
+    EXPECT_EQ(window.ViewColumn->w(), window.central_window->w());
+    EXPECT_EQ(window.ViewColumn->h(), window.central_window->h());
+    return Space{window.central_window->w(), window.central_window->h(), volume.w(),
+                 volume.h() + axial.h()};
+  };
+  ASSERT_EQ(window.LayoutId, 0);
+  const std::string bars = view_menu + "\t Bars\t\t\t/\t ";
+  const int status_h = window.status_bar->h();
+  const int right_w = window.right_bar->w();
+  const Space before = space();
+
+  pick(bars + "Toggle StatusBar\t\t\t");
+  EXPECT_FALSE(window.status_bar->visible());
+  Space expected = before;
+  expected.central_h += status_h;
+  expected.views_h += status_h;
+  EXPECT_TRUE(space() == expected) << "status bar hidden";
+
+  pick(bars + "Toggle RightBar\t\t\t");
+  EXPECT_FALSE(window.right_bar->visible());
+  expected.central_w += right_w;
+  expected.views_w += right_w;
+  EXPECT_TRUE(space() == expected) << "right bar hidden";
+
+  pick(bars + "Toggle StatusBar\t\t\t");
+  pick(bars + "Toggle RightBar\t\t\t");
+  EXPECT_TRUE(window.status_bar->visible());
+  EXPECT_TRUE(window.right_bar->visible());
+  EXPECT_TRUE(space() == before) << "both bars back";
+}
