@@ -12,6 +12,8 @@
 #include "fvkSliceWindow.h"
 
 #include <vtkContourValues.h>
+#include <vtkGPUVolumeRayCastMapper.h>
+#include <vtkPlaneCollection.h>
 #include <vtkImageData.h>
 #include <vtkImagePlaneWidget.h>
 #include <vtkLODProp3D.h>
@@ -134,6 +136,9 @@ TEST_F(PanelCommands, IsoSliderMovesTheShownPreviewOnlyWhileTheSwitchIsOn) {
   ASSERT_TRUE(volume->IsoSurfacePreview.Shown);
   EXPECT_EQ(status(), "Live surface preview has turned on!");
   EXPECT_EQ(preview_iso(*volume), 20000);
+  // The clip sliders cut the preview as they cut the volume.
+  ASSERT_NE(volume->IsoSurfacePreview.Mapper->GetClippingPlanes(), nullptr);
+  EXPECT_EQ(volume->IsoSurfacePreview.Mapper->GetClippingPlanes()->GetNumberOfItems(), 6);
 
   drag_to(window.IsoSlider, 25000);
   EXPECT_EQ(preview_iso(*volume), 25000);
