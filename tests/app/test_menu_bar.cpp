@@ -5,6 +5,7 @@
 #include "FltkTestKit.h"
 #include "ScratchHome.h"
 #include "ScriptedNativeChooser.h"
+#include "fvkEditCommands.h"
 #include "fvkFileCommands.h"
 #include "fvkLayoutCommands.h"
 #include "fvkMainWindow.h"
@@ -266,6 +267,9 @@ Fl_Callback* built_callback(const std::string& name) {
       {"background_volume_view_cb", &background_volume_view_cb},
       {"toggle_right_bar_cb", &toggle_right_bar_cb},
       {"toggle_status_bar_cb", &toggle_status_bar_cb},
+      {"clear_volume_view_cb", &clear_volume_view_cb},
+      {"clear_surface_view_cb", &clear_surface_view_cb},
+      {"volume_invert_cb", &volume_invert_cb},
   };
   const auto found = built.find(name);
   return found == built.end() ? nullptr : found->second;
