@@ -18,8 +18,11 @@ const char* const volume_corner_bounding_box = OMBRELIS_VOLUME_RENDER "Corner Bo
 const char* const volume_clip_planes = OMBRELIS_VOLUME_RENDER "Clip Planes\t\t\t";
 #undef OMBRELIS_VOLUME_RENDER
 const char* const volume_mapper_gpu = " VOLUME /\t Rendering Mapper\t\t\t/    GPU\t\t\t";
+const char* const volume_mapper_cpu = " VOLUME /\t Rendering Mapper\t\t\t/    CPU\t\t\t";
 const char* const volume_blending_composite = " VOLUME /\t Blending Mode\t\t\t/    Composite\t\t\t";
 const char* const volume_gradient_first = " VOLUME /\t Gradient\t\t\t/    Black and White\t\t\t";
+const char* const surface_wireframe = " SURFACE /\t Render\t\t\t/    Wireframe\t\t\t";
+const char* const surface_points = " SURFACE /\t Render\t\t\t/    Points\t\t\t";
 const char* const slice_reorientation_visibility = " SLICE /\t Reorientation\t\t\t/    Visibility\t\t\t";
 const char* const slice_crosshair = " SLICE /    Crosshair\t\t\t";
 const char* const fiducial_crosshair_mode = " MARKUPS /\t Fiducial\t\t\t/    Create by Crosshair\t\t\t";
@@ -76,6 +79,13 @@ void set_color_map_mark(Fl_Menu_& menu, int color_map_id) {
     const std::string path = std::string(" VOLUME /\t Gradient\t\t\t/    ") + gradient.label + "\t\t\t";
     set_menu_mark(menu, path.c_str(), gradient.color_map_id == color_map_id);
   }
+}
+
+int gradient_color_map_id(const std::string& label) {
+  for (const GradientEntry& gradient : gradient_entries)
+    if (label == gradient.label)
+      return gradient.color_map_id;
+  return -1;
 }
 
 } // namespace TVX

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 class Fl_Menu_;
 
 namespace TVX {
@@ -16,8 +18,11 @@ extern const char* const volume_bounding_box;
 extern const char* const volume_corner_bounding_box;
 extern const char* const volume_clip_planes;
 extern const char* const volume_mapper_gpu;
+extern const char* const volume_mapper_cpu;
 extern const char* const volume_blending_composite;
 extern const char* const volume_gradient_first;
+extern const char* const surface_wireframe;
+extern const char* const surface_points;
 extern const char* const slice_reorientation_visibility;
 extern const char* const slice_crosshair;
 extern const char* const fiducial_crosshair_mode;
@@ -40,5 +45,10 @@ bool set_radio_mark(Fl_Menu_& menu, const char* path);
 // 3 to 8) as the only one of its group; an id that no entry names leaves
 // every entry of the group unmarked.
 void set_color_map_mark(Fl_Menu_& menu, int color_map_id);
+
+// The colour map a VOLUME / Gradient entry names, by its trimmed label
+// ("Black and White" 0, "Black and White Inverse" 1, "RGB" 3 ... "Asymmetry"
+// 8); -1 for any other label.
+int gradient_color_map_id(const std::string& label);
 
 } // namespace TVX

@@ -2,6 +2,8 @@
 
 #include "Fle_Strings.h"
 #include "fvkEditCommands.h"
+#include "fvkSurfaceCommands.h"
+#include "fvkVolumeCommands.h"
 
 #include <map>
 #include <memory>
@@ -39,15 +41,15 @@ PopupRow check(const char* text, bool initial, bool divider, Fl_Callback* callba
 // nothing when picked.
 std::vector<PopupRow> volume_rows() {
   return {
-      check("Visibility", on, false, nullptr /* volume_visibility_cb */),
-      check("Shading", on, true, nullptr /* volume_shading_cb */),
-      check("Bounding Box", on, false, nullptr /* volume_bounding_box_cb */),
-      check("Corner Bounding Box", off, true, nullptr /* volume_corner_bounding_box_cb */),
-      check("Clip Planes", off, false, nullptr /* volume_clip_planes_cb */),
-      check("Slice Planes", off, false, nullptr /* volume_slice_planes_cb */),
-      check("Axes Planes", off, false, nullptr /* volume_axes_planes_cb */),
-      {"Axes Labels", true, on, off, true, true, nullptr /* volume_axes_labels_cb */},
-      command("Planes Opacity...", true, true, nullptr /* volume_slice_planes_opacity_cb */),
+      check("Visibility", on, false, volume_visibility_cb),
+      check("Shading", on, true, volume_shading_cb),
+      check("Bounding Box", on, false, volume_bounding_box_cb),
+      check("Corner Bounding Box", off, true, volume_corner_bounding_box_cb),
+      check("Clip Planes", off, false, volume_clip_planes_cb),
+      check("Slice Planes", off, false, volume_slice_planes_cb),
+      check("Axes Planes", off, false, volume_axes_planes_cb),
+      {"Axes Labels", true, on, off, true, true, volume_axes_labels_cb},
+      command("Planes Opacity...", true, true, volume_slice_planes_opacity_cb),
       command("Select All", true, false, volume_select_all_cb),
       command("Delete", false, false, volume_delete_cb),
       command("Delete All", false, true, clear_volume_view_cb),
@@ -56,11 +58,11 @@ std::vector<PopupRow> volume_rows() {
 
 std::vector<PopupRow> surface_rows() {
   return {
-      check("Visibility", on, false, nullptr /* surface_visibility_cb */),
-      check("Wireframe", off, false, nullptr /* surface_wireframe_cb */),
-      check("Points", off, false, nullptr /* surface_points_cb */),
-      check("Bounding Box", off, false, nullptr /* surface_bounding_box_cb */),
-      check("Corner Bounding Box", off, true, nullptr /* surface_corner_bounding_box_cb */),
+      check("Visibility", on, false, surface_visibility_cb),
+      check("Wireframe", off, false, surface_wireframe_cb),
+      check("Points", off, false, surface_points_cb),
+      check("Bounding Box", off, false, surface_bounding_box_cb),
+      check("Corner Bounding Box", off, true, surface_corner_bounding_box_cb),
       command("Select All", true, false, surface_select_all_cb),
       command("Delete", false, false, surface_delete_cb),
       command("Delete All", false, true, clear_surface_view_cb),

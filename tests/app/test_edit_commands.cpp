@@ -1,7 +1,7 @@
 // Clearing the views, deleting one volume or surface after the question,
 // selecting all and inverting, in a shown main window with real volumes and
 // meshes.
-#include "CommandTestKit.h"
+#include "ShownWindowTestKit.h"
 #include "Fle_InputSlider.h"
 #include "Fle_MenuBar.h"
 #include "fvkEditCommands.h"
@@ -46,7 +46,7 @@ bool marked(fvkMainWindow& window, const char* path) {
   return index >= 0 && window.menu_bar->menu()[index].value() != 0;
 }
 
-class EditCommands : public CommandTest {};
+class EditCommands : public ShownWindowTest {};
 
 } // namespace
 

@@ -1,14 +1,20 @@
 // The main menu bar against the menu table of the program's design: every
 // entry's path, shortcut, flags, callback and data, and how FLTK resolves
 // shortcuts and radio marks through the menu itself.
+#include "FileEdits.h"
 #include "Fle_MenuBar.h"
 #include "FltkTestKit.h"
 #include "ScratchHome.h"
 #include "ScriptedNativeChooser.h"
+#include "TestData.h"
 #include "fvkEditCommands.h"
 #include "fvkFileCommands.h"
+#include "fvkHelpCommands.h"
 #include "fvkLayoutCommands.h"
 #include "fvkMainWindow.h"
+#include "fvkSliceCommands.h"
+#include "fvkSurfaceCommands.h"
+#include "fvkVolumeCommands.h"
 #include "fvkViewCommands.h"
 
 #include <FL/Fl.H>
@@ -19,6 +25,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
@@ -249,6 +257,33 @@ Fl_Callback* built_callback(const std::string& name) {
       {"layout_axial_only_cb", &layout_axial_only_cb},
       {"layout_coronal_only_cb", &layout_coronal_only_cb},
       {"layout_sagittal_only_cb", &layout_sagittal_only_cb},
+      {"slice_reorientation_cb", &slice_reorientation_cb},
+      {"slice_rotate_cb", &slice_rotate_cb},
+      {"slice_reset_window_level_cb", &slice_reset_window_level_cb},
+      {"slice_reset_cb", &slice_reset_cb},
+      {"slice_crosshair_cb", &slice_crosshair_cb},
+      {"volume_visibility_cb", &volume_visibility_cb},
+      {"volume_shading_cb", &volume_shading_cb},
+      {"volume_bounding_box_cb", &volume_bounding_box_cb},
+      {"volume_corner_bounding_box_cb", &volume_corner_bounding_box_cb},
+      {"volume_clip_planes_cb", &volume_clip_planes_cb},
+      {"volume_slice_planes_cb", &volume_slice_planes_cb},
+      {"volume_axes_planes_cb", &volume_axes_planes_cb},
+      {"volume_axes_labels_cb", &volume_axes_labels_cb},
+      {"volume_slice_planes_opacity_cb", &volume_slice_planes_opacity_cb},
+      {"volume_hide_all_cb", &volume_hide_all_cb},
+      {"volume_mapper_cb", &volume_mapper_cb},
+      {"volume_blending_mode_cb", &volume_blending_mode_cb},
+      {"volume_color_map_cb", &volume_color_map_cb},
+      {"volume_resample_cb", &volume_resample_cb},
+      {"surface_show_in_volume_view_cb", &surface_show_in_volume_view_cb},
+      {"surface_visibility_cb", &surface_visibility_cb},
+      {"surface_wireframe_cb", &surface_wireframe_cb},
+      {"surface_points_cb", &surface_points_cb},
+      {"surface_bounding_box_cb", &surface_bounding_box_cb},
+      {"surface_corner_bounding_box_cb", &surface_corner_bounding_box_cb},
+      {"surface_interpolation_cb", &surface_interpolation_cb},
+      {"surface_decimate_cb", &surface_decimate_cb},
       {"projection_mode_cb", &projection_mode_cb},
       {"standard_view_cb", &standard_view_cb},
       {"reset_zoom_cb", &reset_zoom_cb},
@@ -270,6 +305,12 @@ Fl_Callback* built_callback(const std::string& name) {
       {"clear_volume_view_cb", &clear_volume_view_cb},
       {"clear_surface_view_cb", &clear_surface_view_cb},
       {"volume_invert_cb", &volume_invert_cb},
+      {"help_documentation_cb", &help_documentation_cb},
+      {"help_downloads_cb", &help_downloads_cb},
+      {"help_website_cb", &help_website_cb},
+      {"help_videos_cb", &help_videos_cb},
+      {"check_for_updates_cb", &check_for_updates_cb},
+      {"about_cb", &about_cb},
   };
   const auto found = built.find(name);
   return found == built.end() ? nullptr : found->second;
@@ -395,6 +436,11 @@ TEST_F(MenuBarTest, MarksAtStartAreTheDesignedOnes) {
 
 TEST_F(MenuBarTest, ShortcutsRunTheFirstEntryThatCarriesThem) {
   ScriptedChoosers choosers; // every file dialog a shortcut opens is cancelled
+  // The manual's and the web site's keys must not start the desktop's viewer.
+  TempDir bin;
+  write_file(bin.file("xdg-open"), "#!/bin/sh\n");
+  std::filesystem::permissions(bin.file("xdg-open"), std::filesystem::perms::owner_all);
+  ScopedEnv path_env("PATH", bin.path() + ":" + std::getenv("PATH"));
   fvkMainWindow window(0, nullptr, 1000, 700);
   window.show();
   ASSERT_TRUE(run_until([&] { return window.shown(); }, 5));
@@ -458,6 +504,9 @@ TEST_F(MenuBarTest, PickingARadioEntryClearsOnlyItsOwnGroup) {
       return menu.menu()[index_of(menu, expected_by_number(number).path)];
     };
 
+    // FLTK's own marking is under test: the entry's command, which with
+    // nothing loaded takes the mark away again, is left out.
+    const_cast<Fl_Menu_Item&>(item(c.picked)).callback(static_cast<Fl_Callback*>(nullptr));
     menu.picked(&item(c.picked));
 
     for (int number : c.group)

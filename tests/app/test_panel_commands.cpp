@@ -1,7 +1,7 @@
 // The right panel's opacity, iso and preview controls, the surface
 // extraction and the slice sliders, driven through the real widgets of a
 // shown main window on real volumes.
-#include "CommandTestKit.h"
+#include "ShownWindowTestKit.h"
 #include "Fle_InputSlider.h"
 #include "Fle_MessageBox.h"
 #include "fvkLayoutPlan.h"
@@ -85,7 +85,7 @@ std::string message_box_text(Fle_MessageBox& box) {
   return "";
 }
 
-class PanelCommands : public CommandTest {
+class PanelCommands : public ShownWindowTest {
 protected:
   void switch_preview(bool on) {
     window.PreviewCheck->value(on);
