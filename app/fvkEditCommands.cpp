@@ -12,7 +12,6 @@
 #include "fvkMainWindow.h"
 #include "fvkMenuMarks.h"
 #include "fvkObjectTree.h"
-#include "fvkPanelCommands.h"
 #include "fvkPolyWindow.h"
 #include "fvkResliceCursorCallback.h"
 #include "fvkSliceViews.h"
@@ -191,7 +190,7 @@ void clear_surface_view_cb(Fl_Widget*, void* data) {
     remove_surface_from_views(*window, surface);
   view.Surfaces.clear();
   view.RemoveAllViewProps();
-  set_marks_of_added_surfaces(*window);
+  set_surface_added_marks(*window->menu_bar);
 
   window->UpdateTreeSurfaces();
   window->RedrawViews();

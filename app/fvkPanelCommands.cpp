@@ -26,7 +26,6 @@
 #include <vtkLODActor.h>
 #include <vtkLODProp3D.h>
 #include <vtkPolyData.h>
-#include <vtkPolyDataNormals.h>
 #include <vtkRenderer.h>
 
 #include <FL/Fl_Check_Button.H>
@@ -105,22 +104,6 @@ struct ExtractionResult {
   const fvkVolume* failed = nullptr;
 };
 
-// The new surface in the surface view: normals, actor and boxes, the camera
-// on everything shown.
-void show_extracted_surface(fvkPolyWindow& view, fvkSurface& surface) {
-  surface.Normals->SetInputData(surface.PolyData);
-  surface.Normals->SetFeatureAngle(80);
-  surface.Normals->Update();
-  view.Renderer->AddActor(surface.LodActor);
-  double bounds[6];
-  surface.PolyData->GetBounds(bounds);
-  surface.BoundingBox.Update(bounds);
-  surface.CornerBoundingBox.Update(surface.PolyData, bounds);
-  view.Renderer->ResetCamera();
-  view.ResetClippingRange(1000);
-  view.Interactor->redraw();
-}
-
 // Extracts the surface of one volume into the surface list; false when the
 // volume gives no usable mesh.
 bool extract_volume_surface(fvkMainWindow& window, fvkVolume& volume, int iso,
@@ -146,7 +129,7 @@ bool extract_volume_surface(fvkMainWindow& window, fvkVolume& volume, int iso,
   // rather than copying millions of triangles.
   surface->PolyData->ShallowCopy(mesh);
   surface->PolyData->Modified();
-  show_extracted_surface(*window.PolyWindow, *surface);
+  window.PolyWindow->AddSurfaceToScene(surface);
   surface->LodActor->SetUserTransform(preview.LodProp ? preview.LodProp->GetUserTransform()
                                                       : nullptr);
   result.cells = mesh->GetNumberOfCells();
@@ -163,7 +146,7 @@ void finish_extraction(fvkMainWindow& window) {
   if (fvkSurface* last = surfaces.back())
     last->Selected = true;
   window.PreviewCheck->value(0);
-  set_marks_of_added_surfaces(window);
+  set_surface_added_marks(*window.menu_bar);
   window.UpdateTreeSurfaces();
   window.SetLayout(LayoutSurfaceVolumeSlices);
 
@@ -337,23 +320,5 @@ void coronal_slider_cb(Fl_Widget* widget, void* data) { move_slice(widget, data,
 void axial_slider_cb(Fl_Widget* widget, void* data) { move_slice(widget, data, 2); }
 
 int extracted_surface_count() { return extraction_counter; }
-
-void set_marks_of_added_surfaces(fvkMainWindow& window) {
-  struct SurfaceMark {
-    const char* path;
-    bool on;
-  };
-  static const SurfaceMark marks[] = {
-      {" SURFACE /\t Render\t\t\t/    Show In Volume View\t\t\t", false},
-      {" SURFACE /\t Render\t\t\t/    Visibility\t\t\t", true},
-      {" SURFACE /\t Render\t\t\t/    Wireframe\t\t\t", false},
-      {" SURFACE /\t Render\t\t\t/    Points\t\t\t", false},
-      {" SURFACE /\t Render\t\t\t/    Bounding Box\t\t\t", false},
-      {" SURFACE /\t Render\t\t\t/    Corner Bounding Box\t\t\t", false},
-  };
-  for (const SurfaceMark& mark : marks)
-    set_menu_mark(*window.menu_bar, mark.path, mark.on);
-  set_radio_mark(*window.menu_bar, " SURFACE /\t Interpolation\t\t\t/    Flat\t\t\t");
-}
 
 } // namespace TVX

@@ -4,8 +4,6 @@ class Fl_Widget;
 
 namespace TVX {
 
-class fvkMainWindow;
-
 // The callbacks of the right panel's controls and of the slice sliders. Each
 // takes the main window as its data and does nothing without one. They act
 // on the selected volumes of the volume view and redraw at once.
@@ -32,10 +30,5 @@ void axial_slider_cb(Fl_Widget* widget, void* data);
 
 // How many surfaces the extraction has named so far in this run.
 int extracted_surface_count();
-
-// The SURFACE menu's marks as they stand after surfaces are added or the
-// surface view is cleared: Show In Volume View off, Visibility on, the other
-// render toggles off, Flat interpolation.
-void set_marks_of_added_surfaces(fvkMainWindow& window);
 
 } // namespace TVX
