@@ -10,7 +10,13 @@
 #include "fvkLookAndFeel.h"
 #include "fvkMainWindow.h"
 #include "fvkVolume.h"
+#include "fvkPolyWindow.h"
+#include "fvkResliceImageViewer.h"
+#include "fvkSliceViews.h"
+#include "fvkSliceWindow.h"
 #include "fvkVolumeWindow.h"
+
+#include <vtkGenericOpenGLRenderWindow.h>
 
 #include <vtkRenderer.h>
 
@@ -49,7 +55,26 @@ protected:
         "heart", test_data_path("volumes/heart.vti"), "vti");
     ASSERT_NE(volume, nullptr);
     window.ActivateImportedVolume(volume);
-    run_for(0.5);
+    views_drawn();
+  }
+
+  // A view has pixels to save once FLTK has shown and drawn it; a loaded
+  // machine takes its time.
+  void views_drawn() {
+    const auto ready = [](vtkRenderWindow* w) {
+      auto* generic = vtkGenericOpenGLRenderWindow::SafeDownCast(w);
+      return generic && generic->GetReadyForRendering();
+    };
+    ASSERT_TRUE(run_until(
+        [&] {
+          return ready(window.PolyWindow->RenderWindow) &&
+                 ready(window.VolumeWindow->RenderWindow) &&
+                 ready(window.SliceViews->Sagittal->Viewer->GetRenderWindow()) &&
+                 ready(window.SliceViews->Coronal->Viewer->GetRenderWindow()) &&
+                 ready(window.SliceViews->Axial->Viewer->GetRenderWindow());
+        },
+        20));
+    run_for(0.3);
   }
 
   void pick(const std::string& item) {
@@ -105,8 +130,7 @@ TEST_F(ScreenshotCommands, EachViewIsSavedUnderTheChosenNameAsAnOpaquePng) {
 }
 
 TEST_F(ScreenshotCommands, TheSavedVolumeViewShowsItsBackground) {
-  run_until([&] { return window.VolumeWindow->Interactor->visible(); }, 5);
-  run_for(0.5);
+  views_drawn();
   choosers.answer(ChooserAnswer::choose({out.file("volume.png")}));
   pick("Volume View...");
   const cv::Mat png = cv::imread(out.file("volume.png"), cv::IMREAD_COLOR);
