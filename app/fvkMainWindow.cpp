@@ -12,6 +12,7 @@
 #include "fvkLayoutWidgets.h"
 #include "fvkMenuMarks.h"
 #include "fvkMenuTable.h"
+#include "fvkPanelCommands.h"
 #include "fvkPolyWindow.h"
 #include "fvkResliceImageViewer.h"
 #include "fvkSliceViews.h"
@@ -274,16 +275,19 @@ void fvkMainWindow::CreateSliceRowViews() {
   SliceViews->Axial->Interactor->end();
   AxialSlider =
       CreateSliceSlider(view_h, "Move the slider to view slices in the XY (axial) plane.");
+  AxialSlider->callback(axial_slider_cb, this);
 
   SliceViews->CreateCoronalView(0, 0, view_w, view_h);
   SliceViews->Coronal->Interactor->end();
   CoronalSlider =
       CreateSliceSlider(view_h, "Move the slider to view slices in the YZ (coronal) plane.");
+  CoronalSlider->callback(coronal_slider_cb, this);
 
   SliceViews->CreateSagittalView(0, 0, view_w, view_h);
   SliceViews->Sagittal->Interactor->end();
   SagittalSlider =
       CreateSliceSlider(view_h, "Move the slider to view slices in the ZX (sagittal) plane.");
+  SagittalSlider->callback(sagittal_slider_cb, this);
 
   // However rotation goes off (the shown volume changed, the views were
   // cleared, the volume was rotated by a typed angle), its switch follows.

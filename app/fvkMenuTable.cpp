@@ -2,6 +2,7 @@
 
 #include "Fle_Strings.h"
 #include "fvkAngleCommands.h"
+#include "fvkEditCommands.h"
 #include "fvkExportCommands.h"
 #include "fvkFiducialCommands.h"
 #include "fvkFileCommands.h"
@@ -71,8 +72,8 @@ std::vector<fvkMenuEntry> main_menu_entries(const std::string& recent_path) {
       {view + "\t Layout\t\t\t/    Coronal Slice Only\t\t\t", 0, layout_coronal_only_cb, 0},
       {view + "\t Layout\t\t\t/    Sagittal Slice Only\t\t\t", 0, layout_sagittal_only_cb, 0},
       {view + "\t Clear\t\t\t", 0, nullptr, FL_SUBMENU | FL_MENU_DIVIDER},
-      {view + "\t Clear\t\t\t/\t Volume View\t\t\t", FL_ALT | 'v', nullptr /* clear_volume_view_cb */, 0},
-      {view + "\t Clear\t\t\t/\t Surface View\t\t\t", FL_ALT | 'c', nullptr /* clear_surface_view_cb */, 0},
+      {view + "\t Clear\t\t\t/\t Volume View\t\t\t", FL_ALT | 'v', clear_volume_view_cb, 0},
+      {view + "\t Clear\t\t\t/\t Surface View\t\t\t", FL_ALT | 'c', clear_surface_view_cb, 0},
       {view + "\t Projection Mode\t\t\t", 0, nullptr, FL_SUBMENU},
       {view + "\t Projection Mode\t\t\t/    Parallel\t\t\t", 0, projection_mode_cb, FL_MENU_RADIO | FL_MENU_VALUE},
       {view + "\t Projection Mode\t\t\t/    Perspective\t\t\t", 0, projection_mode_cb, FL_MENU_RADIO},
@@ -210,7 +211,7 @@ std::vector<fvkMenuEntry> main_menu_entries(const std::string& recent_path) {
       {volume + "\t Gradient\t\t\t/    Flow\t\t\t", 0, volume_color_map_cb, FL_MENU_RADIO},
       {volume + "\t Gradient\t\t\t/    Asymmetry\t\t\t", 0, volume_color_map_cb, FL_MENU_RADIO},
       {volume + "\t Resample Data...\t\t\t", 0, volume_resample_cb, FL_MENU_DIVIDER},
-      {volume + "\t Invert Data\t\t\t", 0, nullptr /* volume_invert_cb */, 0},
+      {volume + "\t Invert Data\t\t\t", 0, volume_invert_cb, 0},
 
       {surface + "\t Render\t\t\t", 0, nullptr, FL_SUBMENU},
       {surface + "\t Render\t\t\t/    Show In Volume View\t\t\t", 0, surface_show_in_volume_view_cb, FL_MENU_TOGGLE | FL_MENU_DIVIDER},

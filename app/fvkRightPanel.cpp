@@ -14,6 +14,7 @@
 #include "NumberText.h"
 #include "WidgetFactories.h"
 #include "fvkObjectTree.h"
+#include "fvkPanelCommands.h"
 #include "fvkViewCommands.h"
 
 #include <FL/Fl_Check_Button.H>
@@ -167,6 +168,9 @@ void fvkMainWindow::CreateRightBar() {
     set_tips(ClipSliders[i], {clip_tips[i], field_tip});
   for (Fle_InputSlider* slider : {Otf1Slider, Otf2Slider, IsoSlider, TransparencySlider})
     slider->user_data = this;
+  Otf1Slider->callback = otf1_slider_cb;
+  Otf2Slider->callback = otf2_slider_cb;
+  IsoSlider->callback = iso_slider_cb;
   for (Fle_InputSlider* slider : ClipSliders)
     slider->user_data = this;
   TransparencySlider->callback = surface_transparency_cb;
@@ -224,7 +228,7 @@ void fvkMainWindow::CreateSurfaceExtractionRow(int w) {
   PreviewCheck->down_box(FL_ENGRAVED_BOX);
   PreviewCheck->color(ui_color);
   PreviewCheck->selection_color(to_fl_color(highlight));
-  PreviewCheck->user_data(this);
+  PreviewCheck->callback(iso_preview_cb, this);
   PreviewCheck->tooltip(
       "If it is checked, the live preview of\nthe extractable iso-surface can be visualized.");
 
@@ -239,7 +243,7 @@ void fvkMainWindow::CreateSurfaceExtractionRow(int w) {
   ExtractButton->labelcolor(to_fl_color(highlight));
   ExtractButton->labelsize(14);
   ExtractButton->labelfont(FL_HELVETICA_BOLD);
-  ExtractButton->user_data(this);
+  ExtractButton->callback(extract_surface_cb, this);
   ExtractButton->tooltip(
       "Click to extract the iso-surface from the\nvolume, and display into the surface view.");
   row->end();

@@ -2,6 +2,7 @@
 
 #include "Fle_Strings.h"
 #include "fvkAngleCommands.h"
+#include "fvkEditCommands.h"
 #include "fvkFiducialCommands.h"
 #include "fvkLineCommands.h"
 #include "fvkRulerCommands.h"
@@ -53,9 +54,9 @@ std::vector<PopupRow> volume_rows() {
       check("Axes Planes", off, false, volume_axes_planes_cb),
       {"Axes Labels", true, on, off, true, true, volume_axes_labels_cb},
       command("Planes Opacity...", true, true, volume_slice_planes_opacity_cb),
-      command("Select All", true, false, nullptr /* volume_select_all_cb */),
-      command("Delete", false, false, nullptr /* volume_delete_cb */),
-      command("Delete All", false, true, nullptr /* clear_volume_view_cb */),
+      command("Select All", true, false, volume_select_all_cb),
+      command("Delete", false, false, volume_delete_cb),
+      command("Delete All", false, true, clear_volume_view_cb),
   };
 }
 
@@ -66,9 +67,9 @@ std::vector<PopupRow> surface_rows() {
       check("Points", off, false, surface_points_cb),
       check("Bounding Box", off, false, surface_bounding_box_cb),
       check("Corner Bounding Box", off, true, surface_corner_bounding_box_cb),
-      command("Select All", true, false, nullptr /* surface_select_all_cb */),
-      command("Delete", false, false, nullptr /* surface_delete_cb */),
-      command("Delete All", false, true, nullptr /* clear_surface_view_cb */),
+      command("Select All", true, false, surface_select_all_cb),
+      command("Delete", false, false, surface_delete_cb),
+      command("Delete All", false, true, clear_surface_view_cb),
   };
 }
 

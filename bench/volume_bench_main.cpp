@@ -2,12 +2,17 @@
 // view on a DICOM series loaded as the program loads it (16-bit unsigned
 // voxels rescaled over the series' range to 0..65535):
 //   (A) fvkIsoSurfacePreview::ExtractSurface over the whole box,
-//   (B) a plain vtkMarchingCubes on the same image at the same value,
+//   (B) a plain vtkMarchingCubes on the same image at the same value, as the
+//       extraction ran before it was made at flying-edges speed,
 //   (C) vtkFlyingEdges3D on it, for reference,
-// each with its triangle count and the peak memory it added, then one
+//   (D) the command's extraction up to the new surface holding the mesh, and
+//   (E) the same as it was done before: marching cubes, then a deep copy,
+// each with its triangle count and the peak memory it added (targets: A
+// within 1.5 times C's time, D's peak no higher than E's), then one
 // interactive frame of a 600 x 600 volume view with each mapper, set up as the
 // program sets it up at its first start, and of the iso-surface preview.
 //   volume_bench DICOM_FOLDER [ISO_VALUE] [RUNS]
+#include "fvkSurface.h"
 #include "fvkVolume.h"
 #include "fvkVolumeWindow.h"
 
@@ -179,6 +184,8 @@ int main(int argc, char** argv) {
     vtkNew<vtkMarchingCubes> marching_cubes;
     marching_cubes->SetInputData(image);
     marching_cubes->SetValue(0, iso);
+    marching_cubes->ComputeNormalsOn();
+    marching_cubes->ComputeScalarsOff();
     marching_cubes->Update();
     return vtkSmartPointer<vtkPolyData>(marching_cubes->GetOutput());
   });
@@ -186,6 +193,8 @@ int main(int argc, char** argv) {
     vtkNew<vtkFlyingEdges3D> flying_edges;
     flying_edges->SetInputData(image);
     flying_edges->SetValue(0, iso);
+    flying_edges->ComputeNormalsOn();
+    flying_edges->ComputeScalarsOff();
     flying_edges->Update();
     return vtkSmartPointer<vtkPolyData>(flying_edges->GetOutput());
   });
@@ -193,8 +202,34 @@ int main(int argc, char** argv) {
   print("(A) ExtractSurface, whole box", a);
   print("(B) vtkMarchingCubes", b);
   print("(C) vtkFlyingEdges3D (reference)", c);
-  const double ratio = a.seconds / b.seconds;
-  std::printf("A/B %.2f (target <= 1.3)\n", ratio);
+  const double ratio = a.seconds / c.seconds;
+  std::printf("A/C %.2f (target <= 1.5); A/B %.2f; peak A %.0f MiB vs B %.0f MiB (target A <= B)\n",
+              ratio, a.seconds / b.seconds, a.added_mib, b.added_mib);
+  // The extraction as the command runs it, up to the new surface holding the
+  // mesh: now the surface takes over the extracted arrays; before, marching
+  // cubes' mesh was deep-copied into it.
+  std::cout.rdbuf(console.rdbuf());
+  const Measure command_now = median_of(runs, [&] {
+    vtkSmartPointer<vtkPolyData> mesh;
+    mesh.TakeReference(preview.ExtractSurface(whole_box, static_cast<int>(iso), image));
+    fvkSurface surface("0-surface.stl", "PQ:/0-surface.stl");
+    surface.PolyData->ShallowCopy(mesh);
+    return vtkSmartPointer<vtkPolyData>(surface.PolyData);
+  });
+  const Measure command_before = median_of(runs, [&] {
+    vtkNew<vtkMarchingCubes> marching_cubes;
+    marching_cubes->SetInputData(image);
+    marching_cubes->SetValue(0, iso);
+    marching_cubes->ComputeNormalsOn();
+    marching_cubes->ComputeScalarsOff();
+    marching_cubes->Update();
+    fvkSurface surface("0-surface.stl", "PQ:/0-surface.stl");
+    surface.PolyData->DeepCopy(marching_cubes->GetOutput());
+    return vtkSmartPointer<vtkPolyData>(surface.PolyData);
+  });
+  std::cout.rdbuf(standard_output);
+  print("(D) command: extraction into a new surface", command_now);
+  print("(E) the same with marching cubes, deep copy", command_before);
   preview.Clear();
 
   struct Mode {
@@ -218,7 +253,8 @@ int main(int argc, char** argv) {
   view.Volumes.ShowIsoSurfacePreview(false, iso, view.Renderer);
   volume->LodProp->VisibilityOn();
   std::printf("CPU frame %.3f s (target <= 0.15)\n", cpu_frame);
-  const bool met = ratio <= 1.3 && cpu_frame <= 0.15;
+  const bool met = ratio <= 1.5 && command_now.added_mib <= command_before.added_mib &&
+                   cpu_frame <= 0.15;
   std::printf("%s\n", met ? "targets met" : "targets missed");
   return met ? 0 : 1;
 }

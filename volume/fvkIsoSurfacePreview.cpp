@@ -1,5 +1,7 @@
 #include "fvkIsoSurfacePreview.h"
 
+#include "IsoSurfaceMesh.h"
+
 #include <vtkColorTransferFunction.h>
 #include <vtkContourValues.h>
 #include <vtkExtractVOI.h>
@@ -7,7 +9,6 @@
 #include <vtkImageData.h>
 #include <vtkImageResample.h>
 #include <vtkLODProp3D.h>
-#include <vtkMarchingCubes.h>
 #include <vtkMemoryLimitImageDataStreamer.h>
 #include <vtkNew.h>
 #include <vtkPiecewiseFunction.h>
@@ -139,36 +140,28 @@ vtkPolyData* fvkIsoSurfacePreview::ExtractSurface(const double percent[6], int i
     part = extract->GetOutput();
   }
 
-  vtkNew<vtkMarchingCubes> marching_cubes;
-  // A resampled part reaches marching cubes through a streamer, which
+  // A resampled part reaches the contour filter through a streamer, which
   // produces it piece by piece within the memory limit. Without resampling
   // the part is in memory already and streaming it would only copy it.
-  vtkNew<vtkImageResample> resampler;
-  vtkNew<vtkMemoryLimitImageDataStreamer> streamer;
-  if (is_identity(ResampleFactors)) {
-    marching_cubes->SetInputData(part);
-  } else {
+  if (!is_identity(ResampleFactors)) {
+    vtkNew<vtkImageResample> resampler;
     resampler->SetInputData(part);
     for (int axis = 0; axis < 3; ++axis)
       resampler->SetAxisMagnificationFactor(axis, ResampleFactors[axis]);
+    vtkNew<vtkMemoryLimitImageDataStreamer> streamer;
     streamer->SetInputConnection(resampler->GetOutputPort());
     streamer->SetMemoryLimit(streaming_limit_kib);
     streamer->Update();
-    marching_cubes->SetInputConnection(streamer->GetOutputPort());
+    part = streamer->GetOutput();
   }
-  marching_cubes->SetValue(0, iso_value);
-  marching_cubes->ComputeGradientsOff();
-  marching_cubes->ComputeNormalsOn();
-  marching_cubes->ComputeScalarsOff();
-  marching_cubes->Update();
-
-  vtkPolyData* mesh = marching_cubes->GetOutput();
-  if (mesh->GetNumberOfPoints() <= 2 || mesh->GetNumberOfCells() <= 2)
+  // The marching-cubes surface, made at flying-edges speed.
+  const vtkSmartPointer<vtkPolyData> surface = iso_surface_mesh(part, iso_value);
+  if (surface->GetNumberOfPoints() <= 2 || surface->GetNumberOfCells() <= 2)
     return nullptr;
   // The filters go with this call, so the new mesh may take over their
   // arrays instead of copying them.
   vtkPolyData* result = vtkPolyData::New();
-  result->ShallowCopy(mesh);
+  result->ShallowCopy(surface);
   return result;
 }
 

@@ -5,6 +5,7 @@
 #include "Fle_MenuBar.h"
 #include "FltkTestKit.h"
 #include "fvkAngleCommands.h"
+#include "fvkEditCommands.h"
 #include "fvkExportCommands.h"
 #include "fvkFiducialCommands.h"
 #include "fvkFileCommands.h"
@@ -314,6 +315,9 @@ Fl_Callback* built_callback(const std::string& name) {
       {"background_volume_view_cb", &background_volume_view_cb},
       {"toggle_right_bar_cb", &toggle_right_bar_cb},
       {"toggle_status_bar_cb", &toggle_status_bar_cb},
+      {"clear_volume_view_cb", &clear_volume_view_cb},
+      {"clear_surface_view_cb", &clear_surface_view_cb},
+      {"volume_invert_cb", &volume_invert_cb},
       {"angle_change_label_cb", &angle_change_label_cb},
       {"angle_create_cb", &angle_create_cb},
       {"angle_delete_all_cb", &angle_delete_all_cb},

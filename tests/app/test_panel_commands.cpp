@@ -1,0 +1,267 @@
+// The right panel's opacity, iso and preview controls, the surface
+// extraction and the slice sliders, driven through the real widgets of a
+// shown main window on real volumes.
+#include "ShownWindowTestKit.h"
+#include "Fle_InputSlider.h"
+#include "Fle_MessageBox.h"
+#include "fvkLayoutPlan.h"
+#include "fvkObjectTree.h"
+#include "fvkPanelCommands.h"
+#include "fvkResliceImageViewer.h"
+#include "fvkSliceViews.h"
+#include "fvkSliceWindow.h"
+
+#include <vtkContourValues.h>
+#include <vtkGPUVolumeRayCastMapper.h>
+#include <vtkPlaneCollection.h>
+#include <vtkImageData.h>
+#include <vtkImagePlaneWidget.h>
+#include <vtkLODProp3D.h>
+#include <vtkPiecewiseFunction.h>
+#include <vtkPolyData.h>
+#include <vtkVolumeProperty.h>
+
+#include <FL/Fl_Check_Button.H>
+#include <FL/Fl_Help_View.H>
+#include <FL/Fl_Int_Input.H>
+#include <FL/Fl_Slider.H>
+#include <FL/Fl_Value_Slider.H>
+
+#include <string>
+
+#include "Fle_Tree.h" // last: FLTK's tree header brings in Xlib's macros
+
+using namespace TVX;
+using namespace TVX::testing;
+
+namespace {
+
+const char* const heart = "volumes/heart.vti";
+
+// A knob dragged by the user: the slider moves, then its callback runs.
+void drag_to(Fle_InputSlider* slider, int value) {
+  slider->slider->value(value);
+  slider->slider->do_callback();
+}
+
+// A knob and field set without running the callback.
+void place(Fle_InputSlider* slider, int value) {
+  slider->slider->value(value);
+  slider->input->value(std::to_string(value).c_str());
+}
+
+struct Shown {
+  int knob;
+  std::string field;
+  bool operator==(const Shown& o) const { return knob == o.knob && field == o.field; }
+};
+std::ostream& operator<<(std::ostream& out, const Shown& s) {
+  return out << "knob " << s.knob << ", field \"" << s.field << "\"";
+}
+Shown shown(const Fle_InputSlider* s) {
+  return {static_cast<int>(s->slider->value()), s->input->value()};
+}
+
+// The thresholds a volume renders with: its opacity function's middle nodes.
+std::pair<double, double> threshold(const fvkVolume& volume) {
+  double lower[4], upper[4];
+  volume.OpacityFunction->GetNodeValue(1, lower);
+  volume.OpacityFunction->GetNodeValue(2, upper);
+  return {lower[0], upper[0]};
+}
+
+// The information box on screen, or null.
+Fle_MessageBox* shown_message_box() {
+  for (Fl_Window* w = Fl::first_window(); w; w = Fl::next_window(w))
+    if (auto* box = dynamic_cast<Fle_MessageBox*>(w); box && box->shown())
+      return box;
+  return nullptr;
+}
+
+std::string message_box_text(Fle_MessageBox& box) {
+  for (int i = 0; i < box.children(); ++i)
+    if (auto* view = dynamic_cast<Fl_Help_View*>(box.child(i)))
+      return view->value() ? view->value() : "";
+  return "";
+}
+
+class PanelCommands : public ShownWindowTest {
+protected:
+  void switch_preview(bool on) {
+    window.PreviewCheck->value(on);
+    window.PreviewCheck->do_callback();
+  }
+  double preview_iso(const fvkVolume& volume) {
+    return volume.IsoSurfacePreview.Property->GetIsoSurfaceValues()->GetValue(0);
+  }
+};
+
+} // namespace
+
+TEST_F(PanelCommands, ThresholdSlidersKeepLowerBelowUpperKnobAndField) {
+  OMBRELIS_REQUIRE_DATA(heart);
+  fvkVolume* volume = add_volume("heart", heart, "vti");
+  ASSERT_NE(volume, nullptr);
+  struct Case {
+    const char* name;
+    int otf1, otf2;   // before the drag
+    bool drag_first;  // OTF1 dragged, else OTF2
+    int dragged_to;
+    Shown first, second;
+  };
+  const Case cases[] = {
+      {"OTF1 up to OTF2", 700, 1000, true, 1000, {999, "999"}, {1000, "1000"}},
+      {"OTF1 past OTF2", 700, 1000, true, 1500, {999, "999"}, {1000, "1000"}},
+      {"OTF1 down freely", 700, 1000, true, 500, {500, "500"}, {1000, "1000"}},
+      {"OTF2 down to OTF1", 700, 1000, false, 700, {700, "700"}, {701, "701"}},
+      {"OTF2 past OTF1", 700, 1000, false, 300, {700, "700"}, {701, "701"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    place(window.Otf1Slider, c.otf1);
+    place(window.Otf2Slider, c.otf2);
+    drag_to(c.drag_first ? window.Otf1Slider : window.Otf2Slider, c.dragged_to);
+    EXPECT_EQ(shown(window.Otf1Slider), c.first);
+    EXPECT_EQ(shown(window.Otf2Slider), c.second);
+    EXPECT_EQ(threshold(*volume), std::make_pair(double(c.first.knob), double(c.second.knob)));
+  }
+}
+
+TEST_F(PanelCommands, IsoSliderMovesTheShownPreviewOnlyWhileTheSwitchIsOn) {
+  OMBRELIS_REQUIRE_DATA(heart);
+  fvkVolume* volume = add_volume("heart", heart, "vti");
+  ASSERT_NE(volume, nullptr);
+  window.IsoSlider->value(20000);
+  switch_preview(true);
+  ASSERT_TRUE(volume->IsoSurfacePreview.Shown);
+  EXPECT_EQ(status(), "Live surface preview has turned on!");
+  EXPECT_EQ(preview_iso(*volume), 20000);
+  // The clip sliders cut the preview as they cut the volume.
+  ASSERT_NE(volume->IsoSurfacePreview.Mapper->GetClippingPlanes(), nullptr);
+  EXPECT_EQ(volume->IsoSurfacePreview.Mapper->GetClippingPlanes()->GetNumberOfItems(), 6);
+
+  drag_to(window.IsoSlider, 25000);
+  EXPECT_EQ(preview_iso(*volume), 25000);
+  window.PreviewCheck->value(0); // the switch alone, its callback not run
+  drag_to(window.IsoSlider, 30000);
+  EXPECT_EQ(preview_iso(*volume), 25000);
+
+  switch_preview(false);
+  EXPECT_FALSE(volume->IsoSurfacePreview.IsBuilt());
+  EXPECT_EQ(status(), "Live surface preview has turned off!");
+}
+
+TEST_F(PanelCommands, PreviewSwitchGoesBackOffWithoutThreeDimensionalData) {
+  OMBRELIS_REQUIRE_DATA("volumes/foot.mha");
+  struct Case {
+    const char* name;
+    bool load_flat_volume;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"no volume", false, "Couldn't find dicom or volume data!"},
+      {"one-slice volume", true, "Couldn't find three-dimensional data!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.load_flat_volume)
+      ASSERT_NE(add_volume("foot", "volumes/foot.mha", "mhd"), nullptr);
+    switch_preview(true);
+    EXPECT_FALSE(window.PreviewCheck->value());
+    Fle_MessageBox* box = shown_message_box();
+    ASSERT_NE(box, nullptr);
+    EXPECT_NE(message_box_text(*box).find(c.message), std::string::npos);
+    Fle_MessageBox::ok_callback(nullptr, box);
+    run_until([] { return shown_message_box() == nullptr; }, 2);
+  }
+}
+
+TEST_F(PanelCommands, ExtractionNamesSurfacesByTheCounterAndSwitchesTheLayout) {
+  OMBRELIS_REQUIRE_DATA(heart);
+  fvkVolume* volume = add_volume("heart", heart, "vti");
+  ASSERT_NE(volume, nullptr);
+  fvkSurfaceList& surfaces = window.PolyWindow->Surfaces;
+
+  // Without the preview there is nothing to extract.
+  extract_surface_cb(nullptr, &window);
+  EXPECT_TRUE(surfaces.empty());
+  EXPECT_EQ(status(), "Something went wrong, couldn't not extract! (heart)");
+  EXPECT_EQ(window.LayoutId, LayoutConventional);
+
+  const int counter = extracted_surface_count();
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    switch_preview(true);
+    extract_surface_cb(nullptr, &window);
+    ASSERT_EQ(surfaces.size(), std::size_t(run + 1));
+    fvkSurface* surface = surfaces.back();
+    EXPECT_EQ(surface->Name, std::to_string(counter + run) + "-surface.stl");
+    EXPECT_EQ(surface->Path, "PQ:/" + std::to_string(run) + "-surface.stl");
+    EXPECT_TRUE(surface->Selected);
+    EXPECT_EQ(surfaces.GetSelected().size(), 1u);
+    EXPECT_TRUE(window.PolyWindow->Renderer->HasViewProp(surface->LodActor));
+    EXPECT_FALSE(window.PreviewCheck->value());
+    EXPECT_FALSE(volume->IsoSurfacePreview.Shown);
+    EXPECT_EQ(window.LayoutId, LayoutSurfaceVolumeSlices);
+    vtkPolyData* mesh = surface->PolyData;
+    EXPECT_GT(mesh->GetNumberOfCells(), 100);
+    EXPECT_EQ(status(), "Surfaces have been extracted! (" + std::to_string(mesh->GetNumberOfCells()) +
+                            " triangles and " + std::to_string(mesh->GetNumberOfPoints()) +
+                            " vertices are added to the renderer.");
+  }
+}
+
+// A volume that fails after another was extracted ends the run, and the
+// surface already made is listed and selected like any other.
+TEST_F(PanelCommands, AFailingLaterVolumeLeavesTheEarlierSurfaceSelected) {
+  OMBRELIS_REQUIRE_DATA(heart);
+  fvkVolume* first = add_volume("first", heart, "vti");
+  fvkVolume* second = add_volume("second", heart, "vti");
+  ASSERT_TRUE(first && second);
+  window.VolumeWindow->Volumes.SetAllSelected(true);
+  switch_preview(true);
+  second->ClipPercent[0][0] = second->ClipPercent[0][1] = 50; // a box without volume
+
+  extract_surface_cb(nullptr, &window);
+  fvkSurfaceList& surfaces = window.PolyWindow->Surfaces;
+  ASSERT_EQ(surfaces.size(), 1u);
+  EXPECT_TRUE(surfaces.back()->Selected);
+  EXPECT_EQ(window.LayoutId, LayoutSurfaceVolumeSlices);
+  EXPECT_FALSE(window.PreviewCheck->value());
+  EXPECT_EQ(status(), "Something went wrong, couldn't not extract! (second)");
+  Fl_Tree_Item* listed = find_tree_category(*window.ObjectTree, "Surface");
+  ASSERT_NE(listed, nullptr);
+  ASSERT_EQ(listed->children(), 1);
+  EXPECT_EQ(std::string(listed->child(0)->label()), surfaces.back()->Name);
+  EXPECT_TRUE(listed->child(0)->is_selected());
+}
+
+TEST_F(PanelCommands, SliceSlidersStepTheirViewsAndStopAtTheLastSlice) {
+  OMBRELIS_REQUIRE_DATA(heart);
+  fvkVolume* volume = add_volume("heart", heart, "vti");
+  ASSERT_NE(volume, nullptr);
+  struct Case {
+    int axis;
+    int view_step; // of the view's slice for two slices up on the slider
+  };
+  for (const Case& c : {Case{0, 2}, Case{1, -2}, Case{2, 2}}) {
+    SCOPED_TRACE(c.axis);
+    Fl_Value_Slider* slider = window.GetSliceSlider(c.axis);
+    fvkResliceImageViewer* viewer = window.SliceViews->GetView(c.axis)->Viewer;
+    const int index = volume->SliceIndex[c.axis];
+    const int view_slice = viewer->GetSlice();
+
+    slider->value(index + 2);
+    slider->do_callback();
+    EXPECT_EQ(volume->SliceIndex[c.axis], index + 2);
+    EXPECT_EQ(viewer->GetSlice(), view_slice + c.view_step);
+    EXPECT_EQ(volume->PlaneWidgets.Widgets[c.axis]->GetSliceIndex(), index + 2);
+
+    const int last = volume->Dimensions[c.axis] - 1;
+    slider->value(1000);
+    slider->do_callback();
+    EXPECT_EQ(volume->SliceIndex[c.axis], last);
+    EXPECT_EQ(slider->value(), last);
+    EXPECT_EQ(volume->PlaneWidgets.Widgets[c.axis]->GetSliceIndex(), last);
+  }
+}
