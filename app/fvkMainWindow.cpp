@@ -10,6 +10,7 @@
 #include "Fle_VLayoutTB.h"
 #include "WidgetFactories.h"
 #include "fvkLayoutWidgets.h"
+#include "fvkMenuMarks.h"
 #include "fvkMenuTable.h"
 #include "fvkPolyWindow.h"
 #include "fvkResliceImageViewer.h"
@@ -283,6 +284,13 @@ void fvkMainWindow::CreateSliceRowViews() {
   SliceViews->Sagittal->Interactor->end();
   SagittalSlider =
       CreateSliceSlider(view_h, "Move the slider to view slices in the ZX (sagittal) plane.");
+
+  // However rotation goes off (the shown volume changed, the views were
+  // cleared, the volume was rotated by a typed angle), its switch follows.
+  SliceViews->RotationStopped = [this] {
+    if (menu_bar)
+      set_menu_mark(*menu_bar, menu_path::slice_reorientation_visibility, false);
+  };
 }
 
 // The markup managers register these, in this order, when they are created.

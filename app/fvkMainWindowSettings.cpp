@@ -9,6 +9,7 @@
 #include "fvkPolyWindow.h"
 #include "fvkSliceViews.h"
 #include "fvkVolume.h"
+#include "fvkVolumeCommands.h"
 #include "fvkVolumeWindow.h"
 #include "vtkFlRenderWindowInteractor.h"
 
@@ -163,7 +164,7 @@ void fvkMainWindow::LoadSettings() {
     double factor = 1;
     read_setting(store, magnification_keys[i], factor);
     // A factor of zero or less would resample a volume to nothing.
-    VolumeWindow->MagnificationFactors[i] = factor > 0 ? factor : 1;
+    VolumeWindow->MagnificationFactors[i] = usable_resample_factor(factor);
   }
 
   int layout = LayoutConventional;

@@ -1,5 +1,6 @@
 // The main window's right-hand panel and its status readouts.
 #include "fvkMainWindow.h"
+#include "fvkSurfaceCommands.h"
 
 #include "Fle_Box.h"
 #include "Fle_Button.h"
@@ -168,6 +169,7 @@ void fvkMainWindow::CreateRightBar() {
     slider->user_data = this;
   for (Fle_InputSlider* slider : ClipSliders)
     slider->user_data = this;
+  TransparencySlider->callback = surface_transparency_cb;
   const Fle_InputSlider::Callback clip_callbacks[6] = {clip_minus_x_cb, clip_plus_x_cb,
                                                        clip_minus_y_cb, clip_plus_y_cb,
                                                        clip_minus_z_cb, clip_plus_z_cb};

@@ -1,5 +1,6 @@
 #include "fvkSliceViews.h"
 
+#include "fvkAffineSliceRotationCallback.h"
 #include "fvkAffineWidget.h"
 #include "SliceSteps.h"
 #include "fvkInteractorStyleImage.h"
@@ -171,6 +172,8 @@ void fvkSliceViews::SetAnnotations(const int dimensions[3], const std::string& m
 void fvkSliceViews::SetVolume(fvkVolume* volume, fvkVolumeWindow* volumeWindow) {
   if (!volume || !volume->ImageData || !Sagittal || !Coronal || !Axial)
     return;
+  if (RotationVolume && RotationVolume != volume)
+    StopRotation();
   int dimensions[3];
   volume->ImageData->GetDimensions(dimensions);
   SetAnnotations(dimensions, tag_value(volume, "Modality"), tag_value(volume, "Vendor"));
@@ -237,10 +240,46 @@ void fvkSliceViews::Clear(vtkRenderer* renderer) {
     cursorWidget->RemoveObservers(vtkResliceCursorWidget::ResliceAxesChangedEvent);
     view->Reset(renderer);
   }
-  SourceImage = nullptr;
+  StopRotation();
   // The volume may be deleted next; an event delivered before the next
   // SetVolume must not reach it.
   Callback->Volume = nullptr;
+}
+
+void fvkSliceViews::StartRotation(fvkVolume* volume, fvkVolumeWindow* volumeWindow) {
+  if (!volume || !volume->ImageData || !Sagittal || !Coronal || !Axial)
+    return;
+  SourceImage = vtkSmartPointer<vtkImageData>::New();
+  SourceImage->DeepCopy(volume->ImageData);
+  RotationVolume = volume;
+  for (int i = 0; i < 3; ++i) {
+    auto callback = vtkSmartPointer<fvkAffineSliceRotationCallback>::New();
+    callback->SliceViews = this;
+    callback->VolumeWindow = volumeWindow;
+    fvkAffineWidget* widget = GetView(i)->AffineWidget;
+    widget->RemoveObservers(vtkCommand::InteractionEvent);
+    widget->RemoveObservers(vtkCommand::EndInteractionEvent);
+    widget->AddObserver(vtkCommand::InteractionEvent, callback, 0);
+    widget->AddObserver(vtkCommand::EndInteractionEvent, callback, 0);
+  }
+  double bounds[6];
+  volume->ImageData->GetBounds(bounds);
+  for (int i = 0; i < 3; ++i) {
+    fvkSliceWindow* view = GetView(i);
+    view->AffineWidget->SetCurrentRenderer(view->Viewer->GetRenderer());
+    view->AffineWidget->GetRepresentation()->PlaceWidget(bounds);
+    view->AffineWidget->SetEnabled(1);
+  }
+}
+
+void fvkSliceViews::StopRotation() {
+  for (int i = 0; i < 3; ++i)
+    if (fvkSliceWindow* view = GetView(i))
+      view->AffineWidget->SetEnabled(0);
+  SourceImage = nullptr;
+  RotationVolume = nullptr;
+  if (RotationStopped)
+    RotationStopped();
 }
 
 void fvkSliceViews::Render() {

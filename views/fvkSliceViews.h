@@ -5,6 +5,7 @@
 #include <vtkSmartPointer.h>
 
 #include <array>
+#include <functional>
 #include <string>
 
 class vtkImageData;
@@ -53,10 +54,24 @@ public:
   // 0 Sagittal, 1 Coronal, 2 Axial; null before the view is built.
   fvkSliceWindow* GetView(int orientation) const;
 
+  // Slice rotation of one volume: an untouched copy of its image is kept,
+  // and dragging the circle of any view resamples the volume from it. The
+  // rotation stays with this volume whatever is selected later; it goes off
+  // when the shown volume changes or the views are cleared.
+  void StartRotation(fvkVolume* volume, fvkVolumeWindow* volumeWindow);
+  // Rotation widgets off, the copy released, no volume rotating; then
+  // RotationStopped runs (also when rotation was already off).
+  void StopRotation();
+  bool IsRotating() const { return RotationVolume != nullptr; }
+
   fvkSliceWindow* Sagittal = nullptr;
   fvkSliceWindow* Coronal = nullptr;
   fvkSliceWindow* Axial = nullptr;
   vtkSmartPointer<vtkImageData> SourceImage;
+  // The volume whose image rotation drags resample, while rotation is on.
+  fvkVolume* RotationVolume = nullptr;
+  // Told whenever rotation goes off, so that the switch showing it follows.
+  std::function<void()> RotationStopped;
   vtkSmartPointer<fvkResliceCursorCallback> Callback;
   int Oblique = 0;
 

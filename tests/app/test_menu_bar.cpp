@@ -1,14 +1,27 @@
 // The main menu bar against the menu table of the program's design: every
 // entry's path, shortcut, flags, callback and data, and how FLTK resolves
 // shortcuts and radio marks through the menu itself.
+#include "FileEdits.h"
 #include "Fle_MenuBar.h"
 #include "FltkTestKit.h"
+#include "fvkAngleCommands.h"
+#include "fvkExportCommands.h"
+#include "fvkFiducialCommands.h"
+#include "fvkFileCommands.h"
+#include "fvkHelpCommands.h"
+#include "fvkImportCommands.h"
+#include "fvkLayoutCommands.h"
+#include "fvkLineCommands.h"
+#include "fvkMainWindow.h"
+#include "fvkRulerCommands.h"
+#include "fvkScreenshotCommands.h"
+#include "fvkSliceCommands.h"
+#include "fvkSurfaceCommands.h"
+#include "fvkViewCommands.h"
+#include "fvkVolumeCommands.h"
 #include "ScratchHome.h"
 #include "ScriptedNativeChooser.h"
-#include "fvkFileCommands.h"
-#include "fvkLayoutCommands.h"
-#include "fvkMainWindow.h"
-#include "fvkViewCommands.h"
+#include "TestData.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Menu_Item.H>
@@ -18,6 +31,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
@@ -237,6 +252,12 @@ Fl_Callback* built_callback(const std::string& name) {
       {"Fle_Window::close_callback", &Fle_Window::close_callback},
       {"add_dicom_cb", &add_dicom_cb},
       {"recent_file_cb", &recent_file_cb},
+      {"add_raw_volume_cb", &add_raw_volume_cb},
+      {"add_surface_cb", &add_surface_cb},
+      {"export_volume_cb", &export_volume_cb},
+      {"export_slice_cb", &export_slice_cb},
+      {"export_surface_cb", &export_surface_cb},
+      {"remove_overlapped_slices_cb", &remove_overlapped_slices_cb},
       {"fullscreen_cb", &fullscreen_cb},
       {"layout_conventional_cb", &layout_conventional_cb},
       {"layout_four_up_cb", &layout_four_up_cb},
@@ -248,6 +269,33 @@ Fl_Callback* built_callback(const std::string& name) {
       {"layout_axial_only_cb", &layout_axial_only_cb},
       {"layout_coronal_only_cb", &layout_coronal_only_cb},
       {"layout_sagittal_only_cb", &layout_sagittal_only_cb},
+      {"slice_reorientation_cb", &slice_reorientation_cb},
+      {"slice_rotate_cb", &slice_rotate_cb},
+      {"slice_reset_window_level_cb", &slice_reset_window_level_cb},
+      {"slice_reset_cb", &slice_reset_cb},
+      {"slice_crosshair_cb", &slice_crosshair_cb},
+      {"volume_visibility_cb", &volume_visibility_cb},
+      {"volume_shading_cb", &volume_shading_cb},
+      {"volume_bounding_box_cb", &volume_bounding_box_cb},
+      {"volume_corner_bounding_box_cb", &volume_corner_bounding_box_cb},
+      {"volume_clip_planes_cb", &volume_clip_planes_cb},
+      {"volume_slice_planes_cb", &volume_slice_planes_cb},
+      {"volume_axes_planes_cb", &volume_axes_planes_cb},
+      {"volume_axes_labels_cb", &volume_axes_labels_cb},
+      {"volume_slice_planes_opacity_cb", &volume_slice_planes_opacity_cb},
+      {"volume_hide_all_cb", &volume_hide_all_cb},
+      {"volume_mapper_cb", &volume_mapper_cb},
+      {"volume_blending_mode_cb", &volume_blending_mode_cb},
+      {"volume_color_map_cb", &volume_color_map_cb},
+      {"volume_resample_cb", &volume_resample_cb},
+      {"surface_show_in_volume_view_cb", &surface_show_in_volume_view_cb},
+      {"surface_visibility_cb", &surface_visibility_cb},
+      {"surface_wireframe_cb", &surface_wireframe_cb},
+      {"surface_points_cb", &surface_points_cb},
+      {"surface_bounding_box_cb", &surface_bounding_box_cb},
+      {"surface_corner_bounding_box_cb", &surface_corner_bounding_box_cb},
+      {"surface_interpolation_cb", &surface_interpolation_cb},
+      {"surface_decimate_cb", &surface_decimate_cb},
       {"projection_mode_cb", &projection_mode_cb},
       {"standard_view_cb", &standard_view_cb},
       {"reset_zoom_cb", &reset_zoom_cb},
@@ -266,6 +314,66 @@ Fl_Callback* built_callback(const std::string& name) {
       {"background_volume_view_cb", &background_volume_view_cb},
       {"toggle_right_bar_cb", &toggle_right_bar_cb},
       {"toggle_status_bar_cb", &toggle_status_bar_cb},
+      {"angle_change_label_cb", &angle_change_label_cb},
+      {"angle_create_cb", &angle_create_cb},
+      {"angle_delete_all_cb", &angle_delete_all_cb},
+      {"angle_delete_last_cb", &angle_delete_last_cb},
+      {"angle_dragable_cb", &angle_dragable_cb},
+      {"angle_label_color_cb", &angle_label_color_cb},
+      {"angle_label_size_cb", &angle_label_size_cb},
+      {"angle_line_color_cb", &angle_line_color_cb},
+      {"angle_opacity_cb", &angle_opacity_cb},
+      {"angle_point_color_cb", &angle_point_color_cb},
+      {"angle_visibility_cb", &angle_visibility_cb},
+      {"fiducial_change_label_cb", &fiducial_change_label_cb},
+      {"fiducial_create_at_crosshair_cb", &fiducial_create_at_crosshair_cb},
+      {"fiducial_create_cb", &fiducial_create_cb},
+      {"fiducial_crosshair_mode_cb", &fiducial_crosshair_mode_cb},
+      {"fiducial_delete_all_cb", &fiducial_delete_all_cb},
+      {"fiducial_delete_last_cb", &fiducial_delete_last_cb},
+      {"fiducial_dragable_cb", &fiducial_dragable_cb},
+      {"fiducial_label_color_cb", &fiducial_label_color_cb},
+      {"fiducial_label_size_cb", &fiducial_label_size_cb},
+      {"fiducial_label_visibility_cb", &fiducial_label_visibility_cb},
+      {"fiducial_opacity_cb", &fiducial_opacity_cb},
+      {"fiducial_point_color_cb", &fiducial_point_color_cb},
+      {"fiducial_point_size_cb", &fiducial_point_size_cb},
+      {"fiducial_visibility_cb", &fiducial_visibility_cb},
+      {"line_change_label_cb", &line_change_label_cb},
+      {"line_create_between_fiducials_cb", &line_create_between_fiducials_cb},
+      {"line_create_cb", &line_create_cb},
+      {"line_delete_all_cb", &line_delete_all_cb},
+      {"line_delete_last_cb", &line_delete_last_cb},
+      {"line_dragable_cb", &line_dragable_cb},
+      {"line_label_color_cb", &line_label_color_cb},
+      {"line_label_size_cb", &line_label_size_cb},
+      {"line_line_color_cb", &line_line_color_cb},
+      {"line_opacity_cb", &line_opacity_cb},
+      {"line_point_color_cb", &line_point_color_cb},
+      {"line_visibility_cb", &line_visibility_cb},
+      {"ruler_change_label_cb", &ruler_change_label_cb},
+      {"ruler_create_cb", &ruler_create_cb},
+      {"ruler_delete_all_cb", &ruler_delete_all_cb},
+      {"ruler_delete_last_cb", &ruler_delete_last_cb},
+      {"ruler_dragable_cb", &ruler_dragable_cb},
+      {"ruler_label_color_cb", &ruler_label_color_cb},
+      {"ruler_label_size_cb", &ruler_label_size_cb},
+      {"ruler_line_color_cb", &ruler_line_color_cb},
+      {"ruler_opacity_cb", &ruler_opacity_cb},
+      {"ruler_point_color_cb", &ruler_point_color_cb},
+      {"ruler_visibility_cb", &ruler_visibility_cb},
+      {"help_documentation_cb", &help_documentation_cb},
+      {"help_downloads_cb", &help_downloads_cb},
+      {"help_website_cb", &help_website_cb},
+      {"help_videos_cb", &help_videos_cb},
+      {"check_for_updates_cb", &check_for_updates_cb},
+      {"about_cb", &about_cb},
+      {"screenshot_surface_view_cb", &screenshot_surface_view_cb},
+      {"screenshot_volume_view_cb", &screenshot_volume_view_cb},
+      {"screenshot_sagittal_view_cb", &screenshot_sagittal_view_cb},
+      {"screenshot_coronal_view_cb", &screenshot_coronal_view_cb},
+      {"screenshot_axial_view_cb", &screenshot_axial_view_cb},
+      {"screenshot_all_views_cb", &screenshot_all_views_cb},
   };
   const auto found = built.find(name);
   return found == built.end() ? nullptr : found->second;
@@ -391,6 +499,11 @@ TEST_F(MenuBarTest, MarksAtStartAreTheDesignedOnes) {
 
 TEST_F(MenuBarTest, ShortcutsRunTheFirstEntryThatCarriesThem) {
   ScriptedChoosers choosers; // every file dialog a shortcut opens is cancelled
+  // The manual's and the web site's keys must not start the desktop's viewer.
+  TempDir bin;
+  write_file(bin.file("xdg-open"), "#!/bin/sh\n");
+  std::filesystem::permissions(bin.file("xdg-open"), std::filesystem::perms::owner_all);
+  ScopedEnv path_env("PATH", bin.path() + ":" + std::getenv("PATH"));
   fvkMainWindow window(0, nullptr, 1000, 700);
   window.show();
   ASSERT_TRUE(run_until([&] { return window.shown(); }, 5));
@@ -454,6 +567,9 @@ TEST_F(MenuBarTest, PickingARadioEntryClearsOnlyItsOwnGroup) {
       return menu.menu()[index_of(menu, expected_by_number(number).path)];
     };
 
+    // FLTK's own marking is under test: the entry's command, which with
+    // nothing loaded takes the mark away again, is left out.
+    const_cast<Fl_Menu_Item&>(item(c.picked)).callback(static_cast<Fl_Callback*>(nullptr));
     menu.picked(&item(c.picked));
 
     for (int number : c.group)

@@ -1,0 +1,116 @@
+#pragma once
+
+// Running menu commands of the main window in tests: picking entries by
+// path as the user would, answering the dialogs they open, and loading a
+// small real volume.
+#include "fvkPolyWindow.h"
+#include "vtkFlRenderWindowInteractor.h"
+
+#include <vtkGenericOpenGLRenderWindow.h>
+
+#include "Fle_Box.h"
+#include "Fle_Button.h"
+#include "Fle_Dialog.h"
+#include "Fle_MenuBar.h"
+#include "Fle_StatusBar.h"
+#include "FltkTestKit.h"
+#include "fvkMainWindow.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Menu_Bar.H>
+#include <FL/Fl_Menu_Item.H>
+#include <FL/Fl_Spinner.H>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace TVX::testing {
+
+// Every widget of type T inside a group, in building order.
+template <typename T> void collect_widgets(Fl_Widget* widget, std::vector<T*>& found) {
+  if (auto* match = dynamic_cast<T*>(widget))
+    found.push_back(match);
+  if (Fl_Group* group = widget->as_group())
+    for (int i = 0; i < group->children(); ++i)
+      collect_widgets(group->child(i), found);
+}
+template <typename T> std::vector<T*> widgets_of(Fl_Widget* root) {
+  std::vector<T*> found;
+  collect_widgets(root, found);
+  return found;
+}
+
+inline const Fl_Menu_Item* menu_entry(fvkMainWindow& window, const std::string& path) {
+  const int index = window.menu_bar->find_index(path.c_str());
+  return index < 0 ? nullptr : &window.menu_bar->menu()[index];
+}
+
+inline bool marked(fvkMainWindow& window, const std::string& path) {
+  const Fl_Menu_Item* entry = menu_entry(window, path);
+  return entry && entry->value() != 0;
+}
+
+// Picks the entry as a click would: FLTK flips a toggle or marks a radio
+// entry, then runs the entry's command with the main window as its data.
+inline void pick(fvkMainWindow& window, const std::string& path) {
+  const Fl_Menu_Item* entry = menu_entry(window, path);
+  ASSERT_NE(entry, nullptr) << "no entry " << path;
+  window.menu_bar->picked(entry);
+}
+
+// Arranges for the next modal dialog to be edited and answered (OK or
+// Cancel) once it is laid out; the command that opens it runs meanwhile.
+inline void answer_next_dialog(std::function<void(Fle_Dialog&)> edit, bool ok) {
+  auto act = std::make_shared<std::function<void()>>();
+  *act = [act, edit, ok] {
+    auto* dialog = dynamic_cast<Fle_Dialog*>(Fl::modal());
+    if (!dialog || dialog->ok_button->x() == 0)
+      return run_later(0.02, *act);
+    edit(*dialog);
+    Fl_Widget* button = ok ? static_cast<Fl_Widget*>(dialog->ok_button)
+                           : static_cast<Fl_Widget*>(dialog->cancel_button);
+    send_click(*button, button->x() + button->w() / 2, button->y() + button->h() / 2);
+  };
+  run_later(0.02, *act);
+}
+
+// Sets a spinner dialog's rows, in order, then answers it.
+inline void answer_spinners(const std::vector<double>& values, bool ok = true) {
+  answer_next_dialog(
+      [values](Fle_Dialog& dialog) {
+        const auto spinners = widgets_of<Fl_Spinner>(&dialog);
+        ASSERT_EQ(spinners.size(), values.size());
+        for (std::size_t i = 0; i < values.size(); ++i)
+          spinners[i]->value(values[i]);
+      },
+      ok);
+}
+
+// Shows the window and waits until every view has its OpenGL context.
+inline bool show_and_wait_for_views(fvkMainWindow& window) {
+  window.show();
+  return run_until(
+      [&] {
+        std::vector<vtkRenderWindow*> windows = {window.PolyWindow->RenderWindow};
+        for (const fvkMarkupView& view : window.MarkupViews())
+          windows.push_back(view.Interactor->GetRenderWindow());
+        for (vtkRenderWindow* view : windows) {
+          auto* hosted = vtkGenericOpenGLRenderWindow::SafeDownCast(view);
+          if (hosted && !hosted->GetReadyForRendering())
+            return false;
+        }
+        return true;
+      },
+      20);
+}
+
+// What the status bar shows now.
+inline std::string status_text(const fvkMainWindow& window) {
+  return window.status_bar->message_box->text;
+}
+
+} // namespace TVX::testing

@@ -1,0 +1,246 @@
+// The SURFACE menu and the panel's transparency slider on real meshes.
+#include "CommandTestKit.h"
+#include "Fle_InputSlider.h"
+#include "ScratchHome.h"
+#include "SurfaceDecimation.h"
+#include "fvkLookAndFeel.h"
+#include "fvkPolyWindow.h"
+#include "fvkSurface.h"
+#include "fvkSurfaceCommands.h"
+#include "fvkVolume.h"
+#include "fvkVolumeWindow.h"
+
+#include <vtkActor.h>
+#include <vtkCellArray.h>
+#include <vtkLODActor.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
+#include <vtkPolyDataNormals.h>
+#include <vtkProperty.h>
+#include <vtkRenderer.h>
+#include <vtkSphereSource.h>
+
+#include <gtest/gtest.h>
+
+#include <FL/Fl_Preferences.H>
+
+#include <string>
+#include <vector>
+
+using namespace TVX;
+using namespace TVX::testing;
+
+namespace {
+
+std::string render_entry(const char* name) {
+  return std::string(" SURFACE /\t Render\t\t\t/    ") + name + "\t\t\t";
+}
+std::string interpolation_entry(const char* name) {
+  return std::string(" SURFACE /\t Interpolation\t\t\t/    ") + name + "\t\t\t";
+}
+const std::string decimate = " SURFACE /\t Decimate...\t\t\t";
+
+class SurfaceCommandsTest : public ::testing::Test {
+protected:
+  void SetUp() override { apply_look_and_feel(); }
+
+  // A surface in the surface view, as an import leaves it.
+  fvkSurface* AddSurface(const std::string& name, vtkPolyData* mesh) {
+    fvkSurface* surface = window.PolyWindow->Surfaces.Add(name, "");
+    surface->PolyData->DeepCopy(mesh);
+    window.PolyWindow->Renderer->AddActor(surface->LodActor);
+    return surface;
+  }
+  fvkSurface* AddMeshFile(const std::string& name, const std::string& relative) {
+    fvkSurface* surface = window.PolyWindow->Surfaces.Add(name, test_data_path(relative));
+    EXPECT_TRUE(surface->Load());
+    window.PolyWindow->Renderer->AddActor(surface->LodActor);
+    return surface;
+  }
+
+  ScratchHome home;
+  fvkMainWindow window{0, nullptr, 1200, 900};
+};
+
+vtkSmartPointer<vtkPolyData> sphere(int resolution) {
+  vtkNew<vtkSphereSource> source;
+  source->SetThetaResolution(resolution);
+  source->SetPhiResolution(resolution);
+  source->Update();
+  vtkSmartPointer<vtkPolyData> mesh = source->GetOutput();
+  return mesh;
+}
+
+vtkSmartPointer<vtkPolyData> two_triangles() {
+  auto mesh = vtkSmartPointer<vtkPolyData>::New();
+  vtkNew<vtkPoints> points;
+  for (const auto& p : {std::array<double, 3>{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}})
+    points->InsertNextPoint(p.data());
+  vtkNew<vtkCellArray> triangles;
+  const vtkIdType a[3] = {0, 1, 2}, b[3] = {0, 2, 3};
+  triangles->InsertNextCell(3, a);
+  triangles->InsertNextCell(3, b);
+  mesh->SetPoints(points);
+  mesh->SetPolys(triangles);
+  return mesh;
+}
+
+} // namespace
+
+// Both selected meshes lose about 70 % of their triangles; the report sums
+// what is left, the tiny mesh is kept as it was and counted, and the dialog
+// remembers its values.
+TEST_F(SurfaceCommandsTest, DecimateThinsEverySelectedMeshAndReportsTheTotals) {
+  OMBRELIS_REQUIRE_DATA("meshes/sphereWithHole.stl");
+  fvkSurface* scanned = AddMeshFile("scanned", "meshes/sphereWithHole.stl");
+  fvkSurface* made = AddSurface("made", sphere(60));
+  fvkSurface* tiny = AddSurface("tiny", two_triangles());
+  fvkSurface* unselected = AddSurface("unselected", sphere(30));
+  unselected->Selected = false;
+  const vtkIdType scanned_before = scanned->PolyData->GetNumberOfCells();
+  const vtkIdType made_before = made->PolyData->GetNumberOfCells();
+  const vtkIdType unselected_before = unselected->PolyData->GetNumberOfCells();
+  ASSERT_GT(scanned_before, 100);
+
+  std::vector<double> offered;
+  answer_next_dialog(
+      [&](Fle_Dialog& dialog) {
+        for (Fl_Spinner* spinner : widgets_of<Fl_Spinner>(&dialog))
+          offered.push_back(spinner->value());
+        widgets_of<Fl_Spinner>(&dialog)[1]->value(70);
+        widgets_of<Fl_Spinner>(&dialog)[0]->value(60);
+      },
+      true);
+  pick(window, decimate);
+  EXPECT_EQ(offered, (std::vector<double>{45, 70})) << "the values offered the first time";
+
+  for (auto [surface, before] : {std::pair{scanned, scanned_before}, {made, made_before}}) {
+    SCOPED_TRACE(surface->Name);
+    const double kept = double(surface->PolyData->GetNumberOfCells()) / before;
+    EXPECT_NEAR(kept, 0.30, 0.05);
+    EXPECT_EQ(surface->Normals->GetInput(), surface->PolyData.Get());
+  }
+  EXPECT_EQ(tiny->PolyData->GetNumberOfCells(), 2);
+  EXPECT_EQ(tiny->PolyData->GetNumberOfPoints(), 4);
+  EXPECT_EQ(unselected->PolyData->GetNumberOfCells(), unselected_before);
+
+  vtkIdType triangles = 0, vertices = 0;
+  for (fvkSurface* surface : {scanned, made, tiny}) {
+    triangles += surface->PolyData->GetNumberOfCells();
+    vertices += surface->PolyData->GetNumberOfPoints();
+  }
+  EXPECT_EQ(status_text(window), "Decimated surface has " + std::to_string(triangles) +
+                                     " triangles and " + std::to_string(vertices) +
+                                     " vertices.");
+
+  offered.clear();
+  answer_next_dialog(
+      [&](Fle_Dialog& dialog) {
+        for (Fl_Spinner* spinner : widgets_of<Fl_Spinner>(&dialog))
+          offered.push_back(spinner->value());
+      },
+      false);
+  pick(window, decimate);
+  EXPECT_EQ(offered, (std::vector<double>{60, 70})) << "the values confirmed last time";
+  EXPECT_EQ(status_text(window), "Decimation was not performed!");
+}
+
+TEST_F(SurfaceCommandsTest, WireframeAndPointsExcludeEachOther) {
+  fvkSurface* surface = AddSurface("sphere", sphere(20));
+  pick(window, render_entry("Wireframe"));
+  EXPECT_EQ(surface->Property->GetRepresentation(), VTK_WIREFRAME);
+  EXPECT_EQ(status_text(window), "Wireframe rendering has turned on!");
+
+  pick(window, render_entry("Points"));
+  EXPECT_EQ(surface->Property->GetRepresentation(), VTK_POINTS);
+  EXPECT_TRUE(marked(window, render_entry("Points")));
+  EXPECT_FALSE(marked(window, render_entry("Wireframe")));
+
+  pick(window, render_entry("Points"));
+  EXPECT_EQ(surface->Property->GetRepresentation(), VTK_SURFACE);
+  EXPECT_EQ(status_text(window), "Point rendering has turned off!");
+}
+
+TEST_F(SurfaceCommandsTest, TransparencySliderSetsTheSelectedSurfacesOpacity) {
+  fvkSurface* selected = AddSurface("selected", sphere(10));
+  fvkSurface* other = AddSurface("other", sphere(12));
+  other->Selected = false;
+  const std::pair<int, double> table[] = {{0, 1.0}, {25, 0.75}, {100, 0.0}};
+  for (auto [value, opacity] : table) {
+    window.TransparencySlider->value(value);
+    EXPECT_DOUBLE_EQ(selected->Property->GetOpacity(), opacity) << value;
+    EXPECT_DOUBLE_EQ(other->Property->GetOpacity(), 1.0) << value;
+  }
+}
+
+TEST_F(SurfaceCommandsTest, ShownInTheVolumeViewOnlySelectedOnesAndEveryOneLeaves) {
+  OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
+  fvkSurface* first = AddSurface("first", sphere(10));
+  fvkSurface* second = AddSurface("second", sphere(12));
+  vtkRenderer* volume_renderer = window.VolumeWindow->Renderer;
+
+  // No volume yet: nothing to show them with.
+  pick(window, render_entry("Show In Volume View"));
+  EXPECT_FALSE(marked(window, render_entry("Show In Volume View")));
+  EXPECT_EQ(status_text(window), "Couldn't find dicom or volume data!");
+
+  window.ActivateImportedVolume(window.VolumeWindow->AddImageFileVolume(
+      "heart", test_data_path("volumes/heart.vti"), "vti"));
+  pick(window, render_entry("Show In Volume View"));
+  EXPECT_TRUE(volume_renderer->HasViewProp(first->LodActor));
+  EXPECT_TRUE(volume_renderer->HasViewProp(second->LodActor));
+  EXPECT_EQ(status_text(window), "Surfaces are added to Volume renderer.");
+
+  second->Selected = false;
+  pick(window, render_entry("Show In Volume View"));
+  EXPECT_FALSE(volume_renderer->HasViewProp(first->LodActor));
+  EXPECT_FALSE(volume_renderer->HasViewProp(second->LodActor)) << "unselected, yet it leaves";
+  EXPECT_EQ(status_text(window), "Surfaces are removed from Volume renderer.");
+}
+
+TEST_F(SurfaceCommandsTest, WithoutSurfacesEveryCommandReportsItAndLeavesNoMark) {
+  for (const std::string& path :
+       {render_entry("Show In Volume View"), render_entry("Visibility"), render_entry("Wireframe"),
+        render_entry("Points"), render_entry("Bounding Box"), render_entry("Corner Bounding Box"),
+        interpolation_entry("Flat"), interpolation_entry("Phong"), decimate}) {
+    SCOPED_TRACE(path);
+    window.status_bar->show_message("", 8);
+    pick(window, path);
+    EXPECT_FALSE(marked(window, path));
+    EXPECT_EQ(status_text(window), "Could not find any mesh surface!");
+  }
+  EXPECT_FALSE(marked(window, interpolation_entry("Flat")));
+  window.TransparencySlider->value(50); // nothing to act on, nothing happens
+}
+
+TEST_F(SurfaceCommandsTest, ToggleTableActsOnSelectedSurfacesOnly) {
+  fvkSurface* selected = AddSurface("selected", sphere(10));
+  fvkSurface* other = AddSurface("other", sphere(12));
+  other->Selected = false;
+  vtkRenderer* renderer = window.PolyWindow->Renderer;
+  const auto shown = [&](vtkActor* actor) {
+    return renderer->HasViewProp(actor) && actor->GetVisibility();
+  };
+  struct Case {
+    const char* entry;
+    std::function<bool(fvkSurface&)> state;
+  };
+  const Case cases[] = {
+      {"Visibility", [&](fvkSurface& s) { return s.LodActor->GetVisibility() != 0; }},
+      {"Bounding Box", [&](fvkSurface& s) { return shown(s.BoundingBox.Actor); }},
+      {"Corner Bounding Box", [&](fvkSurface& s) { return shown(s.CornerBoundingBox.Actor); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    const bool other_before = c.state(*other);
+    for (int flip = 0; flip < 2; ++flip) {
+      pick(window, render_entry(c.entry));
+      EXPECT_EQ(c.state(*selected), marked(window, render_entry(c.entry)));
+      EXPECT_EQ(c.state(*other), other_before);
+    }
+  }
+  pick(window, interpolation_entry("Flat"));
+  EXPECT_EQ(selected->Property->GetInterpolation(), VTK_FLAT);
+  EXPECT_EQ(other->Property->GetInterpolation(), VTK_PHONG);
+  EXPECT_EQ(status_text(window), "Flat interpolation has selected!");
+}
