@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -69,18 +70,31 @@ Fl_Button* find_button(Fl_Group& group, const char* label) {
 }
 
 // Answers the next modal dialog with the button of that label; counts the
-// dialogs answered.
+// dialogs answered. It looks for the dialog until one is open, however long
+// the command takes to get there: a fixed delay could fire before the
+// dialog opens, when the machine is busy, and leave it unanswered.
 struct QuestionAnswerer {
   int asked = 0;
+  std::deque<const char*> answers;
+
+  ~QuestionAnswerer() { Fl::remove_timeout(poll, this); }
   void answer_next(const char* label) {
-    run_later(0.3, [this, label] {
-      for (Fl_Window* window = Fl::first_window(); window; window = Fl::next_window(window))
-        if (Fl_Button* button = window->modal() ? find_button(*window, label) : nullptr) {
-          ++asked;
-          button->do_callback();
-          return;
-        }
-    });
+    answers.push_back(label);
+    Fl::remove_timeout(poll, this);
+    Fl::add_timeout(0.05, poll, this);
+  }
+  static void poll(void* data) {
+    auto* self = static_cast<QuestionAnswerer*>(data);
+    if (self->answers.empty())
+      return;
+    Fl::repeat_timeout(0.05, poll, data);
+    for (Fl_Window* window = Fl::first_window(); window; window = Fl::next_window(window))
+      if (Fl_Button* button = window->modal() ? find_button(*window, self->answers.front()) : nullptr) {
+        ++self->asked;
+        self->answers.pop_front();
+        button->do_callback();
+        return;
+      }
   }
 };
 

@@ -105,26 +105,45 @@ protected:
   Fle_Tree& tree() { return *window.ObjectTree; }
 
   // A click on an item's label; a right click's popup, when one opens, is
-  // read and closed by `while_open` from inside its loop.
+  // read by `while_open` and closed from inside its loop. The click waits
+  // for the tree to have drawn the item where it is now: before its first
+  // draw an item has no place, and a click there would miss it.
   void click(Fl_Tree_Item* item, int button = FL_LEFT_MOUSE,
              std::function<void()> while_open = nullptr) {
     ASSERT_NE(item, nullptr);
     tree().show_item(item); // the right bar's tree is short: scroll the item into view
     tree().redraw();
-    run_for(0.05);
-    popup_seen = false;
-    run_later(0.3, [this, while_open] {
-      if (!Fl::grab())
+    ASSERT_TRUE(run_until([&] { return !tree().damage() && item->label_w() > 0; }, 20))
+        << "the tree was not drawn";
+    PopupCloser closer{true, false, std::move(while_open)};
+    Fl::add_timeout(0.05, PopupCloser::poll, &closer);
+    send_click(tree(), item->label_x() + 3, item->label_y() + item->label_h() / 2, button);
+    closer.armed = false;
+    Fl::remove_timeout(PopupCloser::poll, &closer);
+    popup_seen = closer.seen;
+    run_for(0.1);
+  }
+  // Polls while a click is being handled: the popup's loop runs it, and it
+  // closes the popup once the popup holds the grab.
+  struct PopupCloser {
+    bool armed;
+    bool seen;
+    std::function<void()> while_open;
+    static void poll(void* data) {
+      auto* closer = static_cast<PopupCloser*>(data);
+      if (!closer->armed)
         return;
-      popup_seen = true;
-      if (while_open)
-        while_open();
+      if (!Fl::grab()) {
+        Fl::repeat_timeout(0.05, poll, data);
+        return;
+      }
+      closer->seen = true;
+      if (closer->while_open)
+        closer->while_open();
       Fl::e_keysym = FL_Escape;
       Fl::handle(FL_KEYBOARD, Fl::grab());
-    });
-    send_click(tree(), item->label_x() + 3, item->label_y() + item->label_h() / 2, button);
-    run_for(0.4);
-  }
+    }
+  };
   Fl_Tree_Item* item(const std::string& category, const std::string& label = "") {
     Fl_Tree_Item* top = find_tree_category(tree(), category);
     return label.empty() ? top : child_labelled(top, label);
