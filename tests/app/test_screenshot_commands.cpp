@@ -73,7 +73,7 @@ protected:
                  ready(window.SliceViews->Coronal->Viewer->GetRenderWindow()) &&
                  ready(window.SliceViews->Axial->Viewer->GetRenderWindow());
         },
-        20));
+        60));
     run_for(0.3);
   }
 
