@@ -6,6 +6,7 @@
 //   surface_bench DICOM_FOLDER [ISO_VALUE] [FRAMES]
 // Without an iso value the panel's starting one is taken: a third of the way
 // up the volume's range, where this CT shows its bone.
+#include "RenderTimings.h"
 #include "SurfaceDecimation.h"
 #include "fvkSurface.h"
 #include "fvkVolume.h"
@@ -43,29 +44,35 @@ double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// The slowest of the frames drawn while the camera turns in small steps at
-// the interactor's desired (interactive) update rate: the target is about
-// every frame.
-double slowest_interactive_frame(fvkVolumeWindow& view, int frames) {
+struct FrameTimes {
+  double slowest = 0;
+  double median = 0;
+};
+
+// The frames drawn while the camera turns in small steps at the
+// interactor's desired (interactive) update rate: the slowest (the target is
+// about every frame) and the median.
+FrameTimes interactive_frames(fvkVolumeWindow& view, int frames) {
   vtkRenderWindow* window = view.RenderWindow;
   view.Renderer->ResetCamera();
   window->Render(); // uploads and first-time set-up are not part of a frame
   window->SetDesiredUpdateRate(view.Interactor->GetDesiredUpdateRate());
-  double slowest = 0;
+  std::vector<double> seconds;
   for (int i = 0; i < frames; ++i) {
     view.Renderer->GetActiveCamera()->Azimuth(5);
     const auto start = Clock::now();
     window->Render();
-    slowest = std::max(slowest, seconds_since(start));
+    seconds.push_back(seconds_since(start));
   }
   window->SetDesiredUpdateRate(view.Interactor->GetStillUpdateRate());
-  return slowest;
+  std::sort(seconds.begin(), seconds.end());
+  return {seconds.back(), seconds[seconds.size() / 2]};
 }
 
 struct FrameRow {
   const char* mapper;
-  double without_surface;
-  double with_surface;
+  FrameTimes without_surface;
+  FrameTimes with_surface;
 };
 
 // Each mapper's slowest frame without the surface, then with it.
@@ -79,10 +86,12 @@ std::vector<FrameRow> frame_rows(fvkVolumeWindow& view, fvkVolume& volume, fvkSu
   std::vector<FrameRow> rows;
   for (const Mode& mode : modes) {
     (volume.*mode.set)(volume.ImageData);
-    FrameRow row{mode.name, 0, 0};
-    row.without_surface = slowest_interactive_frame(view, frames);
+    FrameRow row{mode.name, {}, {}};
+    row.without_surface = interactive_frames(view, frames);
+    // As SURFACE / Render / Show In Volume View shows it.
     view.Renderer->AddViewProp(surface.LodActor);
-    row.with_surface = slowest_interactive_frame(view, frames);
+    render_with_draw_times(view.RenderWindow);
+    row.with_surface = interactive_frames(view, frames);
     view.Renderer->RemoveViewProp(surface.LodActor);
     rows.push_back(row);
   }
@@ -92,11 +101,12 @@ std::vector<FrameRow> frame_rows(fvkVolumeWindow& view, fvkVolume& volume, fvkSu
 bool print_rows(const char* surface_name, const std::vector<FrameRow>& rows) {
   bool met = true;
   for (const FrameRow& row : rows) {
-    const double ratio = row.with_surface / row.without_surface;
+    const double ratio = row.with_surface.slowest / row.without_surface.slowest;
     met = met && ratio <= 1.5;
-    std::printf("600 x 600 slowest interactive frame, %-16s %-20s %6.3f s without, %6.3f s with "
-                "(x%.2f)\n",
-                row.mapper, surface_name, row.without_surface, row.with_surface, ratio);
+    std::printf("600 x 600 interactive frames, %-16s %-18s slowest %6.3f s without, %6.3f s "
+                "with (x%.2f); median %6.3f s without, %6.3f s with\n",
+                row.mapper, surface_name, row.without_surface.slowest, row.with_surface.slowest,
+                ratio, row.without_surface.median, row.with_surface.median);
   }
   return met;
 }
@@ -162,6 +172,8 @@ int main(int argc, char** argv) {
 
   bool met = print_rows("extracted surface", frame_rows(view, *volume, surface, frames));
 
+  if (argc > 4 && std::string(argv[4]) == "frames-only")
+    return met ? 0 : 1;
   const auto start = Clock::now();
   decimate_surface(surface, 45, 70);
   const double decimation_seconds = seconds_since(start);
