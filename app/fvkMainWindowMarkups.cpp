@@ -13,30 +13,6 @@ namespace TVX {
 
 namespace {
 
-// The readout and the object tree arrive with the status readouts and the
-// object tree; these overloads pick the call when fvkMainWindow has it and
-// do nothing before.
-template <class Window>
-auto show_coordinates(Window& window, const double p[3], int)
-    -> decltype(window.ShowCoordinates(p[0], p[1], p[2]), void()) {
-  window.ShowCoordinates(p[0], p[1], p[2]);
-}
-template <class Window>
-void show_coordinates(Window&, const double*, long) {}
-
-#define OMBRELIS_TREE_UPDATE(helper, Name)                                                    \
-  template <class Window>                                                                     \
-  auto helper(Window& window, int)->decltype(window.Name(), void()) {                         \
-    window.Name();                                                                            \
-  }                                                                                           \
-  template <class Window>                                                                     \
-  void helper(Window&, long) {}
-OMBRELIS_TREE_UPDATE(update_tree_fiducials, UpdateTreeFiducials)
-OMBRELIS_TREE_UPDATE(update_tree_rulers, UpdateTreeRulers)
-OMBRELIS_TREE_UPDATE(update_tree_angles, UpdateTreeAngles)
-OMBRELIS_TREE_UPDATE(update_tree_lines, UpdateTreeLines)
-#undef OMBRELIS_TREE_UPDATE
-
 template <class Manager>
 Manager* make_manager(fvkMarkupHost* host, const std::vector<fvkMarkupView>& views) {
   auto* manager = new Manager(host);
@@ -67,22 +43,22 @@ void fvkMainWindow::DeleteMarkupManagers() {
 }
 
 void fvkMainWindow::ShowMarkupCoordinates(const double point[3]) {
-  show_coordinates(*this, point, 0);
+  ShowCoordinates(point[0], point[1], point[2]);
 }
 
 void fvkMainWindow::UpdateMarkupTree(fvkMarkupKind kind) {
   switch (kind) {
   case fvkMarkupKind::Fiducial:
-    update_tree_fiducials(*this, 0);
+    UpdateTreeFiducials();
     break;
   case fvkMarkupKind::Ruler:
-    update_tree_rulers(*this, 0);
+    UpdateTreeRulers();
     break;
   case fvkMarkupKind::Angle:
-    update_tree_angles(*this, 0);
+    UpdateTreeAngles();
     break;
   case fvkMarkupKind::Line:
-    update_tree_lines(*this, 0);
+    UpdateTreeLines();
     break;
   }
 }

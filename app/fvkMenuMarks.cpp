@@ -21,8 +21,6 @@ const char* const volume_mapper_gpu = " VOLUME /\t Rendering Mapper\t\t\t/    GP
 const char* const volume_mapper_cpu = " VOLUME /\t Rendering Mapper\t\t\t/    CPU\t\t\t";
 const char* const volume_blending_composite = " VOLUME /\t Blending Mode\t\t\t/    Composite\t\t\t";
 const char* const volume_gradient_first = " VOLUME /\t Gradient\t\t\t/    Black and White\t\t\t";
-const char* const surface_wireframe = " SURFACE /\t Render\t\t\t/    Wireframe\t\t\t";
-const char* const surface_points = " SURFACE /\t Render\t\t\t/    Points\t\t\t";
 const char* const slice_reorientation_visibility = " SLICE /\t Reorientation\t\t\t/    Visibility\t\t\t";
 const char* const slice_crosshair = " SLICE /    Crosshair\t\t\t";
 const char* const fiducial_crosshair_mode = " MARKUPS /\t Fiducial\t\t\t/    Create by Crosshair\t\t\t";
@@ -32,6 +30,14 @@ const char* const line_visibility = " MARKUPS /\t Line\t\t\t/    Visibility\t\t\
 const char* const line_dragable = " MARKUPS /\t Line\t\t\t/    Dragable\t\t\t";
 const char* const distance_ruler_surface_view = " VIEW /\t Distance Ruler\t\t\t/\t Surface View...\t\t\t";
 const char* const distance_ruler_volume_view = " VIEW /\t Distance Ruler\t\t\t/\t Volume View...\t\t\t";
+#define OMBRELIS_SURFACE_RENDER " SURFACE /\t Render\t\t\t/    "
+const char* const surface_show_in_volume_view = OMBRELIS_SURFACE_RENDER "Show In Volume View\t\t\t";
+const char* const surface_visibility = OMBRELIS_SURFACE_RENDER "Visibility\t\t\t";
+const char* const surface_wireframe = OMBRELIS_SURFACE_RENDER "Wireframe\t\t\t";
+const char* const surface_points = OMBRELIS_SURFACE_RENDER "Points\t\t\t";
+const char* const surface_bounding_box = OMBRELIS_SURFACE_RENDER "Bounding Box\t\t\t";
+const char* const surface_corner_bounding_box = OMBRELIS_SURFACE_RENDER "Corner Bounding Box\t\t\t";
+const char* const surface_interpolation_flat = " SURFACE /\t Interpolation\t\t\t/    Flat\t\t\t";
 } // namespace menu_path
 
 namespace {
@@ -53,6 +59,17 @@ const GradientEntry gradient_entries[] = {
     {"Hot Metal", 5},       {"GE Colors", 6},               {"Flow", 7}, {"Asymmetry", 8},
 };
 
+// One SURFACE mark of a newly added surface.
+struct SurfaceMark {
+  const char* path;
+  bool on;
+};
+const SurfaceMark surface_added_marks[] = {
+    {menu_path::surface_show_in_volume_view, false}, {menu_path::surface_visibility, true},
+    {menu_path::surface_wireframe, false},           {menu_path::surface_points, false},
+    {menu_path::surface_bounding_box, false},        {menu_path::surface_corner_bounding_box, false},
+};
+
 } // namespace
 
 bool set_menu_mark(Fl_Menu_& menu, const char* path, bool on) {
@@ -72,6 +89,12 @@ bool set_radio_mark(Fl_Menu_& menu, const char* path) {
     return false;
   entry->setonly();
   return true;
+}
+
+void set_surface_added_marks(Fl_Menu_& menu) {
+  for (const SurfaceMark& mark : surface_added_marks)
+    set_menu_mark(menu, mark.path, mark.on);
+  set_radio_mark(menu, menu_path::surface_interpolation_flat);
 }
 
 void set_color_map_mark(Fl_Menu_& menu, int color_map_id) {

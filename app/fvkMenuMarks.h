@@ -21,8 +21,6 @@ extern const char* const volume_mapper_gpu;
 extern const char* const volume_mapper_cpu;
 extern const char* const volume_blending_composite;
 extern const char* const volume_gradient_first;
-extern const char* const surface_wireframe;
-extern const char* const surface_points;
 extern const char* const slice_reorientation_visibility;
 extern const char* const slice_crosshair;
 extern const char* const fiducial_crosshair_mode;
@@ -32,6 +30,13 @@ extern const char* const line_visibility;
 extern const char* const line_dragable;
 extern const char* const distance_ruler_surface_view;
 extern const char* const distance_ruler_volume_view;
+extern const char* const surface_show_in_volume_view;
+extern const char* const surface_visibility;
+extern const char* const surface_wireframe;
+extern const char* const surface_points;
+extern const char* const surface_bounding_box;
+extern const char* const surface_corner_bounding_box;
+extern const char* const surface_interpolation_flat;
 } // namespace menu_path
 
 // Sets or clears the mark of the entry at path directly (no callback runs);
@@ -40,6 +45,11 @@ bool set_menu_mark(Fl_Menu_& menu, const char* path, bool on);
 
 // Makes the entry at path the only marked entry of its radio group.
 bool set_radio_mark(Fl_Menu_& menu, const char* path);
+
+// The SURFACE marks of a newly added surface: Visibility and the Flat
+// interpolation set; Show In Volume View, Wireframe, Points and both boxes
+// cleared.
+void set_surface_added_marks(Fl_Menu_& menu);
 
 // Marks the VOLUME / Gradient entry that names the colour map (ids 0, 1 and
 // 3 to 8) as the only one of its group; an id that no entry names leaves

@@ -207,6 +207,14 @@ void pick_fiducial_for_line(fvkMainWindow& window, fvkMarkupGroup& group, const 
   window.status_bar->show_message(label + " is picked as a second point!", 15);
 }
 
+template <class List>
+std::vector<std::string> object_names(const List& list) {
+  std::vector<std::string> names;
+  for (const auto* object : list)
+    names.push_back(object->Name);
+  return names;
+}
+
 template <class Manager>
 std::vector<std::string> markup_labels(const Manager* manager) {
   std::vector<std::string> labels;
@@ -305,21 +313,13 @@ void object_tree_cb(Fl_Widget*, void* data) {
 }
 
 void fvkMainWindow::UpdateTreeVolumes() {
-  if (!ObjectTree)
-    return;
-  std::vector<std::string> names;
-  for (const fvkVolume* volume : VolumeWindow->Volumes)
-    names.push_back(volume->Name);
-  rebuild_tree_category(*ObjectTree, "Volume", names, true);
+  if (ObjectTree)
+    rebuild_tree_category(*ObjectTree, "Volume", object_names(VolumeWindow->Volumes), true);
 }
 
 void fvkMainWindow::UpdateTreeSurfaces() {
-  if (!ObjectTree)
-    return;
-  std::vector<std::string> names;
-  for (const fvkSurface* surface : PolyWindow->Surfaces)
-    names.push_back(surface->Name);
-  rebuild_tree_category(*ObjectTree, "Surface", names, true);
+  if (ObjectTree)
+    rebuild_tree_category(*ObjectTree, "Surface", object_names(PolyWindow->Surfaces), true);
 }
 
 // The markup rebuilds leave the new items' selection as the tree has it.

@@ -1,6 +1,10 @@
 #include "fvkTreePopupMenus.h"
 
 #include "Fle_Strings.h"
+#include "fvkAngleCommands.h"
+#include "fvkFiducialCommands.h"
+#include "fvkLineCommands.h"
+#include "fvkRulerCommands.h"
 #include "fvkSurfaceCommands.h"
 #include "fvkVolumeCommands.h"
 
@@ -70,60 +74,76 @@ std::vector<PopupRow> surface_rows() {
 
 std::vector<PopupRow> fiducial_rows() {
   return {
-      check("Visibility", on, false, nullptr /* fiducial_visibility_cb */),
-      check("Label Text Visibility", on, false, nullptr /* fiducial_label_visibility_cb */),
-      check("Dragable", on, true, nullptr /* fiducial_dragable_cb */),
-      command("Create by Mouse Click", false, true, nullptr /* fiducial_create_cb */),
-      command("Create Line Between...", true, true, nullptr /* line_create_between_fiducials_cb */),
-      command("Change Label Text...", false, false, nullptr /* fiducial_change_label_cb */),
-      command("Label Text Color...", false, true, nullptr /* fiducial_label_color_cb */),
-      command("Label Text Size...", true, true, nullptr /* fiducial_label_size_cb */),
-      command("Point Color...", false, true, nullptr /* fiducial_point_color_cb */),
-      command("Point Size...", true, true, nullptr /* fiducial_point_size_cb */),
-      command("Opacity...", true, true, nullptr /* fiducial_opacity_cb */),
-      command("Select All", true, false, nullptr /* fiducial_select_all_cb */),
-      command("Delete", false, false, nullptr /* fiducial_delete_cb */),
-      command("Delete All", false, true, nullptr /* fiducial_delete_all_cb */),
+      check("Visibility", on, false, fiducial_visibility_cb),
+      check("Label Text Visibility", on, false, fiducial_label_visibility_cb),
+      check("Dragable", on, true, fiducial_dragable_cb),
+      command("Create by Mouse Click", false, true, fiducial_create_cb),
+      command("Create Line Between...", true, true, line_create_between_fiducials_cb),
+      command("Change Label Text...", false, false, fiducial_change_label_cb),
+      command("Label Text Color...", false, true, fiducial_label_color_cb),
+      command("Label Text Size...", true, true, fiducial_label_size_cb),
+      command("Point Color...", false, true, fiducial_point_color_cb),
+      command("Point Size...", true, true, fiducial_point_size_cb),
+      command("Opacity...", true, true, fiducial_opacity_cb),
+      command("Select All", true, false, fiducial_select_all_cb),
+      command("Delete", false, false, fiducial_delete_cb),
+      command("Delete All", false, true, fiducial_delete_all_cb),
   };
 }
 
 // Rulers and angles have the same entries, each with its kind's command.
-std::vector<PopupRow> ruler_or_angle_rows() {
+struct MeasureCommands {
+  Fl_Callback *visibility, *label_visibility, *dragable, *create, *change_label, *label_color,
+      *label_size, *point_color, *line_color, *opacity, *select_all, *remove, *delete_last,
+      *delete_all;
+};
+const MeasureCommands ruler_commands{
+    ruler_visibility_cb,   ruler_label_visibility_cb, ruler_dragable_cb,    ruler_create_cb,
+    ruler_change_label_cb, ruler_label_color_cb,      ruler_label_size_cb,  ruler_point_color_cb,
+    ruler_line_color_cb,   ruler_opacity_cb,          ruler_select_all_cb,  ruler_delete_cb,
+    ruler_delete_last_cb,  ruler_delete_all_cb};
+const MeasureCommands angle_commands{
+    angle_visibility_cb,   angle_label_visibility_cb, angle_dragable_cb,    angle_create_cb,
+    angle_change_label_cb, angle_label_color_cb,      angle_label_size_cb,  angle_point_color_cb,
+    angle_line_color_cb,   angle_opacity_cb,          angle_select_all_cb,  angle_delete_cb,
+    angle_delete_last_cb,  angle_delete_all_cb};
+
+std::vector<PopupRow> ruler_or_angle_rows(const MeasureCommands& c) {
   return {
-      check("Visibility", on, false, nullptr /* ruler_visibility_cb, angle_visibility_cb */),
-      check("Label Text Visibility", on, false, nullptr /* ruler_label_visibility_cb, angle_... */),
-      check("Dragable", on, true, nullptr /* ruler_dragable_cb, angle_dragable_cb */),
-      command("Create by Mouse Clicks...", true, true, nullptr /* ruler_create_cb, angle_create_cb */),
-      command("Change Label Text...", false, false, nullptr /* ruler_change_label_cb, angle_... */),
-      command("Label Text Color...", false, true, nullptr /* ruler_label_color_cb, angle_... */),
-      command("Label Text Size...", true, true, nullptr /* ruler_label_size_cb, angle_... */),
-      command("Point Color...", false, true, nullptr /* ruler_point_color_cb, angle_... */),
-      command("Line Color...", true, true, nullptr /* ruler_line_color_cb, angle_... */),
-      command("Opacity...", true, true, nullptr /* ruler_opacity_cb, angle_opacity_cb */),
-      command("Select All", true, false, nullptr /* ruler_select_all_cb, angle_... */),
-      command("Delete", false, false, nullptr /* ruler_delete_cb, angle_delete_cb */),
-      command("Delete Last", false, true, nullptr /* ruler_delete_last_cb, angle_... */),
-      command("Delete All", false, true, nullptr /* ruler_delete_all_cb, angle_... */),
+      check("Visibility", on, false, c.visibility),
+      check("Label Text Visibility", on, false, c.label_visibility),
+      check("Dragable", on, true, c.dragable),
+      command("Create by Mouse Clicks...", true, true, c.create),
+      command("Change Label Text...", false, false, c.change_label),
+      command("Label Text Color...", false, true, c.label_color),
+      command("Label Text Size...", true, true, c.label_size),
+      command("Point Color...", false, true, c.point_color),
+      command("Line Color...", true, true, c.line_color),
+      command("Opacity...", true, true, c.opacity),
+      command("Select All", true, false, c.select_all),
+      command("Delete", false, false, c.remove),
+      command("Delete Last", false, true, c.delete_last),
+      command("Delete All", false, true, c.delete_all),
   };
 }
 
 std::vector<PopupRow> line_rows() {
   return {
-      check("Visibility", on, false, nullptr /* line_visibility_cb */),
-      check("Label Text Visibility", on, false, nullptr /* line_label_visibility_cb */),
-      check("Dragable", off, true, nullptr /* line_dragable_cb */),
-      command("Create...", false, true, nullptr /* line_create_cb */),
-      command("Create Between Fiducials...", true, true, nullptr /* line_create_between_fiducials_cb */),
-      command("Change Label Text...", false, false, nullptr /* line_change_label_cb */),
-      command("Label Text Color...", false, true, nullptr /* line_label_color_cb */),
-      command("Label Text Size...", true, true, nullptr /* line_label_size_cb */),
-      command("Point Color...", false, true, nullptr /* line_point_color_cb */),
-      command("Line Color...", true, true, nullptr /* line_line_color_cb */),
-      command("Opacity...", true, true, nullptr /* line_opacity_cb */),
-      command("Select All", true, false, nullptr /* line_select_all_cb */),
-      command("Delete", false, false, nullptr /* line_delete_cb */),
-      command("Delete Last", false, true, nullptr /* line_delete_last_cb */),
-      command("Delete All", false, true, nullptr /* line_delete_all_cb */),
+      check("Visibility", on, false, line_visibility_cb),
+      check("Label Text Visibility", on, false, line_label_visibility_cb),
+      check("Dragable", off, true, line_dragable_cb),
+      command("Create...", false, true, line_create_cb),
+      command("Create Between Fiducials...", true, true, line_create_between_fiducials_cb),
+      command("Change Label Text...", false, false, line_change_label_cb),
+      command("Label Text Color...", false, true, line_label_color_cb),
+      command("Label Text Size...", true, true, line_label_size_cb),
+      command("Point Color...", false, true, line_point_color_cb),
+      command("Line Color...", true, true, line_line_color_cb),
+      command("Opacity...", true, true, line_opacity_cb),
+      command("Select All", true, false, line_select_all_cb),
+      command("Delete", false, false, line_delete_cb),
+      command("Delete Last", false, true, line_delete_last_cb),
+      command("Delete All", false, true, line_delete_all_cb),
   };
 }
 
@@ -132,8 +152,8 @@ std::vector<PopupRow> rows_of(fvkTreeCategory category) {
   case fvkTreeCategory::Volume: return volume_rows();
   case fvkTreeCategory::Surface: return surface_rows();
   case fvkTreeCategory::Fiducials: return fiducial_rows();
-  case fvkTreeCategory::Rulers:
-  case fvkTreeCategory::Angles: return ruler_or_angle_rows();
+  case fvkTreeCategory::Rulers: return ruler_or_angle_rows(ruler_commands);
+  case fvkTreeCategory::Angles: return ruler_or_angle_rows(angle_commands);
   case fvkTreeCategory::Lines: return line_rows();
   }
   return {};

@@ -2,8 +2,9 @@
 // render: fvkDicomLoader::Load (through the helper program), the conversion
 // to vtkImageData, the image information with its scalar range and the
 // default window and level from the histogram. Prints one line:
-//   BENCH seconds=S self_kb=K helper_kb=H voxels=N
-// where the peaks are this process's and the helper's maximum resident sizes.
+//   BENCH seconds=S self_kb=K helper_kb=H voxels=N load=L convert=C info=I level=W
+// where the peaks are this process's and the helper's maximum resident sizes
+// and the last four the seconds of each step.
 #include "fvkDicomLoader.h"
 #include "fvkVolumeData.h"
 
@@ -25,18 +26,32 @@ int main(int argc, char** argv) {
   std::ostringstream console;
   std::streambuf* const standard_output = std::cout.rdbuf(console.rdbuf());
 
-  const auto start = std::chrono::steady_clock::now();
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  auto mark = start;
+  const auto lap = [&mark] {
+    const auto now = Clock::now();
+    const double seconds = std::chrono::duration<double>(now - mark).count();
+    mark = now;
+    return seconds;
+  };
+  double steps[4] = {0, 0, 0, 0};
   TVX::fvkDicomLoader loader;
-  vtkImageData* image = loader.Load(argv[1]) ? TVX::convert_itk_to_vtk(loader.Image) : nullptr;
+  const bool loaded = loader.Load(argv[1]);
+  steps[0] = lap();
+  vtkImageData* image = loaded ? TVX::convert_itk_to_vtk(loader.Image) : nullptr;
   loader.Image = nullptr;
+  steps[1] = lap();
   TVX::fvkVolumeData volume("bench", argv[1]);
   if (image) {
     image->Register(nullptr);
     volume.ImageData = image;
     volume.UpdateInfo();
+    steps[2] = lap();
     volume.ComputeWindowLevel(1, volume.DefaultWindow, volume.DefaultLevel);
+    steps[3] = lap();
   }
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
 
   std::cout.rdbuf(standard_output);
   if (!image) {
@@ -46,8 +61,9 @@ int main(int argc, char** argv) {
   rusage self {}, helper {};
   getrusage(RUSAGE_SELF, &self);
   getrusage(RUSAGE_CHILDREN, &helper);
-  std::printf("BENCH seconds=%.3f self_kb=%ld helper_kb=%ld voxels=%lld\n", seconds, self.ru_maxrss,
-              helper.ru_maxrss, static_cast<long long>(image->GetNumberOfPoints()));
+  std::printf("BENCH seconds=%.3f self_kb=%ld helper_kb=%ld voxels=%lld load=%.3f convert=%.3f info=%.3f level=%.3f\n",
+              seconds, self.ru_maxrss, helper.ru_maxrss, static_cast<long long>(image->GetNumberOfPoints()), steps[0],
+              steps[1], steps[2], steps[3]);
   image->Delete();
   return 0;
 }

@@ -26,8 +26,11 @@
 #include "fvkPolyWindow.h"
 #include "vtkFlRenderWindowInteractor.h"
 
+#include <vtkCallbackCommand.h>
+#include <vtkCommand.h>
 #include <vtkImageData.h>
 #include <vtkRenderWindow.h>
+#include <vtkSmartPointer.h>
 
 #include <FL/Fl.H>
 
@@ -127,8 +130,43 @@ double command_run(const std::string& folder) {
   return seconds;
 }
 
+// Counts the frames one render window draws, and their time, while it lives.
+class FrameCount {
+public:
+  explicit FrameCount(vtkRenderWindow* window) : window_(window) {
+    for (unsigned long event : {vtkCommand::StartEvent, vtkCommand::EndEvent}) {
+      auto command = vtkSmartPointer<vtkCallbackCommand>::New();
+      command->SetClientData(this);
+      command->SetCallback(&FrameCount::Heard);
+      tags_.push_back(window->AddObserver(event, command));
+    }
+  }
+  ~FrameCount() {
+    for (unsigned long tag : tags_)
+      window_->RemoveObserver(tag);
+  }
+  int frames = 0;
+  double seconds = 0;
+
+private:
+  static void Heard(vtkObject*, unsigned long event, void* data, void*) {
+    auto* self = static_cast<FrameCount*>(data);
+    if (event == vtkCommand::StartEvent) {
+      self->start_ = Clock::now();
+    } else {
+      ++self->frames;
+      self->seconds += seconds_since(self->start_);
+    }
+  }
+  vtkRenderWindow* window_;
+  std::vector<unsigned long> tags_;
+  Clock::time_point start_;
+};
+
 struct StepTimes {
   double search, add, activate, render;
+  int volume_frames, slice_frames;
+  double volume_frame_seconds, slice_frame_seconds;
 };
 
 StepTimes step_run(const std::string& folder) {
@@ -140,7 +178,20 @@ StepTimes step_run(const std::string& folder) {
   times.add = time_of([&] {
     volume = window->VolumeWindow->AddDicomVolume(get_file_name(folders.front()), folders.front());
   });
-  times.activate = time_of([&] { window->ActivateImportedVolume(volume); });
+  {
+    FrameCount volume_view(window->VolumeWindow->RenderWindow);
+    std::vector<std::unique_ptr<FrameCount>> slice_views;
+    for (int axis = 0; axis < 3; ++axis)
+      slice_views.push_back(std::make_unique<FrameCount>(
+          window->SliceViews->GetView(axis)->Interactor->GetRenderWindow()));
+    times.activate = time_of([&] { window->ActivateImportedVolume(volume); });
+    times.volume_frames = volume_view.frames;
+    times.volume_frame_seconds = volume_view.seconds;
+    for (const auto& view : slice_views) {
+      times.slice_frames += view->frames;
+      times.slice_frame_seconds += view->seconds;
+    }
+  }
   times.render = time_of([&] { render_four_views(*window); });
   return times;
 }
@@ -163,6 +214,7 @@ int main(int argc, char** argv) {
 
   loader_run(folder); // the files into the page cache, the helper started once
   std::vector<double> loader, command, search, add, activate, render;
+  std::vector<double> volume_frames, volume_frame_seconds, slice_frames, slice_frame_seconds;
   for (int i = 0; i < runs; ++i) {
     loader.push_back(loader_run(folder));
     command.push_back(command_run(folder));
@@ -171,6 +223,10 @@ int main(int argc, char** argv) {
     add.push_back(steps.add);
     activate.push_back(steps.activate);
     render.push_back(steps.render);
+    volume_frames.push_back(steps.volume_frames);
+    volume_frame_seconds.push_back(steps.volume_frame_seconds);
+    slice_frames.push_back(steps.slice_frames);
+    slice_frame_seconds.push_back(steps.slice_frame_seconds);
   }
   std::cout.rdbuf(standard_output);
 
@@ -182,6 +238,10 @@ int main(int argc, char** argv) {
   report("  step: folder search", search);
   report("  step: volume view add (loader, scene)", add);
   report("  step: activation (views, panel, tree)", activate);
+  std::printf("%-44s %7.3f s in %g frames\n", "    of it: volume view drawing",
+              median(volume_frame_seconds), median(volume_frames));
+  std::printf("%-44s %7.3f s in %g frames\n", "    of it: slice views drawing",
+              median(slice_frame_seconds), median(slice_frames));
   report("  step: first render of the four views", render);
   std::printf("BENCH ratio=%.2f\n", median(command) / median(loader));
   return 0;

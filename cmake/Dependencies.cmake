@@ -12,7 +12,7 @@ find_package(VTK 9.1 REQUIRED COMPONENTS
   FiltersCore FiltersGeneral FiltersGeometry FiltersModeling FiltersSources
   FiltersExtraction FiltersHybrid
   FiltersParallelImaging
-  IOImage IOXML IOGeometry IOPLY IOLegacy IOExport
+  IOImage IOXML IOGeometry IOPLY IOLegacy IOExport IOImport
   ImagingCore ImagingGeneral ImagingMath ImagingStatistics ImagingStencil
   InteractionStyle InteractionWidgets InteractionImage
   RenderingCore RenderingOpenGL2 RenderingContextOpenGL2 RenderingVolume RenderingVolumeOpenGL2

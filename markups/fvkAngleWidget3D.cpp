@@ -41,11 +41,8 @@ void fvkAngleWidget3D::Build(int id, const std::string& label,
   InitializeObjectBase();
   Label = label;
   Id = id;
-  HandleRepresentation = vtkOrientedPolygonalHandleRepresentation3D::New();
-  Sphere = vtkSphereSource::New();
   style_measure_handle(*HandleRepresentation, *Sphere);
 
-  Representation = vtkAngleRepresentation3D::New();
   Representation->SetHandleRepresentation(HandleRepresentation);
   Representation->InstantiateHandleRepresentation();
   Representation->SetLabelFormat(angle_label_format(Label).c_str());
@@ -63,9 +60,6 @@ void fvkAngleWidget3D::Build(int id, const std::string& label,
 fvkAngleWidget3D::~fvkAngleWidget3D() {
   if (GetEnabled())
     SetEnabled(0);
-  HandleRepresentation->Delete();
-  Representation->Delete();
-  Sphere->Delete();
 }
 
 void fvkAngleWidget3D::CompletePlacement() {

@@ -1,13 +1,14 @@
 #pragma once
 
 #include <vtkAngleWidget.h>
+#include <vtkAngleRepresentation3D.h>
+#include <vtkNew.h>
+#include <vtkOrientedPolygonalHandleRepresentation3D.h>
+#include <vtkSphereSource.h>
 
 #include <string>
 
-class vtkAngleRepresentation3D;
-class vtkOrientedPolygonalHandleRepresentation3D;
 class vtkRenderWindowInteractor;
-class vtkSphereSource;
 
 namespace TVX {
 
@@ -32,9 +33,9 @@ public:
   // -1 none, 0 point 1, 1 centre, 2 point 2.
   int GetCurrentHandle() const { return CurrentHandle; }
 
-  vtkOrientedPolygonalHandleRepresentation3D* HandleRepresentation = nullptr;
-  vtkAngleRepresentation3D* Representation = nullptr;
-  vtkSphereSource* Sphere = nullptr;
+  vtkNew<vtkOrientedPolygonalHandleRepresentation3D> HandleRepresentation;
+  vtkNew<vtkAngleRepresentation3D> Representation;
+  vtkNew<vtkSphereSource> Sphere;
   std::string Label;
   int Id = 0;
   int Selected = 1;

@@ -57,7 +57,7 @@ void fvkAngleWidget3DManager::SyncMarkup(fvkAngleWidget3D* widget) {
 
 void fvkAngleWidget3DManager::SetLabelVisibility(int on) {
   ForSelectedWidgets([on](fvkAngleWidget3D* widget) {
-    const std::string format = on ? angle_label_format(widget->Label + " ") : "";
+    const std::string format = on ? angle_label_format(widget->Label) : "";
     widget->GetAngleRepresentation()->SetLabelFormat(format.c_str());
   });
 }
@@ -66,7 +66,7 @@ void fvkAngleWidget3DManager::SetMarkupLabel(fvkMarkupGroup* group, const std::s
   for (std::size_t i = 0; i < group->Size(); ++i) {
     auto* widget = group->Get<fvkAngleWidget3D>(i);
     widget->Label = label;
-    widget->GetAngleRepresentation()->SetLabelFormat(angle_label_format(label + " ").c_str());
+    widget->GetAngleRepresentation()->SetLabelFormat(angle_label_format(label).c_str());
   }
 }
 

@@ -38,11 +38,8 @@ void fvkDistanceWidget3D::Build(int id, const std::string& label,
   InitializeObjectBase();
   Label = label;
   Id = id;
-  HandleRepresentation = vtkOrientedPolygonalHandleRepresentation3D::New();
-  Sphere = vtkSphereSource::New();
   style_measure_handle(*HandleRepresentation, *Sphere);
 
-  Representation = vtkDistanceRepresentation3D::New();
   Representation->SetHandleRepresentation(HandleRepresentation);
   Representation->InstantiateHandleRepresentation();
   Representation->SetLabelFormat(ruler_label_format(Label).c_str());
@@ -62,9 +59,6 @@ void fvkDistanceWidget3D::Build(int id, const std::string& label,
 fvkDistanceWidget3D::~fvkDistanceWidget3D() {
   if (GetEnabled())
     SetEnabled(0);
-  HandleRepresentation->Delete();
-  Representation->Delete();
-  Sphere->Delete();
 }
 
 void fvkDistanceWidget3D::CompletePlacement() {

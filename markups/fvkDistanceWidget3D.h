@@ -1,13 +1,14 @@
 #pragma once
 
 #include <vtkDistanceWidget.h>
+#include <vtkDistanceRepresentation3D.h>
+#include <vtkNew.h>
+#include <vtkOrientedPolygonalHandleRepresentation3D.h>
+#include <vtkSphereSource.h>
 
 #include <string>
 
-class vtkDistanceRepresentation3D;
-class vtkOrientedPolygonalHandleRepresentation3D;
 class vtkRenderWindowInteractor;
-class vtkSphereSource;
 
 namespace TVX {
 
@@ -30,9 +31,9 @@ public:
   // on the widget state).
   int GetCurrentHandle() const { return CurrentHandle; }
 
-  vtkOrientedPolygonalHandleRepresentation3D* HandleRepresentation = nullptr;
-  vtkDistanceRepresentation3D* Representation = nullptr;
-  vtkSphereSource* Sphere = nullptr;
+  vtkNew<vtkOrientedPolygonalHandleRepresentation3D> HandleRepresentation;
+  vtkNew<vtkDistanceRepresentation3D> Representation;
+  vtkNew<vtkSphereSource> Sphere;
   std::string Label;
   int Id = 0;
   int Selected = 1;

@@ -55,7 +55,7 @@ void fvkDistanceWidget3DManager::SyncMarkup(fvkDistanceWidget3D* widget) {
 
 void fvkDistanceWidget3DManager::SetLabelVisibility(int on) {
   ForSelectedWidgets([on](fvkDistanceWidget3D* widget) {
-    const std::string format = on ? ruler_label_format(widget->Label + " ") : "";
+    const std::string format = on ? ruler_label_format(widget->Label) : "";
     widget->GetDistanceRepresentation()->SetLabelFormat(format.c_str());
   });
 }
@@ -64,7 +64,7 @@ void fvkDistanceWidget3DManager::SetMarkupLabel(fvkMarkupGroup* group, const std
   for (std::size_t i = 0; i < group->Size(); ++i) {
     auto* widget = group->Get<fvkDistanceWidget3D>(i);
     widget->Label = label;
-    widget->GetDistanceRepresentation()->SetLabelFormat(ruler_label_format(label + " ").c_str());
+    widget->GetDistanceRepresentation()->SetLabelFormat(ruler_label_format(label).c_str());
   }
 }
 

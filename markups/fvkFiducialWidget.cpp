@@ -34,14 +34,13 @@ fvkFiducialWidget::fvkFiducialWidget(int id, const std::string& label, const dou
 void fvkFiducialWidget::Build(int id, vtkRenderWindowInteractor* interactor) {
   InitializeObjectBase();
   Id = id;
-  auto* prototype = vtkOrientedPolygonalHandleRepresentation3D::New();
+  vtkNew<vtkOrientedPolygonalHandleRepresentation3D> prototype;
   prototype->SetUniformScale(1);
   prototype->SetLabelVisibility(1);
   style_fiducial_seed(*prototype);
   prototype->SetLabelText(Label.c_str());
-  Sphere = vtkSphereSource::New();
   set_sphere_handle(*prototype, *Sphere, 1.2);
-  auto* seeds = vtkSeedRepresentation::New();
+  vtkNew<vtkSeedRepresentation> seeds;
   seeds->SetHandleRepresentation(prototype);
 
   SetInteractor(interactor);
@@ -52,8 +51,6 @@ void fvkFiducialWidget::Build(int id, vtkRenderWindowInteractor* interactor) {
     seeds->SetRenderer(style->GetCurrentRenderer());
   }
   SetRepresentation(seeds);
-  prototype->Delete();
-  seeds->Delete();
 
   CallbackMapper->SetCallbackMethod(vtkCommand::LeftButtonPressEvent, vtkWidgetEvent::AddPoint,
                                     this, fvkFiducialWidget::AddPointAction);
@@ -62,7 +59,6 @@ void fvkFiducialWidget::Build(int id, vtkRenderWindowInteractor* interactor) {
 fvkFiducialWidget::~fvkFiducialWidget() {
   if (GetEnabled())
     SetEnabled(0);
-  Sphere->Delete();
 }
 
 vtkOrientedPolygonalHandleRepresentation3D* fvkFiducialWidget::GetHandleRepresentation() {

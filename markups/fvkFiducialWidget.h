@@ -1,13 +1,14 @@
 #pragma once
 
+#include <vtkNew.h>
 #include <vtkSeedWidget.h>
+#include <vtkSphereSource.h>
 
 #include <string>
 
 class vtkAbstractWidget;
 class vtkOrientedPolygonalHandleRepresentation3D;
 class vtkRenderWindowInteractor;
-class vtkSphereSource;
 
 namespace TVX {
 
@@ -34,7 +35,7 @@ public:
   // another fiducial waiting for its click.
   static void AddPointAction(vtkAbstractWidget* widget);
 
-  vtkSphereSource* Sphere = nullptr;
+  vtkNew<vtkSphereSource> Sphere;
   std::string Label;
   int Id = 0;
   int Selected = 1;

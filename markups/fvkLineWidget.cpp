@@ -18,7 +18,6 @@ fvkLineWidget::fvkLineWidget(int id, const std::string& label, const double poin
   Label = label;
   Id = id;
 
-  Representation = vtkLineRepresentation::New();
   double p1[3] = {point1[0], point1[1], point1[2]};
   double p2[3] = {point2[0], point2[1], point2[2]};
   Representation->SetPoint1WorldPosition(p1);
@@ -64,7 +63,6 @@ fvkLineWidget::fvkLineWidget(int id, const std::string& label, const double poin
 fvkLineWidget::~fvkLineWidget() {
   if (GetEnabled())
     SetEnabled(0);
-  Representation->Delete();
 }
 
 } // namespace TVX

@@ -1,11 +1,12 @@
 #pragma once
 
+#include <vtkLineRepresentation.h>
 #include <vtkLineWidget2.h>
+#include <vtkNew.h>
 
 #include <string>
 
 class vtkHandleWidget;
-class vtkLineRepresentation;
 class vtkRenderWindowInteractor;
 
 namespace TVX {
@@ -27,7 +28,7 @@ public:
   vtkHandleWidget* GetPoint1HandleWidget() const { return Point1Widget; }
   vtkHandleWidget* GetPoint2HandleWidget() const { return Point2Widget; }
 
-  vtkLineRepresentation* Representation = nullptr;
+  vtkNew<vtkLineRepresentation> Representation;
   std::string Label;
   int Id = 0;
   int Selected = 1;

@@ -31,7 +31,7 @@ void fvkLineWidgetManager::SetMarkupLabel(fvkMarkupGroup* group, const std::stri
   for (std::size_t i = 0; i < group->Size(); ++i) {
     auto* widget = group->Get<fvkLineWidget>(i);
     widget->Label = label;
-    widget->Representation->SetDistanceAnnotationFormat(line_label_format(label + " ").c_str());
+    widget->Representation->SetDistanceAnnotationFormat(line_label_format(label).c_str());
   }
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <vtkAbstractWidget.h>
+#include <vtkSmartPointer.h>
+
 #include <cstddef>
 #include <vector>
-
-class vtkAbstractWidget;
 
 namespace TVX {
 
@@ -12,8 +13,7 @@ namespace TVX {
 // once. The first widget stands for the markup (label, selection, states).
 class fvkMarkupGroup {
 public:
-  explicit fvkMarkupGroup(std::size_t views) : Widgets(views, nullptr) {}
-  ~fvkMarkupGroup();
+  explicit fvkMarkupGroup(std::size_t views) : Widgets(views) {}
   fvkMarkupGroup(const fvkMarkupGroup&) = delete;
   fvkMarkupGroup& operator=(const fvkMarkupGroup&) = delete;
 
@@ -21,10 +21,10 @@ public:
   // The widget of view i, as the manager's kind.
   template <class Widget>
   Widget* Get(std::size_t i) const {
-    return static_cast<Widget*>(Widgets[i]);
+    return static_cast<Widget*>(Widgets[i].Get());
   }
 
-  std::vector<vtkAbstractWidget*> Widgets;
+  std::vector<vtkSmartPointer<vtkAbstractWidget>> Widgets;
 };
 
 } // namespace TVX

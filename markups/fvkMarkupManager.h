@@ -141,8 +141,9 @@ protected:
       return nullptr;
     auto* group = new fvkMarkupGroup(Interactors.size());
     for (std::size_t i = 0; i < Interactors.size(); ++i) {
+      // make builds the widget with new: the group takes that reference.
       Widget* widget = make(Interactors[i]);
-      group->Widgets[i] = widget;
+      group->Widgets[i].TakeReference(widget);
       if (placedByMouse) {
         widget->SetEnabled(1);
         widget->AddObserver(vtkCommand::PlacePointEvent, Observer, 0);

@@ -2,9 +2,12 @@
 
 #include <vtkErrorCode.h>
 #include <vtkGenericOpenGLRenderWindow.h>
+#include <vtkImageData.h>
 #include <vtkNew.h>
+#include <vtkPointData.h>
 #include <vtkPNGWriter.h>
 #include <vtkRenderWindow.h>
+#include <vtkUnsignedCharArray.h>
 #include <vtkWindowToImageFilter.h>
 
 #include <filesystem>
@@ -20,6 +23,21 @@ bool has_pixels_to_read(vtkRenderWindow* window) {
   return !generic || generic->GetReadyForRendering();
 }
 
+// The screen ignores the frame buffer's alpha, but renderers clear it to
+// their background alpha (0 by default) and images and text blend into it,
+// so a PNG taken as it stands is see-through where the screen shows the
+// background or a slice. The file shows what the screen shows.
+void make_opaque(vtkImageData* rgba) {
+  vtkUnsignedCharArray* pixels =
+      vtkUnsignedCharArray::SafeDownCast(rgba->GetPointData()->GetScalars());
+  if (!pixels || pixels->GetNumberOfComponents() != 4)
+    return;
+  unsigned char* bytes = pixels->GetPointer(0);
+  const vtkIdType count = pixels->GetNumberOfTuples();
+  for (vtkIdType i = 0; i < count; ++i)
+    bytes[4 * i + 3] = 255;
+}
+
 } // namespace
 
 bool save_screenshot(const std::string& path, vtkRenderWindow* window) {
@@ -33,6 +51,7 @@ bool save_screenshot(const std::string& path, vtkRenderWindow* window) {
   capture->SetInputBufferTypeToRGBA();
   capture->ShouldRerenderOff();
   capture->Update();
+  make_opaque(capture->GetOutput());
 
   vtkNew<vtkPNGWriter> writer;
   writer->SetInputConnection(capture->GetOutputPort());

@@ -51,20 +51,15 @@ fvkAxesActor::fvkAxesActor() {
   style_tip(GetYAxisTipProperty(), 0, 1, 0);
   style_tip(GetZAxisTipProperty(), 0, 0, 1);
 
-  MarkerWidget = vtkOrientationMarkerWidget::New();
+  MarkerWidget = vtkSmartPointer<vtkOrientationMarkerWidget>::New();
   MarkerWidget->SetOrientationMarker(this);
   MarkerWidget->SetViewport(0, 0, 0.25, 0.25);
 }
 
-fvkAxesActor::~fvkAxesActor() {
-  if (MarkerWidget->GetEnabled())
-    MarkerWidget->SetEnabled(0);
+void fvkAxesActor::DetachMarkerWidget() {
+  // Taking the interactor away disables the widget first.
+  MarkerWidget->SetInteractor(nullptr);
   MarkerWidget->SetOrientationMarker(nullptr);
-  MarkerWidget->Delete();
-  // Held by value, the object's one remaining reference is its owner's, which
-  // ends here with it.
-  if (ReferenceCount == 1)
-    ReferenceCount = 0;
 }
 
 double* fvkAxesActor::GetBounds() {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <vtkAxesActor.h>
-
-class vtkOrientationMarkerWidget;
+#include <vtkOrientationMarkerWidget.h>
+#include <vtkSmartPointer.h>
 
 namespace TVX {
 
@@ -10,21 +10,28 @@ namespace TVX {
 // white captions, flat-lit coloured tips. Its marker widget draws it; the view
 // gives the widget its interactor.
 //
-// The views hold their marker by value, so the destructor is public; the
-// marker widget's references to it are given back before the object goes.
+// The actor holds its marker widget and the widget holds the actor (or the
+// assembly it is part of): a cycle that reference counting never ends. Whoever
+// lets go of the marker last calls DetachMarkerWidget first.
 class fvkAxesActor : public vtkAxesActor {
 public:
   static fvkAxesActor* New();
   vtkTypeMacro(fvkAxesActor, vtkAxesActor);
 
-  fvkAxesActor();
-  ~fvkAxesActor() override;
-
   // The union of the three shafts and three tips; the captions do not count.
   double* GetBounds() override;
   using vtkAxesActor::GetBounds;
 
-  vtkOrientationMarkerWidget* MarkerWidget = nullptr;
+  // Disables the marker widget, takes it off its interactor and makes it give
+  // back the marker, so that the owner's release destroys actor and widget.
+  // The widget cannot be enabled again.
+  void DetachMarkerWidget();
+
+  vtkSmartPointer<vtkOrientationMarkerWidget> MarkerWidget;
+
+protected:
+  fvkAxesActor();
+  ~fvkAxesActor() override = default;
 
 private:
   fvkAxesActor(const fvkAxesActor&) = delete;

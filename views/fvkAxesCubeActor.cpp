@@ -21,7 +21,6 @@ void style_face_text(vtkProperty* face, double r, double g, double b) {
 } // namespace
 
 fvkAxesCubeActor::fvkAxesCubeActor() {
-  CubeActor = vtkAnnotatedCubeActor::New();
   CubeActor->SetXPlusFaceText("R");
   CubeActor->SetXMinusFaceText("L");
   CubeActor->SetYPlusFaceText("A");
@@ -51,15 +50,6 @@ fvkAxesCubeActor::fvkAxesCubeActor() {
   MarkerWidget->SetOrientationMarker(marker);
   MarkerWidget->SetOutlineColor(0.93, 0.57, 0.13);
   MarkerWidget->SetViewport(0, 0, 0.17, 0.17);
-}
-
-fvkAxesCubeActor::~fvkAxesCubeActor() {
-  // The assembly that holds this actor goes with the marker widget's
-  // reference to it, before the base destructor releases the widget.
-  if (MarkerWidget->GetEnabled())
-    MarkerWidget->SetEnabled(0);
-  MarkerWidget->SetOrientationMarker(nullptr);
-  CubeActor->Delete();
 }
 
 } // namespace TVX

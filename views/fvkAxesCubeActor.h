@@ -2,21 +2,24 @@
 
 #include "fvkAxesActor.h"
 
-class vtkAnnotatedCubeActor;
+#include <vtkAnnotatedCubeActor.h>
+#include <vtkNew.h>
 
 namespace TVX {
 
 // The orientation marker of the 3-D views: the axes together with a cube
-// whose faces name the patient directions (R, L, A, P, S, I).
+// whose faces name the patient directions (R, L, A, P, S, I). The marker
+// widget holds an assembly of both, which holds this actor.
 class fvkAxesCubeActor : public fvkAxesActor {
 public:
   static fvkAxesCubeActor* New();
   vtkTypeMacro(fvkAxesCubeActor, fvkAxesActor);
 
-  fvkAxesCubeActor();
-  ~fvkAxesCubeActor() override;
+  vtkNew<vtkAnnotatedCubeActor> CubeActor;
 
-  vtkAnnotatedCubeActor* CubeActor = nullptr;
+protected:
+  fvkAxesCubeActor();
+  ~fvkAxesCubeActor() override = default;
 
 private:
   fvkAxesCubeActor(const fvkAxesCubeActor&) = delete;

@@ -4,6 +4,9 @@
 #include "vtkFlRenderWindowInteractor.h"
 
 #include <vtkActor.h>
+#include <vtkLODActor.h>
+#include <vtkPolyData.h>
+#include <vtkPolyDataNormals.h>
 #include <vtkCamera.h>
 #include <vtkFollower.h>
 #include <vtkOrientationMarkerWidget.h>
@@ -15,9 +18,9 @@ namespace TVX {
 fvkPolyWindow::fvkPolyWindow() : fvkRenderingWindow(0, 0, 1, 1, "PolyWin") {
   Interactor->SetDesiredUpdateRate(40);
 
-  AxesMarker.MarkerWidget->SetInteractor(Interactor);
-  AxesMarker.MarkerWidget->SetEnabled(1);
-  AxesMarker.MarkerWidget->InteractiveOff();
+  AxesMarker->MarkerWidget->SetInteractor(Interactor);
+  AxesMarker->MarkerWidget->SetEnabled(1);
+  AxesMarker->MarkerWidget->InteractiveOff();
 
   Renderer->AddActor(SceneBox.Actor);
   SceneBox.Actor->VisibilityOff();
@@ -42,6 +45,22 @@ void fvkPolyWindow::UpdateLabelCameras() {
     surface->BoundingBox.SetLabelsCamera(camera);
     surface->CornerBoundingBox.SetLabelsCamera(camera);
   }
+}
+
+void fvkPolyWindow::AddSurfaceToScene(fvkSurface* surface) {
+  if (!surface || !surface->PolyData)
+    return;
+  surface->Normals->SetInputData(surface->PolyData);
+  surface->Normals->SetFeatureAngle(80);
+  surface->Normals->Update();
+  Renderer->AddActor(surface->LodActor);
+  double bounds[6];
+  surface->PolyData->GetBounds(bounds);
+  surface->BoundingBox.Update(bounds);
+  surface->CornerBoundingBox.Update(surface->PolyData, bounds);
+  Renderer->ResetCamera();
+  ResetClippingRange(1000);
+  Interactor->redraw();
 }
 
 } // namespace TVX

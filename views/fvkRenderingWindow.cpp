@@ -44,7 +44,7 @@ void style_ruler_axis(vtkAxisActor2D* axis) {
 } // namespace
 
 fvkRenderingWindow::fvkRenderingWindow(int x, int y, int w, int h, const char* viewName)
-    : AxesMarker(), SceneBox(1, 0, 1) {
+    : SceneBox(1, 0, 1) {
   Renderer = vtkSmartPointer<vtkRenderer>::New();
   Renderer->SetBackground(0, 0, 0);
   Renderer->SetBackground2(74 / 255.0, 84 / 255.0, 89 / 255.0);
@@ -94,9 +94,10 @@ void fvkRenderingWindow::CreateRuler() {
 }
 
 fvkRenderingWindow::~fvkRenderingWindow() {
-  // The marker widget observes the interactor, which goes first. The
-  // rendering objects go in this order before the marker and the scene box.
-  AxesMarker.MarkerWidget->SetInteractor(nullptr);
+  // The marker widget observes the interactor, which goes first; detached,
+  // the marker goes with this view. The rendering objects go in this order
+  // before the marker and the scene box.
+  AxesMarker->DetachMarkerWidget();
   Ruler = nullptr;
   Style = nullptr;
   Interactor = nullptr;

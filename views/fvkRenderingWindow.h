@@ -7,6 +7,7 @@
 
 // Complete types: callers hand the members on as plain pointers.
 #include <vtkRenderWindow.h>
+#include <vtkNew.h>
 #include <vtkRenderer.h>
 #include <vtkSmartPointer.h>
 
@@ -46,7 +47,7 @@ public:
   vtkSmartPointer<vtkFlRenderWindowInteractor> Interactor;
   vtkSmartPointer<vtkInteractorStyleTrackballCamera> Style;
   vtkSmartPointer<vtkLegendScaleActor> Ruler;
-  fvkAxesCubeActor AxesMarker;
+  vtkNew<fvkAxesCubeActor> AxesMarker;
   fvkBoundingBox SceneBox;
 
 private:

@@ -22,7 +22,7 @@ namespace TVX {
 
 fvkVolumeWindow::fvkVolumeWindow(int width, int height)
     : fvkRenderingWindow(0, 0, width, height, "VolWin") {
-  vtkOrientationMarkerWidget* marker = AxesMarker.MarkerWidget;
+  vtkOrientationMarkerWidget* marker = AxesMarker->MarkerWidget;
   marker->SetInteractor(Interactor);
   marker->EnabledOn();
   marker->InteractiveOff();

@@ -1,4 +1,5 @@
 #include "VoxelReorientation.h"
+#include "ImageOfGeometry.h"
 
 #include <itkOrientImageFilter.h>
 
@@ -31,13 +32,7 @@ VoxelReorientation plan_patient_orientation(const DicomImage::SizeType& size, co
                                             const DicomImage::PointType& origin,
                                             const DicomImage::DirectionType& direction) {
   // An image without voxels: the filter only works out its output's geometry.
-  auto source = DicomImage::New();
-  DicomImage::RegionType region;
-  region.SetSize(size);
-  source->SetRegions(region);
-  source->SetSpacing(spacing);
-  source->SetOrigin(origin);
-  source->SetDirection(direction);
+  auto source = new_image_of_geometry<DicomImage>(size, spacing, origin, direction);
 
   auto filter = itk::OrientImageFilter<DicomImage, DicomImage>::New();
   filter->UseImageDirectionOn();

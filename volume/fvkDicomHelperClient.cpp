@@ -2,6 +2,7 @@
 
 #include "FolderFiles.h"
 #include "ImageFileReading.h"
+#include "ImageOfGeometry.h"
 #include "MeshFileChecks.h"
 #include "SharedArrays.h"
 #include "fvkDicomHelperChannel.h"
@@ -252,13 +253,7 @@ bool receive_volume(fvkDicomLoader& loader, uint64_t size, FrameReader& reader, 
   if (!container->Map(voxels, static_cast<size_t>(count)))
     return false;
 
-  auto image = DicomImage::New();
-  DicomImage::RegionType region;
-  region.SetSize(extent);
-  image->SetRegions(region);
-  image->SetSpacing(spacing);
-  image->SetOrigin(origin);
-  image->SetDirection(direction);
+  auto image = new_image_of_geometry<DicomImage>(extent, spacing, origin, direction);
   image->SetPixelContainer(container);
   loader.Image = image;
   return true;

@@ -1,6 +1,7 @@
 #include "fvkDicomLoader.h"
 
 #include "DicomSeriesGeometry.h"
+#include "DicomSeriesSets.h"
 #include "FolderFiles.h"
 #include "VolumeFileChecks.h"
 #include "fvkDicomHelperClient.h"
@@ -161,7 +162,7 @@ bool fvkDicomLoader::Load(const std::string& folder) {
   return true;
 }
 
-bool fvkDicomLoader::LoadInProcess(const std::string& folder, const VoxelAllocator& allocate, bool read_ahead) {
+bool fvkDicomLoader::LoadInProcess(const std::string& folder, const VoxelAllocator& allocate) {
   Notes.clear();
   if (folder.empty())
     return false;
@@ -169,14 +170,7 @@ bool fvkDicomLoader::LoadInProcess(const std::string& folder, const VoxelAllocat
   bool parallel = false;
   {
     const FolderWithout readable(folder, LeftOut);
-    if (read_ahead) {
-      parallel = voxels.ReadFolder(readable.Path(), FileNames);
-    } else {
-      const FirstDicomSeries found = find_first_dicom_series(readable.Path());
-      FileNames = found.Files;
-      voxels.SplitNote = split_series_note(found.Files.size(), found.SeriesFiles, found.SplitReason);
-      parallel = voxels.Read(FileNames);
-    }
+    parallel = voxels.ReadFolder(readable.Path(), FileNames);
     readable.RestorePaths(FileNames);
   }
   if (FileNames.empty())
@@ -279,19 +273,14 @@ SeriesDetails series_details(const std::string& file) {
           dicom_element_text(header, columns)};
 }
 
-} // namespace
-
-FirstDicomSeries find_first_dicom_series(const std::string& folder) {
-  gdcm::Trace::WarningOff();
-  itk::Object::GlobalWarningDisplayOff();
-  auto names = itk::GDCMSeriesFileNames::New();
-  names->SetUseSeriesDetails(true);
-  names->SetDirectory(folder);
-  const auto& uids = names->GetSeriesUIDs();
+// The first series of a discovery (ITK's or ours: the same two calls).
+template <class Discovery>
+FirstDicomSeries first_series_of(Discovery& names) {
+  const std::vector<std::string> uids = names.GetSeriesUIDs();
   FirstDicomSeries found;
   if (uids.empty())
     return found;
-  found.Files = names->GetFileNames(uids.front());
+  found.Files = names.GetFileNames(uids.front());
   found.SeriesFiles = found.Files.size();
   if (uids.size() < 2 || found.Files.empty())
     return found;
@@ -299,7 +288,7 @@ FirstDicomSeries find_first_dicom_series(const std::string& folder) {
   const SeriesDetails first = series_details(found.Files.front());
   bool thickness_changes = false, size_changes = false;
   for (size_t i = 1; i < uids.size(); ++i) {
-    const std::vector<std::string> part = names->GetFileNames(uids[i]);
+    const std::vector<std::string> part = names.GetFileNames(uids[i]);
     if (part.empty())
       continue;
     const SeriesDetails details = series_details(part.front());
@@ -313,6 +302,23 @@ FirstDicomSeries find_first_dicom_series(const std::string& folder) {
                       : size_changes    ? "the image size changes"
                                         : "the series is split";
   return found;
+}
+
+} // namespace
+
+FirstDicomSeries find_first_dicom_series(const std::string& folder) {
+  gdcm::Trace::WarningOff();
+  itk::Object::GlobalWarningDisplayOff();
+  auto names = itk::GDCMSeriesFileNames::New();
+  names->SetUseSeriesDetails(true);
+  names->SetDirectory(folder);
+  return first_series_of(*names);
+}
+
+FirstDicomSeries find_first_dicom_series_by_headers(const std::string& folder) {
+  gdcm::Trace::WarningOff();
+  DicomSeriesSets sets(folder);
+  return first_series_of(sets);
 }
 
 DicomSeriesReader::Pointer read_dicom_series(const fvkDicomLoader& loader) {

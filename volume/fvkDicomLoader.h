@@ -39,10 +39,8 @@ public:
 
   bool Load(const std::string& folder);
   // The volume lands in memory from allocate when one is given (the helper
-  // gives shared memory); its owner frees it. With read_ahead the folder's
-  // files are decoded while GDCM finds the series in them, which also
-  // touches files outside the series.
-  bool LoadInProcess(const std::string& folder, const VoxelAllocator& allocate = nullptr, bool read_ahead = true);
+  // gives shared memory); its owner frees it.
+  bool LoadInProcess(const std::string& folder, const VoxelAllocator& allocate = nullptr);
 
   // Fills Tags from the first slice's header and prints them.
   void ReadTags();
@@ -78,6 +76,10 @@ struct FirstDicomSeries {
   std::string SplitReason; // why the series was split, when it was
 };
 FirstDicomSeries find_first_dicom_series(const std::string& folder);
+// The same from the files' headers alone, read on every core: the same
+// answer wherever GDCM can read every file of the series found (files whose
+// pixel data it cannot read join series here, not there).
+FirstDicomSeries find_first_dicom_series_by_headers(const std::string& folder);
 
 DicomSeriesReader::Pointer read_dicom_series(const fvkDicomLoader& loader);
 

@@ -1,6 +1,8 @@
 #include "fvkDicomSeriesVoxels.h"
 
 #include "FolderFiles.h"
+#include "ImageOfGeometry.h"
+#include "ParallelFor.h"
 
 #include <itkGDCMImageIO.h>
 #include <itkImageFileReader.h>
@@ -10,15 +12,14 @@
 #include <gdcmRescaler.h>
 #include <gdcmTrace.h>
 
-#include <sched.h>
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
-#include <atomic>
-#include <map>
-#include <set>
-#include <thread>
+#include <cstring>
+#include <limits>
+#include <type_traits>
 
 namespace TVX {
 
@@ -26,27 +27,6 @@ namespace {
 
 using SliceReader = itk::ImageFileReader<DicomFloatImage>;
 using Slice = fvkDicomSeriesVoxels::Slice;
-
-// Runs task(i) for i in [0, count), handed out in order to every core; stops
-// handing out work once a task fails, and tells whether all succeeded.
-template <class Task>
-bool parallel_for(size_t count, Task task) {
-  std::atomic<size_t> next{0};
-  std::atomic<bool> failed{false};
-  auto work = [&] {
-    for (size_t i; !failed && (i = next++) < count;)
-      if (!task(i))
-        failed = true;
-  };
-  const size_t workers = std::min<size_t>(static_cast<size_t>(worker_count()), count);
-  std::vector<std::thread> threads;
-  for (size_t k = 1; k < workers; ++k)
-    threads.emplace_back(work);
-  work();
-  for (auto& thread : threads)
-    thread.join();
-  return !failed;
-}
 
 // Calls visit(values) with the slice's values in their own type.
 template <class Visit>
@@ -101,6 +81,78 @@ SliceGeometry placement_of(const gdcm::DataSet& header, const gdcm::Image& image
   return geometry;
 }
 
+template <class Out, bool Signed>
+void clear_shift_and_measure(const char* stored, size_t count, unsigned bits_stored, int32_t intercept,
+                             Out* out, Slice& slice) {
+  const unsigned unused = 16 - bits_stored;
+  Out minimum = std::numeric_limits<Out>::max(), maximum = std::numeric_limits<Out>::lowest();
+  for (size_t i = 0; i < count; ++i) {
+    uint16_t word;
+    std::memcpy(&word, stored + 2 * i, sizeof(word));
+    const uint16_t high = static_cast<uint16_t>(word << unused);
+    const int32_t value = Signed ? static_cast<int16_t>(high) >> unused : high >> unused;
+    const Out result = static_cast<Out>(value + intercept);
+    out[i] = result;
+    minimum = result < minimum ? result : minimum;
+    maximum = result > maximum ? result : maximum;
+  }
+  slice.minimum = static_cast<float>(minimum);
+  slice.maximum = static_cast<float>(maximum);
+}
+
+// Grey 16-bit pixels stored plain and little-endian are already in memory
+// once the file is parsed: their unused bits cleared (overlays may live
+// there) and an integral intercept added in one pass, straight into the
+// slice, with the values GDCM's buffer and rescaler give. GDCM's own road
+// copies them several times through string streams whenever there are
+// unused bits, as in every 12-bit CT. Anything else is left to GDCM.
+bool decode_plain_pixels(const gdcm::Image& image, size_t count, Slice& slice) {
+  const gdcm::PixelFormat format = image.GetPixelFormat();
+  const gdcm::TransferSyntax::TSType syntax = image.GetTransferSyntax();
+  const gdcm::ByteValue* stored = image.GetDataElement().GetByteValue();
+  const unsigned bits_stored = format.GetBitsStored();
+  const double intercept = image.GetIntercept();
+  if ((syntax != gdcm::TransferSyntax::ImplicitVRLittleEndian &&
+       syntax != gdcm::TransferSyntax::ExplicitVRLittleEndian) ||
+      image.GetPhotometricInterpretation() != gdcm::PhotometricInterpretation::MONOCHROME2 ||
+      format.GetBitsAllocated() != 16 || bits_stored == 0 || bits_stored > 16 ||
+      format.GetHighBit() + 1u != bits_stored || format.GetPixelRepresentation() > 1 || !stored ||
+      stored->GetLength() != count * 2 || image.GetSlope() != 1.0 || intercept != std::floor(intercept) ||
+      std::abs(intercept) > 65536)
+    return false;
+
+  slice.type = format.GetScalarType();
+  if (intercept != 0) {
+    gdcm::Rescaler rescaler;
+    rescaler.SetIntercept(intercept);
+    rescaler.SetSlope(1.0);
+    rescaler.SetPixelFormat(format);
+    slice.type = rescaler.ComputeInterceptSlopePixelType();
+  }
+  const bool is_signed = format.GetPixelRepresentation() == 1;
+  const int32_t shift = static_cast<int32_t>(intercept);
+  const auto fill = [&](auto* out) {
+    if (is_signed)
+      clear_shift_and_measure<std::remove_pointer_t<decltype(out)>, true>(stored->GetPointer(), count, bits_stored,
+                                                                          shift, out, slice);
+    else
+      clear_shift_and_measure<std::remove_pointer_t<decltype(out)>, false>(stored->GetPointer(), count, bits_stored,
+                                                                           shift, out, slice);
+  };
+  const size_t size = bytes_per_value(slice.type);
+  if (size == 0 || !slice.values.Allocate(count * size))
+    return false;
+  char* const values = slice.values.data();
+  switch (slice.type) {
+  case gdcm::PixelFormat::INT12:
+  case gdcm::PixelFormat::INT16: fill(reinterpret_cast<int16_t*>(values)); return true;
+  case gdcm::PixelFormat::UINT12:
+  case gdcm::PixelFormat::UINT16: fill(reinterpret_cast<uint16_t*>(values)); return true;
+  case gdcm::PixelFormat::INT32: fill(reinterpret_cast<int32_t*>(values)); return true;
+  default: slice.values.Free(); return false;
+  }
+}
+
 // One slice in the type ITK's GDCM reader gives it before its cast to float:
 // GDCM's buffer, then the file's rescale through GDCM's rescaler.
 bool decode_slice(const std::string& file, Slice& slice) {
@@ -122,6 +174,11 @@ bool decode_slice(const std::string& file, Slice& slice) {
   if (count == 0 || stored_size == 0 || image.GetBufferLength() != count * stored_size)
     return false;
 
+  if (decode_plain_pixels(image, count, slice)) {
+    slice.decoded = true;
+    return true;
+  }
+  slice.type = format.GetScalarType();
   const double intercept = image.GetIntercept();
   const double slope = image.GetSlope();
   if (slope == 1.0 && intercept == 0.0) {
@@ -219,13 +276,6 @@ void fvkDicomSeriesVoxels::SliceBuffer::Free() {
   Bytes = 0;
 }
 
-int worker_count() {
-  cpu_set_t cores;
-  if (sched_getaffinity(0, sizeof(cores), &cores) == 0)
-    return std::max(1, CPU_COUNT(&cores));
-  return std::max(1u, std::thread::hardware_concurrency());
-}
-
 bool fvkDicomSeriesVoxels::ReadHeaders(const std::string& first, const std::string& last) {
   return UseHeaders(read_header(first), read_header(last));
 }
@@ -257,70 +307,20 @@ bool fvkDicomSeriesVoxels::Read(const std::vector<std::string>& files) {
 }
 
 bool fvkDicomSeriesVoxels::ReadFolder(const std::string& folder, std::vector<std::string>& file_names) {
-  // GDCM's series discovery parses every header on one core: the other
-  // cores decode the folder's files meanwhile, and the series takes its own.
-  // On one core there is nothing to overlap.
-  if (worker_count() < 2) {
-    const FirstDicomSeries found = find_first_dicom_series(folder);
+  const auto take = [&](const FirstDicomSeries& found) {
     file_names = found.Files;
     SplitNote = split_series_note(found.Files.size(), found.SeriesFiles, found.SplitReason);
-    return Read(file_names);
-  }
-  Slices.clear();
-  prepare_gdcm();
-  // Once the series is known, files outside it are left alone.
-  const std::vector<std::string> candidates = files_directly_in(folder);
-  std::vector<Slice> decoded(candidates.size());
-  std::set<std::string> series;
-  std::atomic<bool> discovered{false};
-  std::thread discovery([&] {
-    const FirstDicomSeries found = find_first_dicom_series(folder);
-    file_names = found.Files;
-    SplitNote = split_series_note(found.Files.size(), found.SeriesFiles, found.SplitReason);
-    for (const std::string& name : file_names)
-      series.insert(file_name_of(name));
-    discovered = true;
-  });
-  // Files are mostly named in slice order: the series' first and last files
-  // are likely the first and last names, in one order or the other, and
-  // their headers are read meanwhile too.
-  Header by_name[2];
-  std::thread headers([&] {
-    if (candidates.size() >= 2) {
-      by_name[0] = read_header(candidates.front());
-      by_name[1] = read_header(candidates.back());
-    }
-  });
-  parallel_for(candidates.size(), [&](size_t i) {
-    if (!discovered || series.count(file_name_of(candidates[i])))
-      decode_slice(candidates[i], decoded[i]);
-    return true;
-  });
-  discovery.join();
-  headers.join();
-  if (file_names.size() < 2)
-    return false;
-
-  std::map<std::string, size_t> decoded_by_name;
-  for (size_t i = 0; i < candidates.size(); ++i)
-    decoded_by_name[file_name_of(candidates[i])] = i;
-  Slices.resize(file_names.size());
-  for (size_t k = 0; k < file_names.size(); ++k) {
-    const auto found = decoded_by_name.find(file_name_of(file_names[k]));
-    if (found != decoded_by_name.end() && decoded[found->second].decoded)
-      Slices[k] = std::move(decoded[found->second]);
-    else if (!decode_slice(file_names[k], Slices[k]))
-      return false;
-  }
-  decoded.clear();
-
-  const auto header_of = [&](const std::string& file) {
-    for (const Header& header : by_name)
-      if (header.read && file_name_of(header.file) == file_name_of(file))
-        return header;
-    return read_header(file);
   };
-  return UseHeaders(header_of(file_names.front()), header_of(file_names.back())) && Assemble(file_names.size());
+  take(find_first_dicom_series_by_headers(folder));
+  if (Read(file_names))
+    return true;
+  // GDCM's own discovery leaves out the files it cannot read: where one of
+  // them was in the series, it decides.
+  const FirstDicomSeries found = find_first_dicom_series(folder);
+  if (found.Files == file_names)
+    return false;
+  take(found);
+  return Read(file_names);
 }
 
 bool fvkDicomSeriesVoxels::Assemble(size_t count) {
@@ -363,13 +363,8 @@ DicomImage::Pointer fvkDicomSeriesVoxels::RescaleToUnsignedShort(unsigned short*
     scale = 65535.0 / static_cast<double>(maximum);
   const double shift = 0.0 - static_cast<double>(minimum) * scale;
 
-  auto output = DicomImage::New();
-  DicomImage::RegionType region;
-  region.SetSize(turn ? turn->Size : Size);
-  output->SetRegions(region);
-  output->SetSpacing(turn ? turn->Spacing : Spacing);
-  output->SetOrigin(turn ? turn->Origin : Origin);
-  output->SetDirection(turn ? turn->Direction : Direction);
+  auto output = turn ? new_image_of_geometry<DicomImage>(turn->Size, turn->Spacing, turn->Origin, turn->Direction)
+                     : new_image_of_geometry<DicomImage>(Size, Spacing, Origin, Direction);
   const size_t per_slice = Size[0] * Size[1];
   if (target) {
     output->GetPixelContainer()->SetImportPointer(target, per_slice * Size[2], false);
@@ -417,13 +412,7 @@ std::vector<SliceGeometry> fvkDicomSeriesVoxels::Geometry() const {
 DicomFloatImage::Pointer fvkDicomSeriesVoxels::AsFloatImage() const {
   if (Slices.empty() || Size[2] != Slices.size())
     return nullptr;
-  auto image = DicomFloatImage::New();
-  DicomFloatImage::RegionType region;
-  region.SetSize(Size);
-  image->SetRegions(region);
-  image->SetSpacing(Spacing);
-  image->SetOrigin(Origin);
-  image->SetDirection(Direction);
+  auto image = new_image_of_geometry<DicomFloatImage>(Size, Spacing, Origin, Direction);
   image->Allocate(false);
   const size_t per_slice = Size[0] * Size[1];
   for (size_t k = 0; k < Slices.size(); ++k) {

@@ -2,6 +2,7 @@
 
 #include "DicomSeriesGeometry.h"
 #include "fvkDicomLoader.h"
+#include "ParallelFor.h"
 #include "VoxelReorientation.h"
 
 #include <gdcmPixelFormat.h>
@@ -25,9 +26,8 @@ public:
   // Reads the series of these files.
   bool Read(const std::vector<std::string>& files);
   // Finds the folder's first series (file_names, as get_dicom_series_file_names
-  // gives it) while the folder's files are already being decoded on the
-  // other cores, then reads it. file_names is filled even when the reading
-  // is refused.
+  // gives it) from the files' headers, then reads it. file_names is filled
+  // even when the reading is refused.
   bool ReadFolder(const std::string& folder, std::vector<std::string>& file_names);
 
   // What ITK's intensity rescale to 0..65535 gives on these voxels read as
@@ -101,8 +101,5 @@ private:
   unsigned HeaderComponents = 0;
   DicomFloatImage::PointType LastOrigin;
 };
-
-// The number of cores this process may run on.
-int worker_count();
 
 } // namespace TVX

@@ -1,5 +1,6 @@
 #include "fvkVolumeData.h"
 
+#include "FileWatch.h"
 #include "Fle_Strings.h"
 #include "FolderFiles.h"
 #include "ImageFileReading.h"
@@ -21,7 +22,6 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -34,34 +34,6 @@ namespace {
 
 template <class T>
 using Owned = vtkSmartPointer<T>;
-
-// Modification stamp of a file, or none when it does not exist.
-bool file_stamp(const std::string& path, struct timespec& stamp) {
-  struct stat info;
-  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-    return false;
-  stamp = info.st_mtim;
-  return true;
-}
-
-class FileWatch {
-public:
-  explicit FileWatch(std::string path) : path_(std::move(path)) { existed_ = file_stamp(path_, before_); }
-
-  // Whether the writer left a file there: a new one, or one touched since
-  // the watch began.
-  bool written() const {
-    struct timespec after;
-    if (!file_stamp(path_, after))
-      return false;
-    return !existed_ || after.tv_sec != before_.tv_sec || after.tv_nsec != before_.tv_nsec;
-  }
-
-private:
-  std::string path_;
-  bool existed_ = false;
-  struct timespec before_ {};
-};
 
 int vtk_type_of_raw(const std::string& type, int current) {
   static const std::map<std::string, int> types = {
@@ -162,7 +134,12 @@ void fvkVolumeData::UpdateInfo() {
   AspectRatio[1] = ratio(Spacing[1], Spacing[2]);
   AspectRatio[2] = ratio(Spacing[0], Spacing[2]);
 
-  ImageData->GetScalarRange(ScalarRange);
+  // One pass over the voxels gives both the range and, later, the
+  // histogram of the default window and level.
+  if (!ValueCounts.Describes(ImageData))
+    ValueCounts = VoxelValueCounts(ImageData);
+  if (!ValueCounts.Range(ScalarRange))
+    ImageData->GetScalarRange(ScalarRange);
   if (ScalarRange[0] > ScalarRange[1])
     std::swap(ScalarRange[0], ScalarRange[1]);
   if (ScalarRange[0] == ScalarRange[1])
@@ -205,21 +182,30 @@ void fvkVolumeData::ComputeWindowLevel(double p, double& window, double& level) 
   if (!ImageData)
     return;
 
-  auto histogram = Owned<vtkImageAccumulate>::New();
-  histogram->SetInputData(ImageData);
-  histogram->SetComponentExtent(0, 1000, 0, 0, 0, 0);
-  histogram->SetComponentSpacing((maximum - minimum) / 1000.0, 0, 0);
-  histogram->SetComponentOrigin(minimum, 0, 0);
-  histogram->Update();
-  const double per_percent = static_cast<double>(histogram->GetVoxelCount()) / 100.0;
-
-  // VTK 9 counts in a vtkIdTypeArray; any integer array is read the same way.
-  vtkDataArray* counts = histogram->GetOutput()->GetPointData()->GetScalars();
-  if (!counts || !(counts->IsA("vtkIntArray") || counts->IsA("vtkIdTypeArray"))) {
-    std::cout << "Error: cannot cast point data to integers.\n";
-    return;
+  const double width = (maximum - minimum) / 1000.0;
+  std::vector<int64_t> counts;
+  int64_t voxels = 0;
+  if (ValueCounts.Describes(ImageData)) {
+    counts = ValueCounts.Histogram(minimum, width, 1001, voxels);
+  } else {
+    auto histogram = Owned<vtkImageAccumulate>::New();
+    histogram->SetInputData(ImageData);
+    histogram->SetComponentExtent(0, 1000, 0, 0, 0, 0);
+    histogram->SetComponentSpacing(width, 0, 0);
+    histogram->SetComponentOrigin(minimum, 0, 0);
+    histogram->Update();
+    voxels = histogram->GetVoxelCount();
+    // VTK 9 counts in a vtkIdTypeArray; any integer array is read the same way.
+    vtkDataArray* bins = histogram->GetOutput()->GetPointData()->GetScalars();
+    if (!bins || !(bins->IsA("vtkIntArray") || bins->IsA("vtkIdTypeArray"))) {
+      std::cout << "Error: cannot cast point data to integers.\n";
+      return;
+    }
+    for (vtkIdType bin = 0; bin < bins->GetNumberOfTuples(); ++bin)
+      counts.push_back(static_cast<int64_t>(bins->GetComponent(bin, 0)));
   }
-  const auto count = [&](int bin) { return counts->GetComponent(bin, 0); };
+  const double per_percent = static_cast<double>(voxels) / 100.0;
+  const auto count = [&](int bin) { return static_cast<double>(counts[static_cast<size_t>(bin)]); };
 
   int i = 1;
   double lower = 0;
@@ -233,10 +219,9 @@ void fvkVolumeData::ComputeWindowLevel(double p, double& window, double& level) 
     upper += count(n) / per_percent;
     --n;
   }
-  const double w = (maximum - minimum) / 1000.0;
   const double h = 65535.0 / (maximum - minimum);
-  window = ((n - i) * w - minimum) / h;
-  level = ((n + i) / 2.0 * w - minimum) / h;
+  window = ((n - i) * width - minimum) / h;
+  level = ((n + i) / 2.0 * width - minimum) / h;
   std::cout << window << "\t" << level << "\n";
 }
 
@@ -296,7 +281,8 @@ cv::Mat fvkVolumeData::GetSliceImage(int axis, int index) const {
 bool fvkVolumeData::ExportSliceImages(const std::string& path, int width, int height) {
   if (path.empty() || !ImageData)
     return false;
-  const std::string found = get_extension(path);
+  // Dots in the folders above the file do not make an extension.
+  const std::string found = get_extension(get_file_name(path));
   const std::string extension = found.empty() ? ".jpg" : "." + found;
   const bool fit = !(width == 0 && height == 0);
 

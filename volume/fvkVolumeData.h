@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VoxelValueCounts.h"
 #include "fvkDicomLoader.h"
 
 #include <opencv2/core.hpp>
@@ -63,6 +64,10 @@ public:
   std::vector<std::string> Notes;
 
 private:
+  // Counted by UpdateInfo; ComputeWindowLevel bins them while the voxels
+  // stay as they were.
+  VoxelValueCounts ValueCounts;
+
   template <class T>
   void FillSlice(const T* voxels, int axis, int index, cv::Mat& slice) const;
 };

@@ -418,6 +418,8 @@ TEST_F(MainWindowTest, DestroyingTheWindowDestroysItsViews) {
         view_objects.emplace_back(view->RenderWindow);
         view_objects.emplace_back(view->Renderer);
         view_objects.emplace_back(static_cast<vtkRenderWindowInteractor*>(view->Interactor));
+        view_objects.emplace_back(view->AxesMarker.Get());
+        view_objects.emplace_back(view->AxesMarker->MarkerWidget.Get());
       }
       for (int orientation = 0; orientation < 3; ++orientation) {
         fvkSliceWindow* view = window.SliceViews->GetView(orientation);

@@ -4,17 +4,24 @@
 #include "FileEdits.h"
 #include "Fle_MenuBar.h"
 #include "FltkTestKit.h"
+#include "fvkAngleCommands.h"
+#include "fvkExportCommands.h"
+#include "fvkFiducialCommands.h"
+#include "fvkFileCommands.h"
+#include "fvkHelpCommands.h"
+#include "fvkImportCommands.h"
+#include "fvkLayoutCommands.h"
+#include "fvkLineCommands.h"
+#include "fvkMainWindow.h"
+#include "fvkRulerCommands.h"
+#include "fvkScreenshotCommands.h"
+#include "fvkSliceCommands.h"
+#include "fvkSurfaceCommands.h"
+#include "fvkViewCommands.h"
+#include "fvkVolumeCommands.h"
 #include "ScratchHome.h"
 #include "ScriptedNativeChooser.h"
 #include "TestData.h"
-#include "fvkFileCommands.h"
-#include "fvkHelpCommands.h"
-#include "fvkLayoutCommands.h"
-#include "fvkMainWindow.h"
-#include "fvkSliceCommands.h"
-#include "fvkSurfaceCommands.h"
-#include "fvkVolumeCommands.h"
-#include "fvkViewCommands.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Menu_Item.H>
@@ -245,6 +252,12 @@ Fl_Callback* built_callback(const std::string& name) {
       {"Fle_Window::close_callback", &Fle_Window::close_callback},
       {"add_dicom_cb", &add_dicom_cb},
       {"recent_file_cb", &recent_file_cb},
+      {"add_raw_volume_cb", &add_raw_volume_cb},
+      {"add_surface_cb", &add_surface_cb},
+      {"export_volume_cb", &export_volume_cb},
+      {"export_slice_cb", &export_slice_cb},
+      {"export_surface_cb", &export_surface_cb},
+      {"remove_overlapped_slices_cb", &remove_overlapped_slices_cb},
       {"fullscreen_cb", &fullscreen_cb},
       {"layout_conventional_cb", &layout_conventional_cb},
       {"layout_four_up_cb", &layout_four_up_cb},
@@ -301,12 +314,66 @@ Fl_Callback* built_callback(const std::string& name) {
       {"background_volume_view_cb", &background_volume_view_cb},
       {"toggle_right_bar_cb", &toggle_right_bar_cb},
       {"toggle_status_bar_cb", &toggle_status_bar_cb},
+      {"angle_change_label_cb", &angle_change_label_cb},
+      {"angle_create_cb", &angle_create_cb},
+      {"angle_delete_all_cb", &angle_delete_all_cb},
+      {"angle_delete_last_cb", &angle_delete_last_cb},
+      {"angle_dragable_cb", &angle_dragable_cb},
+      {"angle_label_color_cb", &angle_label_color_cb},
+      {"angle_label_size_cb", &angle_label_size_cb},
+      {"angle_line_color_cb", &angle_line_color_cb},
+      {"angle_opacity_cb", &angle_opacity_cb},
+      {"angle_point_color_cb", &angle_point_color_cb},
+      {"angle_visibility_cb", &angle_visibility_cb},
+      {"fiducial_change_label_cb", &fiducial_change_label_cb},
+      {"fiducial_create_at_crosshair_cb", &fiducial_create_at_crosshair_cb},
+      {"fiducial_create_cb", &fiducial_create_cb},
+      {"fiducial_crosshair_mode_cb", &fiducial_crosshair_mode_cb},
+      {"fiducial_delete_all_cb", &fiducial_delete_all_cb},
+      {"fiducial_delete_last_cb", &fiducial_delete_last_cb},
+      {"fiducial_dragable_cb", &fiducial_dragable_cb},
+      {"fiducial_label_color_cb", &fiducial_label_color_cb},
+      {"fiducial_label_size_cb", &fiducial_label_size_cb},
+      {"fiducial_label_visibility_cb", &fiducial_label_visibility_cb},
+      {"fiducial_opacity_cb", &fiducial_opacity_cb},
+      {"fiducial_point_color_cb", &fiducial_point_color_cb},
+      {"fiducial_point_size_cb", &fiducial_point_size_cb},
+      {"fiducial_visibility_cb", &fiducial_visibility_cb},
+      {"line_change_label_cb", &line_change_label_cb},
+      {"line_create_between_fiducials_cb", &line_create_between_fiducials_cb},
+      {"line_create_cb", &line_create_cb},
+      {"line_delete_all_cb", &line_delete_all_cb},
+      {"line_delete_last_cb", &line_delete_last_cb},
+      {"line_dragable_cb", &line_dragable_cb},
+      {"line_label_color_cb", &line_label_color_cb},
+      {"line_label_size_cb", &line_label_size_cb},
+      {"line_line_color_cb", &line_line_color_cb},
+      {"line_opacity_cb", &line_opacity_cb},
+      {"line_point_color_cb", &line_point_color_cb},
+      {"line_visibility_cb", &line_visibility_cb},
+      {"ruler_change_label_cb", &ruler_change_label_cb},
+      {"ruler_create_cb", &ruler_create_cb},
+      {"ruler_delete_all_cb", &ruler_delete_all_cb},
+      {"ruler_delete_last_cb", &ruler_delete_last_cb},
+      {"ruler_dragable_cb", &ruler_dragable_cb},
+      {"ruler_label_color_cb", &ruler_label_color_cb},
+      {"ruler_label_size_cb", &ruler_label_size_cb},
+      {"ruler_line_color_cb", &ruler_line_color_cb},
+      {"ruler_opacity_cb", &ruler_opacity_cb},
+      {"ruler_point_color_cb", &ruler_point_color_cb},
+      {"ruler_visibility_cb", &ruler_visibility_cb},
       {"help_documentation_cb", &help_documentation_cb},
       {"help_downloads_cb", &help_downloads_cb},
       {"help_website_cb", &help_website_cb},
       {"help_videos_cb", &help_videos_cb},
       {"check_for_updates_cb", &check_for_updates_cb},
       {"about_cb", &about_cb},
+      {"screenshot_surface_view_cb", &screenshot_surface_view_cb},
+      {"screenshot_volume_view_cb", &screenshot_volume_view_cb},
+      {"screenshot_sagittal_view_cb", &screenshot_sagittal_view_cb},
+      {"screenshot_coronal_view_cb", &screenshot_coronal_view_cb},
+      {"screenshot_axial_view_cb", &screenshot_axial_view_cb},
+      {"screenshot_all_views_cb", &screenshot_all_views_cb},
   };
   const auto found = built.find(name);
   return found == built.end() ? nullptr : found->second;

@@ -20,6 +20,7 @@
 #include "fvkSliceWindow.h"
 #include "fvkSurface.h"
 #include "fvkVolume.h"
+#include "fvkViewCommands.h"
 #include "fvkVolumeWindow.h"
 #include "vtkFlRenderWindowInteractor.h"
 
@@ -442,4 +443,48 @@ TEST_F(ViewCommands, BarTogglesGiveTheViewsTheFreedSpace) {
   EXPECT_TRUE(window.status_bar->visible());
   EXPECT_TRUE(window.right_bar->visible());
   EXPECT_TRUE(space() == before) << "both bars back";
+}
+
+namespace {
+// Reads back the X screen: runs alone, with no other window over the view.
+class OnScreenViewCommands : public ViewCommands {
+protected:
+  // What a view widget shows, read back from the screen.
+  cv::Mat on_screen(Fl_Widget& view) {
+    view.redraw();
+    Fl::flush();
+    run_for(0.3);
+    int x = view.x(), y = view.y();
+    for (Fl_Window* w = view.window(); w && w != &window; w = w->window())
+      x += w->x(), y += w->y();
+    return read_window(window)(cv::Rect(x, y, view.w(), view.h())).clone();
+  }
+};
+} // namespace
+
+TEST_F(OnScreenViewCommands, MinusXSliderCutsAwayTheLeftHalfOfWhatTheVolumeViewDraws) {
+  OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
+  fvkVolume* heart = add_heart("heart");
+  ASSERT_TRUE(heart);
+  window.ActivateImportedVolume(heart);
+  // Seen from +z with +y up, as after a reset: +x runs to the right.
+  standard_view_cb(nullptr, &window);
+  vtkFlRenderWindowInteractor& view = *window.VolumeWindow->Interactor;
+  ASSERT_TRUE(run_until([&] { return view.GetInitialized() != 0; }, 10));
+
+  const cv::Mat whole = on_screen(view);
+  window.ClipSliders[0]->value(50);
+  const cv::Mat cut = on_screen(view);
+
+  cv::Mat difference;
+  cv::absdiff(whole, cut, difference);
+  int left = 0, right = 0;
+  for (int y = 0; y < difference.rows; ++y)
+    for (int x = 0; x < difference.cols; ++x) {
+      const cv::Vec3b d = difference.at<cv::Vec3b>(y, x);
+      if (d[0] + d[1] + d[2] > 30)
+        ++(x < difference.cols / 2 ? left : right);
+    }
+  EXPECT_GT(left, difference.rows * difference.cols / 100) << "the left half is cut away";
+  EXPECT_LT(right * 10, left) << "the right half stays";
 }

@@ -18,6 +18,7 @@
 #include <vtkRenderWindowInteractor.h>
 #include <vtkRenderer.h>
 #include <vtkSeedRepresentation.h>
+#include <vtkWeakPointer.h>
 
 #include <gtest/gtest.h>
 
@@ -153,7 +154,15 @@ TEST_F(MarkupNumbering, NumbersSkipDeletedMarkupsUntilRemoveAllStartsAgainAtZero
   ASSERT_NE(second, nullptr);
   rulers.RemoveMarkup(second);
   rulers.DisableMarkup(second);
+  // The group owns its widgets, and each widget its representation.
+  std::vector<vtkWeakPointer<vtkObject>> parts;
+  for (std::size_t i = 0; i < second->Size(); ++i) {
+    parts.emplace_back(second->Widgets[i].Get());
+    parts.emplace_back(second->Get<fvkDistanceWidget3D>(i)->Representation.Get());
+  }
   delete second;
+  for (const vtkWeakPointer<vtkObject>& part : parts)
+    EXPECT_EQ(part, nullptr);
   EXPECT_EQ(rulers.Markups.size(), 2u);
   EXPECT_EQ(rulers.GetFirstWidget(rulers.CreateMarkup())->Id, 3);
 
@@ -204,7 +213,7 @@ TEST_F(MarkupNumbering, LabelsAndTheirVisibilityReachEveryWidgetOfTheSelectedMar
   for (std::size_t i = 0; i < 4; ++i) {
     auto* widget = ruler->Get<fvkDistanceWidget3D>(i);
     EXPECT_EQ(widget->Label, "Gap 5%");
-    EXPECT_STREQ(widget->Representation->GetLabelFormat(), "Gap 5%% :%6.1f mm");
+    EXPECT_STREQ(widget->Representation->GetLabelFormat(), "Gap 5%%:%6.1f mm");
   }
 
   // Nothing selected: nothing changes.
@@ -227,7 +236,7 @@ TEST_F(MarkupNumbering, LabelsAndTheirVisibilityReachEveryWidgetOfTheSelectedMar
   lines.SetMarkupLabel(line, "L%");
   lines.SetLabelVisibility(0);
   auto* lineWidget = lines.GetFirstWidget(line);
-  EXPECT_STREQ(lineWidget->Representation->GetDistanceAnnotationFormat(), "L%% :%-#7.2lf mm");
+  EXPECT_STREQ(lineWidget->Representation->GetDistanceAnnotationFormat(), "L%%:%-#7.2lf mm");
   EXPECT_FALSE(lineWidget->Representation->GetDistanceAnnotationVisibility());
 }
 

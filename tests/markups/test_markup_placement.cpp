@@ -432,7 +432,7 @@ TEST_F(MarkupViews, ALineDragsWithTheCrosshairOnlyOnceDraggable) {
   Drag(Axial, ScreenOf(Axial, start), {c - 20, c - 50},
        [&] { shown = shown || CrosshairShown(*lines().Observer); });
   EXPECT_FALSE(shown);
-  EXPECT_TRUE(near(points_of(axial->Representation)[0], start));
+  EXPECT_TRUE(near(points_of(axial->Representation.Get())[0], start));
 
   lines().SetDragable(1);
   int moves = 0;
@@ -440,12 +440,12 @@ TEST_F(MarkupViews, ALineDragsWithTheCrosshairOnlyOnceDraggable) {
     ++moves;
     shown = CrosshairShown(*lines().Observer);
     EXPECT_TRUE(shown) << "move " << moves;
-    const Point now = points_of(axial->Representation)[0];
+    const Point now = points_of(axial->Representation.Get())[0];
     for (int view : {Sagittal, Coronal, Volume})
-      EXPECT_TRUE(near(points_of(line->Get<fvkLineWidget>(view)->Representation)[0], now))
+      EXPECT_TRUE(near(points_of(line->Get<fvkLineWidget>(view)->Representation.Get())[0], now))
           << "view " << view << " after move " << moves;
   });
-  EXPECT_FALSE(near(points_of(axial->Representation)[0], start, 1)) << "not dragged";
+  EXPECT_FALSE(near(points_of(axial->Representation.Get())[0], start, 1)) << "not dragged";
   EXPECT_FALSE(CrosshairShown(*lines().Observer));
 }
 

@@ -1,6 +1,7 @@
 #include "TestData.h"
 
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -56,6 +57,15 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
   std::error_code error;
   fs::remove_all(path_, error);
+}
+
+std::vector<std::string> files_in(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 } // namespace TVX::testing

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace TVX::testing {
 
@@ -19,6 +20,9 @@ bool data_exists(const std::string& path);
 
 // Whether the tests run under CI, where missing data is a failure, not a skip.
 bool running_under_ci();
+
+// The names of the entries of a folder, sorted; none when it cannot be read.
+std::vector<std::string> files_in(const std::string& folder);
 
 // Sets an environment variable (or unsets it, given no value) for the
 // object's life, then puts back what was there.

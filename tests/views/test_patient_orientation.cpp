@@ -396,7 +396,7 @@ TEST_P(PatientOrientation, ShowsThePatientTheRightWayRound) {
       double* at = labels.Followers[i]->GetPosition();
       EXPECT_EQ(std::string(1, mapping.Side(minus({at[0], at[1], at[2]}, centre))), labels.Texts[i]->GetText());
     }
-    vtkAnnotatedCubeActor* cube = volume_view->AxesMarker.CubeActor;
+    vtkAnnotatedCubeActor* cube = volume_view->AxesMarker->CubeActor;
     EXPECT_EQ(std::string(1, mapping.Side({1, 0, 0})), cube->GetXPlusFaceText());
     EXPECT_EQ(std::string(1, mapping.Side({-1, 0, 0})), cube->GetXMinusFaceText());
     EXPECT_EQ(std::string(1, mapping.Side({0, 1, 0})), cube->GetYPlusFaceText());

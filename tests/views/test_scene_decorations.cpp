@@ -20,6 +20,7 @@
 #include <vtkRenderer.h>
 #include <vtkTransformPolyDataFilter.h>
 #include <vtkVectorText.h>
+#include <vtkWeakPointer.h>
 
 #include <gtest/gtest.h>
 
@@ -216,31 +217,48 @@ TEST(FvkAxes3D, CentredLinesRunThroughThePositionAlongTheirAxes) {
 }
 
 TEST(FvkAxesActor, BoundsCoverShaftsAndTipsButNotTheCaptions) {
-  fvkAxesActor axes;
-  const double* bounds = axes.GetBounds();
+  vtkNew<fvkAxesActor> axes;
+  const double* bounds = axes->GetBounds();
   // Total length 0.95 along each axis, shafts starting at the origin.
   EXPECT_NEAR(bounds[1], 0.95, 1e-6);
   EXPECT_NEAR(bounds[3], 0.95, 1e-6);
   EXPECT_NEAR(bounds[5], 0.95, 1e-6);
   EXPECT_GT(bounds[0], -0.2);
-  EXPECT_STREQ(axes.GetClassName(), "fvkAxesActor");
-  EXPECT_EQ(axes.MarkerWidget->GetOrientationMarker(), &axes);
+  EXPECT_STREQ(axes->GetClassName(), "fvkAxesActor");
+  EXPECT_EQ(axes->MarkerWidget->GetOrientationMarker(), axes.Get());
+  axes->DetachMarkerWidget();
 }
 
 TEST(FvkAxesCubeActor, MarkerIsTheAxesWithTheLabelledCubeInTheLowerLeftCorner) {
-  fvkAxesCubeActor marker;
-  const double* viewport = marker.MarkerWidget->GetViewport();
+  vtkNew<fvkAxesCubeActor> marker;
+  const double* viewport = marker->MarkerWidget->GetViewport();
   EXPECT_EQ(viewport[0], 0);
   EXPECT_EQ(viewport[1], 0);
   EXPECT_EQ(viewport[2], 0.17);
   EXPECT_EQ(viewport[3], 0.17);
-  EXPECT_STREQ(marker.CubeActor->GetXPlusFaceText(), "R");
-  EXPECT_STREQ(marker.CubeActor->GetXMinusFaceText(), "L");
-  EXPECT_STREQ(marker.CubeActor->GetYPlusFaceText(), "A");
-  EXPECT_STREQ(marker.CubeActor->GetYMinusFaceText(), "P");
-  EXPECT_STREQ(marker.CubeActor->GetZPlusFaceText(), "S");
-  EXPECT_STREQ(marker.CubeActor->GetZMinusFaceText(), "I");
-  EXPECT_TRUE(marker.MarkerWidget->GetOrientationMarker()->IsA("vtkPropAssembly"));
+  EXPECT_STREQ(marker->CubeActor->GetXPlusFaceText(), "R");
+  EXPECT_STREQ(marker->CubeActor->GetXMinusFaceText(), "L");
+  EXPECT_STREQ(marker->CubeActor->GetYPlusFaceText(), "A");
+  EXPECT_STREQ(marker->CubeActor->GetYMinusFaceText(), "P");
+  EXPECT_STREQ(marker->CubeActor->GetZPlusFaceText(), "S");
+  EXPECT_STREQ(marker->CubeActor->GetZMinusFaceText(), "I");
+  EXPECT_TRUE(marker->MarkerWidget->GetOrientationMarker()->IsA("vtkPropAssembly"));
+  marker->DetachMarkerWidget();
+}
+
+// The marker and its widget hold each other: detached, the owner's last
+// reference destroys the actor, the widget and (for the cube) the cube.
+TEST(FvkAxesActor, DetachedMarkerGoesWithItsOwnersLastReference) {
+  const auto released = [](vtkSmartPointer<fvkAxesActor> marker) {
+    vtkWeakPointer<fvkAxesActor> actor = marker.Get();
+    vtkWeakPointer<vtkOrientationMarkerWidget> widget = marker->MarkerWidget.Get();
+    vtkWeakPointer<vtkProp> shown = marker->MarkerWidget->GetOrientationMarker();
+    marker->DetachMarkerWidget();
+    marker = nullptr;
+    return !actor && !widget && !shown;
+  };
+  EXPECT_TRUE(released(vtkSmartPointer<fvkAxesActor>::New()));
+  EXPECT_TRUE(released(vtkSmartPointer<fvkAxesCubeActor>::New()));
 }
 
 TEST(FvkBoxWidget, IsPlacedAroundItsPropOrOnVtksDefaultBoxAndLeftDisabled) {

@@ -120,8 +120,8 @@ TEST(FvkPolyWindow, IsBuiltAsTheSurfaceView) {
   EXPECT_EQ(view.Interactor->GetInteractorStyle(), view.Style);
   EXPECT_EQ(view.Style->GetDefaultRenderer(), view.Renderer);
   EXPECT_TRUE(view.Renderer->GetGradientBackground());
-  EXPECT_TRUE(view.AxesMarker.MarkerWidget->GetEnabled());
-  EXPECT_FALSE(view.AxesMarker.MarkerWidget->GetInteractive());
+  EXPECT_TRUE(view.AxesMarker->MarkerWidget->GetEnabled());
+  EXPECT_FALSE(view.AxesMarker->MarkerWidget->GetInteractive());
 
   // The ruler waits outside the renderer; the scene box and its labels are
   // inside but hidden.

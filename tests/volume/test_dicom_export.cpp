@@ -12,6 +12,7 @@
 
 namespace fs = std::filesystem;
 using namespace TVX;
+using TVX::testing::files_in;
 using TVX::testing::TempDir;
 using TVX::testing::test_data_path;
 
@@ -43,15 +44,6 @@ void make_series(const std::string& folder, const std::vector<std::string>& posi
   ASSERT_LE(positions.size(), slices.size());
   for (size_t i = 0; i < positions.size(); ++i)
     copy_with_position(slices[i], folder + "/slice" + std::to_string(i) + ".dcm", positions[i]);
-}
-
-std::vector<std::string> files_in(const std::string& folder) {
-  std::vector<std::string> names;
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(folder, error))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 bool removes_overlaps(const std::string& folder, const std::string& axis, std::vector<std::string>* kept = nullptr) {

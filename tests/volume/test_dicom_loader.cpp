@@ -20,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -124,57 +125,61 @@ TEST(FvkDicomLoader, PhilipsCtIsTurnedLikeEveryOtherMaker) {
 }
 
 // The parallel reader must give the series reader's float voxels exactly, on
-// every vendor, codec and rescale found in the data.
-TEST(FvkDicomSeriesVoxels, EqualsItksSeriesReaderOnRealSeries) {
-  OMBRELIS_REQUIRE_DATA("dicom/d2n");
-  const char* folders[] = {"ge_mr_ax_obl20/volume",
-                           "philips_ct_ax8",
-                           "d2n/generic/anatomical/002_non_isotropic",
-                           "d2n/generic/compressed_jpeg/001",
-                           "d2n/generic/compressed_jpegls/001",
-                           "d2n/generic/compressed_rle/001",
-                           "d2n/generic/compressed_j2k/001",
-                           "d2n/hitachi/anatomical/001",
-                           "d2n/philips/anatomical/001",
-                           "d2n/siemens/anatomical/001",
-                           "d2n/failing/gantrytilting/001",
-                           "d2n/failing/sliceincrement/001",
-                           "d2n/failing/slicecount/001",
-                           "pydicom/dicomdirtests/98892003/MR2"};
-  for (const char* relative : folders) {
-    SCOPED_TRACE(relative);
-    fvkDicomLoader plain;
-    plain.FileNames = get_dicom_series_file_names(test_data_path(std::string("dicom/") + relative));
-    DicomSeriesReader::Pointer reader = read_dicom_series(plain);
-    ASSERT_TRUE(reader);
-    fvkDicomSeriesVoxels voxels;
-    std::vector<std::string> found;
-    ASSERT_TRUE(voxels.ReadFolder(test_data_path(std::string("dicom/") + relative), found));
-    EXPECT_EQ(plain.FileNames, found);
-    const DicomFloatImage* expected = reader->GetOutput();
-    DicomFloatImage::Pointer actual = voxels.AsFloatImage();
-    ASSERT_EQ(expected->GetLargestPossibleRegion(), actual->GetLargestPossibleRegion());
-    EXPECT_EQ(expected->GetSpacing(), actual->GetSpacing());
-    EXPECT_EQ(expected->GetOrigin(), actual->GetOrigin());
-    EXPECT_EQ(expected->GetDirection(), actual->GetDirection());
-    const size_t count = expected->GetLargestPossibleRegion().GetNumberOfPixels();
-    EXPECT_EQ(0, std::memcmp(expected->GetBufferPointer(), actual->GetBufferPointer(), count * sizeof(float)));
-    fvkDicomSeriesVoxels listed;
-    ASSERT_TRUE(listed.Read(plain.FileNames));
-    EXPECT_EQ(0, std::memcmp(expected->GetBufferPointer(), listed.AsFloatImage()->GetBufferPointer(),
-                             count * sizeof(float)));
-    // The first slice's header, from which the tags are read.
-    const itk::MetaDataDictionary& header = *reader->GetMetaDataDictionaryArray()->front();
-    EXPECT_EQ(header.GetKeys(), voxels.FirstSliceHeader.GetKeys());
-    for (const std::string& key : header.GetKeys()) {
-      std::string a, b;
-      if (itk::ExposeMetaData<std::string>(header, key, a)) {
-        itk::ExposeMetaData<std::string>(voxels.FirstSliceHeader, key, b);
-        EXPECT_EQ(a, b) << key;
-      }
+// every vendor, codec and rescale found in the data; one case per series, so
+// that each stays well within its time.
+class FvkDicomSeriesVoxels : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(FvkDicomSeriesVoxels, EqualsItksSeriesReaderOnRealSeries) {
+  const std::string relative = std::string("dicom/") + GetParam();
+  OMBRELIS_REQUIRE_DATA(relative);
+  fvkDicomLoader plain;
+  plain.FileNames = get_dicom_series_file_names(test_data_path(relative));
+  DicomSeriesReader::Pointer reader = read_dicom_series(plain);
+  ASSERT_TRUE(reader);
+  fvkDicomSeriesVoxels voxels;
+  std::vector<std::string> found;
+  ASSERT_TRUE(voxels.ReadFolder(test_data_path(relative), found));
+  EXPECT_EQ(plain.FileNames, found);
+  const DicomFloatImage* expected = reader->GetOutput();
+  DicomFloatImage::Pointer actual = voxels.AsFloatImage();
+  ASSERT_EQ(expected->GetLargestPossibleRegion(), actual->GetLargestPossibleRegion());
+  EXPECT_EQ(expected->GetSpacing(), actual->GetSpacing());
+  EXPECT_EQ(expected->GetOrigin(), actual->GetOrigin());
+  EXPECT_EQ(expected->GetDirection(), actual->GetDirection());
+  const size_t count = expected->GetLargestPossibleRegion().GetNumberOfPixels();
+  EXPECT_EQ(0, std::memcmp(expected->GetBufferPointer(), actual->GetBufferPointer(), count * sizeof(float)));
+  fvkDicomSeriesVoxels listed;
+  ASSERT_TRUE(listed.Read(plain.FileNames));
+  EXPECT_EQ(0, std::memcmp(expected->GetBufferPointer(), listed.AsFloatImage()->GetBufferPointer(),
+                           count * sizeof(float)));
+  // The first slice's header, from which the tags are read.
+  const itk::MetaDataDictionary& header = *reader->GetMetaDataDictionaryArray()->front();
+  EXPECT_EQ(header.GetKeys(), voxels.FirstSliceHeader.GetKeys());
+  for (const std::string& key : header.GetKeys()) {
+    std::string a, b;
+    if (itk::ExposeMetaData<std::string>(header, key, a)) {
+      itk::ExposeMetaData<std::string>(voxels.FirstSliceHeader, key, b);
+      EXPECT_EQ(a, b) << key;
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(RealSeries, FvkDicomSeriesVoxels,
+                         ::testing::Values("ge_mr_ax_obl20/volume", "philips_ct_ax8",
+                                           "d2n/generic/anatomical/002_non_isotropic",
+                                           "d2n/generic/compressed_jpeg/001", "d2n/generic/compressed_jpegls/001",
+                                           "d2n/generic/compressed_rle/001", "d2n/generic/compressed_j2k/001",
+                                           "d2n/hitachi/anatomical/001", "d2n/philips/anatomical/001",
+                                           "d2n/siemens/anatomical/001", "d2n/failing/gantrytilting/001",
+                                           "d2n/failing/sliceincrement/001", "d2n/failing/slicecount/001",
+                                           "pydicom/dicomdirtests/98892003/MR2"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           std::string name = info.param;
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c)))
+                               c = '_';
+                           return name;
+                         });
 
 TEST(FvkDicomLoader, FourCodecsOfOneSeriesLoadToIdenticalVoxels) {
   OMBRELIS_REQUIRE_DATA("dicom/d2n/generic");

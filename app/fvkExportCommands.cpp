@@ -1,0 +1,299 @@
+#include "fvkExportCommands.h"
+
+#include "ApplicationDialogs.h"
+#include "FileWatch.h"
+#include "Fle_StatusBar.h"
+#include "NativeFileChoosers.h"
+#include "fvkDicomLoader.h"
+#include "fvkExportFiles.h"
+#include "fvkMainWindow.h"
+#include "fvkPolyWindow.h"
+#include "fvkSurface.h"
+#include "fvkVolume.h"
+#include "fvkVolumeWindow.h"
+
+#include <vtkIVExporter.h>
+#include <vtkOBJExporter.h>
+#include <vtkPLYWriter.h>
+#include <vtkPolyData.h>
+#include <vtkSTLWriter.h>
+#include <vtkSmartPointer.h>
+#include <vtkVRMLExporter.h>
+#include <vtkX3DExporter.h>
+
+#include <FL/Fl.H>
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace TVX {
+
+namespace {
+
+const char* const export_failed = "Something went wrong, couldn't export!";
+
+void post(fvkMainWindow& window, const std::string& text, double seconds) {
+  window.status_bar->show_message(text, seconds);
+}
+
+// The files the loaded objects were read from: an export never replaces
+// them with converted data.
+std::vector<std::string> loaded_source_files(const fvkMainWindow& window) {
+  std::vector<std::string> sources;
+  for (const fvkVolume* volume : window.VolumeWindow->Volumes)
+    for (const std::string& file : volume_source_files(volume->Path))
+      sources.push_back(file);
+  for (const fvkSurface* surface : window.PolyWindow->Surfaces)
+    if (!surface->Path.empty())
+      sources.push_back(surface->Path);
+  return sources;
+}
+
+bool user_agrees_to_replace(const std::vector<std::string>& existing) {
+  const HelpViewStyle style{13, FL_HELVETICA, FL_WHITE, 240};
+  return warning_dialog(190, replace_files_question(existing), style, fl_rgb_color(74, 84, 89),
+                        fl_rgb_color(230, 230, 255)) == 1;
+}
+
+// Whether the export may write its files: never over a loaded object's own
+// file, and over other existing files only when the user agrees.
+bool may_write(fvkMainWindow& window, const std::vector<std::string>& files) {
+  if (const auto sources = files_among(files, loaded_source_files(window)); !sources.empty()) {
+    post(window, "Couldn't export: " + sources.front() + " is the file of a loaded object!", 15);
+    return false;
+  }
+  if (const auto existing = existing_files(files); !existing.empty() && !user_agrees_to_replace(existing)) {
+    post(window, "Canceled to export!", 8);
+    return false;
+  }
+  return true;
+}
+
+bool write_volume(const VolumeExportFiles& files, vtkImageData* image) {
+  return files.raw.empty() ? write_vti(files.header, image) : write_mhd(files.header, files.raw, image);
+}
+
+template <class Writer>
+bool write_mesh(vtkPolyData* mesh, const std::string& file) {
+  if (!mesh || mesh->GetNumberOfPoints() == 0)
+    return false;
+  const FileWatch watch(file);
+  auto writer = vtkSmartPointer<Writer>::New();
+  writer->SetFileName(file.c_str());
+  writer->SetInputData(mesh);
+  return writer->Write() == 1 && watch.written();
+}
+
+// The exporters say nothing of how they fared: the files tell.
+template <class Exporter>
+bool export_view(vtkRenderWindow* view, const std::string& file) {
+  const FileWatch watch(file);
+  auto exporter = vtkSmartPointer<Exporter>::New();
+  exporter->SetRenderWindow(view);
+  exporter->SetFileName(file.c_str());
+  exporter->Write();
+  return watch.written();
+}
+
+bool export_obj(vtkRenderWindow* view, const SurfaceExportPlan& plan) {
+  std::vector<FileWatch> watches(plan.files.begin(), plan.files.end());
+  auto exporter = vtkSmartPointer<vtkOBJExporter>::New();
+  exporter->SetRenderWindow(view);
+  exporter->SetFilePrefix(plan.prefix.c_str());
+  exporter->Write();
+  for (const FileWatch& watch : watches)
+    if (!watch.written())
+      return false;
+  return true;
+}
+
+bool export_surfaces(const fvkPolyWindow& view, const SurfaceExportPlan& plan) {
+  switch (plan.kind) {
+  case SurfaceExportKind::Ply:
+  case SurfaceExportKind::Stl: {
+    bool all_written = true;
+    for (std::size_t i = 0; i < plan.files.size(); ++i) {
+      vtkPolyData* mesh = view.Surfaces[i]->PolyData;
+      const bool written = plan.kind == SurfaceExportKind::Ply ? write_mesh<vtkPLYWriter>(mesh, plan.files[i])
+                                                               : write_mesh<vtkSTLWriter>(mesh, plan.files[i]);
+      all_written = all_written && written;
+    }
+    return all_written;
+  }
+  case SurfaceExportKind::Obj:
+    return export_obj(view.RenderWindow, plan);
+  case SurfaceExportKind::Vrml:
+    return export_view<vtkVRMLExporter>(view.RenderWindow, plan.files.front());
+  case SurfaceExportKind::X3d:
+    return export_view<vtkX3DExporter>(view.RenderWindow, plan.files.front());
+  case SurfaceExportKind::Iv:
+    return export_view<vtkIVExporter>(view.RenderWindow, plan.files.front());
+  case SurfaceExportKind::Nothing:
+    break;
+  }
+  return false;
+}
+
+bool folder_exists(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_directory(path, error);
+}
+
+// Whether there is a main window with volumes; says so when there are none.
+bool has_volumes_to_export(fvkMainWindow* window) {
+  if (!window)
+    return false;
+  if (window->VolumeWindow->Volumes.empty()) {
+    post(*window, "Couldn't find dicom or volume data!", 8);
+    return false;
+  }
+  return true;
+}
+
+} // namespace
+
+void export_volume_cb(Fl_Widget*, void* data) {
+  auto* window = static_cast<fvkMainWindow*>(data);
+  if (!has_volumes_to_export(window))
+    return;
+  fvkVolumeList& volumes = window->VolumeWindow->Volumes;
+  NativeChooserHolder holder;
+  if (native_file_chooser(holder, choose_file_to_save, "All Supported Formats\t*.{vti,mhd}\nVTI\t*.vti\nMHD\t*.mhd",
+                          "Export File", "volume") < 1) {
+    post(*window, "Canceled to export!", 8);
+    return;
+  }
+  const std::vector<VolumeExportFiles> files = volume_export_files(native_chooser_filename(holder, 0), volumes.size());
+  if (files.empty()) {
+    post(*window, export_failed, 8);
+    return;
+  }
+  std::vector<std::string> paths;
+  for (const VolumeExportFiles& volume : files) {
+    paths.push_back(volume.header);
+    if (!volume.raw.empty())
+      paths.push_back(volume.raw);
+  }
+  if (!may_write(*window, paths))
+    return;
+
+  post(*window, "Exporting (please wait...)!", 3600);
+  // Every volume is tried; one that fails makes the whole export fail.
+  bool all_written = true;
+  for (std::size_t i = 0; i < files.size(); ++i)
+    all_written = write_volume(files[i], volumes[i]->ImageData) && all_written;
+  if (!all_written)
+    post(*window, export_failed, 8);
+  else
+    post(*window, files.size() == 1 ? "Volume has been exported successfully!" : "Volumes have been exported successfully!", 8);
+}
+
+void export_slice_cb(Fl_Widget*, void* data) {
+  auto* window = static_cast<fvkMainWindow*>(data);
+  if (!has_volumes_to_export(window))
+    return;
+  fvkVolumeList& volumes = window->VolumeWindow->Volumes;
+  NativeChooserHolder holder;
+  if (native_file_chooser(holder, choose_file_to_save,
+                          "All Supported Formats\t*.{jpg,jpeg,jpe,jp2,png,bmp,dib,tif,tiff,pgm,pbm,ppm,ras,sr,webp}",
+                          "Select Directory, Name, and Extension", "img.jpg") <= 0) {
+    post(*window, "Failed to export!", 15);
+    return;
+  }
+  const std::string chosen = native_chooser_filename(holder, 0);
+  std::vector<std::string> files;
+  for (const fvkVolume* volume : volumes)
+    for (std::string& file : slice_export_files(chosen, volume->Name, volume->Dimensions))
+      files.push_back(std::move(file));
+  if (!may_write(*window, files))
+    return;
+
+  post(*window, "Exporting (please wait...)!", 3600);
+  Fl::wait(0.01);
+  bool all_written = true;
+  for (fvkVolume* volume : volumes)
+    all_written = volume->ExportSliceImages(chosen, 0, 0) && all_written;
+  if (all_written)
+    post(*window, "All slices have been exported!", 10);
+  else
+    post(*window, export_failed, 8);
+}
+
+void remove_overlapped_slices_cb(Fl_Widget*, void* data) {
+  auto* window = static_cast<fvkMainWindow*>(data);
+  if (!window)
+    return;
+  NativeChooserHolder holder;
+  if (native_dir_chooser(holder, "Select Directory!") <= 0) {
+    post(*window, "Failed to export!", 8);
+    return;
+  }
+  const std::string folder = native_chooser_filename(holder, 0);
+  const std::vector<std::string> axes = {"X", "Y", "Z"};
+  int axis = 2;
+  if (!axis_dialog(axes, axis) || axis < 0 || axis > 2)
+    return;
+  // The series goes into a folder of its own, which must be new: files of
+  // an earlier export are never mixed with or replaced by this one's.
+  const std::string updated = folder + "/Updated";
+  std::error_code error;
+  if (std::filesystem::exists(updated, error)) {
+    post(*window, "Couldn't export: " + updated + " exists already! Move it away first.", 15);
+    return;
+  }
+  // Tried before the long reading starts, so that a folder that takes no new
+  // files is named with the system's reason.
+  if (!std::filesystem::create_directory(updated, error) || !std::filesystem::remove(updated, error)) {
+    post(*window, "Couldn't create " + updated + ": " + error.message(), 15);
+    return;
+  }
+
+  post(*window, "Exporting (please wait...)!", 3600);
+  Fl::wait(0.01);
+  const int removed = export_without_overlapped_slices(folder, "xyz", std::to_string(axis));
+  std::cout << "Total number of removed slices are " << removed << ".\n";
+  if (removed > 0)
+    post(*window,
+         "DICOM data has been exported successfully! (no. of overlapped slices: " + std::to_string(removed) + " on " +
+             axes[axis] + ").",
+         8);
+  else if (folder_exists(updated))
+    post(*window, "Couldn't write the DICOM series into " + updated + "!", 15);
+  else
+    post(*window,
+         "Nothing exported: " + folder + " holds no readable DICOM series with overlapped slices on " + axes[axis] + ".",
+         15);
+}
+
+void export_surface_cb(Fl_Widget*, void* data) {
+  auto* window = static_cast<fvkMainWindow*>(data);
+  if (!window)
+    return;
+  fvkPolyWindow& view = *window->PolyWindow;
+  if (view.Surfaces.empty()) {
+    post(*window, "Could not find any mesh surface!", 8);
+    return;
+  }
+  NativeChooserHolder holder;
+  if (native_file_chooser(holder, choose_file_to_save,
+                          "All Supported Formats\t*.{ply,stl,obj,wrl,x3d}\nStanford Polygon Format\t*.ply\n"
+                          "Stereolithography\t*.stl\nWavefront\t*.{obj,mtl}\nVRML 2.0\t*.{wrl}\nX3D XML\t*.{x3d}\n",
+                          "Export File", "mesh.ply") < 1) {
+    post(*window, "Canceled to export!", 8);
+    return;
+  }
+  const SurfaceExportPlan plan = surface_export_plan(native_chooser_filename(holder, 0), view.Surfaces.size());
+  if (plan.kind == SurfaceExportKind::Nothing) {
+    post(*window, export_failed, 8);
+    return;
+  }
+  if (!may_write(*window, plan.files))
+    return;
+  post(*window, "Exporting (please wait...)!", 3600);
+  post(*window, export_surfaces(view, plan) ? "Surfaces have been exported successfully!" : export_failed, 8);
+}
+
+} // namespace TVX

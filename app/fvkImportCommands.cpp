@@ -1,0 +1,131 @@
+#include "fvkImportCommands.h"
+
+#include "Fle_MenuBar.h"
+#include "Fle_StatusBar.h"
+#include "Fle_Strings.h"
+#include "NativeFileChoosers.h"
+#include "fvkFileCommands.h"
+#include "fvkImportRules.h"
+#include "fvkLayoutCommands.h"
+#include "fvkLayoutPlan.h"
+#include "fvkMainWindow.h"
+#include "fvkMenuMarks.h"
+#include "fvkPolyWindow.h"
+#include "fvkSurface.h"
+#include "fvkVolumeWindow.h"
+#include "vtkFlRenderWindowInteractor.h"
+
+#include <vtkCamera.h>
+#include <vtkRenderer.h>
+
+#include <FL/Fl.H>
+
+#include <string>
+
+namespace TVX {
+
+namespace {
+
+// "All Files" lets the user pick a file of any other type, which is then
+// named in the message instead of being ignored.
+const char* const volume_file_filters = "All Supported Formats\t*.{vol,raw,vti,mhd}\nVolume Data\t*.vol\n"
+                                        "Raw Data\t*.raw\nVTI\t*.vti\nMHD\t*.mhd\nAll Files\t*";
+const char* const mesh_file_filters = "All Supported Formats\t*.{ply,stl,obj}\nStanford Polygon Format\t*.ply\n"
+                                      "Stereolithography\t*.stl\nWavefront\t*.{obj,mtl}";
+
+std::string unknown_volume_file_message(const std::string& extension) {
+  if (extension.empty())
+    return "Couldn't import a file without extension! (choose a .vol, .raw, .vti or .mhd file)";
+  return "Couldn't import a file of type \"." + extension + "\"! (choose a .vol, .raw, .vti or .mhd file)";
+}
+
+// Adds and loads one mesh; null when its name is taken or it cannot be read,
+// and then nothing of it is left in the list.
+fvkSurface* add_mesh(fvkPolyWindow& view, const std::string& path) {
+  fvkSurface* surface = view.Surfaces.Add(get_file_name(path), path);
+  if (!surface)
+    return nullptr;
+  if (!surface->Load()) {
+    view.Surfaces.Remove(surface);
+    return nullptr;
+  }
+  view.AddSurfaceToScene(surface);
+  return surface;
+}
+
+void activate_surface(fvkMainWindow& window, fvkSurface* surface, Fl_Widget* widget) {
+  fvkPolyWindow& view = *window.PolyWindow;
+  view.Surfaces.SetAllSelected(false);
+  surface->Selected = true;
+
+  set_surface_added_marks(*window.menu_bar);
+
+  window.UpdateTreeSurfaces();
+
+  const bool no_volumes = window.VolumeWindow->Volumes.empty();
+  if (no_volumes && window.LayoutId != LayoutSurfaceOnly)
+    layout_surface_only_cb(widget, &window);
+  else if (!no_volumes && window.LayoutId != LayoutSurfaceVolumeSlices)
+    layout_surface_volume_slices_cb(widget, &window);
+
+  vtkRenderer* renderer = view.Renderer;
+  renderer->ResetCamera();
+  double focal_point[3];
+  renderer->GetActiveCamera()->GetFocalPoint(focal_point);
+  view.Interactor->FlyTo(renderer, focal_point);
+  view.ResetClippingRange(1000);
+  view.Interactor->redraw();
+}
+
+} // namespace
+
+void add_raw_volume_cb(Fl_Widget*, void* data) {
+  auto* window = static_cast<fvkMainWindow*>(data);
+  if (!window)
+    return;
+  NativeChooserHolder holder;
+  if (native_file_chooser_open(holder, volume_file_filters, "Open File", "") < 1) {
+    window->status_bar->show_message("Canceled to import!", 60);
+    return;
+  }
+  const std::string path = native_chooser_filename(holder, 0);
+  const std::string extension = file_extension_lower(path);
+  if (extension == "vol" || extension == "raw") {
+    import_raw_volume(*window, path);
+  } else if (extension == "vti" || extension == "mhd" || extension == "mha") {
+    // The MetaImage reader takes a header with its data inside (.mha) as
+    // well, and the volume export writes that kind too.
+    const std::string kind = extension == "vti" ? "vti" : "mhd";
+    window->ActivateImportedVolume(window->VolumeWindow->AddImageFileVolume(get_file_name(path), path, kind));
+  } else {
+    window->status_bar->show_message(unknown_volume_file_message(extension), 60);
+  }
+}
+
+void add_surface_cb(Fl_Widget* widget, void* data) {
+  auto* window = static_cast<fvkMainWindow*>(data);
+  if (!window)
+    return;
+  NativeChooserHolder holder;
+  const int count = native_file_chooser(holder, choose_several_files, mesh_file_filters, "Open Files", "");
+  if (count < 1) {
+    window->status_bar->show_message("Canceled to import!", 60);
+    return;
+  }
+  window->status_bar->show_message("Importing (please wait...)!", 3600);
+  Fl::wait(0.01);
+
+  fvkSurface* last_added = nullptr;
+  for (int i = 0; i < count; ++i)
+    if (fvkSurface* surface = add_mesh(*window->PolyWindow, native_chooser_filename(holder, i)))
+      last_added = surface;
+
+  if (!last_added) {
+    window->status_bar->show_message("Failed to import!", 60);
+    return;
+  }
+  activate_surface(*window, last_added, widget);
+  window->status_bar->show_message("Surfaces have been added to the Surface View successfully!", 10);
+}
+
+} // namespace TVX

@@ -1,0 +1,611 @@
+// FILE / Export / Volume..., Slice..., Surface... and Remove Overlapped
+// Slices...: the files each writes, read back by our own import and by a
+// peer reader (VTK, ITK, dcmtk); what an unwritable folder, a loaded file and
+// an existing file do to them.
+#include "Fle_Box.h"
+#include "Fle_MenuBar.h"
+#include "Fle_StatusBar.h"
+#include "FltkTestKit.h"
+#include "MeshReaders.h"
+#include "ScratchHome.h"
+#include "ScriptedNativeChooser.h"
+#include "fvkExportCommands.h"
+#include "fvkExportFiles.h"
+#include "fvkImportCommands.h"
+#include "fvkLookAndFeel.h"
+#include "fvkMainWindow.h"
+#include "fvkPolyWindow.h"
+#include "fvkSurface.h"
+#include "fvkVolume.h"
+#include "fvkVolumeWindow.h"
+
+#include <itkImage.h>
+#include <itkImageFileReader.h>
+#include <itkMetaImageIO.h>
+
+#include <vtkCellArray.h>
+#include <vtkDataArray.h>
+#include <vtkImageData.h>
+#include <vtkOBJReader.h>
+#include <vtkPLYReader.h>
+#include <vtkPointData.h>
+#include <vtkPolyData.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderer.h>
+#include <vtkSTLReader.h>
+#include <vtkSmartPointer.h>
+#include <vtkVRMLImporter.h>
+#include <vtkXMLImageDataReader.h>
+
+#include <opencv2/imgcodecs.hpp>
+#include <pugixml.hpp>
+
+#include <FL/Fl_Choice.H>
+#include <FL/Fl_Native_File_Chooser.H>
+
+#include <gtest/gtest.h>
+
+#include "DialogAnswers.h" // after gtest and VTK: it brings in X11 macros
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace TVX;
+using namespace TVX::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void write_file(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::size_t count_of(const std::string& text, const std::string& word) {
+  std::size_t count = 0;
+  for (auto at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+    ++count;
+  return count;
+}
+
+// Voxels as doubles, x fastest, with the grid they lie on.
+struct Voxels {
+  std::vector<int> size;
+  std::vector<double> spacing;
+  std::vector<double> values;
+  bool operator==(const Voxels& other) const {
+    return size == other.size && spacing == other.spacing && values == other.values;
+  }
+};
+std::ostream& operator<<(std::ostream& out, const Voxels& v) {
+  out << "size";
+  for (int n : v.size)
+    out << " " << n;
+  out << ", spacing";
+  for (double s : v.spacing)
+    out << " " << s;
+  return out << ", " << v.values.size() << " values";
+}
+
+Voxels voxels_of(vtkImageData* image) {
+  Voxels voxels;
+  if (!image || !image->GetPointData()->GetScalars())
+    return voxels;
+  int dimensions[3];
+  image->GetDimensions(dimensions);
+  voxels.size.assign(dimensions, dimensions + 3);
+  voxels.spacing.assign(image->GetSpacing(), image->GetSpacing() + 3);
+  vtkDataArray* scalars = image->GetPointData()->GetScalars();
+  for (vtkIdType i = 0; i < scalars->GetNumberOfTuples(); ++i)
+    voxels.values.push_back(scalars->GetTuple1(i));
+  return voxels;
+}
+
+Voxels voxels_read_by_vtk(const std::string& path) {
+  auto reader = vtkSmartPointer<vtkXMLImageDataReader>::New();
+  reader->SetFileName(path.c_str());
+  reader->Update();
+  return voxels_of(reader->GetOutput());
+}
+
+Voxels voxels_read_by_itk(const std::string& path) {
+  using Image = itk::Image<double, 3>;
+  auto reader = itk::ImageFileReader<Image>::New();
+  reader->SetFileName(path);
+  reader->SetImageIO(itk::MetaImageIO::New());
+  Voxels voxels;
+  try {
+    reader->Update();
+  } catch (const itk::ExceptionObject& error) {
+    ADD_FAILURE() << path << ": " << error.GetDescription();
+    return voxels;
+  }
+  Image* image = reader->GetOutput();
+  const auto size = image->GetLargestPossibleRegion().GetSize();
+  for (unsigned axis = 0; axis < 3; ++axis) {
+    voxels.size.push_back(static_cast<int>(size[axis]));
+    voxels.spacing.push_back(image->GetSpacing()[axis]);
+  }
+  const double* first = image->GetBufferPointer();
+  voxels.values.assign(first, first + image->GetLargestPossibleRegion().GetNumberOfPixels());
+  return voxels;
+}
+
+// Triangles a mesh gives once its polygons are cut into triangles.
+vtkIdType triangles_of(vtkPolyData* mesh) {
+  vtkIdType triangles = 0;
+  vtkCellArray* polygons = mesh->GetPolys();
+  for (vtkIdType cell = 0; cell < polygons->GetNumberOfCells(); ++cell)
+    triangles += polygons->GetCellSize(cell) - 2;
+  return triangles;
+}
+
+template <class Reader> vtkSmartPointer<vtkPolyData> read_by_vtk(const std::string& path) {
+  auto reader = vtkSmartPointer<Reader>::New();
+  reader->SetFileName(path.c_str());
+  reader->Update();
+  return reader->GetOutput();
+}
+
+vtkSmartPointer<vtkPolyData> adopt(vtkPolyData* mesh) {
+  vtkSmartPointer<vtkPolyData> owned;
+  owned.TakeReference(mesh);
+  return owned;
+}
+
+// A folder nothing can be written into, for root too: a path through a
+// regular file.
+std::string unwritable_folder(const TempDir& dir) {
+  write_file(dir.file("a_file"), "x");
+  return dir.file("a_file/folder");
+}
+
+const char* const export_failed = "Something went wrong, couldn't export!";
+
+class Exports : public ::testing::Test {
+protected:
+  void SetUp() override {
+    apply_look_and_feel();
+    window.show();
+    ASSERT_TRUE(run_until([&] { return window.shown() && window.visible(); }, 5));
+  }
+
+  void run(void (*command)(Fl_Widget*, void*), const std::string& chosen) {
+    window.status_bar->show_message("", 1);
+    choosers.answer(ChooserAnswer::choose({chosen}));
+    command(window.menu_bar, &window);
+  }
+  fvkVolume* load_image_file(const std::string& relative) {
+    const std::string path = test_data_path(relative);
+    return window.VolumeWindow->AddImageFileVolume(fs::path(path).filename().string(), path,
+                                                   fs::path(path).extension().string().substr(1));
+  }
+  fvkVolume* load_raw(const std::string& path, const std::string& type, std::vector<double> size) {
+    const double spacing[3] = {1, 1, 1}, origin[3] = {0, 0, 0};
+    return window.VolumeWindow->AddRawVolume(fs::path(path).filename().string(), path, type, size.data(),
+                                             spacing, origin);
+  }
+  void load_meshes(const std::vector<std::string>& relatives) {
+    std::vector<std::string> paths;
+    for (const std::string& relative : relatives)
+      paths.push_back(test_data_path(relative));
+    choosers.answer(ChooserAnswer::choose(paths));
+    add_surface_cb(window.menu_bar, &window);
+  }
+  // Imports a volume file through FILE / Add Raw Volume... and returns it.
+  fvkVolume* import_back(const std::string& path) {
+    const std::size_t before = volumes().size();
+    run(add_raw_volume_cb, path);
+    return volumes().size() == before + 1 ? volumes().back() : nullptr;
+  }
+  std::string status() const { return window.status_bar->message_box->text; }
+  fvkVolumeList& volumes() { return window.VolumeWindow->Volumes; }
+  fvkSurfaceList& surfaces() { return window.PolyWindow->Surfaces; }
+
+  ScratchHome home;
+  TempDir dir;
+  ScriptedChoosers choosers;
+  DialogAnswers dialogs;
+  ModalWatchdog watchdog{120};
+  fvkMainWindow window{0, nullptr, 1000, 700};
+};
+
+} // namespace
+
+TEST(ExportNames, EveryExportNamesItsFilesAfterTheChosenBaseAndTheObjectsPosition) {
+  struct VolumeCase {
+    const char* chosen;
+    std::size_t count;
+    std::vector<std::string> headers, raws;
+  };
+  const VolumeCase volume_cases[] = {
+      {"/d/head.vti", 1, {"/d/head.vti"}, {""}},
+      {"/d/head.mhd", 1, {"/d/head.mhd"}, {"/d/head.raw"}},
+      {"/d/a.vol", 1, {"/d/a.vol"}, {"/d/a.raw"}},
+      {"/d/scan.v2.MHD", 3, {"/d/scan_0.mhd", "/d/scan_1.mhd", "/d/scan_2.mhd"},
+       {"/d/scan_0.raw", "/d/scan_1.raw", "/d/scan_2.raw"}},
+      {"/d/two.vti", 2, {"/d/two_0.vti", "/d/two_1.vti"}, {"", ""}},
+      {"/d/head.nii", 1, {}, {}},
+      {"/d.v2/head", 1, {}, {}},
+  };
+  for (const VolumeCase& c : volume_cases) {
+    std::vector<std::string> headers, raws;
+    for (const VolumeExportFiles& files : volume_export_files(c.chosen, c.count)) {
+      headers.push_back(files.header);
+      raws.push_back(files.raw);
+    }
+    EXPECT_EQ(headers, c.headers) << c.chosen;
+    EXPECT_EQ(raws, c.raws) << c.chosen;
+  }
+
+  struct SurfaceCase {
+    const char* chosen;
+    SurfaceExportKind kind;
+    std::vector<std::string> files;
+  };
+  const SurfaceCase surface_cases[] = {
+      {"/d/mesh.ply", SurfaceExportKind::Ply, {"/d/mesh_0.ply", "/d/mesh_1.ply"}},
+      {"/d.x/mesh", SurfaceExportKind::Stl, {"/d.x/mesh_0.stl", "/d.x/mesh_1.stl"}},
+      {"/d/mesh.STL", SurfaceExportKind::Stl, {"/d/mesh_0.stl", "/d/mesh_1.stl"}},
+      {"/d/mesh.xyz", SurfaceExportKind::Stl, {"/d/mesh_0.xyz", "/d/mesh_1.xyz"}},
+      {"/d/scene.obj", SurfaceExportKind::Obj, {"/d/scene.obj", "/d/scene.mtl"}},
+      {"/d/scene.wrl", SurfaceExportKind::Vrml, {"/d/scene_0.wrl"}},
+      {"/d/scene.x3d", SurfaceExportKind::X3d, {"/d/scene_0.x3d"}},
+      {"/d/scene.iv", SurfaceExportKind::Iv, {"/d/scene_0.iv"}},
+      {"/d/scene.rib", SurfaceExportKind::Nothing, {}},
+  };
+  for (const SurfaceCase& c : surface_cases) {
+    const SurfaceExportPlan plan = surface_export_plan(c.chosen, 2);
+    EXPECT_EQ(plan.kind, c.kind) << c.chosen;
+    EXPECT_EQ(plan.files, c.files) << c.chosen;
+  }
+  EXPECT_EQ(surface_export_plan("/d/scene.obj", 2).prefix, "/d/scene");
+
+  const int size[3] = {2, 1, 3};
+  EXPECT_EQ(slice_export_files("/d.x/img", "heart.vti", size),
+            (std::vector<std::string>{"/d.x/heart.vti_s0.jpg", "/d.x/heart.vti_s1.jpg", "/d.x/heart.vti_c0.jpg",
+                                      "/d.x/heart.vti_a0.jpg", "/d.x/heart.vti_a1.jpg", "/d.x/heart.vti_a2.jpg"}));
+}
+
+TEST(ExportNames, ALoadedFileIsFoundUnderAnySpellingOfItsPathAndAHeaderBringsItsData) {
+  TempDir dir;
+  write_file(dir.file("head.mhd"), "ObjectType = Image\nNDims = 3\nElementDataFile = head.raw\n");
+  write_file(dir.file("local.mha"), "ObjectType = Image\nElementDataFile = LOCAL\n");
+  write_file(dir.file("head.raw"), "voxels");
+  fs::create_directories(dir.file("sub"));
+  fs::create_symlink(dir.file("head.raw"), dir.file("link.raw"));
+
+  EXPECT_EQ(volume_source_files(dir.file("head.mhd")),
+            (std::vector<std::string>{dir.file("head.mhd"), dir.file("head.raw")}));
+  EXPECT_EQ(volume_source_files(dir.file("local.mha")), std::vector<std::string>{dir.file("local.mha")});
+  EXPECT_EQ(volume_source_files(dir.file("series")), std::vector<std::string>{dir.file("series")});
+
+  const std::vector<std::string> sources = volume_source_files(dir.file("head.mhd"));
+  const std::vector<std::string> targets = {dir.file("sub/../head.raw"), dir.file("link.raw"),
+                                            dir.file("./head.mhd"), dir.file("head_0.raw"), dir.file("new.vti")};
+  EXPECT_EQ(files_among(targets, sources),
+            (std::vector<std::string>{dir.file("sub/../head.raw"), dir.file("link.raw"), dir.file("./head.mhd")}));
+  EXPECT_EQ(existing_files(targets),
+            (std::vector<std::string>{dir.file("sub/../head.raw"), dir.file("link.raw"), dir.file("./head.mhd")}));
+
+  const std::string question = replace_files_question({"/d/a<1>.vti", "/d/b.vti", "/d/c", "/d/d", "/d/e", "/d/f"});
+  EXPECT_NE(question.find("6 files exist already"), std::string::npos) << question;
+  EXPECT_NE(question.find("/d/a&lt;1&gt;.vti"), std::string::npos) << question;
+  EXPECT_NE(question.find("and 2 more"), std::string::npos) << question;
+  EXPECT_EQ(question.find("/d/e"), std::string::npos) << question;
+}
+
+TEST_F(Exports, AVolumeWrittenAsVtiOrMhdReadsBackTheSameThroughOurImportAndVtkOrItk) {
+  OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
+  fvkVolume* heart = load_image_file("volumes/heart.vti");
+  ASSERT_TRUE(heart);
+  const Voxels loaded = voxels_of(heart->ImageData);
+  ASSERT_EQ(loaded.values.size(), 32u * 32 * 12);
+
+  fs::create_directories(dir.file("vti"));
+  run(export_volume_cb, dir.file("vti/head.vti"));
+  ASSERT_EQ(choosers.requests.size(), 1u);
+  EXPECT_EQ(choosers.requests[0].type, Fl_Native_File_Chooser::BROWSE_SAVE_FILE);
+  EXPECT_EQ(choosers.requests[0].preset, std::optional<std::string>("volume"));
+  EXPECT_EQ(status(), "Volume has been exported successfully!");
+  EXPECT_EQ(files_in(dir.file("vti")), std::vector<std::string>{"head.vti"});
+  EXPECT_EQ(voxels_read_by_vtk(dir.file("vti/head.vti")), loaded);
+
+  fs::create_directories(dir.file("mhd"));
+  run(export_volume_cb, dir.file("mhd/head.mhd"));
+  EXPECT_EQ(status(), "Volume has been exported successfully!");
+  EXPECT_EQ(files_in(dir.file("mhd")), (std::vector<std::string>{"head.mhd", "head.raw"}));
+  EXPECT_EQ(voxels_read_by_itk(dir.file("mhd/head.mhd")), loaded);
+
+  for (const char* exported : {"vti/head.vti", "mhd/head.mhd"}) {
+    fvkVolume* back = import_back(dir.file(exported));
+    ASSERT_TRUE(back) << exported << ": " << status();
+    EXPECT_EQ(voxels_of(back->ImageData), loaded) << exported;
+  }
+}
+
+// Every voxel type of the raw dialog, imported, written as numbered
+// MetaImage files and read back by ITK and by our import.
+TEST_F(Exports, RawVolumesOfEveryVoxelTypeComeBackFromNumberedMetaImageFiles) {
+  struct Type {
+    const char* text;
+    int bytes;
+    bool is_signed, is_float;
+  };
+  const Type types[] = {{"Unsigned 8bit", 1, false, false}, {"Signed 8bit", 1, true, false},
+                        {"Unsigned 16bit", 2, false, false}, {"Signed 16bit", 2, true, false},
+                        {"Unsigned 32bit", 4, false, false}, {"Signed 32bit", 4, true, false},
+                        {"Float 32bit", 4, true, true}};
+  const int nx = 6, ny = 5, nz = 4;
+  for (const Type& type : types) {
+    std::string bytes;
+    for (int i = 0; i < nx * ny * nz; ++i) {
+      const double value = (type.is_signed ? i - 50 : i * 3) * (type.is_float ? 0.25 : 1);
+      char voxel[4];
+      if (type.is_float) {
+        const float f = static_cast<float>(value);
+        std::memcpy(voxel, &f, 4);
+      } else {
+        const int64_t n = static_cast<int64_t>(value);
+        std::memcpy(voxel, &n, type.bytes); // little-endian host
+      }
+      bytes.append(voxel, type.bytes);
+    }
+    const std::string path = dir.file("type" + std::to_string(&type - types) + ".raw");
+    write_file(path, bytes);
+    ASSERT_TRUE(load_raw(path, type.text, {nx, ny, nz})) << type.text;
+  }
+  std::vector<Voxels> loaded;
+  for (fvkVolume* volume : volumes())
+    loaded.push_back(voxels_of(volume->ImageData));
+  EXPECT_EQ(loaded[0].values[5], 15) << "unsigned 8-bit voxels are kept as they are";
+  EXPECT_EQ(loaded[5].values[0], -50) << "signed 32-bit voxels are kept as they are";
+  EXPECT_EQ(loaded[3].values.front(), 0) << "signed 16-bit voxels are rescaled";
+  EXPECT_GT(loaded[3].values.back(), 65000) << "signed 16-bit voxels are rescaled";
+
+  fs::create_directories(dir.file("out"));
+  run(export_volume_cb, dir.file("out/t.nii"));
+  EXPECT_EQ(status(), export_failed);
+  EXPECT_TRUE(files_in(dir.file("out")).empty());
+
+  run(export_volume_cb, dir.file("out/t.mhd"));
+  EXPECT_EQ(status(), "Volumes have been exported successfully!");
+  EXPECT_EQ(files_in(dir.file("out")).size(), 2 * std::size(types));
+  for (std::size_t i = 0; i < std::size(types); ++i) {
+    SCOPED_TRACE(types[i].text);
+    const std::string header = dir.file("out/t_" + std::to_string(i) + ".mhd");
+    EXPECT_TRUE(fs::exists(dir.file("out/t_" + std::to_string(i) + ".raw")));
+    EXPECT_EQ(voxels_read_by_itk(header), loaded[i]);
+    fvkVolume* back = import_back(header);
+    ASSERT_TRUE(back) << status();
+    EXPECT_EQ(voxels_of(back->ImageData), loaded[i]);
+  }
+}
+
+TEST_F(Exports, SurfacesAndWholeScenesAreReadableByOurReadersAndVtks) {
+  OMBRELIS_REQUIRE_DATA("meshes/Spider_binary.stl");
+  OMBRELIS_REQUIRE_DATA("meshes/cube_binary.ply");
+  load_meshes({"meshes/Spider_binary.stl", "meshes/cube_binary.ply"});
+  ASSERT_EQ(surfaces().size(), 2u);
+  vtkPolyData* meshes[2] = {surfaces()[0]->PolyData, surfaces()[1]->PolyData};
+  const vtkIdType all_triangles = triangles_of(meshes[0]) + triangles_of(meshes[1]);
+
+  struct Case {
+    const char* folder;
+    const char* chosen;
+    std::vector<std::string> written;
+    std::function<void(const std::string& folder)> read_back;
+  };
+  const auto per_surface = [&](auto ours, auto vtks, const char* extension) {
+    return [=](const std::string& folder) {
+      for (int i = 0; i < 2; ++i) {
+        const std::string file = folder + "/mesh_" + std::to_string(i) + "." + extension;
+        vtkSmartPointer<vtkPolyData> by_us = adopt(ours(file));
+        ASSERT_TRUE(by_us) << file;
+        EXPECT_EQ(triangles_of(by_us), triangles_of(meshes[i])) << file;
+        EXPECT_EQ(triangles_of(vtks(file)), triangles_of(meshes[i])) << file;
+      }
+    };
+  };
+  const Case cases[] = {
+      {"ply", "mesh.ply", {"mesh_0.ply", "mesh_1.ply"},
+       per_surface(read_ply, read_by_vtk<vtkPLYReader>, "ply")},
+      {"stl", "mesh", {"mesh_0.stl", "mesh_1.stl"}, per_surface(read_stl, read_by_vtk<vtkSTLReader>, "stl")},
+      {"obj", "scene.obj", {"scene.mtl", "scene.obj"},
+       [&](const std::string& folder) {
+         vtkSmartPointer<vtkPolyData> by_us = adopt(read_obj(folder + "/scene.obj"));
+         ASSERT_TRUE(by_us);
+         EXPECT_EQ(triangles_of(by_us), all_triangles);
+         EXPECT_EQ(triangles_of(read_by_vtk<vtkOBJReader>(folder + "/scene.obj")), all_triangles);
+         EXPECT_EQ(count_of(read_file(folder + "/scene.mtl"), "newmtl"), 2u);
+       }},
+      {"wrl", "scene.wrl", {"scene_0.wrl"},
+       [&](const std::string& folder) {
+         auto importer = vtkSmartPointer<vtkVRMLImporter>::New();
+         importer->SetFileName((folder + "/scene_0.wrl").c_str());
+         importer->Update();
+         ASSERT_TRUE(importer->GetRenderer());
+         EXPECT_EQ(importer->GetRenderer()->GetActors()->GetNumberOfItems(), 2);
+       }},
+      {"x3d", "scene.x3d", {"scene_0.x3d"},
+       [&](const std::string& folder) {
+         pugi::xml_document document;
+         ASSERT_TRUE(document.load_file((folder + "/scene_0.x3d").c_str()));
+         EXPECT_EQ(document.select_nodes("//Shape").size(), 2u);
+       }},
+      {"iv", "scene.iv", {"scene_0.iv"},
+       [&](const std::string& folder) {
+         const std::string text = read_file(folder + "/scene_0.iv");
+         EXPECT_EQ(text.rfind("#Inventor V2.0 ascii", 0), 0u);
+         // VTK's Inventor exporter also writes the view's hidden labels.
+         EXPECT_GE(count_of(text, "IndexedFaceSet"), 2u);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    const std::string folder = dir.file(c.folder);
+    fs::create_directories(folder);
+    run(export_surface_cb, folder + "/" + c.chosen);
+    EXPECT_EQ(status(), "Surfaces have been exported successfully!");
+    EXPECT_EQ(files_in(folder), c.written);
+    c.read_back(folder);
+  }
+  fs::create_directories(dir.file("rib"));
+  run(export_surface_cb, dir.file("rib/scene.rib"));
+  EXPECT_EQ(status(), export_failed);
+  EXPECT_TRUE(files_in(dir.file("rib")).empty());
+}
+
+TEST_F(Exports, EverySliceOfEveryVolumeBecomesAnImageNamedAfterItsVolume) {
+  OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
+  ASSERT_TRUE(load_image_file("volumes/heart.vti"));
+  fs::create_directories(dir.file("png"));
+  run(export_slice_cb, dir.file("png/img.png"));
+  EXPECT_EQ(choosers.requests.back().preset, std::optional<std::string>("img.jpg"));
+  EXPECT_EQ(status(), "All slices have been exported!");
+  EXPECT_EQ(files_in(dir.file("png")).size(), 32u + 32 + 12);
+  const cv::Mat axial = cv::imread(dir.file("png/heart.vti_a5.png"), cv::IMREAD_UNCHANGED);
+  EXPECT_EQ(axial.cols, 32);
+  EXPECT_EQ(axial.type(), CV_8UC1);
+}
+
+TEST_F(Exports, NothingToExportSaysSoWithoutAskingForAFile) {
+  const std::pair<void (*)(Fl_Widget*, void*), const char*> cases[] = {
+      {export_volume_cb, "Couldn't find dicom or volume data!"},
+      {export_slice_cb, "Couldn't find dicom or volume data!"},
+      {export_surface_cb, "Could not find any mesh surface!"},
+  };
+  for (const auto& [command, message] : cases) {
+    command(window.menu_bar, &window);
+    EXPECT_EQ(status(), message);
+    command(window.menu_bar, nullptr);
+  }
+  EXPECT_TRUE(choosers.requests.empty());
+}
+
+TEST_F(Exports, AnUnwritableFolderFailsEveryExportAndWritesNothing) {
+  OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
+  OMBRELIS_REQUIRE_DATA("meshes/cube_binary.ply");
+  ASSERT_TRUE(load_image_file("volumes/heart.vti"));
+  load_meshes({"meshes/cube_binary.ply"});
+  const std::string folder = unwritable_folder(dir);
+  const std::pair<void (*)(Fl_Widget*, void*), const char*> cases[] = {
+      {export_volume_cb, "head.vti"},  {export_volume_cb, "head.mhd"},   {export_slice_cb, "img.png"},
+      {export_surface_cb, "mesh.ply"}, {export_surface_cb, "mesh.stl"},  {export_surface_cb, "scene.obj"},
+      {export_surface_cb, "scene.wrl"}, {export_surface_cb, "scene.x3d"}, {export_surface_cb, "scene.iv"},
+  };
+  for (const auto& [command, name] : cases) {
+    run(command, folder + "/" + name);
+    EXPECT_EQ(status(), export_failed) << name;
+  }
+  EXPECT_EQ(files_in(dir.path()), std::vector<std::string>{"a_file"});
+  EXPECT_EQ(dialogs.answered, 0);
+}
+
+// A loaded volume's own files are never written over; any other existing
+// file only when the user says Yes.
+TEST_F(Exports, LoadedFilesAreNeverWrittenOverAndOtherFilesOnlyWhenTheUserAgrees) {
+  OMBRELIS_REQUIRE_DATA("volumes/BrainProtonDensity3Slices.raw");
+  OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
+  const std::string head_raw = dir.file("head.raw");
+  fs::copy_file(test_data_path("volumes/BrainProtonDensity3Slices.raw"), head_raw);
+  const std::string source = read_file(head_raw);
+  ASSERT_TRUE(load_raw(head_raw, "Unsigned 8bit", {181, 217, 3}));
+
+  run(export_volume_cb, dir.file("head.mhd"));
+  EXPECT_EQ(status(), "Couldn't export: " + dir.file("head.raw") + " is the file of a loaded object!");
+  EXPECT_EQ(read_file(head_raw), source);
+  EXPECT_EQ(files_in(dir.path()), std::vector<std::string>{"head.raw"});
+  EXPECT_EQ(dialogs.answered, 0);
+
+  write_file(dir.file("old.vti"), "an older export");
+  dialogs.refuse_next();
+  run(export_volume_cb, dir.file("old.vti"));
+  EXPECT_EQ(dialogs.answered, 1);
+  ASSERT_EQ(dialogs.questions.size(), 1u);
+  EXPECT_NE(dialogs.questions[0].find(dir.file("old.vti")), std::string::npos) << dialogs.questions[0];
+  EXPECT_EQ(status(), "Canceled to export!");
+  EXPECT_EQ(read_file(dir.file("old.vti")), "an older export");
+
+  dialogs.confirm_next();
+  run(export_volume_cb, dir.file("old.vti"));
+  EXPECT_EQ(dialogs.answered, 2);
+  EXPECT_EQ(status(), "Volume has been exported successfully!");
+  EXPECT_EQ(voxels_read_by_vtk(dir.file("old.vti")), voxels_of(volumes()[0]->ImageData));
+
+  // Numbered files and sidecars count too; the question comes once.
+  ASSERT_TRUE(load_image_file("volumes/heart.vti"));
+  write_file(dir.file("pair_1.raw"), "kept");
+  dialogs.refuse_next();
+  run(export_volume_cb, dir.file("pair.mhd"));
+  EXPECT_EQ(dialogs.answered, 3);
+  EXPECT_EQ(read_file(dir.file("pair_1.raw")), "kept");
+  EXPECT_FALSE(fs::exists(dir.file("pair_0.mhd")));
+}
+
+TEST_F(Exports, OverlappedSlicesAreRemovedOnceAndAFailureSaysWhy) {
+  const char* const series = "dicom/ge_mr_ax_obl20/volume";
+  OMBRELIS_REQUIRE_DATA(series);
+  const std::string folder = dir.file("ge");
+  fs::create_directories(folder);
+  // Five slices of a tilted series; two of them share an integer position
+  // on Y (-84.0 and -84.9).
+  for (int slice = 5; slice <= 9; ++slice) {
+    const std::string name = "brain_00" + std::to_string(slice) + ".dcm";
+    fs::copy_file(test_data_path(series) + "/" + name, folder + "/" + name);
+  }
+  const std::size_t slices = files_in(folder).size();
+
+  dialogs.confirm_next([](Fle_Dialog& dialog) {
+    Fl_Choice* axis = all_of<Fl_Choice>(&dialog).at(0);
+    EXPECT_STREQ(axis->text(), "Z");
+    axis->value(1);
+  });
+  run(remove_overlapped_slices_cb, folder);
+  ASSERT_EQ(choosers.requests.size(), 1u);
+  EXPECT_EQ(choosers.requests[0].type, Fl_Native_File_Chooser::BROWSE_DIRECTORY);
+  EXPECT_EQ(choosers.requests[0].title, "Select Directory!");
+  EXPECT_EQ(status(), "DICOM data has been exported successfully! (no. of overlapped slices: 1 on Y).");
+  const std::vector<std::string> written = files_in(folder + "/Updated");
+  ASSERT_EQ(written.size(), slices - 1);
+  const std::string dump = "dcmdump +P 0020,0032 '" + folder + "/Updated/1_xyz.dcm' > '" + dir.file("dump.txt") + "'";
+  ASSERT_EQ(std::system(dump.c_str()), 0);
+  EXPECT_NE(read_file(dir.file("dump.txt")).find("ImagePositionPatient"), std::string::npos);
+
+  dialogs.confirm_next();
+  run(remove_overlapped_slices_cb, folder);
+  EXPECT_EQ(status(), "Couldn't export: " + folder + "/Updated exists already! Move it away first.");
+  EXPECT_EQ(files_in(folder + "/Updated").size(), slices - 1);
+
+  dialogs.confirm_next();
+  run(remove_overlapped_slices_cb, unwritable_folder(dir));
+  EXPECT_EQ(status().rfind("Couldn't create " + unwritable_folder(dir) + "/Updated", 0), 0u) << status();
+
+  fs::remove_all(folder + "/Updated");
+  dialogs.refuse_next();
+  run(remove_overlapped_slices_cb, folder);
+  EXPECT_EQ(status(), "") << "a cancelled axis leaves no message";
+  EXPECT_FALSE(fs::exists(folder + "/Updated"));
+
+  choosers.answer(ChooserAnswer::cancel());
+  remove_overlapped_slices_cb(window.menu_bar, &window);
+  EXPECT_EQ(status(), "Failed to export!");
+  EXPECT_EQ(dialogs.answered, 4);
+}

@@ -1,0 +1,296 @@
+// FILE / Add Raw Volume... and FILE / Add Surface... driven through the
+// chooser seam and the real dialogs: which road a file takes, what the raw
+// dialog offers and keeps, and what a mix of good and broken meshes leaves.
+#include "Fle_Box.h"
+#include "Fle_MenuBar.h"
+#include "Fle_StatusBar.h"
+#include "FltkTestKit.h"
+#include "ScratchHome.h"
+#include "ScriptedNativeChooser.h"
+#include "fvkImportCommands.h"
+#include "fvkLookAndFeel.h"
+#include "fvkMainWindow.h"
+#include "fvkMenuMarks.h"
+#include "fvkPolyWindow.h"
+#include "fvkSurface.h"
+#include "fvkVolume.h"
+#include "fvkVolumeWindow.h"
+
+#include <vtkImageData.h>
+#include <vtkPolyData.h>
+
+#include <FL/Fl.H>
+#include <FL/Fl_Choice.H>
+#include <FL/Fl_Native_File_Chooser.H>
+#include <FL/Fl_Preferences.H>
+#include <FL/Fl_Spinner.H>
+
+#include <gtest/gtest.h>
+
+#include "DialogAnswers.h" // after gtest and VTK: it brings in X11 macros
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace TVX;
+using namespace TVX::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const epi_raw = "volumes/raw/phantom_EPI_asc_CLEAR_2_1.REC"; // 64x64x27 int16
+
+const char* const raw_keys[6] = {"vol_data_size_x", "vol_data_size_y", "vol_data_size_z",
+                                 "vol_data_spac_x", "vol_data_spac_y", "vol_data_spac_z"};
+
+std::vector<double> stored_raw_values(Fl_Preferences& store) {
+  std::vector<double> values;
+  for (const char* key : raw_keys) {
+    double value = -1;
+    store.get(key, value, -1.0);
+    values.push_back(value);
+  }
+  return values;
+}
+
+std::vector<double> spinner_values(Fle_Dialog& dialog) {
+  std::vector<double> values;
+  for (Fl_Spinner* spinner : all_of<Fl_Spinner>(&dialog))
+    values.push_back(spinner->value());
+  return values;
+}
+
+// Fills the raw-volume dialog's rows and picks a voxel type.
+DialogAnswers::Look fill_raw_dialog(std::vector<double> values, const char* type) {
+  return [values, type](Fle_Dialog& dialog) {
+    std::vector<Fl_Spinner*> spinners = all_of<Fl_Spinner>(&dialog);
+    ASSERT_EQ(spinners.size(), values.size());
+    for (std::size_t i = 0; i < values.size(); ++i)
+      spinners[i]->value(values[i]);
+    Fl_Choice* types = all_of<Fl_Choice>(&dialog).at(0);
+    const int index = types->find_index(type);
+    ASSERT_GE(index, 0) << type;
+    types->value(index);
+  };
+}
+
+std::vector<int16_t> read_int16(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<int16_t> voxels(fs::file_size(path) / 2);
+  in.read(reinterpret_cast<char*>(voxels.data()), static_cast<std::streamsize>(voxels.size() * 2));
+  return voxels;
+}
+
+std::vector<std::string> surface_names(const fvkSurfaceList& surfaces) {
+  std::vector<std::string> names;
+  for (const fvkSurface* surface : surfaces)
+    names.push_back(surface->Name);
+  return names;
+}
+
+bool marked(Fle_MenuBar& menu, const char* path) {
+  const int index = menu.find_index(path);
+  return index >= 0 && menu.menu()[index].value() != 0;
+}
+
+class VolumeAndSurfaceImport : public ::testing::Test {
+protected:
+  void SetUp() override {
+    apply_look_and_feel();
+    window.show();
+    ASSERT_TRUE(run_until([&] { return window.shown() && window.visible(); }, 5));
+  }
+
+  void choose_volume_file(const std::string& path) {
+    choosers.answer(ChooserAnswer::choose({path}));
+    add_raw_volume_cb(window.menu_bar, &window);
+  }
+  void choose_meshes(std::vector<std::string> paths) {
+    choosers.answer(ChooserAnswer::choose(std::move(paths)));
+    add_surface_cb(window.menu_bar, &window);
+  }
+  std::string status() const { return window.status_bar->message_box->text; }
+  fvkVolumeList& volumes() { return window.VolumeWindow->Volumes; }
+  fvkSurfaceList& surfaces() { return window.PolyWindow->Surfaces; }
+
+  ScratchHome home;
+  TempDir files;
+  ScriptedChoosers choosers;
+  DialogAnswers dialogs;
+  ModalWatchdog watchdog{60};
+  fvkMainWindow window{0, nullptr, 1000, 700};
+};
+
+} // namespace
+
+// A 16-bit raw file with an upper-case extension takes the raw road; the
+// dialog offers the defaults first, then what was confirmed last, and a
+// cancelled dialog neither imports nor stores anything.
+TEST_F(VolumeAndSurfaceImport, RawVolumeIsReadWithTheDialogsValuesWhichAreKeptForNextTime) {
+  OMBRELIS_REQUIRE_DATA(epi_raw);
+  const std::string scan = files.file("scan.RAW");
+  fs::copy_file(test_data_path(epi_raw), scan);
+
+  std::vector<double> offered;
+  dialogs.confirm_next([&](Fle_Dialog& dialog) {
+    offered = spinner_values(dialog);
+    fill_raw_dialog({64, 64, 27, 3.75, 3.75, 8}, "Signed 16bit")(dialog);
+  });
+  choose_volume_file(scan);
+
+  ASSERT_EQ(choosers.requests.size(), 1u);
+  const ChooserRequest& request = choosers.requests[0];
+  EXPECT_EQ(request.type, Fl_Native_File_Chooser::BROWSE_FILE);
+  EXPECT_EQ(request.title, "Open File");
+  EXPECT_EQ(request.preset, std::optional<std::string>(""));
+  EXPECT_EQ(request.filter, "All Supported Formats\t*.{vol,raw,vti,mhd}\nVolume Data\t*.vol\nRaw Data\t*.raw\n"
+                            "VTI\t*.vti\nMHD\t*.mhd\nAll Files\t*");
+  EXPECT_EQ(dialogs.answered, 1);
+  EXPECT_EQ(offered, (std::vector<double>{875, 672, 923, 1, 1, 1}));
+
+  ASSERT_EQ(volumes().size(), 1u);
+  fvkVolume* volume = volumes()[0];
+  EXPECT_EQ(volume->Name, "scan.RAW");
+  EXPECT_TRUE(volume->Selected);
+  EXPECT_EQ(status(), "DICOM data has been added to the renderers successfully!");
+  EXPECT_EQ(std::vector<int>(volume->Dimensions, volume->Dimensions + 3), (std::vector<int>{64, 64, 27}));
+  EXPECT_EQ(std::vector<double>(volume->Spacing, volume->Spacing + 3), (std::vector<double>{3.75, 3.75, 8}));
+  // Signed voxels come in over their range as 0..65535, in file order.
+  const std::vector<int16_t> raw = read_int16(scan);
+  const auto [low, high] = std::minmax_element(raw.begin(), raw.end());
+  ASSERT_EQ(volume->ImageData->GetScalarType(), VTK_UNSIGNED_SHORT);
+  const auto* voxels = static_cast<const unsigned short*>(volume->ImageData->GetScalarPointer());
+  EXPECT_EQ(voxels[low - raw.begin()], 0);
+  EXPECT_EQ(voxels[high - raw.begin()], 65535);
+  const std::size_t middle = raw.size() / 2 + 17;
+  EXPECT_NEAR(voxels[middle], (raw[middle] - *low) * 65535.0 / (*high - *low), 1.0);
+  EXPECT_EQ(stored_raw_values(*window.Preferences), (std::vector<double>{64, 64, 27, 3.75, 3.75, 8}));
+
+  window.status_bar->show_message("", 1);
+  dialogs.refuse_next([&](Fle_Dialog& dialog) {
+    offered = spinner_values(dialog);
+    fill_raw_dialog({2, 2, 2, 1, 1, 1}, "Float 32bit")(dialog);
+  });
+  choose_volume_file(scan);
+  EXPECT_EQ(offered, (std::vector<double>{64, 64, 27, 3.75, 3.75, 8}));
+  EXPECT_EQ(volumes().size(), 1u);
+  EXPECT_EQ(status(), "");
+  EXPECT_EQ(stored_raw_values(*window.Preferences), (std::vector<double>{64, 64, 27, 3.75, 3.75, 8}));
+}
+
+TEST_F(VolumeAndSurfaceImport, FilesOfNoVolumeTypeAreNamedInTheMessageAndImportNothing) {
+  struct Case {
+    std::optional<std::string> chosen; // none: the chooser is cancelled
+    const char* message;
+  };
+  const Case cases[] = {
+      {std::nullopt, "Canceled to import!"},
+      {files.file("brain.nii"), "Couldn't import a file of type \".nii\"! (choose a .vol, .raw, .vti or .mhd file)"},
+      {files.file("v1.2/brain"), "Couldn't import a file without extension! (choose a .vol, .raw, .vti or .mhd file)"},
+      {files.file("missing.vti"), "Failed to import!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    choosers.answer(c.chosen ? ChooserAnswer::choose({*c.chosen}) : ChooserAnswer::cancel());
+    add_raw_volume_cb(window.menu_bar, &window);
+    EXPECT_EQ(status(), c.message);
+  }
+  add_raw_volume_cb(window.menu_bar, nullptr);
+  add_surface_cb(window.menu_bar, nullptr);
+  EXPECT_EQ(choosers.requests.size(), std::size(cases)) << "no main window, no chooser";
+  EXPECT_TRUE(volumes().empty());
+  EXPECT_EQ(dialogs.answered, 0);
+}
+
+TEST_F(VolumeAndSurfaceImport, GoodMeshesAreAddedAndTheLastSelectedWhileBrokenOnesLeaveNothing) {
+  for (const char* mesh : {"meshes/Spider_binary.stl", "meshes/box_UTF16BE.obj", "meshes/cube_binary.ply",
+                           "meshes/cube.stl"})
+    OMBRELIS_REQUIRE_DATA(mesh);
+  Fle_MenuBar& menu = *window.menu_bar;
+  for (const char* path : {menu_path::surface_wireframe, menu_path::surface_points, menu_path::surface_bounding_box,
+                           menu_path::surface_corner_bounding_box, menu_path::surface_show_in_volume_view})
+    set_menu_mark(menu, path, true);
+  set_menu_mark(menu, menu_path::surface_visibility, false);
+  window.SetLayout(0);
+
+  choose_meshes({test_data_path("meshes/Spider_binary.stl"), test_data_path("meshes/box_UTF16BE.obj"),
+                 test_data_path("meshes/cube_binary.ply")});
+
+  ASSERT_EQ(choosers.requests.size(), 1u);
+  EXPECT_EQ(choosers.requests[0].type, Fl_Native_File_Chooser::BROWSE_MULTI_FILE);
+  EXPECT_EQ(choosers.requests[0].title, "Open Files");
+  EXPECT_EQ(surface_names(surfaces()), (std::vector<std::string>{"Spider_binary.stl", "cube_binary.ply"}));
+  EXPECT_FALSE(surfaces()[0]->Selected);
+  EXPECT_TRUE(surfaces()[1]->Selected);
+  EXPECT_GT(surfaces()[1]->PolyData->GetNumberOfCells(), 2);
+  EXPECT_EQ(status(), "Surfaces have been added to the Surface View successfully!");
+  EXPECT_EQ(window.LayoutId, 5) << "no volume: the surface view alone";
+  EXPECT_TRUE(marked(menu, menu_path::surface_visibility));
+  EXPECT_TRUE(marked(menu, menu_path::surface_interpolation_flat));
+  for (const char* path : {menu_path::surface_wireframe, menu_path::surface_points, menu_path::surface_bounding_box,
+                           menu_path::surface_corner_bounding_box, menu_path::surface_show_in_volume_view})
+    EXPECT_FALSE(marked(menu, path)) << path;
+
+  // Nothing readable, or only a name already in the list: no success, and
+  // selection and layout stay.
+  window.SetLayout(0);
+  choose_meshes({test_data_path("meshes/cube.stl"), test_data_path("meshes/Spider_binary.stl")});
+  EXPECT_EQ(status(), "Failed to import!");
+  EXPECT_EQ(surfaces().size(), 2u);
+  EXPECT_TRUE(surfaces()[1]->Selected);
+  EXPECT_EQ(window.LayoutId, 0);
+
+  choosers.answer(ChooserAnswer::cancel());
+  add_surface_cb(window.menu_bar, &window);
+  EXPECT_EQ(status(), "Canceled to import!");
+}
+
+TEST_F(VolumeAndSurfaceImport, ASurfaceBesideAVolumeShowsTheLayoutWithBothViews) {
+  OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
+  OMBRELIS_REQUIRE_DATA("meshes/Wuson.stl");
+  choose_volume_file(test_data_path("volumes/heart.vti"));
+  ASSERT_EQ(volumes().size(), 1u);
+  window.SetLayout(0);
+  choose_meshes({test_data_path("meshes/Wuson.stl")});
+  EXPECT_EQ(surfaces().size(), 1u);
+  EXPECT_EQ(window.LayoutId, 2);
+}
+
+// The raw import keeps the dialog's values after a status message, which
+// runs the event loop: a close handled there must not lose them.
+TEST(VolumeImportClose, ValuesConfirmedBeforeTheWindowClosesReachTheStore) {
+  ScratchHome home;
+  TempDir files;
+  ScriptedChoosers choosers;
+  DialogAnswers dialogs;
+  ModalWatchdog watchdog{60};
+  apply_look_and_feel();
+  auto window = std::make_unique<fvkMainWindow>(0, nullptr, 1000, 700);
+  window->show();
+  ASSERT_TRUE(run_until([&] { return window->shown(); }, 5));
+
+  // The close box is clicked as soon as the dialog has gone.
+  std::function<void()> close_when_no_dialog = [&] {
+    if (Fl::modal())
+      return run_later(0.01, close_when_no_dialog);
+    Fl::handle(FL_CLOSE, window.get());
+  };
+  dialogs.confirm_next([&](Fle_Dialog& dialog) {
+    fill_raw_dialog({100, 90, 80, 0.5, 0.5, 2}, "Unsigned 8bit")(dialog);
+    run_later(0, close_when_no_dialog);
+  });
+  choosers.answer(ChooserAnswer::choose({files.file("gone.raw")}));
+  add_raw_volume_cb(window->menu_bar, window.get());
+  EXPECT_FALSE(window->shown()) << "the window closed while the command ran";
+  EXPECT_EQ(window->status_bar->message_box->text, std::string("Failed to import!"));
+  window.reset();
+
+  Fl_Preferences store(Fl_Preferences::USER, "Talvex", "Ombrelis");
+  EXPECT_EQ(stored_raw_values(store), (std::vector<double>{100, 90, 80, 0.5, 0.5, 2}));
+}
