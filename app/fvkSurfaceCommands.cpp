@@ -3,6 +3,7 @@
 #include "ApplicationDialogs.h"
 #include "Fle_MenuBar.h"
 #include "Fle_StatusBar.h"
+#include "RenderTimings.h"
 #include "SurfaceDecimation.h"
 #include "fvkMainWindow.h"
 #include "fvkMenuMarks.h"
@@ -141,7 +142,7 @@ void surface_show_in_volume_view_cb(Fl_Widget* widget, void* data) {
   window.status_bar->show_message(on ? "Surfaces are added to Volume renderer."
                                      : "Surfaces are removed from Volume renderer.",
                                   8);
-  volume_view.RenderWindow->Render();
+  render_with_draw_times(volume_view.RenderWindow);
   volume_view.Renderer->ResetCamera();
   volume_view.ResetClippingRange(10000);
   volume_view.Interactor->redraw();

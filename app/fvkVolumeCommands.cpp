@@ -84,6 +84,9 @@ struct VolumeToggle {
   void (*apply)(fvkMainWindow& window, fvkVolume& volume, bool on);
   const char* on_text;
   const char* off_text;
+  // When the panel's clip sliders must cut the volumes again afterwards.
+  bool reapply_clip_sliders_on = false;
+  bool reapply_clip_sliders_off = false;
 };
 
 void run_volume_toggle(Fl_Widget* widget, void* data, const VolumeToggle& toggle) {
@@ -94,6 +97,8 @@ void run_volume_toggle(Fl_Widget* widget, void* data, const VolumeToggle& toggle
   const bool on = pick.Marked();
   for (fvkVolume* volume : selected_volumes(window))
     toggle.apply(window, *volume, on);
+  if (on ? toggle.reapply_clip_sliders_on : toggle.reapply_clip_sliders_off)
+    window.ApplyClipSliders();
   window.status_bar->show_message(on ? toggle.on_text : toggle.off_text, 8);
   redraw_volume_view(window);
 }
@@ -154,10 +159,19 @@ void add_clipping_box(fvkMainWindow& window, fvkVolume& volume) {
   volume.ClippingBox->On();
 }
 
+// On: a fresh box; off: the box goes, and the clip sliders cut again.
+void set_clipping_box(fvkMainWindow& window, fvkVolume& volume, bool on) {
+  if (on)
+    add_clipping_box(window, volume);
+  else
+    volume.RemoveClippingBox();
+}
+
 void hide_everything(fvkMainWindow& window, fvkVolume& volume) {
   for (vtkImagePlaneWidget* plane : volume.PlaneWidgets.Widgets) {
     plane->SetEnabled(0);
     plane->InteractionOff();
+    plane->TextureVisibilityOff();
   }
   show_axes_planes(window, volume, false);
   volume.BoundingBox.TakeOutOf(window.VolumeWindow->Renderer);
@@ -170,10 +184,14 @@ vtkResliceImageViewer* sagittal_viewer(fvkMainWindow& window) {
                                                           : nullptr;
 }
 
+// The planes are shown with their slice images: a volume enters the scene
+// with the images hidden, and the colouring below would otherwise colour
+// nothing the user can see.
 void show_slice_planes(fvkMainWindow& window, fvkVolume& volume, bool on) {
   for (vtkImagePlaneWidget* plane : volume.PlaneWidgets.Widgets) {
     plane->SetEnabled(on ? 1 : 0);
     plane->InteractionOff();
+    plane->SetTextureVisibility(on ? 1 : 0);
   }
   vtkResliceImageViewer* viewer = sagittal_viewer(window);
   if (!on || !viewer)
@@ -207,17 +225,9 @@ int slider_value(const Fle_InputSlider* slider) {
 double usable_resample_factor(double factor) { return factor > 0 ? factor : 1; }
 
 void volume_visibility_cb(Fl_Widget* widget, void* data) {
-  const fvkMenuPick pick = menu_pick(widget, data);
-  if (!pick.Window || !pick.HasItem() || !have_volumes(pick, true))
-    return;
-  fvkMainWindow& window = *pick.Window;
-  const bool on = pick.Marked();
-  for (fvkVolume* volume : selected_volumes(window))
-    set_visibility(window, *volume, on);
-  window.ApplyClipSliders();
-  window.status_bar->show_message(
-      on ? "Selected volumes are turned on!" : "Selected volumes are turned off!", 8);
-  redraw_volume_view(window);
+  run_volume_toggle(widget, data,
+                    {set_visibility, "Selected volumes are turned on!",
+                     "Selected volumes are turned off!", true, true});
 }
 
 void volume_shading_cb(Fl_Widget* widget, void* data) {
@@ -239,23 +249,9 @@ void volume_corner_bounding_box_cb(Fl_Widget* widget, void* data) {
 }
 
 void volume_clip_planes_cb(Fl_Widget* widget, void* data) {
-  const fvkMenuPick pick = menu_pick(widget, data);
-  if (!pick.Window || !pick.HasItem() || !have_volumes(pick, true))
-    return;
-  fvkMainWindow& window = *pick.Window;
-  const bool on = pick.Marked();
-  for (fvkVolume* volume : selected_volumes(window)) {
-    if (on)
-      add_clipping_box(window, *volume);
-    else
-      volume->RemoveClippingBox();
-  }
-  if (!on)
-    window.ApplyClipSliders();
-  window.status_bar->show_message(on ? "Clipping planes of selected volumes are turned on!"
-                                     : "Clipping planes of selected volumes are turned off!",
-                                  8);
-  redraw_volume_view(window);
+  run_volume_toggle(widget, data,
+                    {set_clipping_box, "Clipping planes of selected volumes are turned on!",
+                     "Clipping planes of selected volumes are turned off!", false, true});
 }
 
 void volume_slice_planes_cb(Fl_Widget* widget, void* data) {

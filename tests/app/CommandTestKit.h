@@ -30,20 +30,6 @@
 
 namespace TVX::testing {
 
-// Every widget of type T inside a group, in building order.
-template <typename T> void collect_widgets(Fl_Widget* widget, std::vector<T*>& found) {
-  if (auto* match = dynamic_cast<T*>(widget))
-    found.push_back(match);
-  if (Fl_Group* group = widget->as_group())
-    for (int i = 0; i < group->children(); ++i)
-      collect_widgets(group->child(i), found);
-}
-template <typename T> std::vector<T*> widgets_of(Fl_Widget* root) {
-  std::vector<T*> found;
-  collect_widgets(root, found);
-  return found;
-}
-
 inline const Fl_Menu_Item* menu_entry(fvkMainWindow& window, const std::string& path) {
   const int index = window.menu_bar->find_index(path.c_str());
   return index < 0 ? nullptr : &window.menu_bar->menu()[index];
@@ -82,7 +68,7 @@ inline void answer_next_dialog(std::function<void(Fle_Dialog&)> edit, bool ok) {
 inline void answer_spinners(const std::vector<double>& values, bool ok = true) {
   answer_next_dialog(
       [values](Fle_Dialog& dialog) {
-        const auto spinners = widgets_of<Fl_Spinner>(&dialog);
+        const auto spinners = all_of<Fl_Spinner>(&dialog);
         ASSERT_EQ(spinners.size(), values.size());
         for (std::size_t i = 0; i < values.size(); ++i)
           spinners[i]->value(values[i]);
@@ -90,22 +76,23 @@ inline void answer_spinners(const std::vector<double>& values, bool ok = true) {
       ok);
 }
 
-// Shows the window and waits until every view has its OpenGL context.
+// Whether every view has its OpenGL context and has drawn once.
+inline bool views_drawn(const fvkMainWindow& window) {
+  std::vector<vtkRenderWindow*> windows = {window.PolyWindow->RenderWindow};
+  for (const fvkMarkupView& view : window.MarkupViews())
+    windows.push_back(view.Interactor->GetRenderWindow());
+  for (vtkRenderWindow* view : windows) {
+    auto* hosted = vtkGenericOpenGLRenderWindow::SafeDownCast(view);
+    if (hosted && !hosted->GetReadyForRendering())
+      return false;
+  }
+  return true;
+}
+
+// Shows the window and waits until every view has drawn.
 inline bool show_and_wait_for_views(fvkMainWindow& window) {
   window.show();
-  return run_until(
-      [&] {
-        std::vector<vtkRenderWindow*> windows = {window.PolyWindow->RenderWindow};
-        for (const fvkMarkupView& view : window.MarkupViews())
-          windows.push_back(view.Interactor->GetRenderWindow());
-        for (vtkRenderWindow* view : windows) {
-          auto* hosted = vtkGenericOpenGLRenderWindow::SafeDownCast(view);
-          if (hosted && !hosted->GetReadyForRendering())
-            return false;
-        }
-        return true;
-      },
-      20);
+  return run_until([&] { return views_drawn(window); }, 20);
 }
 
 // What the status bar shows now.

@@ -5,6 +5,7 @@
 #include "Fle_StatusBar.h"
 #include "Fle_ToolBar.h"
 #include "Fle_Box.h"
+#include "CommandTestKit.h"
 #include "FltkTestKit.h"
 #include "ScratchHome.h"
 #include "fvkLookAndFeel.h"
@@ -101,19 +102,6 @@ void press_key(Fl_Window& window, int key, int modifiers, const char* text = "")
 const Fl_Menu_Item* menu_item(fvkMainWindow& window, const char* path) {
   const int index = window.menu_bar->find_index(path);
   return index < 0 ? nullptr : &window.menu_bar->menu()[index];
-}
-
-// Whether every view of the window has drawn once.
-bool views_drawn(const fvkMainWindow& window) {
-  std::vector<vtkRenderWindow*> windows = {window.PolyWindow->RenderWindow};
-  for (const fvkMarkupView& view : window.MarkupViews())
-    windows.push_back(view.Interactor->GetRenderWindow());
-  for (vtkRenderWindow* view : windows) {
-    auto* hosted = vtkGenericOpenGLRenderWindow::SafeDownCast(view);
-    if (hosted && !hosted->GetReadyForRendering())
-      return false;
-  }
-  return true;
 }
 
 class MainWindowTest : public ::testing::Test {

@@ -105,10 +105,10 @@ TEST_F(SurfaceCommandsTest, DecimateThinsEverySelectedMeshAndReportsTheTotals) {
   std::vector<double> offered;
   answer_next_dialog(
       [&](Fle_Dialog& dialog) {
-        for (Fl_Spinner* spinner : widgets_of<Fl_Spinner>(&dialog))
+        for (Fl_Spinner* spinner : all_of<Fl_Spinner>(&dialog))
           offered.push_back(spinner->value());
-        widgets_of<Fl_Spinner>(&dialog)[1]->value(70);
-        widgets_of<Fl_Spinner>(&dialog)[0]->value(60);
+        all_of<Fl_Spinner>(&dialog)[1]->value(70);
+        all_of<Fl_Spinner>(&dialog)[0]->value(60);
       },
       true);
   pick(window, decimate);
@@ -136,7 +136,7 @@ TEST_F(SurfaceCommandsTest, DecimateThinsEverySelectedMeshAndReportsTheTotals) {
   offered.clear();
   answer_next_dialog(
       [&](Fle_Dialog& dialog) {
-        for (Fl_Spinner* spinner : widgets_of<Fl_Spinner>(&dialog))
+        for (Fl_Spinner* spinner : all_of<Fl_Spinner>(&dialog))
           offered.push_back(spinner->value());
       },
       false);

@@ -102,7 +102,7 @@ std::vector<ToggleCase> toggle_cases() {
        [](vtkRenderer*, fvkVolume& v) {
          bool all = true;
          for (vtkImagePlaneWidget* plane : v.PlaneWidgets.Widgets)
-           all = all && plane->GetEnabled() && !plane->GetInteraction();
+           all = all && plane->GetEnabled() && !plane->GetInteraction() && plane->GetTextureVisibility();
          return all;
        }},
       {"Axes Planes", "Axis planes of selected volumes are on!",
@@ -302,7 +302,7 @@ TEST_F(VolumeCommandsTest, SlicePlanesOpacityAppliesLiveAndKeepsOnlyWhatOkConfir
     SCOPED_TRACE(ok ? "OK" : "Cancel");
     answer_next_dialog(
         [](Fle_Dialog& dialog) {
-          auto sliders = widgets_of<Fl_Slider>(&dialog);
+          auto sliders = all_of<Fl_Slider>(&dialog);
           ASSERT_FALSE(sliders.empty());
           sliders[0]->value(0.25);
           sliders[0]->do_callback();

@@ -1,0 +1,189 @@
+// Times SURFACE / Decimate... at 70 % on the surface the program extracts
+// from a DICOM series, and one interactive frame of the volume view with that
+// surface shown beside the volume (SURFACE / Render / Show In Volume View)
+// against the same frame without it, for each mapper, with the surface as
+// extracted and after decimation.
+//   surface_bench DICOM_FOLDER [ISO_VALUE] [FRAMES]
+// Without an iso value the panel's starting one is taken: a third of the way
+// up the volume's range, where this CT shows its bone.
+#include "RenderTimings.h"
+#include "SurfaceDecimation.h"
+#include "fvkSurface.h"
+#include "fvkVolume.h"
+#include "fvkVolumeWindow.h"
+
+#include <vtkCamera.h>
+#include <vtkImageData.h>
+#include <vtkLODActor.h>
+#include <vtkPolyData.h>
+#include <vtkPolyDataNormals.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderer.h>
+#include <vtkSmartPointer.h>
+
+#include "vtkFlRenderWindowInteractor.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Double_Window.H>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace TVX;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double seconds_since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+struct FrameTimes {
+  double slowest = 0;
+  double median = 0;
+};
+
+// The frames drawn while the camera turns in small steps at the
+// interactor's desired (interactive) update rate: the slowest (the target is
+// about every frame) and the median.
+FrameTimes interactive_frames(fvkVolumeWindow& view, int frames) {
+  vtkRenderWindow* window = view.RenderWindow;
+  view.Renderer->ResetCamera();
+  window->Render(); // uploads and first-time set-up are not part of a frame
+  window->SetDesiredUpdateRate(view.Interactor->GetDesiredUpdateRate());
+  std::vector<double> seconds;
+  for (int i = 0; i < frames; ++i) {
+    view.Renderer->GetActiveCamera()->Azimuth(5);
+    const auto start = Clock::now();
+    window->Render();
+    seconds.push_back(seconds_since(start));
+  }
+  window->SetDesiredUpdateRate(view.Interactor->GetStillUpdateRate());
+  std::sort(seconds.begin(), seconds.end());
+  return {seconds.back(), seconds[seconds.size() / 2]};
+}
+
+struct FrameRow {
+  const char* mapper;
+  FrameTimes without_surface;
+  FrameTimes with_surface;
+};
+
+// Each mapper's slowest frame without the surface, then with it.
+std::vector<FrameRow> frame_rows(fvkVolumeWindow& view, fvkVolume& volume, fvkSurface& surface,
+                                 int frames) {
+  struct Mode {
+    const char* name;
+    void (fvkVolume::*set)(vtkImageData*);
+  } modes[] = {{"CPU fixed point", &fvkVolume::SetMapperToFixedPoint},
+               {"GPU ray cast", &fvkVolume::SetMapperToGPU}};
+  std::vector<FrameRow> rows;
+  for (const Mode& mode : modes) {
+    (volume.*mode.set)(volume.ImageData);
+    FrameRow row{mode.name, {}, {}};
+    row.without_surface = interactive_frames(view, frames);
+    // As SURFACE / Render / Show In Volume View shows it.
+    view.Renderer->AddViewProp(surface.LodActor);
+    render_with_draw_times(view.RenderWindow);
+    row.with_surface = interactive_frames(view, frames);
+    view.Renderer->RemoveViewProp(surface.LodActor);
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+bool print_rows(const char* surface_name, const std::vector<FrameRow>& rows) {
+  bool met = true;
+  for (const FrameRow& row : rows) {
+    const double ratio = row.with_surface.slowest / row.without_surface.slowest;
+    met = met && ratio <= 1.5;
+    std::printf("600 x 600 interactive frames, %-16s %-18s slowest %6.3f s without, %6.3f s "
+                "with (x%.2f); median %6.3f s without, %6.3f s with\n",
+                row.mapper, surface_name, row.without_surface.slowest, row.with_surface.slowest,
+                ratio, row.without_surface.median, row.with_surface.median);
+  }
+  return met;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::cerr << "usage: surface_bench DICOM_FOLDER [ISO_VALUE] [FRAMES]\n";
+    return 2;
+  }
+  double iso = argc > 2 ? std::stod(argv[2]) : -1;
+  const int frames = argc > 3 ? std::stoi(argv[3]) : 10;
+
+  Fl_Double_Window window(600, 600, "surface_bench");
+  fvkVolumeWindow view(600, 600);
+  window.end();
+  // The view as the program sets it up at its first start.
+  view.BlendModeSetting = 1;
+  view.ColorMapSetting = 6;
+  view.Interactor->SetDesiredUpdateRate(40);
+  view.Renderer->GetActiveCamera()->ParallelProjectionOn();
+  window.show();
+  for (int i = 0; i < 200 && !view.Interactor->GetInitialized(); ++i)
+    Fl::wait(0.05);
+
+  std::ostringstream console;
+  std::streambuf* const standard_output = std::cout.rdbuf(console.rdbuf());
+  fvkVolume* volume = view.AddDicomVolume("ct", argv[1]);
+  if (!volume) {
+    std::cout.rdbuf(standard_output);
+    std::cerr << "could not load " << argv[1] << "\n";
+    return 1;
+  }
+  if (iso < 0)
+    iso = static_cast<int>((volume->ScalarRange[1] - volume->ScalarRange[0]) / 3.0 +
+                           volume->ScalarRange[0]);
+  const double whole_box[6] = {0, 100, 0, 100, 0, 100};
+  // Extraction works on what the live preview shows, as in the program.
+  fvkIsoSurfacePreview& preview = volume->IsoSurfacePreview;
+  preview.Build(volume->ScalarRange, iso, volume->ImageData);
+  preview.Shown = true;
+  vtkSmartPointer<vtkPolyData> extracted;
+  extracted.TakeReference(
+      preview.ExtractSurface(whole_box, static_cast<int>(iso), volume->ImageData));
+  preview.Clear();
+  std::cout.rdbuf(standard_output);
+  if (!extracted || extracted->GetNumberOfCells() == 0) {
+    std::cerr << "no surface at iso " << iso << "\n";
+    return 1;
+  }
+
+  // The surface as the extraction command leaves it in the surface view.
+  fvkSurface surface("0-surface.stl", "");
+  surface.PolyData->DeepCopy(extracted);
+  extracted = nullptr;
+  surface.Normals->Update();
+  const int* d = volume->Dimensions;
+  std::printf("cores: %u; series %d x %d x %d; surface at iso %g: %lld triangles, %lld vertices\n",
+              std::thread::hardware_concurrency(), d[0], d[1], d[2], iso,
+              static_cast<long long>(surface.PolyData->GetNumberOfCells()),
+              static_cast<long long>(surface.PolyData->GetNumberOfPoints()));
+
+  bool met = print_rows("extracted surface", frame_rows(view, *volume, surface, frames));
+
+  if (argc > 4 && std::string(argv[4]) == "frames-only")
+    return met ? 0 : 1;
+  const auto start = Clock::now();
+  decimate_surface(surface, 45, 70);
+  const double decimation_seconds = seconds_since(start);
+  std::printf("Decimate... at 70 %% (feature angle 45): %.2f s, %lld triangles and %lld vertices "
+              "left\n",
+              decimation_seconds, static_cast<long long>(surface.PolyData->GetNumberOfCells()),
+              static_cast<long long>(surface.PolyData->GetNumberOfPoints()));
+
+  met = print_rows("decimated surface", frame_rows(view, *volume, surface, frames)) && met;
+  std::printf("%s (target: no frame slower than 1.5x the view without the surface)\n",
+              met ? "target met" : "target missed");
+  return met ? 0 : 1;
+}
