@@ -1,5 +1,7 @@
 // FILE / Save Screenshot on a real main window showing a real volume: which
 // files are written where, what they hold, and what the status bar says.
+// The views must be drawn to have pixels to save, so the suite runs alone:
+// another test's window covering a view keeps it from being drawn.
 #include "Fle_Box.h"
 #include "Fle_MenuBar.h"
 #include "Fle_StatusBar.h"
@@ -42,7 +44,7 @@ const std::vector<std::string> view_files = {"Surface_View.png", "Volume_View.pn
                                              "Sagittal_View.png", "Coronal_View.png",
                                              "Axial_View.png"};
 
-class ScreenshotCommands : public ::testing::Test {
+class OnScreenScreenshotCommands : public ::testing::Test {
 protected:
   void SetUp() override {
     apply_look_and_feel();
@@ -106,7 +108,7 @@ void expect_opaque_png(const std::string& path) {
 
 } // namespace
 
-TEST_F(ScreenshotCommands, EachViewIsSavedUnderTheChosenNameAsAnOpaquePng) {
+TEST_F(OnScreenScreenshotCommands, EachViewIsSavedUnderTheChosenNameAsAnOpaquePng) {
   OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
   show_heart();
   const std::vector<std::string> items = {"Surface View...", "Volume View...",
@@ -129,7 +131,7 @@ TEST_F(ScreenshotCommands, EachViewIsSavedUnderTheChosenNameAsAnOpaquePng) {
   EXPECT_EQ(choosers.live, 0);
 }
 
-TEST_F(ScreenshotCommands, TheSavedVolumeViewShowsItsBackground) {
+TEST_F(OnScreenScreenshotCommands, TheSavedVolumeViewShowsItsBackground) {
   views_drawn();
   choosers.answer(ChooserAnswer::choose({out.file("volume.png")}));
   pick("Volume View...");
@@ -148,7 +150,7 @@ TEST_F(ScreenshotCommands, TheSavedVolumeViewShowsItsBackground) {
   expect_colour(png.at<cv::Vec3b>(png.rows - 1, png.cols / 2), bottom, "bottom");
 }
 
-TEST_F(ScreenshotCommands, AllViewsWritesTheFiveViewsIntoTheChosenFolder) {
+TEST_F(OnScreenScreenshotCommands, AllViewsWritesTheFiveViewsIntoTheChosenFolder) {
   OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
   show_heart();
   choosers.answer(ChooserAnswer::choose({out.file("shot1.png")}));
@@ -161,7 +163,7 @@ TEST_F(ScreenshotCommands, AllViewsWritesTheFiveViewsIntoTheChosenFolder) {
     expect_opaque_png(out.file(name));
 }
 
-TEST_F(ScreenshotCommands, CancelWritesNothingAndFailuresAreSaid) {
+TEST_F(OnScreenScreenshotCommands, CancelWritesNothingAndFailuresAreSaid) {
   const std::string before = status();
   choosers.answer(ChooserAnswer::cancel());
   pick("Axial View...");
