@@ -75,7 +75,9 @@ std::vector<std::string> entry_texts(const Fl_Menu_Item* table, bool marked_only
   return texts;
 }
 
-class ObjectTree : public ::testing::Test {
+// Clicks land where the tree drew its items, and a tree that another test's
+// window covers is never drawn: the suite runs alone.
+class OnScreenObjectTree : public ::testing::Test {
 protected:
   void SetUp() override {
     apply_look_and_feel();
@@ -158,7 +160,7 @@ protected:
 
 } // namespace
 
-TEST_F(ObjectTree, RebuildsKeepListOrderSelectTheLastObjectAndMoveTheCategoryLast) {
+TEST_F(OnScreenObjectTree, RebuildsKeepListOrderSelectTheLastObjectAndMoveTheCategoryLast) {
   OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
   const std::string heart = test_data_path("volumes/heart.vti");
   fvkVolumeWindow& volumes = *window.VolumeWindow;
@@ -184,7 +186,7 @@ TEST_F(ObjectTree, RebuildsKeepListOrderSelectTheLastObjectAndMoveTheCategoryLas
 
 // Names holding another category's label or a path separator are objects
 // of their own kind like any other.
-TEST_F(ObjectTree, LabelsAreTakenAsTheyAreAndEachIsSelectable) {
+TEST_F(OnScreenObjectTree, LabelsAreTakenAsTheyAreAndEachIsSelectable) {
   OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
   const std::string heart = test_data_path("volumes/heart.vti");
   fvkVolumeWindow& volumes = *window.VolumeWindow;
@@ -212,7 +214,7 @@ TEST_F(ObjectTree, LabelsAreTakenAsTheyAreAndEachIsSelectable) {
   EXPECT_TRUE(window.FiducialManager->GetFirstWidget(fiducial)->Selected);
 }
 
-TEST_F(ObjectTree, ClicksSelectByKindAndInstallThePopupWithTheObjectsMarks) {
+TEST_F(OnScreenObjectTree, ClicksSelectByKindAndInstallThePopupWithTheObjectsMarks) {
   OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
   const std::string heart = test_data_path("volumes/heart.vti");
   fvkVolumeWindow& volumes = *window.VolumeWindow;
@@ -315,7 +317,7 @@ TEST_F(ObjectTree, ClicksSelectByKindAndInstallThePopupWithTheObjectsMarks) {
   EXPECT_FALSE(popup_seen);
 }
 
-TEST_F(ObjectTree, PopupTablesHoldTheirEntriesInOrder) {
+TEST_F(OnScreenObjectTree, PopupTablesHoldTheirEntriesInOrder) {
   EXPECT_EQ(entry_texts(tree_popup_menu(fvkTreeCategory::Volume, true, &window)),
             (std::vector<std::string>{"Visibility", "Shading", "Bounding Box",
                                       "Corner Bounding Box", "Clip Planes", "Slice Planes",
@@ -347,7 +349,7 @@ TEST_F(ObjectTree, PopupTablesHoldTheirEntriesInOrder) {
 
 // The tree frees the items of a rebuilt category; neither its focus item nor
 // its callback item may be left pointing at them.
-TEST_F(ObjectTree, ARebuildLeavesNoPointerToAFreedItem) {
+TEST_F(OnScreenObjectTree, ARebuildLeavesNoPointerToAFreedItem) {
   OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
   const std::string heart = test_data_path("volumes/heart.vti");
   fvkVolumeWindow& volumes = *window.VolumeWindow;
@@ -370,7 +372,7 @@ TEST_F(ObjectTree, ARebuildLeavesNoPointerToAFreedItem) {
   EXPECT_EQ(window.ClickedLabel, "two") << "the clicked object is kept as text";
 }
 
-TEST_F(ObjectTree, ALeftClickOnTwoFiducialsMakesALineBetweenThemInLinePickMode) {
+TEST_F(OnScreenObjectTree, ALeftClickOnTwoFiducialsMakesALineBetweenThemInLinePickMode) {
   const double p1[3] = {0, 0, 0}, p2[3] = {0, 0, 25};
   window.FiducialManager->CreateMarkupAt(p1);
   window.FiducialManager->CreateMarkupAt(p2);
