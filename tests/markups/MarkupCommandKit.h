@@ -111,7 +111,9 @@ protected:
     ASSERT_NE(item, nullptr) << "no category " << category;
     tree.show_item(item); // the right bar's tree is short: scroll the item into view
     tree.redraw();
-    run_for(0.05);
+    // Before its first draw an item has no place, and a click would miss it.
+    ASSERT_TRUE(run_until([&] { return !tree.damage() && item->label_w() > 0; }, 20))
+        << "the tree was not drawn";
     send_click(tree, item->label_x() + 3, item->label_y() + item->label_h() / 2);
   }
   // The labels of the tree items of a category; empty without the category.
