@@ -103,9 +103,6 @@ TEST(DamagedMeshFiles, CompressedVtiWithABrokenBlockTableFailsWithAMessage) {
 }
 
 TEST(DamagedMeshFiles, TheHelpersMemoryCapIsInForce) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the sanitizer build's helper runs without a memory cap";
-#endif
   OMBRELIS_REQUIRE_DATA("meshes/Wuson.ply");
   const std::string path = test_data_path("meshes/Wuson.ply");
   vtkSmartPointer<vtkPolyData> mesh;
