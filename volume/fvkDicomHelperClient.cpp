@@ -505,7 +505,8 @@ vtkPolyData* read_mesh_through_helper(const std::string& path, MeshFormat format
 }
 
 int export_through_dicom_helper(const std::string& folder, const std::string& name, const std::string& axis) {
-  const HelperRequest request{{"export", folder, name, axis}, -1, bytes_directly_in(folder), 0, folder};
+  // Exporting reads the series twice and writes it once: three times a load's work.
+  const HelperRequest request{{"export", folder, name, axis}, -1, 3 * bytes_directly_in(folder), 0, folder};
   const HelperEnd end = run_helper(request, [](Frame, uint64_t, FrameReader&) { return false; });
   return end.normal ? static_cast<int>(end.result) : 0;
 }

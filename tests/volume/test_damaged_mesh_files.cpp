@@ -103,6 +103,11 @@ TEST(DamagedMeshFiles, CompressedVtiWithABrokenBlockTableFailsWithAMessage) {
 }
 
 TEST(DamagedMeshFiles, TheHelpersMemoryCapIsInForce) {
+#if defined(__SANITIZE_ADDRESS__)
+  // AddressSanitizer's shadow memory needs terabytes of address space: the
+  // sanitizer build's helper runs without the cap.
+  GTEST_SKIP() << "no memory cap in the sanitizer build";
+#endif
   OMBRELIS_REQUIRE_DATA("meshes/Wuson.ply");
   const std::string path = test_data_path("meshes/Wuson.ply");
   vtkSmartPointer<vtkPolyData> mesh;
