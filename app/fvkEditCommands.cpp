@@ -46,13 +46,7 @@ bool confirm_delete() {
                         fl_rgb_color(230, 230, 255)) == 1;
 }
 
-// One check mark a clear sets or clears.
-struct ClearMark {
-  const char* path;
-  bool on;
-};
-
-const ClearMark volume_clear_marks[] = {
+const fvkMenuMark volume_clear_marks[] = {
     {menu_path::volume_shading, false},
     {menu_path::volume_slice_planes, false},
     {menu_path::volume_axes_planes, false},
@@ -162,7 +156,7 @@ void clear_volume_view_cb(Fl_Widget*, void* data) {
   show_empty_scene(view);
 
   window->PreviewCheck->value(0);
-  for (const ClearMark& mark : volume_clear_marks)
+  for (const fvkMenuMark& mark : volume_clear_marks)
     set_menu_mark(*window->menu_bar, mark.path, mark.on);
   for (std::size_t i = 0; i < window->ClipSliders.size(); ++i)
     window->ClipSliders[i]->value(i % 2 == 0 ? 0 : 100);

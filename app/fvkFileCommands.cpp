@@ -54,13 +54,7 @@ bool folder_is_loaded(const fvkVolumeList& volumes, const std::string& folder) {
   return false;
 }
 
-// One check mark of the activation: the entry, and whether it is set.
-struct ActivationMark {
-  const char* path;
-  bool on;
-};
-
-const ActivationMark activation_marks[] = {
+const fvkMenuMark activation_marks[] = {
     {menu_path::volume_shading, true},
     {menu_path::volume_slice_planes, false},
     {menu_path::volume_axes_planes, false},
@@ -193,7 +187,7 @@ void fvkMainWindow::ActivateVolume(fvkVolume* volume, bool after_dicom_import) {
   UpdateSliceViewsAndPanel(volume);
   UpdateOpacitySliders(volume);
 
-  for (const ActivationMark& mark : activation_marks) {
+  for (const fvkMenuMark& mark : activation_marks) {
     if (after_dicom_import && mark.path == menu_path::volume_mapper_gpu)
       continue;
     set_menu_mark(*menu_bar, mark.path, mark.on);

@@ -43,6 +43,12 @@ extern const char* const surface_interpolation_flat;
 // false when the menu has no such entry.
 bool set_menu_mark(Fl_Menu_& menu, const char* path, bool on);
 
+// One check mark of a table of marks a command sets or clears together.
+struct fvkMenuMark {
+  const char* path;
+  bool on;
+};
+
 // Makes the entry at path the only marked entry of its radio group.
 bool set_radio_mark(Fl_Menu_& menu, const char* path);
 
