@@ -59,6 +59,15 @@ void save_to(fvkMainWindow& window, const std::string& path, const char* success
   post_message(window, window.SaveMarkups(path) ? success : save_failed_message, 8);
 }
 
+// The file the user picks in a chooser of the kind, with no name proposed;
+// none when the chooser was cancelled.
+std::optional<std::string> chosen_file(int kind, const char* filter, const char* title) {
+  NativeChooserHolder holder;
+  if (native_file_chooser(holder, kind, filter, title) <= 0)
+    return std::nullopt;
+  return native_chooser_filename(holder, 0);
+}
+
 void load_from(fvkMainWindow& window, const std::string& path, int seconds) {
   if (!window.LoadMarkups(path))
     return;
@@ -131,14 +140,13 @@ void markups_save_as_cb(Fl_Widget*, void* data) {
   fvkMainWindow* window = command_window(data);
   if (!window)
     return;
-  NativeChooserHolder holder;
-  if (native_file_chooser(holder, choose_file_to_save, "*{.xml}", "Save File") <= 0)
-    return;
   // The name is taken as chosen: no extension is added.
-  const std::string path = native_chooser_filename(holder, 0);
+  const std::optional<std::string> path = chosen_file(choose_file_to_save, "*{.xml}", "Save File");
+  if (!path)
+    return;
   post_message(*window, "Saving! please wait...", 3600);
   Fl::wait(0.01);
-  save_to(*window, path, "All markups have been saved successfully!");
+  save_to(*window, *path, "All markups have been saved successfully!");
 }
 
 void markups_load_cb(Fl_Widget*, void* data) {
@@ -150,10 +158,8 @@ void markups_load_file_cb(Fl_Widget*, void* data) {
   fvkMainWindow* window = command_window(data);
   if (!window)
     return;
-  NativeChooserHolder holder;
-  if (native_file_chooser(holder, choose_one_file, "*.{xml}", "Open File") <= 0)
-    return;
-  load_from(*window, native_chooser_filename(holder, 0), 30);
+  if (const std::optional<std::string> path = chosen_file(choose_one_file, "*.{xml}", "Open File"))
+    load_from(*window, *path, 30);
 }
 
 std::optional<double> crosshair_thickness_of_text(const std::string& text) {

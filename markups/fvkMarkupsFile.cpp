@@ -2,6 +2,7 @@
 
 #include "Fle_System.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>

@@ -76,6 +76,14 @@ protected:
     for (Fl_Callback* callback : loaded_on)
       set_command_mark(*main, callback, false);
   }
+  // The one chooser asked for a file, with no name proposed.
+  static void expect_chooser(const ChooserRequest& request, int type, const char* title,
+                             const char* filter) {
+    EXPECT_EQ(request.type, type);
+    EXPECT_EQ(request.title, title);
+    EXPECT_EQ(request.filter, filter);
+    EXPECT_FALSE(request.preset.has_value());
+  }
   bool crosshair_in_volume_view() const {
     return main->VolumeWindow->Renderer->HasViewProp(main->VolumeWindow->Crosshair->XAxis);
   }
@@ -131,10 +139,8 @@ TEST_F(MarkupsFileCommands, FilesAreChosenAsIsAndAKindTheFileLacksKeepsItsMarkup
   choosers.answer(ChooserAnswer::choose({rulers_only}));
   pick(markups_save_as_cb);
   ASSERT_EQ(choosers.requests.size(), 1u);
-  EXPECT_EQ(choosers.requests[0].type, Fl_Native_File_Chooser::BROWSE_SAVE_FILE);
-  EXPECT_EQ(choosers.requests[0].title, "Save File");
-  EXPECT_EQ(choosers.requests[0].filter, "*{.xml}");
-  EXPECT_FALSE(choosers.requests[0].preset.has_value());
+  expect_chooser(choosers.requests[0], Fl_Native_File_Chooser::BROWSE_SAVE_FILE, "Save File",
+                 "*{.xml}");
   EXPECT_EQ(message(), "All markups have been saved successfully!");
   const std::string saved = file_contents(rulers_only);
   EXPECT_NE(saved.find("<Talvex "), std::string::npos);
@@ -152,10 +158,8 @@ TEST_F(MarkupsFileCommands, FilesAreChosenAsIsAndAKindTheFileLacksKeepsItsMarkup
   choosers.answer(ChooserAnswer::choose({rulers_only}));
   pick(markups_load_file_cb);
   ASSERT_EQ(choosers.requests.size(), 3u);
-  EXPECT_EQ(choosers.requests[2].type, Fl_Native_File_Chooser::BROWSE_FILE);
-  EXPECT_EQ(choosers.requests[2].title, "Open File");
-  EXPECT_EQ(choosers.requests[2].filter, "*.{xml}");
-  EXPECT_FALSE(choosers.requests[2].preset.has_value());
+  expect_chooser(choosers.requests[2], Fl_Native_File_Chooser::BROWSE_FILE, "Open File",
+                 "*.{xml}");
   EXPECT_EQ(message(), "All Markups have been added to the views.");
   EXPECT_EQ(tree_labels("Rulers"), (std::vector<std::string>{"0 R ", "1 50% / b"}));
   EXPECT_EQ(main->RulerManager->Count, 2);
