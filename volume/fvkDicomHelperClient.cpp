@@ -324,7 +324,8 @@ HelperLimits& helper_limits() {
 
 double helper_seconds_for(uint64_t input_bytes) {
   const HelperLimits& limits = helper_limits();
-  return limits.BaseSeconds + limits.SecondsPerMegabyte * static_cast<double>(input_bytes) / (1 << 20);
+  return HelperSlowdown *
+         (limits.BaseSeconds + limits.SecondsPerMegabyte * static_cast<double>(input_bytes) / (1 << 20));
 }
 
 uint64_t helper_memory_for(uint64_t input_bytes) {

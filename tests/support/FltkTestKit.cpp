@@ -128,8 +128,16 @@ void run_later(double delay_seconds, std::function<void()> action) {
   Fl::add_timeout(delay_seconds, run_later_callback, new LaterAction{std::move(action)});
 }
 
+// A guard against a hang only: the sanitizer build runs about three times
+// slower, and a dialog still being worked on must not be closed.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double WatchdogSlowdown = 3;
+#else
+constexpr double WatchdogSlowdown = 1;
+#endif
+
 ModalWatchdog::ModalWatchdog(double seconds) {
-  Fl::add_timeout(seconds, fire, this);
+  Fl::add_timeout(seconds * WatchdogSlowdown, fire, this);
 }
 
 ModalWatchdog::~ModalWatchdog() {

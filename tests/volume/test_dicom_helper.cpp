@@ -130,7 +130,7 @@ TEST(FvkDicomHelperClient, HungHelperIsEndedWithinItsTimeAndTheFolderFails) {
   StandInHelper helper(temp, "echo $$ > " + pids + "\nsleep 120 &\necho $! >> " + pids + "\nwait\n", 1.0);
   const TimedLoad load = load_folder(temp.path());
   EXPECT_FALSE(load.loaded);
-  EXPECT_LT(load.seconds, 6.0);
+  EXPECT_LT(load.seconds, helper_seconds_for(0) + 5.0);
   EXPECT_NE(std::string::npos, load.errors.find(temp.path())) << load.errors;
   EXPECT_NE(std::string::npos, load.errors.find("took longer than")) << load.errors;
   // The helper and what it started are ended, not left behind.
@@ -144,7 +144,7 @@ TEST(FvkDicomHelperClient, HungHelperIsEndedWithinItsTimeAndTheFolderFails) {
 TEST(FvkDicomHelperClient, LargerFoldersGetMoreTime) {
   // 2 GB of series must have minutes, not the half minute of a small folder.
   EXPECT_GE(helper_seconds_for(uint64_t(2) << 30), 300.0);
-  EXPECT_LT(helper_seconds_for(0), 60.0);
+  EXPECT_LT(helper_seconds_for(0), 60.0 * HelperSlowdown);
 }
 
 TEST(FvkDicomHelperClient, GarbledAnswersFailTheLoadAtOnce) {
