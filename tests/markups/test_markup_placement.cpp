@@ -185,24 +185,11 @@ struct MarkupViews : ::testing::Test {
             widget(view).h() - 1 - static_cast<int>(std::lround(display[1]))};
   }
 
-  void Click(int view, int x, int y) {
-    send_mouse(widget(view), FL_MOVE, x, y);
-    send_mouse(widget(view), FL_PUSH, x, y);
-    send_mouse(widget(view), FL_RELEASE, x, y);
-  }
+  void Click(int view, int x, int y) { send_pointed_click(widget(view), x, y); }
   // Press, moves and release; check runs after each move.
   void Drag(int view, std::array<int, 2> from, std::array<int, 2> to,
             const std::function<void()>& after_move = {}) {
-    vtkFlRenderWindowInteractor& w = widget(view);
-    send_mouse(w, FL_MOVE, from[0], from[1]);
-    send_mouse(w, FL_PUSH, from[0], from[1]);
-    for (int i = 1; i <= 4; ++i) {
-      send_mouse(w, FL_DRAG, from[0] + (to[0] - from[0]) * i / 4,
-                 from[1] + (to[1] - from[1]) * i / 4);
-      if (after_move)
-        after_move();
-    }
-    send_mouse(w, FL_RELEASE, to[0], to[1]);
+    send_drag(widget(view), from[0], from[1], to[0], to[1], FL_LEFT_MOUSE, after_move);
   }
 
   template <class Observer>

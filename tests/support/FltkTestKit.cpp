@@ -64,6 +64,23 @@ int send_click(Fl_Widget& widget, int x, int y, int button, int modifiers) {
   return send_mouse(widget, FL_RELEASE, x, y, button, modifiers);
 }
 
+int send_pointed_click(Fl_Widget& widget, int x, int y, int button) {
+  send_mouse(widget, FL_MOVE, x, y, button);
+  return send_click(widget, x, y, button);
+}
+
+int send_drag(Fl_Widget& widget, int x0, int y0, int x1, int y1, int button,
+              const std::function<void()>& after_move) {
+  send_mouse(widget, FL_MOVE, x0, y0, button);
+  send_mouse(widget, FL_PUSH, x0, y0, button);
+  for (int i = 1; i <= 4; ++i) {
+    send_mouse(widget, FL_DRAG, x0 + (x1 - x0) * i / 4, y0 + (y1 - y0) * i / 4, button);
+    if (after_move)
+      after_move();
+  }
+  return send_mouse(widget, FL_RELEASE, x1, y1, button);
+}
+
 int send_wheel(Fl_Widget& widget, int x, int y, int dy, int modifiers) {
   place_pointer(widget, x, y);
   Fl::e_dx = 0;

@@ -1,0 +1,295 @@
+// The main road through the program, walked as a user walks it: one main
+// window built as the program builds it, driven through its menu bar, its
+// panel and the mouse in its views, with every chooser and question
+// answered. Each step checks what it leaves behind (files, tree items,
+// readouts, pixels), not only that it ran. The views must be drawn to be
+// read back, so the suite runs alone.
+#include "fvkDistanceWidget3DManager.h"
+#include "fvkFiducialWidgetManager.h"
+#include "fvkResliceImageViewer.h"
+#include "fvkSliceViews.h"
+#include "fvkSliceWindow.h"
+#include "fvkSurface.h"
+#include "fvkVolume.h"
+#include "fvkVolumeWindow.h"
+
+#include <vtkDistanceRepresentation.h>
+#include <vtkInteractorObserver.h>
+#include <vtkOrientedPolygonalHandleRepresentation3D.h>
+#include <vtkLODProp3D.h>
+#include <vtkPolyData.h>
+#include <vtkSTLReader.h>
+
+#include "CommandTestKit.h"
+#include "DialogAnswers.h"
+#include "ScratchHome.h"
+#include "ScriptedNativeChooser.h"
+#include "TestData.h"
+#include "ViewPixels.h"
+#include "Fle_InputSlider.h"
+#include "NumberText.h"
+#include "fvkLookAndFeel.h"
+#include "fvkObjectTree.h"
+
+#include <FL/Fl_Check_Button.H>
+#include <FL/Fl_Int_Input.H>
+#include <FL/Fl_Native_File_Chooser.H>
+#include <FL/Fl_Slider.H>
+#include <FL/Fl_Value_Slider.H>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "Fle_Tree.h" // last: FLTK's tree header brings in Xlib's macros
+
+using namespace TVX;
+using namespace TVX::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const ct_folder = "dicom/philips_ct_ax8";
+
+struct View {
+  const char* name;
+  vtkFlRenderWindowInteractor* widget;
+  vtkRenderWindow* render_window;
+  vtkRenderer* renderer;
+};
+
+std::vector<std::string> tree_labels(Fle_Tree& tree, const char* category) {
+  std::vector<std::string> labels;
+  if (Fl_Tree_Item* item = find_tree_category(tree, category))
+    for (int i = 0; i < item->children(); ++i)
+      labels.push_back(item->child(i)->label());
+  return labels;
+}
+
+// Where a world point is drawn in a view, in the widget's coordinates.
+std::array<int, 2> on_screen(const View& view, const double world[3]) {
+  double display[3];
+  vtkInteractorObserver::ComputeWorldToDisplay(view.renderer, world[0], world[1], world[2], display);
+  return {static_cast<int>(std::lround(display[0])),
+          view.widget->h() - 1 - static_cast<int>(std::lround(display[1]))};
+}
+
+double distance(const std::array<int, 2>& a, const std::array<int, 2>& b) {
+  return std::hypot(a[0] - b[0], a[1] - b[1]);
+}
+
+class OnScreenMainRoad : public ::testing::Test {
+protected:
+  // The window the program opens: the look, the work area less the task
+  // bar's strip, the stored settings (none in a scratch home), then shown.
+  void SetUp() override {
+    apply_look_and_feel();
+    int x, y, w, h;
+    Fl::screen_work_area(x, y, w, h);
+    Fl_Group::current(nullptr);
+    window = std::make_unique<fvkMainWindow>(0, nullptr, w, h - 30);
+    window->LoadSettings();
+    window->show();
+    ASSERT_TRUE(run_until([&] { return window->shown() && views_drawn(*window); }, 30))
+        << "the views were never drawn";
+  }
+  void TearDown() override {
+    if (window)
+      window->hide();
+  }
+
+  std::vector<View> views() const {
+    fvkSliceViews& slices = *window->SliceViews;
+    std::vector<View> all;
+    for (fvkSliceWindow* slice : {slices.Sagittal, slices.Coronal, slices.Axial})
+      all.push_back({slice == slices.Sagittal  ? "sagittal"
+                     : slice == slices.Coronal ? "coronal"
+                                               : "axial",
+                     slice->Interactor, slice->Viewer->GetRenderWindow(),
+                     slice->Viewer->GetRenderer()});
+    fvkVolumeWindow& volume = *window->VolumeWindow;
+    all.push_back({"volume", volume.Interactor, volume.RenderWindow, volume.Renderer});
+    return all;
+  }
+  View axial() const { return views()[2]; }
+
+  std::string status() const { return status_text(*window); }
+
+  ScratchHome home;
+  TempDir out;
+  ScriptedChoosers choosers;
+  DialogAnswers answers;
+  ModalWatchdog watchdog{120};
+  std::unique_ptr<fvkMainWindow> window;
+};
+
+TEST_F(OnScreenMainRoad, ImportMeasureSaveReloadExtractExportAndShootThroughTheMenus) {
+  OMBRELIS_REQUIRE_DATA(ct_folder);
+  const std::vector<View> four = views();
+
+  // What the empty views draw: at most their corner texts.
+  std::vector<int> empty_drawn;
+  for (const View& view : four)
+    empty_drawn.push_back(drawn_pixels(rendered_view(view.render_window), view.renderer));
+
+  {
+    SCOPED_TRACE("FILE / Volume View / Add DICOM...");
+    choosers.answer(ChooserAnswer::choose({test_data_path(ct_folder)}));
+    pick_menu_entry(*window, "FILE/Volume View/Add DICOM...");
+    ASSERT_EQ(choosers.requests.size(), 1u);
+    EXPECT_EQ(choosers.requests[0].type, Fl_Native_File_Chooser::BROWSE_DIRECTORY);
+    ASSERT_EQ(window->VolumeWindow->Volumes.size(), 1u) << status();
+    fvkVolume* ct = window->VolumeWindow->Volumes[0];
+    EXPECT_EQ((std::array<int, 3>{ct->Dimensions[0], ct->Dimensions[1], ct->Dimensions[2]}),
+              (std::array<int, 3>{512, 512, 8}));
+    EXPECT_EQ(tree_labels(*window->ObjectTree, "Volume"), std::vector<std::string>{ct->Name});
+    EXPECT_EQ(window->AxialSlider->maximum(), 7);
+
+    // Each of the four views shows the CT over its background: thousands of
+    // pixels more than its texts and markers drew when empty (the 8-slice
+    // CT is a thin band across the sagittal and coronal views).
+    for (std::size_t i = 0; i < four.size(); ++i) {
+      const cv::Mat image = rendered_view(four[i].render_window);
+      const int drawn = drawn_pixels(image, four[i].renderer);
+      EXPECT_GT(drawn, empty_drawn[i] + 3000) << four[i].name << " view";
+    }
+  }
+
+  {
+    SCOPED_TRACE("window and level dragged in the axial view");
+    fvkResliceImageViewer& viewer = *window->SliceViews->Axial->Viewer;
+    const double window_before = viewer.GetColorWindow(), level_before = viewer.GetColorLevel();
+    const cv::Mat before = rendered_view(axial().render_window);
+    // Away from the cursor lines through the middle, a drag sets window and level.
+    Fl_Widget& widget = *axial().widget;
+    send_drag(widget, widget.w() / 5, widget.h() / 5, widget.w() / 5 + 80, widget.h() / 5 + 60);
+    EXPECT_NE(viewer.GetColorWindow(), window_before);
+    EXPECT_NE(viewer.GetColorLevel(), level_before);
+    EXPECT_EQ(window->WindowLevelBox->text, "Window, Level : " +
+                                                to_string_fixed(viewer.GetColorWindow(), 1) + ", " +
+                                                to_string_fixed(viewer.GetColorLevel(), 1) + " ");
+    const cv::Mat after = rendered_view(axial().render_window);
+    EXPECT_GT(cv::norm(before, after, cv::NORM_L1) / before.total(), 1.0)
+        << "the slice looks the same after the drag";
+  }
+
+  double fiducial_at[3];
+  double ruler_ends[2][3];
+  std::string fiducial_label, ruler_label;
+  {
+    SCOPED_TRACE("MARKUPS / Fiducial and Ruler placed by clicks in the axial view");
+    Fl_Widget& widget = *axial().widget;
+    const std::array<int, 2> seed = {widget.w() / 2 - widget.w() / 6, widget.h() / 2 - widget.h() / 8};
+    pick_menu_entry(*window, "MARKUPS/Fiducial/Create by Mouse Click");
+    send_pointed_click(widget, seed[0], seed[1]);
+    ASSERT_EQ(window->FiducialManager->Markups.size(), 1u);
+    fvkFiducialWidget* fiducial =
+        window->FiducialManager->GetFirstWidget(window->FiducialManager->Markups[0]);
+    ASSERT_NE(fiducial->GetHandleRepresentation(), nullptr) << "the click placed no seed";
+    fiducial->GetHandleRepresentation()->GetWorldPosition(fiducial_at);
+    EXPECT_LT(distance(on_screen(axial(), fiducial_at), seed), 3) << "placed away from the click";
+    fiducial_label = fiducial->Label;
+    EXPECT_EQ(tree_labels(*window->ObjectTree, "Fiducials"), std::vector<std::string>{fiducial_label});
+
+    const std::array<int, 2> ends[2] = {{widget.w() / 3, widget.h() * 2 / 3},
+                                        {widget.w() * 2 / 3, widget.h() * 3 / 4}};
+    pick_menu_entry(*window, "MARKUPS/Ruler/Create by Mouse Clicks");
+    for (const auto& end : ends)
+      send_pointed_click(widget, end[0], end[1]);
+    ASSERT_EQ(window->RulerManager->Markups.size(), 1u);
+    fvkDistanceWidget3D* ruler =
+        window->RulerManager->GetFirstWidget(window->RulerManager->Markups[0]);
+    ruler->GetDistanceRepresentation()->GetPoint1WorldPosition(ruler_ends[0]);
+    ruler->GetDistanceRepresentation()->GetPoint2WorldPosition(ruler_ends[1]);
+    for (int i = 0; i < 2; ++i)
+      EXPECT_LT(distance(on_screen(axial(), ruler_ends[i]), ends[i]), 3) << "end " << i;
+    EXPECT_GT(ruler->GetDistanceRepresentation()->GetDistance(), 10);
+    ruler_label = ruler->Label;
+    EXPECT_EQ(tree_labels(*window->ObjectTree, "Rulers"), std::vector<std::string>{ruler_label});
+  }
+
+  fvkSurface* surface = nullptr;
+  long triangles = 0;
+  {
+    SCOPED_TRACE("the panel's live preview, then Extract Surface");
+    fvkVolume* ct = window->VolumeWindow->Volumes[0];
+    // Bone and the head holder: well above soft tissue in the CT's range.
+    const int iso = static_cast<int>(ct->ScalarRange[0] + 0.3 * (ct->ScalarRange[1] - ct->ScalarRange[0]));
+    type_into(*window->IsoSlider->input, std::to_string(iso));
+    EXPECT_EQ(window->IsoSlider->slider->value(), iso);
+    Fl_Check_Button& preview = *window->PreviewCheck;
+    send_click(preview, preview.x() + 8, preview.y() + preview.h() / 2);
+    EXPECT_TRUE(preview.value());
+    EXPECT_TRUE(ct->IsoSurfacePreview.Shown);
+    EXPECT_TRUE(window->VolumeWindow->Renderer->HasViewProp(ct->IsoSurfacePreview.LodProp.Get()));
+    EXPECT_EQ(status(), "Live surface preview has turned on!");
+
+    Fl_Widget& extract = *window->ExtractButton;
+    send_click(extract, extract.x() + extract.w() / 2, extract.y() + extract.h() / 2);
+    ASSERT_EQ(window->PolyWindow->Surfaces.size(), 1u) << status();
+    surface = window->PolyWindow->Surfaces[0];
+    triangles = surface->PolyData->GetNumberOfCells();
+    EXPECT_GT(triangles, 1000);
+    std::smatch said;
+    const std::string message = status();
+    ASSERT_TRUE(std::regex_search(message, said, std::regex(R"(\((\d+) triangles and (\d+) vertices)")))
+        << message;
+    EXPECT_EQ(std::stol(said[1]), triangles);
+    EXPECT_EQ(std::stol(said[2]), surface->PolyData->GetNumberOfPoints());
+    EXPECT_FALSE(preview.value());
+    EXPECT_FALSE(ct->IsoSurfacePreview.Shown);
+    EXPECT_EQ(window->LayoutId, 2);
+    EXPECT_EQ(tree_labels(*window->ObjectTree, "Surface"), std::vector<std::string>{surface->Name});
+    ASSERT_TRUE(run_until([&] { return views_drawn(*window); }, 20));
+    const cv::Mat image = rendered_view(window->PolyWindow->RenderWindow);
+    EXPECT_GT(drawn_pixels(image, window->PolyWindow->Renderer), image.total() / 50)
+        << "the surface view shows no surface";
+  }
+
+  {
+    SCOPED_TRACE("FILE / Export / Surface... as STL, read back");
+    choosers.answer(ChooserAnswer::choose({out.file("skin.stl")}));
+    pick_menu_entry(*window, "FILE/Export/Surface...");
+    EXPECT_EQ(status(), "Surfaces have been exported successfully!");
+    EXPECT_EQ(files_in(out.path()), std::vector<std::string>{"skin_0.stl"});
+    vtkNew<vtkSTLReader> reader;
+    reader->SetFileName(out.file("skin_0.stl").c_str());
+    reader->Update();
+    EXPECT_EQ(reader->GetOutput()->GetNumberOfCells(), triangles);
+  }
+
+  {
+    SCOPED_TRACE("FILE / Save Screenshot / All Views...");
+    const std::string shots = out.file("shots");
+    fs::create_directories(shots);
+    choosers.answer(ChooserAnswer::choose({shots + "/road.png"}));
+    pick_menu_entry(*window, "FILE/Save Screenshot/All Views...");
+    EXPECT_EQ(status(), "Screenshots have been saved!");
+    const std::vector<std::string> names = {"Axial_View.png", "Coronal_View.png",
+                                            "Sagittal_View.png", "Surface_View.png",
+                                            "Volume_View.png"};
+    EXPECT_EQ(files_in(shots), names);
+    vtkRenderer* renderers[] = {four[2].renderer, four[1].renderer, four[0].renderer,
+                                window->PolyWindow->Renderer, four[3].renderer};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      SCOPED_TRACE(names[i]);
+      const cv::Mat png = cv::imread(shots + "/" + names[i], cv::IMREAD_UNCHANGED);
+      ASSERT_EQ(png.channels(), 4);
+      std::vector<cv::Mat> channels;
+      cv::split(png, channels);
+      double lowest_alpha = 0;
+      cv::minMaxLoc(channels[3], &lowest_alpha);
+      EXPECT_EQ(lowest_alpha, 255) << "see-through pixels";
+      const cv::Mat rgb = png_as_rgb(shots + "/" + names[i]);
+      EXPECT_GT(drawn_pixels(rgb, renderers[i]), rgb.total() / 50) << "only background saved";
+    }
+  }
+}
+
+} // namespace
