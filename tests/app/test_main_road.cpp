@@ -39,6 +39,8 @@
 
 #include <gtest/gtest.h>
 
+#include <pugixml.hpp>
+
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -78,6 +80,11 @@ std::array<int, 2> on_screen(const View& view, const double world[3]) {
   vtkInteractorObserver::ComputeWorldToDisplay(view.renderer, world[0], world[1], world[2], display);
   return {static_cast<int>(std::lround(display[0])),
           view.widget->h() - 1 - static_cast<int>(std::lround(display[1]))};
+}
+
+// Pixels in the ruler's line colour: the CT's colour map has none so red.
+int ruler_pixels(const cv::Mat& image) {
+  return count_pixels_near(image, Pixel{236, 66, 63}, 30);
 }
 
 double distance(const std::array<int, 2>& a, const std::array<int, 2>& b) {
@@ -212,6 +219,69 @@ TEST_F(OnScreenMainRoad, ImportMeasureSaveReloadExtractExportAndShootThroughTheM
     EXPECT_GT(ruler->GetDistanceRepresentation()->GetDistance(), 10);
     ruler_label = ruler->Label;
     EXPECT_EQ(tree_labels(*window->ObjectTree, "Rulers"), std::vector<std::string>{ruler_label});
+  }
+
+  const std::string markups_file = out.file("road.xml");
+  {
+    SCOPED_TRACE("MARKUPS / Save File As...");
+    choosers.answer(ChooserAnswer::choose({markups_file}));
+    pick_menu_entry(*window, "MARKUPS/Save File As...");
+    EXPECT_EQ(choosers.requests.back().type, Fl_Native_File_Chooser::BROWSE_SAVE_FILE);
+    EXPECT_EQ(status(), "All markups have been saved successfully!");
+    pugi::xml_document saved;
+    ASSERT_TRUE(saved.load_file(markups_file.c_str())) << "no readable markups file";
+    const auto labels = [&](const char* kind) {
+      std::vector<std::string> found;
+      for (pugi::xml_node markup : saved.child(kind).children())
+        found.push_back(markup.attribute("label").value());
+      return found;
+    };
+    EXPECT_EQ(labels("Fiducials"), std::vector<std::string>{fiducial_label});
+    EXPECT_EQ(labels("Rulers"), std::vector<std::string>{ruler_label});
+    EXPECT_FALSE(saved.child("Angles") || saved.child("Lines"));
+  }
+
+  {
+    SCOPED_TRACE("MARKUPS / Fiducial and Ruler / Delete All");
+    EXPECT_GT(ruler_pixels(rendered_view(axial().render_window)), 50);
+    for (const char* kind : {"Fiducial", "Ruler"}) {
+      answers.confirm_next();
+      pick_menu_entry(*window, std::string("MARKUPS/") + kind + "/Delete All");
+    }
+    EXPECT_EQ(answers.answered, 2);
+    EXPECT_TRUE(window->FiducialManager->Markups.empty());
+    EXPECT_TRUE(window->RulerManager->Markups.empty());
+    EXPECT_TRUE(tree_labels(*window->ObjectTree, "Fiducials").empty());
+    EXPECT_TRUE(tree_labels(*window->ObjectTree, "Rulers").empty());
+    EXPECT_EQ(ruler_pixels(rendered_view(axial().render_window)), 0);
+  }
+
+  {
+    SCOPED_TRACE("MARKUPS / Load File...");
+    choosers.answer(ChooserAnswer::choose({markups_file}));
+    pick_menu_entry(*window, "MARKUPS/Load File...");
+    EXPECT_EQ(choosers.requests.back().type, Fl_Native_File_Chooser::BROWSE_FILE);
+    EXPECT_EQ(status(), "All Markups have been added to the views.");
+    ASSERT_EQ(window->FiducialManager->Markups.size(), 1u);
+    ASSERT_EQ(window->RulerManager->Markups.size(), 1u);
+    fvkFiducialWidget* fiducial =
+        window->FiducialManager->GetFirstWidget(window->FiducialManager->Markups[0]);
+    fvkDistanceWidget3D* ruler =
+        window->RulerManager->GetFirstWidget(window->RulerManager->Markups[0]);
+    EXPECT_EQ(fiducial->Label, fiducial_label);
+    EXPECT_EQ(ruler->Label, ruler_label);
+    ASSERT_NE(fiducial->GetHandleRepresentation(), nullptr);
+    double loaded[3][3];
+    fiducial->GetHandleRepresentation()->GetWorldPosition(loaded[0]);
+    ruler->GetDistanceRepresentation()->GetPoint1WorldPosition(loaded[1]);
+    ruler->GetDistanceRepresentation()->GetPoint2WorldPosition(loaded[2]);
+    const double* placed[3] = {fiducial_at, ruler_ends[0], ruler_ends[1]};
+    for (int p = 0; p < 3; ++p)
+      for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(loaded[p][c], placed[p][c]) << "point " << p << " coordinate " << c;
+    EXPECT_EQ(tree_labels(*window->ObjectTree, "Fiducials"), std::vector<std::string>{fiducial_label});
+    EXPECT_EQ(tree_labels(*window->ObjectTree, "Rulers"), std::vector<std::string>{ruler_label});
+    EXPECT_GT(ruler_pixels(rendered_view(axial().render_window)), 50) << "the ruler is not drawn";
   }
 
   fvkSurface* surface = nullptr;

@@ -7,6 +7,7 @@
 #include <FL/x.H>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <stdexcept>
@@ -240,6 +241,17 @@ int count_pixels(const cv::Mat& rgb, const Pixel& color) {
     for (int x = 0; x < rgb.cols; ++x)
       if (pixel_at(rgb, x, y) == color)
         ++count;
+  return count;
+}
+
+int count_pixels_near(const cv::Mat& rgb, const Pixel& color, int tolerance) {
+  int count = 0;
+  for (int y = 0; y < rgb.rows; ++y)
+    for (int x = 0; x < rgb.cols; ++x) {
+      const Pixel p = pixel_at(rgb, x, y);
+      count += std::abs(p.r - color.r) <= tolerance && std::abs(p.g - color.g) <= tolerance &&
+               std::abs(p.b - color.b) <= tolerance;
+    }
   return count;
 }
 

@@ -101,5 +101,8 @@ Pixel pixel_at(const cv::Mat& rgb, int x, int y);
 Pixel pixel_of(Fl_Color color);
 // How many pixels of the image have exactly this colour.
 int count_pixels(const cv::Mat& rgb, const Pixel& color);
+// How many pixels of the image are within the tolerance of this colour in
+// every channel: a colour as a view draws it, shaded and blended at edges.
+int count_pixels_near(const cv::Mat& rgb, const Pixel& color, int tolerance);
 
 } // namespace TVX::testing
