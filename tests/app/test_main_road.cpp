@@ -41,6 +41,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -82,9 +83,19 @@ std::array<int, 2> on_screen(const View& view, const double world[3]) {
           view.widget->h() - 1 - static_cast<int>(std::lround(display[1]))};
 }
 
-// Pixels in the ruler's line colour: the CT's colour map has none so red.
-int ruler_pixels(const cv::Mat& image) {
-  return count_pixels_near(image, Pixel{236, 66, 63}, 30);
+// How many of 101 points along a segment of the view lie on a pixel in the
+// ruler's line colour, or next to one: the ruler drawn between the two ends
+// covers most of them. (The CT's colour map has such reds too, but not
+// along a straight line.)
+int ruler_pixels_between(const cv::Mat& image, const std::array<int, 2>& a,
+                         const std::array<int, 2>& b) {
+  int on_line = 0;
+  for (int i = 0; i <= 100; ++i) {
+    const int x = a[0] + (b[0] - a[0]) * i / 100, y = a[1] + (b[1] - a[1]) * i / 100;
+    const cv::Rect around = cv::Rect(x - 1, y - 1, 3, 3) & cv::Rect(0, 0, image.cols, image.rows);
+    on_line += count_pixels_near(image(around), Pixel{236, 66, 63}, 30) > 0;
+  }
+  return on_line;
 }
 
 double distance(const std::array<int, 2>& a, const std::array<int, 2>& b) {
@@ -112,17 +123,15 @@ protected:
   }
 
   std::vector<View> views() const {
-    fvkSliceViews& slices = *window->SliceViews;
-    std::vector<View> all;
-    for (fvkSliceWindow* slice : {slices.Sagittal, slices.Coronal, slices.Axial})
-      all.push_back({slice == slices.Sagittal  ? "sagittal"
-                     : slice == slices.Coronal ? "coronal"
-                                               : "axial",
-                     slice->Interactor, slice->Viewer->GetRenderWindow(),
-                     slice->Viewer->GetRenderer()});
-    fvkVolumeWindow& volume = *window->VolumeWindow;
-    all.push_back({"volume", volume.Interactor, volume.RenderWindow, volume.Renderer});
-    return all;
+    const auto slice = [](const char* name, fvkSliceWindow* view) {
+      return View{name, view->Interactor, view->Viewer->GetRenderWindow(),
+                  view->Viewer->GetRenderer()};
+    };
+    const fvkSliceViews& slices = *window->SliceViews;
+    const fvkVolumeWindow& volume = *window->VolumeWindow;
+    return {slice("sagittal", slices.Sagittal), slice("coronal", slices.Coronal),
+            slice("axial", slices.Axial),
+            {"volume", volume.Interactor, volume.RenderWindow, volume.Renderer}};
   }
   View axial() const { return views()[2]; }
 
@@ -152,6 +161,7 @@ TEST_F(OnScreenMainRoad, ImportMeasureSaveReloadExtractExportAndShootThroughTheM
     ASSERT_EQ(choosers.requests.size(), 1u);
     EXPECT_EQ(choosers.requests[0].type, Fl_Native_File_Chooser::BROWSE_DIRECTORY);
     ASSERT_EQ(window->VolumeWindow->Volumes.size(), 1u) << status();
+    EXPECT_EQ(status(), "DICOMs have been added to the renderers successfully!");
     fvkVolume* ct = window->VolumeWindow->Volumes[0];
     EXPECT_EQ((std::array<int, 3>{ct->Dimensions[0], ct->Dimensions[1], ct->Dimensions[2]}),
               (std::array<int, 3>{512, 512, 8}));
@@ -188,6 +198,7 @@ TEST_F(OnScreenMainRoad, ImportMeasureSaveReloadExtractExportAndShootThroughTheM
 
   double fiducial_at[3];
   double ruler_ends[2][3];
+  std::array<int, 2> ruler_on_screen[2];
   std::string fiducial_label, ruler_label;
   {
     SCOPED_TRACE("MARKUPS / Fiducial and Ruler placed by clicks in the axial view");
@@ -206,6 +217,7 @@ TEST_F(OnScreenMainRoad, ImportMeasureSaveReloadExtractExportAndShootThroughTheM
 
     const std::array<int, 2> ends[2] = {{widget.w() / 3, widget.h() * 2 / 3},
                                         {widget.w() * 2 / 3, widget.h() * 3 / 4}};
+    std::copy(std::begin(ends), std::end(ends), ruler_on_screen);
     pick_menu_entry(*window, "MARKUPS/Ruler/Create by Mouse Clicks");
     for (const auto& end : ends)
       send_pointed_click(widget, end[0], end[1]);
@@ -243,7 +255,7 @@ TEST_F(OnScreenMainRoad, ImportMeasureSaveReloadExtractExportAndShootThroughTheM
 
   {
     SCOPED_TRACE("MARKUPS / Fiducial and Ruler / Delete All");
-    EXPECT_GT(ruler_pixels(rendered_view(axial().render_window)), 50);
+    EXPECT_GT(ruler_pixels_between(rendered_view(axial().render_window), ruler_on_screen[0], ruler_on_screen[1]), 50);
     for (const char* kind : {"Fiducial", "Ruler"}) {
       answers.confirm_next();
       pick_menu_entry(*window, std::string("MARKUPS/") + kind + "/Delete All");
@@ -253,7 +265,7 @@ TEST_F(OnScreenMainRoad, ImportMeasureSaveReloadExtractExportAndShootThroughTheM
     EXPECT_TRUE(window->RulerManager->Markups.empty());
     EXPECT_TRUE(tree_labels(*window->ObjectTree, "Fiducials").empty());
     EXPECT_TRUE(tree_labels(*window->ObjectTree, "Rulers").empty());
-    EXPECT_EQ(ruler_pixels(rendered_view(axial().render_window)), 0);
+    EXPECT_LT(ruler_pixels_between(rendered_view(axial().render_window), ruler_on_screen[0], ruler_on_screen[1]), 20);
   }
 
   {
@@ -281,7 +293,8 @@ TEST_F(OnScreenMainRoad, ImportMeasureSaveReloadExtractExportAndShootThroughTheM
         EXPECT_EQ(loaded[p][c], placed[p][c]) << "point " << p << " coordinate " << c;
     EXPECT_EQ(tree_labels(*window->ObjectTree, "Fiducials"), std::vector<std::string>{fiducial_label});
     EXPECT_EQ(tree_labels(*window->ObjectTree, "Rulers"), std::vector<std::string>{ruler_label});
-    EXPECT_GT(ruler_pixels(rendered_view(axial().render_window)), 50) << "the ruler is not drawn";
+    EXPECT_GT(ruler_pixels_between(rendered_view(axial().render_window), ruler_on_screen[0], ruler_on_screen[1]), 50)
+        << "the ruler is not drawn";
   }
 
   fvkSurface* surface = nullptr;
@@ -324,12 +337,14 @@ TEST_F(OnScreenMainRoad, ImportMeasureSaveReloadExtractExportAndShootThroughTheM
 
   {
     SCOPED_TRACE("FILE / Export / Surface... as STL, read back");
-    choosers.answer(ChooserAnswer::choose({out.file("skin.stl")}));
+    const std::string meshes = out.file("meshes");
+    fs::create_directories(meshes);
+    choosers.answer(ChooserAnswer::choose({meshes + "/skin.stl"}));
     pick_menu_entry(*window, "FILE/Export/Surface...");
     EXPECT_EQ(status(), "Surfaces have been exported successfully!");
-    EXPECT_EQ(files_in(out.path()), std::vector<std::string>{"skin_0.stl"});
+    EXPECT_EQ(files_in(meshes), std::vector<std::string>{"skin_0.stl"});
     vtkNew<vtkSTLReader> reader;
-    reader->SetFileName(out.file("skin_0.stl").c_str());
+    reader->SetFileName((meshes + "/skin_0.stl").c_str());
     reader->Update();
     EXPECT_EQ(reader->GetOutput()->GetNumberOfCells(), triangles);
   }
