@@ -360,8 +360,9 @@ TEST_F(OnScreenMainRoad, ImportMeasureSaveReloadExtractExportAndShootThroughTheM
                                             "Sagittal_View.png", "Surface_View.png",
                                             "Volume_View.png"};
     EXPECT_EQ(files_in(shots), names);
-    vtkRenderer* renderers[] = {four[2].renderer, four[1].renderer, four[0].renderer,
-                                window->PolyWindow->Renderer, four[3].renderer};
+    const View surface_view{"surface", window->PolyWindow->Interactor,
+                            window->PolyWindow->RenderWindow, window->PolyWindow->Renderer};
+    const View shown[] = {four[2], four[1], four[0], surface_view, four[3]};
     for (std::size_t i = 0; i < names.size(); ++i) {
       SCOPED_TRACE(names[i]);
       const cv::Mat png = cv::imread(shots + "/" + names[i], cv::IMREAD_UNCHANGED);
@@ -372,7 +373,12 @@ TEST_F(OnScreenMainRoad, ImportMeasureSaveReloadExtractExportAndShootThroughTheM
       cv::minMaxLoc(channels[3], &lowest_alpha);
       EXPECT_EQ(lowest_alpha, 255) << "see-through pixels";
       const cv::Mat rgb = png_as_rgb(shots + "/" + names[i]);
-      EXPECT_GT(drawn_pixels(rgb, renderers[i]), rgb.total() / 50) << "only background saved";
+      EXPECT_GT(drawn_pixels(rgb, shown[i].renderer), rgb.total() / 50) << "only background saved";
+      // What the view shows, not some other picture of it.
+      const cv::Mat on_screen = rendered_view(shown[i].render_window);
+      ASSERT_EQ(rgb.size(), on_screen.size());
+      EXPECT_LT(cv::norm(rgb, on_screen, cv::NORM_L1) / (3.0 * rgb.total()), 2.0)
+          << "the file differs from the view";
     }
   }
 }
