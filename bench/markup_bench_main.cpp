@@ -104,6 +104,7 @@ int main(int argc, char** argv) {
   views->CreateSagittalView(0, 0, side, side);
   host.end();
   volumeView->Interactor->Initialize();
+  volumeView->Interactor->SetDesiredUpdateRate(40);
   volumeView->Interactor->position(0, 0);
   for (int i = 0; i < 3; ++i)
     views->GetView(i)->Interactor->position((i + 1) * side, 0);

@@ -104,25 +104,30 @@ public:
     ForgetAll();
   }
 
-  void Render() {
+  // Every view, at the still rate its window has.
+  void Render() { RenderAllBut(nullptr); }
+  // Every view but one: the view whose widget is in an interaction, which
+  // that widget draws itself as soon as its observers return.
+  void RenderAllBut(vtkRenderWindowInteractor* skipped) {
     for (vtkRenderWindowInteractor* interactor : Interactors)
-      if (vtkRenderWindow* window = interactor->GetRenderWindow())
-        window->Render();
+      if (interactor != skipped)
+        if (vtkRenderWindow* window = interactor->GetRenderWindow())
+          window->Render();
   }
-  // The frame rate the views aim at while a point is dragged: VTK's usual
-  // interactive rate, at which the volume ray caster samples more coarsely.
-  static constexpr double DragUpdateRate = 15;
-  // Render for the moves of a drag: at the drag rate, so that a large volume
-  // in the volume view keeps up with the mouse. The end of the drag renders
-  // at full quality again.
-  void RenderDuringDrag() {
+  // A move of a drag in the view of `dragged`: the other views, each at its
+  // interactor's interactive rate, as VTK's own interactors draw motion (a
+  // large volume's ray caster then samples more coarsely and keeps up with
+  // the mouse). The dragged widget draws its own view right after, at that
+  // rate too, and the end of the drag at full quality.
+  void RenderDuringDrag(vtkRenderWindowInteractor* dragged) {
     for (vtkRenderWindowInteractor* interactor : Interactors)
-      if (vtkRenderWindow* window = interactor->GetRenderWindow()) {
-        const double stillRate = window->GetDesiredUpdateRate();
-        window->SetDesiredUpdateRate(DragUpdateRate);
-        window->Render();
-        window->SetDesiredUpdateRate(stillRate);
-      }
+      if (interactor != dragged)
+        if (vtkRenderWindow* window = interactor->GetRenderWindow()) {
+          const double stillRate = window->GetDesiredUpdateRate();
+          window->SetDesiredUpdateRate(interactor->GetDesiredUpdateRate());
+          window->Render();
+          window->SetDesiredUpdateRate(stillRate);
+        }
   }
 
   std::vector<fvkMarkupGroup*> Markups;

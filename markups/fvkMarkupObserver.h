@@ -4,6 +4,7 @@
 #include "fvkMarkupGroup.h"
 #include "fvkMarkupHost.h"
 
+#include <vtkAbstractWidget.h>
 #include <vtkCommand.h>
 
 #include <cstddef>
@@ -65,14 +66,23 @@ protected:
     }
   }
 
-  // Every handled event ends with all views drawn; the moves of a drag at
-  // the drag rate.
+  // Every handled event ends with all views drawn, the moves of a drag at
+  // the interactive rate. VTK's widgets draw their own view after the moves
+  // and the end of a drag (at the interactive and the still rate): drawing
+  // that view here too would only draw it twice.
   template <class Manager>
-  static void RenderViews(Manager& manager, unsigned long eventId) {
-    if (eventId == vtkCommand::InteractionEvent)
-      manager.RenderDuringDrag();
-    else
+  static void RenderViews(Manager& manager, vtkAbstractWidget* widget, unsigned long eventId) {
+    switch (eventId) {
+    case vtkCommand::InteractionEvent:
+      manager.RenderDuringDrag(widget->GetInteractor());
+      break;
+    case vtkCommand::EndInteractionEvent:
+      manager.RenderAllBut(widget->GetInteractor());
+      break;
+    default:
       manager.Render();
+      break;
+    }
   }
 };
 
