@@ -104,7 +104,7 @@ public:
     ForgetAll();
   }
 
-  // Every view, at the still rate its window has.
+  // Every view, at the rate its window has.
   void Render() { RenderAllBut(nullptr); }
   // Every view but one: the view whose widget is in an interaction, which
   // that widget draws itself as soon as its observers return.
@@ -114,20 +114,19 @@ public:
         if (vtkRenderWindow* window = interactor->GetRenderWindow())
           window->Render();
   }
-  // A move of a drag in the view of `dragged`: the other views, each at its
-  // interactor's interactive rate, as VTK's own interactors draw motion (a
+  // A drag starts in the view of `dragged`, or ends there: the other views
+  // draw its moves at their interactor's interactive rate, as VTK's own
+  // interactors draw motion and as the dragged widget draws its own view (a
   // large volume's ray caster then samples more coarsely and keeps up with
-  // the mouse). The dragged widget draws its own view right after, at that
-  // rate too, and the end of the drag at full quality.
-  void RenderDuringDrag(vtkRenderWindowInteractor* dragged) {
+  // the mouse), and its end at their still rate. The rate is set once a
+  // drag, not once a move: every change of it marks the window modified,
+  // which makes the views' text and colour bars lay themselves out again.
+  void SetDragRates(vtkRenderWindowInteractor* dragged, bool dragging) {
     for (vtkRenderWindowInteractor* interactor : Interactors)
       if (interactor != dragged)
-        if (vtkRenderWindow* window = interactor->GetRenderWindow()) {
-          const double stillRate = window->GetDesiredUpdateRate();
-          window->SetDesiredUpdateRate(interactor->GetDesiredUpdateRate());
-          window->Render();
-          window->SetDesiredUpdateRate(stillRate);
-        }
+        if (vtkRenderWindow* window = interactor->GetRenderWindow())
+          window->SetDesiredUpdateRate(dragging ? interactor->GetDesiredUpdateRate()
+                                                : interactor->GetStillUpdateRate());
   }
 
   std::vector<fvkMarkupGroup*> Markups;

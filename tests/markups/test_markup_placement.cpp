@@ -512,8 +512,11 @@ TEST_F(MarkupViews, ADragDrawsEachViewOncePerMoveAndAtFullQualityAfterTheRelease
       const std::array<int, 2> from = ScreenOf(view, before);
       vtkFlRenderWindowInteractor& w = widget(view);
       send_mouse(w, FL_MOVE, from[0], from[1]);
-      send_mouse(w, FL_PUSH, from[0], from[1]);
       std::array<std::size_t, 4> counts = log.Counts();
+      send_mouse(w, FL_PUSH, from[0], from[1]);
+      for (int i = 0; i < 4; ++i)
+        EXPECT_GT(log.Rates[i].size(), counts[i]) << "view " << i << " after the press";
+      counts = log.Counts();
       for (int move = 1; move <= 3; ++move) {
         send_mouse(w, FL_DRAG, from[0] + 10 * move, from[1] + 7 * move);
         for (int i = 0; i < 4; ++i)
