@@ -28,8 +28,13 @@
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#endif
 
 #include <algorithm>
 #include <csignal>
@@ -188,6 +193,10 @@ int run(const std::vector<std::string>& words) {
 
 int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
+#if defined(__SANITIZE_ADDRESS__)
+  if (::fcntl(SanitizerReportDescriptor, F_GETFD) != -1)
+    __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<intptr_t>(SanitizerReportDescriptor)));
+#endif
   int first = 1;
   if (argc > 2 && std::strcmp(argv[1], "--memory") == 0) {
     cap_memory(argv[2]);
