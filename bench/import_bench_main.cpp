@@ -134,12 +134,13 @@ double command_run(const std::string& folder) {
 
 // Counts the spans between a start and an end event of one VTK object (the
 // frames of a render window, the gradient encodings of a mapper), and their
-// time, while it lives.
+// time, while it lives. A span may have begun before the count did: then
+// `began` is when.
 class FrameCount {
 public:
   explicit FrameCount(vtkObject* window, unsigned long start_event = vtkCommand::StartEvent,
-                      unsigned long end_event = vtkCommand::EndEvent)
-      : window_(window), start_event_(start_event) {
+                      unsigned long end_event = vtkCommand::EndEvent, Clock::time_point began = {})
+      : window_(window), start_event_(start_event), start_(began) {
     for (unsigned long event : {start_event, end_event}) {
       auto command = vtkSmartPointer<vtkCallbackCommand>::New();
       command->SetClientData(this);
@@ -166,8 +167,8 @@ private:
   }
   vtkObject* window_;
   unsigned long start_event_;
-  std::vector<unsigned long> tags_;
   Clock::time_point start_;
+  std::vector<unsigned long> tags_;
 };
 
 struct StepTimes {
@@ -187,9 +188,11 @@ StepTimes step_run(const std::string& folder) {
     volume = window->VolumeWindow->AddDicomVolume(get_file_name(folders.front()), folders.front());
   });
   {
+    // The add starts the shading pass as it ends; the activation's volume
+    // frame waits for what is left of it.
     FrameCount volume_view(window->VolumeWindow->RenderWindow);
     FrameCount gradients(volume->FixedPointMapper, vtkCommand::VolumeMapperComputeGradientsStartEvent,
-                         vtkCommand::VolumeMapperComputeGradientsEndEvent);
+                         vtkCommand::VolumeMapperComputeGradientsEndEvent, Clock::now());
     FrameCount ray_casts(volume->FixedPointMapper, vtkCommand::VolumeMapperRenderStartEvent,
                          vtkCommand::VolumeMapperRenderEndEvent);
     std::vector<std::unique_ptr<FrameCount>> slice_views;
@@ -257,10 +260,10 @@ int main(int argc, char** argv) {
   report("  step: activation (views, panel, tree)", activate);
   std::printf("%-44s %7.3f s in %g frames\n", "    of it: volume view drawing",
               median(volume_frame_seconds), median(volume_frames));
-  report("      of it: gradient encoding", gradient_seconds);
   report("      of it: ray casting", ray_cast_seconds);
   std::printf("%-44s %7.3f s in %g frames\n", "    of it: slice views drawing",
               median(slice_frame_seconds), median(slice_frames));
+  report("    shading pass (begun as the add ended)", gradient_seconds);
   report("  step: first render of the four views", render);
   std::printf("BENCH ratio=%.2f\n", median(command) / median(loader));
   return 0;

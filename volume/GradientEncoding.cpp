@@ -250,15 +250,27 @@ unsigned short spherical_direction_code(const float normal[3], vtkDirectionEncod
   return static_cast<unsigned short>(code >= 0 ? code : exact_code(normal, exact));
 }
 
-bool encode_gradients(vtkDataArray* scalars, const int dims[3], const double spacing[3], int bands,
-                      const GradientSlices& out, vtkDirectionEncoder* encoder) {
-  if (!scalars || !encoder || scalars->GetNumberOfComponents() != 1 || bands < 1)
+bool gradients_encodable(vtkDataArray* scalars) {
+  if (!scalars || scalars->GetNumberOfComponents() != 1)
+    return false;
+  switch (scalars->GetDataType()) {
+  case VTK_UNSIGNED_CHAR:
+  case VTK_CHAR:
+  case VTK_UNSIGNED_SHORT:
+  case VTK_SHORT:
+    return true;
+  default:
+    return false;
+  }
+}
+
+bool encode_gradients(vtkDataArray* scalars, const double range[2], const int dims[3], const double spacing[3],
+                      int bands, const GradientSlices& out, vtkDirectionEncoder* encoder) {
+  if (!gradients_encodable(scalars) || !encoder || bands < 1)
     return false;
   if (dims[0] < 1 || dims[1] < 1 || dims[2] < 1 ||
       scalars->GetNumberOfTuples() != static_cast<vtkIdType>(dims[0]) * dims[1] * dims[2])
     return false;
-  double range[2];
-  scalars->GetRange(range, 0);
   void* voxels = scalars->GetVoidPointer(0);
   switch (scalars->GetDataType()) {
   case VTK_UNSIGNED_CHAR:

@@ -25,16 +25,23 @@ struct GradientSlices {
   unsigned char** Magnitudes;
 };
 
+// Whether encode_gradients takes these scalars: one component of 8- or
+// 16-bit integers (the kinds VTK's CPU ray caster encodes on its threads).
+bool gradients_encodable(vtkDataArray* scalars);
+
 // Encodes the shading normal and the gradient magnitude of every voxel of a
 // one-component volume of 8- or 16-bit integers exactly as VTK's CPU ray
 // caster does when it runs on `bands` threads: central differences scaled by
-// the spacing, magnitudes scaled to a quarter of the scalar range, and the
+// the spacing, magnitudes scaled to a quarter of the scalar range (`range`,
+// the array's own, which the caller reads so that this may run on another
+// thread than the one that owns the array), and the
 // z difference one-sided at the last slice of each of the `bands` equal
 // bands of slices its threads split the volume into. Runs on every core,
 // with `encoder` consulted only for the normals near a code boundary (all of
 // them when it is not spherical). False, and nothing written, for any other
 // kind of scalars.
-bool encode_gradients(vtkDataArray* scalars, const int dims[3], const double spacing[3],
-                      int bands, const GradientSlices& out, vtkDirectionEncoder* encoder);
+bool encode_gradients(vtkDataArray* scalars, const double range[2], const int dims[3],
+                      const double spacing[3], int bands, const GradientSlices& out,
+                      vtkDirectionEncoder* encoder);
 
 } // namespace TVX

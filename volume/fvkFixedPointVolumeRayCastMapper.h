@@ -2,8 +2,11 @@
 
 #include <vtkFixedPointVolumeRayCastMapper.h>
 
+#include <memory>
+
 class vtkDataArray;
 class vtkImageData;
+class vtkVolumeProperty;
 
 namespace TVX {
 
@@ -12,6 +15,8 @@ namespace TVX {
 // encoding a normal per voxel, with two library trigonometric calls each;
 // here the same bytes come from a cheap arctangent checked against the
 // rounding boundaries, so every picture is the one the plain mapper draws.
+// The pass can also start ahead of the first frame, on other threads, while
+// the caller goes on with other work.
 class fvkFixedPointVolumeRayCastMapper : public vtkFixedPointVolumeRayCastMapper {
 public:
   static fvkFixedPointVolumeRayCastMapper* New();
@@ -19,19 +24,30 @@ public:
 
   void Render(vtkRenderer* renderer, vtkVolume* volume) override;
 
-  // Encodes the normals and magnitudes the next frame of `volume` needs,
-  // unless they are up to date, not needed (no shading, no gradient
+  // Encodes the normals and magnitudes the next frame drawn with `property`
+  // needs, unless they are up to date, not needed (no shading, no gradient
   // opacity) or of a kind left to VTK's own pass. Tells whether it encoded.
-  bool UpdateGradientEncoding(vtkVolume* volume);
+  bool UpdateGradientEncoding(vtkVolumeProperty* property);
+  // Starts that encoding on other threads and returns at once; the next
+  // frame, FinishGradientEncoding or the mapper's end waits for it. An
+  // encoding whose input has changed meanwhile is dropped, never shown.
+  void StartGradientEncoding(vtkVolumeProperty* property);
+  void FinishGradientEncoding();
+  bool GradientEncodingRunning() const;
 
 protected:
-  fvkFixedPointVolumeRayCastMapper() = default;
-  ~fvkFixedPointVolumeRayCastMapper() override = default;
+  fvkFixedPointVolumeRayCastMapper();
+  ~fvkFixedPointVolumeRayCastMapper() override;
 
 private:
-  bool GradientsNeeded(vtkVolume* volume, vtkDataArray* scalars);
+  struct Encoding;
+  std::unique_ptr<Encoding> PrepareEncoding(vtkVolumeProperty* property);
+  bool Install(Encoding& encoding);
+  bool GradientsNeeded(vtkVolumeProperty* property, vtkDataArray* scalars);
   bool GradientsUpToDate(vtkImageData* input, vtkDataArray* scalars) const;
   void ReleaseGradientSlices();
+
+  std::unique_ptr<Encoding> Running;
 
   fvkFixedPointVolumeRayCastMapper(const fvkFixedPointVolumeRayCastMapper&) = delete;
   void operator=(const fvkFixedPointVolumeRayCastMapper&) = delete;

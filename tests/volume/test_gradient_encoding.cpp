@@ -9,6 +9,7 @@
 #include <vtkImageShiftScale.h>
 #include <vtkMetaImageReader.h>
 #include <vtkPointData.h>
+#include <vtkUnsignedShortArray.h>
 #include <vtkSphericalDirectionEncoder.h>
 #include <vtkVolume.h>
 #include <vtkVolumeProperty.h>
@@ -88,7 +89,9 @@ Encoding our_encoding(vtkImageData* image, int bands) {
     magnitude_slices.push_back(magnitudes.data() + z * slice);
   }
   vtkNew<vtkSphericalDirectionEncoder> encoder;
-  EXPECT_TRUE(encode_gradients(image->GetPointData()->GetScalars(), dims, image->GetSpacing(), bands,
+  double range[2];
+  image->GetPointData()->GetScalars()->GetRange(range, 0);
+  EXPECT_TRUE(encode_gradients(image->GetPointData()->GetScalars(), range, dims, image->GetSpacing(), bands,
                                {normal_slices.data(), magnitude_slices.data()}, encoder));
   return {normals, magnitudes};
 }
@@ -190,13 +193,15 @@ TEST(GradientEncoding, OtherScalarsAreLeftToTheLibrary) {
   vtkNew<vtkSphericalDirectionEncoder> encoder;
   unsigned short* normals[1] = {nullptr};
   unsigned char* magnitudes[1] = {nullptr};
-  EXPECT_FALSE(encode_gradients(heart->GetPointData()->GetScalars(), heart->GetDimensions(), heart->GetSpacing(),
-                                1, {normals, magnitudes}, encoder));
+  const double range[2] = {0, 1};
+  EXPECT_FALSE(encode_gradients(heart->GetPointData()->GetScalars(), range, heart->GetDimensions(),
+                                heart->GetSpacing(), 1, {normals, magnitudes}, encoder));
 }
 
 // A volume shaded and faded by gradient as the program sets it up draws the
-// same pixels through the fast mapper as through VTK's own, also after its
-// voxels change in place and after shading is switched off.
+// same pixels through the fast mapper as through VTK's own: from an encoding
+// made in the frame or ahead of it on other threads, after its voxels change
+// in place (also while an encoding ahead runs) and with shading off.
 TEST(FastGradientMapper, DrawsWhatTheLibrarysMapperDraws) {
   OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
   fvkVolume setup("heart", "");
@@ -232,6 +237,28 @@ TEST(FastGradientMapper, DrawsWhatTheLibrarysMapperDraws) {
     voxels[i] = static_cast<unsigned short>(65535 - voxels[i]);
   image->Modified();
   expect_same_pixels("voxels inverted");
+
+  auto* voxels_now = static_cast<unsigned short*>(image->GetScalarPointer());
+  const auto change_voxels = [&] {
+    for (vtkIdType i = 0; i < image->GetNumberOfPoints(); ++i)
+      voxels_now[i] = static_cast<unsigned short>(voxels_now[i] / 2 + 1000);
+    image->Modified();
+  };
+  change_voxels();
+  fast->StartGradientEncoding(setup.VolumeProperty);
+  EXPECT_TRUE(fast->GradientEncodingRunning());
+  expect_same_pixels("encoded ahead of the frame");
+  EXPECT_FALSE(fast->GradientEncodingRunning());
+
+  // New voxels while the encoding ahead still reads the old ones: that
+  // encoding must not be taken for the new.
+  fast->StartGradientEncoding(setup.VolumeProperty);
+  vtkNew<vtkUnsignedShortArray> halved;
+  halved->DeepCopy(image->GetPointData()->GetScalars());
+  for (vtkIdType i = 0; i < halved->GetNumberOfValues(); ++i)
+    halved->SetValue(i, static_cast<unsigned short>(halved->GetValue(i) / 2));
+  image->GetPointData()->SetScalars(halved);
+  expect_same_pixels("voxels replaced during an encoding ahead");
 
   setup.VolumeProperty->ShadeOff();
   expect_same_pixels("shading off");
