@@ -177,31 +177,30 @@ bool fvkFixedPointVolumeRayCastMapper::GradientEncodingRunning() const {
   return Running != nullptr;
 }
 
-// Frees the encoding as the superclass allocated it: in one block, or slice
-// by slice when one block could not be had.
+namespace {
+
+// Frees one of the superclass's slice tables as it allocates them: in one
+// block, or slice by slice when one block could not be had.
+template <class T>
+void release_slices(T**& slices, T*& contiguous, int count) {
+  if (!slices)
+    return;
+  if (contiguous) {
+    delete[] contiguous;
+    contiguous = nullptr;
+  } else {
+    for (int i = 0; i < count; ++i)
+      delete[] slices[i];
+  }
+  delete[] slices;
+  slices = nullptr;
+}
+
+} // namespace
+
 void fvkFixedPointVolumeRayCastMapper::ReleaseGradientSlices() {
-  if (GradientNormal) {
-    if (ContiguousGradientNormal) {
-      delete[] ContiguousGradientNormal;
-      ContiguousGradientNormal = nullptr;
-    } else {
-      for (int i = 0; i < NumberOfGradientSlices; ++i)
-        delete[] GradientNormal[i];
-    }
-    delete[] GradientNormal;
-    GradientNormal = nullptr;
-  }
-  if (GradientMagnitude) {
-    if (ContiguousGradientMagnitude) {
-      delete[] ContiguousGradientMagnitude;
-      ContiguousGradientMagnitude = nullptr;
-    } else {
-      for (int i = 0; i < NumberOfGradientSlices; ++i)
-        delete[] GradientMagnitude[i];
-    }
-    delete[] GradientMagnitude;
-    GradientMagnitude = nullptr;
-  }
+  release_slices(GradientNormal, ContiguousGradientNormal, NumberOfGradientSlices);
+  release_slices(GradientMagnitude, ContiguousGradientMagnitude, NumberOfGradientSlices);
 }
 
 } // namespace TVX
