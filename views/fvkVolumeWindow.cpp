@@ -14,6 +14,7 @@
 #include <vtkRenderer.h>
 #include <vtkVectorText.h>
 #include <vtkVolumeMapper.h>
+#include <vtkVolumeProperty.h>
 
 #include "vtkFlRenderWindowInteractor.h"
 
@@ -76,6 +77,16 @@ void fvkVolumeWindow::AddVolumeToScene(fvkVolume* volume) {
     widget->Off();
     widget->TextureVisibilityOff();
   }
+  // The first frame's shading pass is the longest step of an import: let it
+  // run beside the slice views' setup and first draws.
+  if (volume->MapperMode == fvkVolume::CpuFixedPoint)
+    volume->FixedPointMapper->StartGradientEncoding(volume->VolumeProperty);
+}
+
+void fvkVolumeWindow::FinishGradientEncodings() {
+  for (fvkVolume* volume : Volumes)
+    if (volume->FixedPointMapper)
+      volume->FixedPointMapper->FinishGradientEncoding();
 }
 
 fvkVolume* fvkVolumeWindow::FinishAdd(fvkVolume* volume) {
