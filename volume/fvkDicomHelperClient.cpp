@@ -291,13 +291,20 @@ HelperEnd load_once(fvkDicomLoader& loader, const std::string& folder, uint64_t 
     }
     if (kind == Volume) {
       loader.Image = nullptr;
+      loader.ValueCounts.clear();
       return receive_volume(loader, size, reader, voxels);
+    }
+    if (kind == ValueCounts && loader.Image && size == ValueCountEntries * sizeof(int64_t)) {
+      loader.ValueCounts.resize(ValueCountEntries);
+      return reader.Read(loader.ValueCounts.data(), size);
     }
     return false;
   });
   ::close(voxels);
-  if (!end.normal || end.result != 1)
+  if (!end.normal || end.result != 1) {
     loader.Image = nullptr;
+    loader.ValueCounts.clear();
+  }
   return end;
 }
 

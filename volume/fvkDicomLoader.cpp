@@ -24,6 +24,7 @@
 #include <gdcmReader.h>
 #include <gdcmTrace.h>
 
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -157,6 +158,7 @@ bool fvkDicomLoader::Load(const std::string& folder) {
     std::cerr << folder << ": " << problem << ".\n";
     Notes.push_back(problem);
     Image = nullptr;
+    ValueCounts.clear();
     return false;
   }
   return true;
@@ -166,13 +168,12 @@ bool fvkDicomLoader::LoadInProcess(const std::string& folder, const VoxelAllocat
   Notes.clear();
   if (folder.empty())
     return false;
+  ValueCounts.clear();
   fvkDicomSeriesVoxels voxels;
-  bool parallel = false;
-  {
-    const FolderWithout readable(folder, LeftOut);
-    parallel = voxels.ReadFolder(readable.Path(), FileNames);
-    readable.RestorePaths(FileNames);
-  }
+  // The voxels are read from its links until the volume is whole.
+  const FolderWithout readable(folder, LeftOut);
+  bool parallel = voxels.ReadFolder(readable.Path(), FileNames);
+  readable.RestorePaths(FileNames);
   if (FileNames.empty())
     return false;
   if (!parallel && !read_series_headers(*this))
@@ -210,9 +211,13 @@ bool fvkDicomLoader::LoadInProcess(const std::string& folder, const VoxelAllocat
     // Each voxel is rescaled straight to its turned place in its final memory.
     const VoxelReorientation turn =
         plan_patient_orientation(voxels.Size, voxels.Spacing, voxels.Origin, voxels.Direction);
+    // The headers read so far are freed: their pages go back to the system
+    // before the voxels take theirs, so the two never count together.
+    ::malloc_trim(0);
     if (allocate)
       target = allocate(voxels.Size[0] * voxels.Size[1] * voxels.Size[2]);
     Image = voxels.RescaleToUnsignedShort(target, &turn);
+    ValueCounts = std::move(voxels.OutputCounts);
     name_vendor(vendor, image_type);
     if (Image)
       print_direction(Image->GetDirection());

@@ -48,6 +48,9 @@ public:
   std::vector<std::string> FileNames;
   std::map<std::string, std::string> Tags;
   DicomImage::Pointer Image;
+  // How often each value 0..65535 occurs among Image's voxels, when the load
+  // counted them on its way (empty otherwise).
+  std::vector<int64_t> ValueCounts;
   // The series reader of the last in-process load on the general path; the
   // parallel path and loads through the helper leave it empty.
   DicomSeriesReader::Pointer Reader;

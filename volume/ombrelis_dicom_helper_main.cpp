@@ -86,6 +86,9 @@ int load(const std::string& folder, const std::vector<std::string>& left_out) {
   if (loaded) {
     loader.Reader = nullptr;
     sent = sent && send_volume(loader.Image);
+    if (loader.ValueCounts.size() == ValueCountEntries)
+      sent = sent && write_frame(Channel, ValueCounts, loader.ValueCounts.data(),
+                                 loader.ValueCounts.size() * sizeof(int64_t));
   }
   return sent && send_result(loaded ? 1 : 0) ? 0 : 1;
 }
