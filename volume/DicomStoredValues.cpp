@@ -7,9 +7,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace TVX {
 
@@ -76,12 +78,12 @@ bool range_of(gdcm::PixelFormat::ScalarType type, int64_t& lowest, int64_t& high
 }
 
 template <bool Signed>
-void write_codes(const char* words, const DicomStoredValues& values, int32_t lowest, uint16_t* out,
+void write_codes(const char* words, unsigned rows, const DicomStoredValues& values, int32_t lowest, uint16_t* out,
                  std::ptrdiff_t step_x, std::ptrdiff_t step_y, int64_t* counts) {
   const unsigned unused = 16 - values.BitsStored;
   const int32_t shift = values.Intercept - lowest;
   const std::ptrdiff_t width = values.Width;
-  for (unsigned y = 0; y < values.Height; ++y, words += 2 * width) {
+  for (unsigned y = 0; y < rows; ++y, words += 2 * width) {
     uint16_t* row = out + static_cast<std::ptrdiff_t>(y) * step_y;
     for (std::ptrdiff_t x = 0; x < width; ++x) {
       uint16_t word;
@@ -94,6 +96,10 @@ void write_codes(const char* words, const DicomStoredValues& values, int32_t low
     }
   }
 }
+
+// Rows are read a stretch at a time into memory that stays in the core's
+// cache, and written from there: the words pass through main memory once.
+constexpr size_t StretchBytes = 64 << 10;
 
 } // namespace
 
@@ -145,16 +151,25 @@ bool plain_stored_values(const gdcm::Reader& reader, const std::string& file, Di
                                   uint64_t(values.Width) * values.Height * 2);
 }
 
-bool read_value_codes(const std::string& file, const DicomStoredValues& values, int32_t lowest, char* words,
-                      uint16_t* out, std::ptrdiff_t step_x, std::ptrdiff_t step_y, int64_t* counts) {
+bool read_value_codes(const std::string& file, const DicomStoredValues& values, int32_t lowest, uint16_t* out,
+                      std::ptrdiff_t step_x, std::ptrdiff_t step_y, int64_t* counts) {
   if (values.Lowest < lowest || int64_t(values.Highest) - lowest > UINT16_MAX)
     return false;
-  if (!OpenFile(file).Read(words, size_t(values.Width) * values.Height * 2, values.Offset))
-    return false;
-  if (values.Signed)
-    write_codes<true>(words, values, lowest, out, step_x, step_y, counts);
-  else
-    write_codes<false>(words, values, lowest, out, step_x, step_y, counts);
+  const OpenFile stored(file);
+  const size_t row_bytes = size_t(values.Width) * 2;
+  const unsigned stretch = static_cast<unsigned>(std::max<size_t>(1, StretchBytes / row_bytes));
+  thread_local std::vector<char> words;
+  words.resize(stretch * row_bytes);
+  for (unsigned y = 0; y < values.Height; y += stretch) {
+    const unsigned rows = std::min(stretch, values.Height - y);
+    if (!stored.Read(words.data(), rows * row_bytes, values.Offset + y * row_bytes))
+      return false;
+    uint16_t* first = out + static_cast<std::ptrdiff_t>(y) * step_y;
+    if (values.Signed)
+      write_codes<true>(words.data(), rows, values, lowest, first, step_x, step_y, counts);
+    else
+      write_codes<false>(words.data(), rows, values, lowest, first, step_x, step_y, counts);
+  }
   return true;
 }
 

@@ -32,9 +32,8 @@ bool plain_stored_values(const gdcm::Reader& reader, const std::string& file, Di
 
 // Reads the words of file and writes each value less lowest, as a 16-bit
 // code, to out[x * step_x + y * step_y], counting each code in counts (65536
-// of them). words is room for the stored bytes; it may be out itself where
-// step_x is 1 and step_y the width. False when the file no longer holds them.
-bool read_value_codes(const std::string& file, const DicomStoredValues& values, int32_t lowest, char* words,
-                      uint16_t* out, std::ptrdiff_t step_x, std::ptrdiff_t step_y, int64_t* counts);
+// of them). False when the file no longer holds them.
+bool read_value_codes(const std::string& file, const DicomStoredValues& values, int32_t lowest, uint16_t* out,
+                      std::ptrdiff_t step_x, std::ptrdiff_t step_y, int64_t* counts);
 
 } // namespace TVX

@@ -11,6 +11,9 @@
 #include <vector>
 
 class vtkImageData;
+namespace gdcm {
+class Reader;
+}
 
 namespace TVX {
 
@@ -82,7 +85,10 @@ FirstDicomSeries find_first_dicom_series(const std::string& folder);
 // The same from the files' headers alone, read on every core: the same
 // answer wherever GDCM can read every file of the series found (files whose
 // pixel data it cannot read join series here, not there).
-FirstDicomSeries find_first_dicom_series_by_headers(const std::string& folder);
+// visit sees each file's header as it is read.
+FirstDicomSeries find_first_dicom_series_by_headers(
+    const std::string& folder,
+    const std::function<void(const std::string& file, const gdcm::Reader& reader)>& visit = nullptr);
 
 DicomSeriesReader::Pointer read_dicom_series(const fvkDicomLoader& loader);
 

@@ -20,6 +20,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <map>
+#include <mutex>
 #include <type_traits>
 
 namespace TVX {
@@ -82,25 +84,31 @@ SliceGeometry placement_of(const gdcm::DataSet& header, const double* origin, co
   return geometry;
 }
 
-// A slice's header, read up to its pixels: where it lies and, when its
-// values are plain, where they are; the others are decoded later.
+// What a slice's header, read up to its pixels, tells: where it lies and,
+// when its values are plain, where they are; the others are decoded later.
+void take_slice_layout(const std::string& file, const gdcm::Reader& reader, Slice& slice) {
+  slice.plain = plain_stored_values(reader, file, slice.stored);
+  if (!slice.plain)
+    return;
+  const std::vector<double> origin = gdcm::ImageHelper::GetOriginValue(reader.GetFile());
+  const std::vector<double> cosines = gdcm::ImageHelper::GetDirectionCosinesValue(reader.GetFile());
+  if (origin.size() < 3 || cosines.size() < 6) {
+    slice.plain = false;
+    return;
+  }
+  slice.geometry = placement_of(reader.GetFile().GetDataSet(), origin.data(), cosines.data());
+  slice.width = slice.stored.Width;
+  slice.height = slice.stored.Height;
+  slice.decoded = true;
+}
+
 bool read_slice_layout(const std::string& file, Slice& slice) {
   gdcm::Reader reader;
   reader.SetFileName(file.c_str());
   const gdcm::Tag pixel_data(0x7fe0, 0x0010);
   if (!reader.ReadUpToTag(pixel_data, {pixel_data}))
     return false;
-  slice.plain = plain_stored_values(reader, file, slice.stored);
-  if (!slice.plain)
-    return true;
-  const std::vector<double> origin = gdcm::ImageHelper::GetOriginValue(reader.GetFile());
-  const std::vector<double> cosines = gdcm::ImageHelper::GetDirectionCosinesValue(reader.GetFile());
-  if (origin.size() < 3 || cosines.size() < 6)
-    return slice.plain = false, true;
-  slice.geometry = placement_of(reader.GetFile().GetDataSet(), origin.data(), cosines.data());
-  slice.width = slice.stored.Width;
-  slice.height = slice.stored.Height;
-  slice.decoded = true;
+  take_slice_layout(file, reader, slice);
   return true;
 }
 
@@ -239,7 +247,9 @@ bool fvkDicomSeriesVoxels::UseHeaders(const Header& first, const Header& last) {
   return true;
 }
 
-bool fvkDicomSeriesVoxels::Read(const std::vector<std::string>& files) {
+bool fvkDicomSeriesVoxels::Read(const std::vector<std::string>& files) { return Read(files, nullptr); }
+
+bool fvkDicomSeriesVoxels::Read(const std::vector<std::string>& files, std::map<std::string, Slice>* known) {
   Slices.clear();
   Files.clear();
   Plain = false;
@@ -247,9 +257,20 @@ bool fvkDicomSeriesVoxels::Read(const std::vector<std::string>& files) {
     return false;
   prepare_gdcm();
   Slices.resize(files.size());
-  // Task 0 reads the headers through ITK; the others one slice's header each.
+  // Task 0 reads the headers through ITK; the others one slice's header each,
+  // unless it is known already.
   const bool read = parallel_for(files.size() + 1, [&](size_t task) {
-    return task == 0 ? ReadHeaders(files.front(), files.back()) : read_slice_layout(files[task - 1], Slices[task - 1]);
+    if (task == 0)
+      return ReadHeaders(files.front(), files.back());
+    const std::string& file = files[task - 1];
+    if (known) {
+      const auto found = known->find(file);
+      if (found != known->end()) {
+        Slices[task - 1] = std::move(found->second);
+        return true;
+      }
+    }
+    return read_slice_layout(file, Slices[task - 1]);
   });
   if (!read)
     return false;
@@ -283,8 +304,17 @@ bool fvkDicomSeriesVoxels::ReadFolder(const std::string& folder, std::vector<std
     file_names = found.Files;
     SplitNote = split_series_note(found.Files.size(), found.SeriesFiles, found.SplitReason);
   };
-  take(find_first_dicom_series_by_headers(folder));
-  if (Read(file_names))
+  // Discovery reads every header once: what the voxels need of each is
+  // taken from it then.
+  std::mutex lock;
+  std::map<std::string, Slice> layouts;
+  take(find_first_dicom_series_by_headers(folder, [&](const std::string& file, const gdcm::Reader& reader) {
+    Slice slice;
+    take_slice_layout(file, reader, slice);
+    const std::lock_guard<std::mutex> guard(lock);
+    layouts.emplace(file, std::move(slice));
+  }));
+  if (Read(file_names, &layouts))
     return true;
   // GDCM's own discovery leaves out the files it cannot read: where one of
   // them was in the series, it decides.
@@ -383,23 +413,42 @@ std::vector<int64_t> added_up(std::vector<std::vector<int64_t>>& tables) {
 
 bool fvkDicomSeriesVoxels::RescalePlain(unsigned short* target, const VoxelReorientation::Offsets& place) {
   const size_t per_slice = Size[0] * Size[1];
-  // Where each slice lands in a row of its own, its bytes are read straight
-  // there; turned slices pass through a buffer of their reader's.
-  const bool in_place = place.Step[0] == 1 && place.Step[1] == static_cast<std::ptrdiff_t>(Size[0]);
-  std::vector<std::vector<int64_t>> tables(workers_for(Slices.size()));
-  const bool read = parallel_for_workers(Slices.size(), [&](size_t k, size_t worker) {
+  const std::ptrdiff_t width = static_cast<std::ptrdiff_t>(Size[0]), height = static_cast<std::ptrdiff_t>(Size[1]);
+  // Where each slice keeps its rows, perhaps mirrored, its values are
+  // written straight to their places. Turned slices are read a few at a time
+  // into a buffer of their reader's (a few megabytes in all) and written out
+  // together: neighbouring slices often land side by side, so each write
+  // then fills more of a cache line than one voxel.
+  const bool in_rows = std::abs(place.Step[0]) == 1 && std::abs(place.Step[1]) == width;
+  const size_t workers = workers_for(Slices.size());
+  const size_t block =
+      in_rows ? 1 : std::clamp<size_t>((size_t(4) << 20) / workers / (per_slice * sizeof(uint16_t)), 1, 16);
+  const size_t blocks = (Slices.size() + block - 1) / block;
+  std::vector<std::vector<int64_t>> tables(workers_for(blocks));
+  const bool read = parallel_for_workers(blocks, [&](size_t b, size_t worker) {
     std::vector<int64_t>& counts = tables[worker];
     if (counts.empty())
       counts.assign(CodeCount, 0);
-    unsigned short* first = target + place.First + static_cast<std::ptrdiff_t>(k) * place.Step[2];
-    thread_local std::vector<char> buffer;
-    char* words = reinterpret_cast<char*>(first);
-    if (!in_place) {
-      buffer.resize(per_slice * 2);
-      words = buffer.data();
+    const size_t first = b * block, count = std::min(block, Slices.size() - first);
+    unsigned short* const block_first = target + place.First + static_cast<std::ptrdiff_t>(first) * place.Step[2];
+    if (in_rows)
+      return read_value_codes(Files[first], Slices[first].stored, PlainLowest, block_first, place.Step[0],
+                              place.Step[1], counts.data());
+    thread_local std::vector<uint16_t> codes;
+    codes.resize(count * per_slice);
+    for (size_t j = 0; j < count; ++j) {
+      uint16_t* slice = codes.data() + j * per_slice;
+      if (!read_value_codes(Files[first + j], Slices[first + j].stored, PlainLowest, slice, 1, width, counts.data()))
+        return false;
     }
-    return read_value_codes(Files[k], Slices[k].stored, PlainLowest, words, first, place.Step[0], place.Step[1],
-                            counts.data());
+    for (std::ptrdiff_t y = 0; y < height; ++y)
+      for (std::ptrdiff_t x = 0; x < width; ++x) {
+        unsigned short* const voxel = block_first + y * place.Step[1] + x * place.Step[0];
+        const uint16_t* const code = codes.data() + y * width + x;
+        for (size_t j = 0; j < count; ++j)
+          voxel[static_cast<std::ptrdiff_t>(j) * place.Step[2]] = code[j * per_slice];
+      }
+    return true;
   });
   if (!read)
     return false;
@@ -476,8 +525,8 @@ DicomFloatImage::Pointer fvkDicomSeriesVoxels::AsFloatImage() const {
   for (size_t k = 0; k < Slices.size(); ++k) {
     float* out = image->GetBufferPointer() + k * per_slice;
     if (Plain) {
-      if (!read_value_codes(Files[k], Slices[k].stored, PlainLowest, reinterpret_cast<char*>(codes.data()),
-                            codes.data(), 1, static_cast<std::ptrdiff_t>(Size[0]), counts.data()))
+      if (!read_value_codes(Files[k], Slices[k].stored, PlainLowest, codes.data(), 1,
+                            static_cast<std::ptrdiff_t>(Size[0]), counts.data()))
         return nullptr;
       for (size_t i = 0; i < per_slice; ++i)
         out[i] = static_cast<float>(PlainLowest + codes[i]);

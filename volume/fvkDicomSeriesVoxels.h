@@ -9,6 +9,7 @@
 #include <gdcmPixelFormat.h>
 
 #include <cstddef>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,9 @@ public:
   };
 
 private:
+  // Takes the slices of known (discovery's reading of their headers) instead
+  // of reading them again.
+  bool Read(const std::vector<std::string>& files, std::map<std::string, Slice>* known);
   bool ReadHeaders(const std::string& first, const std::string& last);
   bool UseHeaders(const Header& first, const Header& last);
   bool PlanPlainCodes();
