@@ -17,6 +17,9 @@ if(OMBRELIS_SANITIZE)
   target_compile_definitions(ombrelis_sanitizer_defaults PRIVATE
     OMBRELIS_LSAN_SUPPRESSIONS="${CMAKE_CURRENT_LIST_DIR}/sanitizers/lsan.supp"
     OMBRELIS_UBSAN_SUPPRESSIONS="${CMAKE_CURRENT_LIST_DIR}/sanitizers/ubsan.supp")
+  # Its dlclose must be seen by the libraries, which an executable's own
+  # symbols are not unless exported.
+  target_link_options(ombrelis_sanitizer_defaults INTERFACE "LINKER:--export-dynamic-symbol=dlclose")
 
   # The options are functions the sanitizer run time looks up in the program
   # itself, so every executable is given them once all targets exist.

@@ -1,6 +1,11 @@
 #include "HelperProcess.h"
 
+#include <fcntl.h>
 #include <sys/resource.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#endif
 
 #include <csignal>
 #include <cstdlib>
@@ -41,6 +46,10 @@ int answer_problem(const std::string& problem) {
 
 int run_helper_command(int argc, char** argv, const std::function<int(const std::vector<std::string>&)>& run) {
   std::signal(SIGPIPE, SIG_IGN);
+#if defined(__SANITIZE_ADDRESS__)
+  if (::fcntl(SanitizerReportDescriptor, F_GETFD) != -1)
+    __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<intptr_t>(SanitizerReportDescriptor)));
+#endif
   int first = 1;
   if (argc > 2 && std::strcmp(argv[1], "--memory") == 0) {
     cap_memory(argv[2]);

@@ -53,6 +53,9 @@ struct MeshAnswer {
 // that receives the loaded voxels (both set up by the program).
 constexpr int ChannelDescriptor = 3;
 constexpr int VoxelDescriptor = 4;
+// In a sanitizer build: the program's own standard error, where the helper's
+// sanitizer reports go (its standard error is silenced).
+constexpr int SanitizerReportDescriptor = 5;
 
 // The geometry of a loaded volume, sent in a Volume frame (its voxels are in
 // the shared memory file): size, spacing, origin, then the direction by rows.

@@ -83,7 +83,7 @@ using FrameHandler = std::function<bool(Frame kind, uint64_t size, FrameReader& 
 int above_fixed_descriptors(int fd) {
   if (fd < 0)
     return fd;
-  const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, VoxelDescriptor + 1);
+  const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, SanitizerReportDescriptor + 1);
   ::close(fd);
   return moved;
 }
@@ -117,6 +117,11 @@ pid_t spawn_helper(const HelperRequest& request, int channel) {
   }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+#if defined(__SANITIZE_ADDRESS__)
+  // A finding in the helper ends it with a failed load and nothing said:
+  // its report goes where the test that ran it shows it.
+  posix_spawn_file_actions_adddup2(&actions, STDERR_FILENO, SanitizerReportDescriptor);
+#endif
   posix_spawn_file_actions_adddup2(&actions, channel, ChannelDescriptor);
   if (request.voxels >= 0)
     posix_spawn_file_actions_adddup2(&actions, request.voxels, VoxelDescriptor);

@@ -21,3 +21,13 @@ OMBRELIS_SANITIZER_OPTIONS __lsan_default_options() {
 OMBRELIS_SANITIZER_OPTIONS __ubsan_default_options() {
   return "halt_on_error=1:print_stacktrace=1:suppressions=" OMBRELIS_UBSAN_SUPPRESSIONS;
 }
+
+// Libraries stay loaded until the program ends. Mesa's driver, loaded for the
+// first OpenGL context and unloaded with the display, keeps caches for the
+// life of the process that only its own globals point to: once it is
+// unloaded those look leaked, and their stacks, now pointing into unmapped
+// code, name whatever library later took the addresses. Kept loaded, its
+// memory stays reachable as it is while it runs, and every stack names its
+// library. Exported from each program (see Sanitizers.cmake), so that it
+// takes the place of the C library's for every caller.
+extern "C" __attribute__((visibility("default"), used)) int dlclose(void*) { return 0; }

@@ -49,7 +49,7 @@ protected:
   std::string status() const { return window.status_bar->message_box->text; }
 
   ScratchHome home;
-  ModalWatchdog watchdog{30};
+  ModalWatchdog watchdog{90}; // only against a hang: sanitizer builds are slow
   fvkMainWindow window{0, nullptr, 900, 600};
 };
 

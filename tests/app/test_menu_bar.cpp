@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -605,12 +606,10 @@ TEST_F(MenuBarTest, RecentFileEntryIsNamedAfterTheStoredPath) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    {
-      Fl_Preferences store(Fl_Preferences::USER, "Talvex", "Ombrelis");
-      store.deleteEntry("Recent_File");
-      if (c.stored)
-        store.set("Recent_File", c.stored->c_str());
-    }
+    // A fresh store rather than deleteEntry, which leaks the entry in FLTK 1.3.
+    std::remove(home.preferences_file().c_str());
+    if (c.stored)
+      Fl_Preferences(Fl_Preferences::USER, "Talvex", "Ombrelis").set("Recent_File", c.stored->c_str());
     fvkMainWindow window(0, nullptr, 1000, 700);
     EXPECT_EQ(window.RecentPath, c.recent_path);
     const std::string path = recent_file_prefix + std::string("    ") + c.item + "\t\t\t";
