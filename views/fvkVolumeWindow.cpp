@@ -143,15 +143,8 @@ fvkVolume* fvkVolumeWindow::AddDicomVolume(const std::string& name, const std::s
   volume->Notes = volume->DicomLoader.Notes;
   if (!loaded)
     return FailAdd(volume);
-  vtkImageData* converted = convert_itk_to_vtk(volume->DicomLoader.Image);
-  if (!converted)
+  if (!volume->TakeDicomImage())
     return FailAdd(volume);
-  if (volume->ImageData)
-    volume->ImageData->Delete();
-  volume->ImageData = converted;
-  volume->DicomLoader.Image = nullptr;
-  volume->UpdateInfo();
-  volume->ComputeWindowLevel(1, volume->DefaultWindow, volume->DefaultLevel);
   return FinishAdd(volume);
 }
 
