@@ -1,5 +1,6 @@
 // The VIEW menu's commands and the panel's clip sliders, on a real main
 // window with real volumes and meshes.
+#include "CommandTestKit.h"
 #include "Fle_Box.h"
 #include "Fle_Button.h"
 #include "Fle_ColorChooser.h"
@@ -453,16 +454,7 @@ namespace {
 // Reads back the X screen: runs alone, with no other window over the view.
 class OnScreenViewCommands : public ViewCommands {
 protected:
-  // What a view widget shows, read back from the screen.
-  cv::Mat on_screen(Fl_Widget& view) {
-    view.redraw();
-    Fl::flush();
-    run_for(0.3);
-    int x = view.x(), y = view.y();
-    for (Fl_Window* w = view.window(); w && w != &window; w = w->window())
-      x += w->x(), y += w->y();
-    return read_window(window)(cv::Rect(x, y, view.w(), view.h())).clone();
-  }
+  cv::Mat on_screen(Fl_Widget& view) { return view_on_screen(window, view); }
 };
 } // namespace
 
