@@ -51,18 +51,23 @@ inline void pick(fvkMainWindow& window, const std::string& path) {
 
 // Arranges for the next modal dialog to be edited and answered (OK or
 // Cancel) once it is laid out; the command that opens it runs meanwhile.
-inline void answer_next_dialog(std::function<void(Fle_Dialog&)> edit, bool ok) {
-  auto act = std::make_shared<std::function<void()>>();
-  *act = [act, edit, ok] {
+// Each retry runs a copy of the answer, so nothing refers to itself and
+// nothing is left behind.
+struct DialogAnswer {
+  std::function<void(Fle_Dialog&)> edit;
+  bool ok;
+  void operator()() const {
     auto* dialog = dynamic_cast<Fle_Dialog*>(Fl::modal());
     if (!dialog || dialog->ok_button->x() == 0)
-      return run_later(0.02, *act);
+      return run_later(0.02, *this);
     edit(*dialog);
     Fl_Widget* button = ok ? static_cast<Fl_Widget*>(dialog->ok_button)
                            : static_cast<Fl_Widget*>(dialog->cancel_button);
     send_click(*button, button->x() + button->w() / 2, button->y() + button->h() / 2);
-  };
-  run_later(0.02, *act);
+  }
+};
+inline void answer_next_dialog(std::function<void(Fle_Dialog&)> edit, bool ok) {
+  run_later(0.02, DialogAnswer{std::move(edit), ok});
 }
 
 // Sets a spinner dialog's rows, in order, then answers it.
