@@ -115,6 +115,14 @@ public:
   std::vector<fvkMarkupView> MarkupViews() const;
   // The four markup managers, each with the markup views registered.
   void CreateMarkupManagers();
+  // Writes every markup into the markups file at path; false when the file
+  // could not be written whole (a file already there is then kept as it was).
+  bool SaveMarkups(const std::string& path);
+  // Replaces, kind by kind, the markups by those the file holds, then
+  // updates the views and the object tree. False, with the message posted
+  // and nothing changed, when the file is missing, is not XML or holds none
+  // of the four kinds.
+  bool LoadMarkups(const std::string& path);
 
   // Reads the stored window geometry and options; run before the first show.
   void LoadSettings();

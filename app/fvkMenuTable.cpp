@@ -11,6 +11,7 @@
 #include "fvkLayoutCommands.h"
 #include "fvkLineCommands.h"
 #include "fvkMainWindow.h"
+#include "fvkMarkupsFileCommands.h"
 #include "fvkRulerCommands.h"
 #include "fvkScreenshotCommands.h"
 #include "fvkSliceCommands.h"
@@ -163,18 +164,18 @@ std::vector<fvkMenuEntry> main_menu_entries(const std::string& recent_path) {
       {markups + "\t Line\t\t\t/\t Delete Last\t\t\t", 0, line_delete_last_cb, 0},
       {markups + "\t Line\t\t\t/\t Delete All\t\t\t", 0, line_delete_all_cb, 0},
       {markups + "\t Crosshair Thickness\t\t\t", 0, nullptr, FL_SUBMENU | FL_MENU_DIVIDER},
-      {markups + "\t Crosshair Thickness\t\t\t/    0.5\t\t\t", 0, nullptr /* markups_crosshair_thickness_cb */, FL_MENU_RADIO},
-      {markups + "\t Crosshair Thickness\t\t\t/    1.0\t\t\t", 0, nullptr /* markups_crosshair_thickness_cb */, FL_MENU_RADIO},
-      {markups + "\t Crosshair Thickness\t\t\t/    1.5\t\t\t", 0, nullptr /* markups_crosshair_thickness_cb */, FL_MENU_RADIO},
-      {markups + "\t Crosshair Thickness\t\t\t/    2.0\t\t\t", 0, nullptr /* markups_crosshair_thickness_cb */, FL_MENU_RADIO},
-      {markups + "\t Crosshair Thickness\t\t\t/    2.5\t\t\t", 0, nullptr /* markups_crosshair_thickness_cb */, FL_MENU_RADIO},
-      {markups + "\t Crosshair Thickness\t\t\t/    3.0\t\t\t", 0, nullptr /* markups_crosshair_thickness_cb */, FL_MENU_RADIO},
-      {markups + "\t Crosshair Thickness\t\t\t/    3.5\t\t\t", 0, nullptr /* markups_crosshair_thickness_cb */, FL_MENU_RADIO},
-      {markups + "\t Crosshair Thickness\t\t\t/    4.0\t\t\t", 0, nullptr /* markups_crosshair_thickness_cb */, FL_MENU_RADIO},
-      {markups + "\t Save Changes\t\t\t", FL_SHIFT | 's', nullptr /* markups_save_cb */, 0},
-      {markups + "\t Load Changes\t\t\t", FL_SHIFT | 'l', nullptr /* markups_load_cb */, FL_MENU_DIVIDER},
-      {markups + "\t Save File As...\t\t\t", 0, nullptr /* markups_save_as_cb */, 0},
-      {markups + "\t Load File...\t\t\t", 0, nullptr /* markups_load_file_cb */, 0},
+      {markups + "\t Crosshair Thickness\t\t\t/    0.5\t\t\t", 0, markups_crosshair_thickness_cb, FL_MENU_RADIO},
+      {markups + "\t Crosshair Thickness\t\t\t/    1.0\t\t\t", 0, markups_crosshair_thickness_cb, FL_MENU_RADIO},
+      {markups + "\t Crosshair Thickness\t\t\t/    1.5\t\t\t", 0, markups_crosshair_thickness_cb, FL_MENU_RADIO},
+      {markups + "\t Crosshair Thickness\t\t\t/    2.0\t\t\t", 0, markups_crosshair_thickness_cb, FL_MENU_RADIO},
+      {markups + "\t Crosshair Thickness\t\t\t/    2.5\t\t\t", 0, markups_crosshair_thickness_cb, FL_MENU_RADIO},
+      {markups + "\t Crosshair Thickness\t\t\t/    3.0\t\t\t", 0, markups_crosshair_thickness_cb, FL_MENU_RADIO},
+      {markups + "\t Crosshair Thickness\t\t\t/    3.5\t\t\t", 0, markups_crosshair_thickness_cb, FL_MENU_RADIO},
+      {markups + "\t Crosshair Thickness\t\t\t/    4.0\t\t\t", 0, markups_crosshair_thickness_cb, FL_MENU_RADIO},
+      {markups + "\t Save Changes\t\t\t", FL_SHIFT | 's', markups_save_cb, 0},
+      {markups + "\t Load Changes\t\t\t", FL_SHIFT | 'l', markups_load_cb, FL_MENU_DIVIDER},
+      {markups + "\t Save File As...\t\t\t", 0, markups_save_as_cb, 0},
+      {markups + "\t Load File...\t\t\t", 0, markups_load_file_cb, 0},
 
       {slice + "\t Reorientation\t\t\t", 0, nullptr, FL_SUBMENU},
       {slice + "\t Reorientation\t\t\t/    Visibility\t\t\t", 0, slice_reorientation_cb, FL_MENU_TOGGLE | FL_MENU_DIVIDER},

@@ -1,8 +1,13 @@
 #include "fvkAngleWidget3DManager.h"
 
+#include "fvkMarkupLook.h"
 #include "fvkMarkupText.h"
+#include "fvkMarkupXml.h"
 
+#include <vtkActor.h>
 #include <vtkAngleRepresentation3D.h>
+#include <vtkFollower.h>
+#include <vtkProperty.h>
 
 namespace TVX {
 
@@ -69,6 +74,49 @@ void fvkAngleWidget3DManager::SetMarkupLabel(fvkMarkupGroup* group, const std::s
     const std::string format = angle_label_format(value_label_text(label));
     widget->GetAngleRepresentation()->SetLabelFormat(format.c_str());
   }
+}
+
+
+bool fvkAngleWidget3DManager::WriteXml(pugi::xml_node node) const {
+  return write_markups_xml(
+      *this, fvkMarkupKind::Angle, node,
+      [](fvkAngleWidget3D* widget) -> std::optional<fvkMarkupRecord> {
+        vtkAngleRepresentation3D* representation = widget->Representation;
+        fvkMarkupRecord record;
+        record.Label = widget->Label;
+        record.Id = widget->Id;
+        representation->GetPoint1WorldPosition(record.Point1);
+        representation->GetPoint2WorldPosition(record.Point2);
+        representation->GetCenterWorldPosition(record.Centre);
+        read_color_and_opacity(*widget->HandleRepresentation->GetProperty(), record.PointColor,
+                               record.PointAlpha);
+        read_color_and_opacity(*representation->GetRay1()->GetProperty(), record.LineColor,
+                               record.LineAlpha);
+        read_color_and_opacity(*representation->GetTextActor()->GetProperty(), record.TextColor,
+                               record.TextAlpha);
+        std::copy_n(representation->GetTextActorScale(), 3, record.TextScale);
+        return record;
+      });
+}
+
+bool fvkAngleWidget3DManager::ReadXml(pugi::xml_node node) {
+  return read_markups_xml(
+      *this, fvkMarkupKind::Angle, node,
+      [this](const fvkMarkupRecord& record) {
+        return CreateMarkupAt(record.Point1, record.Point2, record.Centre);
+      },
+      [](fvkAngleWidget3D* widget, const fvkMarkupRecord& record) {
+        vtkAngleRepresentation3D* representation = widget->Representation;
+        set_color_and_opacity(*widget->HandleRepresentation->GetProperty(), record.PointColor,
+                              record.PointAlpha);
+        for (vtkActor* part :
+             {representation->GetRay1(), representation->GetRay2(), representation->GetArc()})
+          set_color_and_opacity(*part->GetProperty(), record.LineColor, record.LineAlpha);
+        set_color_and_opacity(*representation->GetTextActor()->GetProperty(), record.TextColor,
+                              record.TextAlpha);
+        double scale[3] = {record.TextScale[0], record.TextScale[1], record.TextScale[2]};
+        representation->SetTextActorScale(scale);
+      });
 }
 
 } // namespace TVX

@@ -6,6 +6,10 @@
 
 #include <string>
 
+namespace pugi {
+class xml_node;
+}
+
 namespace TVX {
 
 // The angles: at a centre point between two rays, placed by three clicks
@@ -26,6 +30,14 @@ public:
   void SetLabelVisibility(int on);
   // Also shows a value label that was hidden.
   void SetMarkupLabel(fvkMarkupGroup* group, const std::string& label);
+
+  // Appends the "Angles" element with one child per angle to node (the
+  // markups file's document); false, with nothing appended, without angles.
+  bool WriteXml(pugi::xml_node node) const;
+  // Replaces the angles by those of node's "Angles" element, numbered from 0,
+  // with their stored looks and labels; false, with the angles as they were,
+  // without registered views or without that element.
+  bool ReadXml(pugi::xml_node node);
 };
 
 } // namespace TVX

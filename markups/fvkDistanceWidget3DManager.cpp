@@ -1,8 +1,12 @@
 #include "fvkDistanceWidget3DManager.h"
 
+#include "fvkMarkupLook.h"
 #include "fvkMarkupText.h"
+#include "fvkMarkupXml.h"
 
+#include <vtkActor.h>
 #include <vtkDistanceRepresentation3D.h>
+#include <vtkProperty.h>
 
 namespace TVX {
 
@@ -67,6 +71,49 @@ void fvkDistanceWidget3DManager::SetMarkupLabel(fvkMarkupGroup* group, const std
     const std::string format = ruler_label_format(value_label_text(label));
     widget->GetDistanceRepresentation()->SetLabelFormat(format.c_str());
   }
+}
+
+
+bool fvkDistanceWidget3DManager::WriteXml(pugi::xml_node node) const {
+  return write_markups_xml(
+      *this, fvkMarkupKind::Ruler, node,
+      [](fvkDistanceWidget3D* widget) -> std::optional<fvkMarkupRecord> {
+        vtkDistanceRepresentation3D* representation = widget->Representation;
+        fvkMarkupRecord record;
+        record.Label = widget->Label;
+        record.Id = widget->Id;
+        representation->GetPoint1WorldPosition(record.Point1);
+        representation->GetPoint2WorldPosition(record.Point2);
+        read_color_and_opacity(*widget->HandleRepresentation->GetProperty(), record.PointColor,
+                               record.PointAlpha);
+        read_color_and_opacity(*representation->GetLineProperty(), record.LineColor,
+                               record.LineAlpha);
+        read_color_and_opacity(*representation->GetLabelProperty(), record.TextColor,
+                               record.TextAlpha);
+        std::copy_n(representation->GetLabelScale(), 3, record.TextScale);
+        return record;
+      });
+}
+
+bool fvkDistanceWidget3DManager::ReadXml(pugi::xml_node node) {
+  return read_markups_xml(
+      *this, fvkMarkupKind::Ruler, node,
+      [this](const fvkMarkupRecord& record) {
+        return CreateMarkupAt(record.Point1, record.Point2);
+      },
+      [](fvkDistanceWidget3D* widget, const fvkMarkupRecord& record) {
+        vtkDistanceRepresentation3D* representation = widget->Representation;
+        set_color_and_opacity(*widget->HandleRepresentation->GetProperty(), record.PointColor,
+                              record.PointAlpha);
+        set_color_and_opacity(*representation->GetLineProperty(), record.LineColor,
+                              record.LineAlpha);
+        set_color_and_opacity(*representation->GetGlyphActor()->GetProperty(), record.LineColor,
+                              record.LineAlpha);
+        set_color_and_opacity(*representation->GetLabelProperty(), record.TextColor,
+                              record.TextAlpha);
+        double scale[3] = {record.TextScale[0], record.TextScale[1], record.TextScale[2]};
+        representation->SetLabelScale(scale);
+      });
 }
 
 } // namespace TVX

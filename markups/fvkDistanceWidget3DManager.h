@@ -6,6 +6,10 @@
 
 #include <string>
 
+namespace pugi {
+class xml_node;
+}
+
 namespace TVX {
 
 // The rulers: distances between two points placed by clicks or given.
@@ -24,6 +28,14 @@ public:
   void SetLabelVisibility(int on);
   // Also shows a value label that was hidden.
   void SetMarkupLabel(fvkMarkupGroup* group, const std::string& label);
+
+  // Appends the "Rulers" element with one child per ruler to node (the
+  // markups file's document); false, with nothing appended, without rulers.
+  bool WriteXml(pugi::xml_node node) const;
+  // Replaces the rulers by those of node's "Rulers" element, numbered from 0,
+  // with their stored looks and labels; false, with the rulers as they were,
+  // without registered views or without that element.
+  bool ReadXml(pugi::xml_node node);
 };
 
 } // namespace TVX

@@ -1,6 +1,11 @@
 #include "fvkFiducialWidgetManager.h"
 
+#include "fvkMarkupLook.h"
+#include "fvkMarkupXml.h"
+
+#include <vtkFollower.h>
 #include <vtkOrientedPolygonalHandleRepresentation3D.h>
+#include <vtkProperty.h>
 #include <vtkSeedRepresentation.h>
 
 namespace TVX {
@@ -87,6 +92,44 @@ void fvkFiducialWidgetManager::ForgetMarkup(fvkMarkupGroup* group) {
     for (int seed = widget->GetSeedRepresentation()->GetNumberOfSeeds() - 1; seed >= 0; --seed)
       widget->DeleteSeed(seed);
   }
+}
+
+
+bool fvkFiducialWidgetManager::WriteXml(pugi::xml_node node) const {
+  return write_markups_xml(
+      *this, fvkMarkupKind::Fiducial, node,
+      [](fvkFiducialWidget* widget) -> std::optional<fvkMarkupRecord> {
+        vtkOrientedPolygonalHandleRepresentation3D* seed = widget->GetHandleRepresentation();
+        if (!seed) // still waiting for its click: nothing to keep
+          return std::nullopt;
+        fvkMarkupRecord record;
+        record.Label = widget->Label;
+        record.Id = widget->Id;
+        seed->GetWorldPosition(record.Point1);
+        read_color_and_opacity(*seed->GetProperty(), record.PointColor, record.PointAlpha);
+        read_color_and_opacity(*seed->GetLabelTextActor()->GetProperty(), record.TextColor,
+                               record.TextAlpha);
+        record.PointSize = widget->Sphere->GetRadius();
+        std::copy_n(seed->GetLabelTextScale(), 3, record.TextScale);
+        return record;
+      });
+}
+
+bool fvkFiducialWidgetManager::ReadXml(pugi::xml_node node) {
+  return read_markups_xml(
+      *this, fvkMarkupKind::Fiducial, node,
+      [this](const fvkMarkupRecord& record) { return CreateMarkupAt(record.Point1); },
+      [](fvkFiducialWidget* widget, const fvkMarkupRecord& record) {
+        vtkOrientedPolygonalHandleRepresentation3D* seed = widget->GetHandleRepresentation();
+        if (!seed)
+          return;
+        set_color_and_opacity(*seed->GetProperty(), record.PointColor, record.PointAlpha);
+        set_sphere_handle(*seed, *widget->Sphere, record.PointSize);
+        set_color_and_opacity(*seed->GetLabelTextActor()->GetProperty(), record.TextColor,
+                              record.TextAlpha);
+        double scale[3] = {record.TextScale[0], record.TextScale[1], record.TextScale[2]};
+        seed->SetLabelTextScale(scale);
+      });
 }
 
 } // namespace TVX

@@ -6,6 +6,10 @@
 
 #include <string>
 
+namespace pugi {
+class xml_node;
+}
+
 namespace TVX {
 
 // The fiducials: single points placed by a click or at a given point.
@@ -28,6 +32,14 @@ public:
   void SetLabelVisibility(int on);
   void SetMarkupLabel(fvkMarkupGroup* group, const std::string& label);
   void DisableMarkup(fvkMarkupGroup* group);
+
+  // Appends the "Fiducials" element with one child per placed fiducial to node (the
+  // markups file's document); false, with nothing appended, without fiducials.
+  bool WriteXml(pugi::xml_node node) const;
+  // Replaces the fiducials by those of node's "Fiducials" element, numbered from 0,
+  // with their stored looks and labels; false, with the fiducials as they were,
+  // without registered views or without that element.
+  bool ReadXml(pugi::xml_node node);
 
 protected:
   void ForgetMarkup(fvkMarkupGroup* group) override;

@@ -6,6 +6,10 @@
 
 #include <string>
 
+namespace pugi {
+class xml_node;
+}
+
 namespace TVX {
 
 // The lines: made from two given points, or from two fiducials picked one
@@ -18,6 +22,14 @@ public:
 
   void SetLabelVisibility(int on);
   void SetMarkupLabel(fvkMarkupGroup* group, const std::string& label);
+
+  // Appends the "Lines" element with one child per line to node (the
+  // markups file's document); false, with nothing appended, without lines.
+  bool WriteXml(pugi::xml_node node) const;
+  // Replaces the lines by those of node's "Lines" element, numbered from 0,
+  // with their stored looks and labels; false, with the lines as they were,
+  // without registered views or without that element.
+  bool ReadXml(pugi::xml_node node);
   // A fiducial's position while PickFiducials is on: the second makes the
   // line and ends the pick.
   void AddPickedPoint(const double point[3]);

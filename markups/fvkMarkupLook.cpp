@@ -38,4 +38,14 @@ float widget_priority_above_style(vtkRenderWindowInteractor* interactor) {
   return (style ? style->GetPriority() : 0.0f) + 0.01f;
 }
 
+void read_color_and_opacity(vtkProperty& property, double color[3], double& opacity) {
+  property.GetColor(color);
+  opacity = property.GetOpacity();
+}
+
+void set_color_and_opacity(vtkProperty& property, const double color[3], double opacity) {
+  property.SetColor(color[0], color[1], color[2]);
+  property.SetOpacity(opacity);
+}
+
 } // namespace TVX

@@ -1,6 +1,7 @@
 #pragma once
 
 class vtkOrientedPolygonalHandleRepresentation3D;
+class vtkProperty;
 class vtkRenderWindowInteractor;
 class vtkSphereSource;
 
@@ -21,5 +22,9 @@ void set_sphere_handle(vtkOrientedPolygonalHandleRepresentation3D& handle, vtkSp
 // The priority of a new markup widget: 0.01 above the view's interactor
 // style, or 0.01 without one.
 float widget_priority_above_style(vtkRenderWindowInteractor* interactor);
+
+// A part's colour and opacity, as the markups file keeps them.
+void read_color_and_opacity(vtkProperty& property, double color[3], double& opacity);
+void set_color_and_opacity(vtkProperty& property, const double color[3], double opacity);
 
 } // namespace TVX

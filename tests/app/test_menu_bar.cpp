@@ -14,6 +14,7 @@
 #include "fvkLayoutCommands.h"
 #include "fvkLineCommands.h"
 #include "fvkMainWindow.h"
+#include "fvkMarkupsFileCommands.h"
 #include "fvkRulerCommands.h"
 #include "fvkScreenshotCommands.h"
 #include "fvkSliceCommands.h"
@@ -253,6 +254,11 @@ Fl_Callback* built_callback(const std::string& name) {
       {"Fle_Window::close_callback", &Fle_Window::close_callback},
       {"add_dicom_cb", &add_dicom_cb},
       {"recent_file_cb", &recent_file_cb},
+      {"markups_crosshair_thickness_cb", &markups_crosshair_thickness_cb},
+      {"markups_save_cb", &markups_save_cb},
+      {"markups_load_cb", &markups_load_cb},
+      {"markups_save_as_cb", &markups_save_as_cb},
+      {"markups_load_file_cb", &markups_load_file_cb},
       {"add_raw_volume_cb", &add_raw_volume_cb},
       {"add_surface_cb", &add_surface_cb},
       {"export_volume_cb", &export_volume_cb},

@@ -1,0 +1,59 @@
+#pragma once
+
+// The steps WriteXml and ReadXml of the four managers share, over the
+// kind's own way of reading a widget into a record and of building a markup
+// from one. Only the managers' sources include this header.
+
+#include "fvkMarkupGroup.h"
+#include "fvkMarkupsFile.h"
+
+#include <vtkRenderWindowInteractor.h>
+
+#include <optional>
+#include <type_traits>
+#include <vector>
+
+namespace TVX {
+
+// Appends the kind's element with one child per markup that record_of can
+// read (its first widget). False, with nothing appended, without markups.
+template <class Manager, class RecordOf>
+bool write_markups_xml(const Manager& manager, fvkMarkupKind kind, pugi::xml_node node,
+                       RecordOf record_of) {
+  if (manager.Markups.empty())
+    return false;
+  std::vector<fvkMarkupRecord> records;
+  for (fvkMarkupGroup* group : manager.Markups)
+    if (std::optional<fvkMarkupRecord> record = record_of(manager.GetFirstWidget(group)))
+      records.push_back(*record);
+  return append_markup_records(node, kind, records);
+}
+
+// Replaces the kind's markups by those of node's kind element: each made at
+// its points by create (numbered afresh from 0), given the stored looks by
+// apply on every widget, each widget's view rendered, then labelled as
+// stored. False, with the markups as they were, without views or element.
+template <class Manager, class Create, class Apply>
+bool read_markups_xml(Manager& manager, fvkMarkupKind kind, pugi::xml_node node, Create create,
+                      Apply apply) {
+  using Widget = std::remove_pointer_t<decltype(manager.GetFirstWidget(nullptr))>;
+  std::vector<fvkMarkupRecord> records;
+  if (manager.Interactors.empty() || !node || !read_markup_records(node, kind, records))
+    return false;
+  manager.RemoveAll();
+  for (const fvkMarkupRecord& record : records) {
+    fvkMarkupGroup* group = create(record);
+    if (!group)
+      continue;
+    for (std::size_t i = 0; i < group->Size(); ++i) {
+      Widget* widget = group->template Get<Widget>(i);
+      apply(widget, record);
+      if (vtkRenderWindowInteractor* interactor = widget->GetInteractor())
+        interactor->Render();
+    }
+    manager.SetMarkupLabel(group, record.Label);
+  }
+  return true;
+}
+
+} // namespace TVX
