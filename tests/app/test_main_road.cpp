@@ -137,6 +137,12 @@ protected:
 
   std::string status() const { return status_text(*window); }
 
+  // Picks a menu entry whose file chooser the user answers with the path.
+  void pick_choosing(const std::string& entry, const std::string& path) {
+    choosers.answer(ChooserAnswer::choose({path}));
+    pick_menu_entry(*window, entry);
+  }
+
   ScratchHome home;
   TempDir out;
   ScriptedChoosers choosers;
@@ -156,8 +162,7 @@ TEST_F(OnScreenMainRoad, ImportMeasureSaveReloadExtractExportAndShootThroughTheM
 
   {
     SCOPED_TRACE("FILE / Volume View / Add DICOM...");
-    choosers.answer(ChooserAnswer::choose({test_data_path(ct_folder)}));
-    pick_menu_entry(*window, "FILE/Volume View/Add DICOM...");
+    pick_choosing("FILE/Volume View/Add DICOM...", test_data_path(ct_folder));
     ASSERT_EQ(choosers.requests.size(), 1u);
     EXPECT_EQ(choosers.requests[0].type, Fl_Native_File_Chooser::BROWSE_DIRECTORY);
     ASSERT_EQ(window->VolumeWindow->Volumes.size(), 1u) << status();
@@ -236,8 +241,7 @@ TEST_F(OnScreenMainRoad, ImportMeasureSaveReloadExtractExportAndShootThroughTheM
   const std::string markups_file = out.file("road.xml");
   {
     SCOPED_TRACE("MARKUPS / Save File As...");
-    choosers.answer(ChooserAnswer::choose({markups_file}));
-    pick_menu_entry(*window, "MARKUPS/Save File As...");
+    pick_choosing("MARKUPS/Save File As...", markups_file);
     EXPECT_EQ(choosers.requests.back().type, Fl_Native_File_Chooser::BROWSE_SAVE_FILE);
     EXPECT_EQ(status(), "All markups have been saved successfully!");
     pugi::xml_document saved;
@@ -270,8 +274,7 @@ TEST_F(OnScreenMainRoad, ImportMeasureSaveReloadExtractExportAndShootThroughTheM
 
   {
     SCOPED_TRACE("MARKUPS / Load File...");
-    choosers.answer(ChooserAnswer::choose({markups_file}));
-    pick_menu_entry(*window, "MARKUPS/Load File...");
+    pick_choosing("MARKUPS/Load File...", markups_file);
     EXPECT_EQ(choosers.requests.back().type, Fl_Native_File_Chooser::BROWSE_FILE);
     EXPECT_EQ(status(), "All Markups have been added to the views.");
     ASSERT_EQ(window->FiducialManager->Markups.size(), 1u);
@@ -339,8 +342,7 @@ TEST_F(OnScreenMainRoad, ImportMeasureSaveReloadExtractExportAndShootThroughTheM
     SCOPED_TRACE("FILE / Export / Surface... as STL, read back");
     const std::string meshes = out.file("meshes");
     fs::create_directories(meshes);
-    choosers.answer(ChooserAnswer::choose({meshes + "/skin.stl"}));
-    pick_menu_entry(*window, "FILE/Export/Surface...");
+    pick_choosing("FILE/Export/Surface...", meshes + "/skin.stl");
     EXPECT_EQ(status(), "Surfaces have been exported successfully!");
     EXPECT_EQ(files_in(meshes), std::vector<std::string>{"skin_0.stl"});
     vtkNew<vtkSTLReader> reader;
@@ -353,8 +355,7 @@ TEST_F(OnScreenMainRoad, ImportMeasureSaveReloadExtractExportAndShootThroughTheM
     SCOPED_TRACE("FILE / Save Screenshot / All Views...");
     const std::string shots = out.file("shots");
     fs::create_directories(shots);
-    choosers.answer(ChooserAnswer::choose({shots + "/road.png"}));
-    pick_menu_entry(*window, "FILE/Save Screenshot/All Views...");
+    pick_choosing("FILE/Save Screenshot/All Views...", shots + "/road.png");
     EXPECT_EQ(status(), "Screenshots have been saved!");
     const std::vector<std::string> names = {"Axial_View.png", "Coronal_View.png",
                                             "Sagittal_View.png", "Surface_View.png",
