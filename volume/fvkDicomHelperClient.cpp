@@ -363,21 +363,17 @@ std::string helper_path(const char* name, const char* build_path) {
 
 } // namespace
 
-std::string dicom_helper_path() {
-#ifdef OMBRELIS_DICOM_HELPER_BUILD_PATH
-  return helper_path(DicomHelperName, OMBRELIS_DICOM_HELPER_BUILD_PATH);
-#else
-  return helper_path(DicomHelperName, "");
+// Where the build put the helpers; none outside a build.
+#ifndef OMBRELIS_DICOM_HELPER_BUILD_PATH
+#define OMBRELIS_DICOM_HELPER_BUILD_PATH ""
 #endif
-}
+#ifndef OMBRELIS_FILE_HELPER_BUILD_PATH
+#define OMBRELIS_FILE_HELPER_BUILD_PATH ""
+#endif
 
-std::string file_helper_path() {
-#ifdef OMBRELIS_FILE_HELPER_BUILD_PATH
-  return helper_path(FileHelperName, OMBRELIS_FILE_HELPER_BUILD_PATH);
-#else
-  return helper_path(FileHelperName, "");
-#endif
-}
+std::string dicom_helper_path() { return helper_path(DicomHelperName, OMBRELIS_DICOM_HELPER_BUILD_PATH); }
+
+std::string file_helper_path() { return helper_path(FileHelperName, OMBRELIS_FILE_HELPER_BUILD_PATH); }
 
 bool fvkDicomLoader::Load(const std::string& folder) {
   if (folder.empty() || !load_through_dicom_helper(*this, folder))

@@ -22,7 +22,6 @@
 #include <limits>
 #include <map>
 #include <mutex>
-#include <type_traits>
 
 namespace TVX {
 

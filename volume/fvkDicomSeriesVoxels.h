@@ -23,9 +23,10 @@ namespace TVX {
 // whole range is known: no other copy of the voxels exists. Otherwise each
 // slice is decoded by GDCM and kept in the type GDCM's rescale gives it (half
 // the memory of float for most scanners) until the rescale. Either way the
-// values and geometry are those of ITK's series reader read as float. A series outside the plain case (one file, multi-frame or colour
-// slices, mixed sizes, any read error) is refused so that the caller takes
-// the general path, which also words the errors.
+// values and geometry are those of ITK's series reader read as float. A
+// series outside these cases (one file, multi-frame or colour slices, mixed
+// sizes, any read error) is refused so that the caller takes the general
+// path, which also words the errors.
 class fvkDicomSeriesVoxels {
 public:
   // Reads the series of these files.
@@ -38,8 +39,8 @@ public:
   // What ITK's intensity rescale to 0..65535 gives on these voxels read as
   // float, written to target when given (the caller's memory), else to a new
   // buffer; turned by turn when given (it must be planned for this series),
-  // each voxel written straight to its turned place. Each slice is freed as
-  // soon as it is converted. Fills OutputCounts.
+  // each voxel written straight to its turned place. Each decoded slice is
+  // freed as soon as it is converted. Fills OutputCounts.
   DicomImage::Pointer RescaleToUnsignedShort(unsigned short* target = nullptr,
                                              const VoxelReorientation* turn = nullptr);
   // How often each value 0..65535 occurs in the last rescaled volume: its
@@ -85,7 +86,7 @@ public:
     gdcm::PixelFormat::ScalarType type = gdcm::PixelFormat::UNKNOWN;
     unsigned width = 0, height = 0;
     float minimum = 0, maximum = 0;
-    bool decoded = false;
+    bool decoded = false; // its values can be had: decoded, or plain
     SliceGeometry geometry;
   };
 
