@@ -15,10 +15,7 @@
 #include "fvkVolumeWindow.h"
 #include "vtkFlRenderWindowInteractor.h"
 
-#include <vtkCallbackCommand.h>
-#include <vtkCommand.h>
 #include <vtkDistanceRepresentation.h>
-#include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkInteractorObserver.h>
 #include <vtkInteractorStyleTrackballCamera.h>
 #include <vtkRenderWindow.h>
@@ -27,19 +24,14 @@
 #include <vtkResliceCursorWidget.h>
 
 #include <FL/Fl.H>
-#include <FL/Fl_Double_Window.H>
-#include <FL/Fl_Group.H>
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -63,11 +55,8 @@ struct BenchHost : fvkMarkupHost {
 };
 
 // What a still frame of each view costs, for scale.
-void print_still_frames(const char* when, fvkSliceViews* views, fvkVolumeWindow* volumeView) {
-  vtkRenderWindow* windows[4] = {views->GetView(0)->Viewer->GetRenderWindow(),
-                                 views->GetView(1)->Viewer->GetRenderWindow(),
-                                 views->GetView(2)->Viewer->GetRenderWindow(),
-                                 volumeView->RenderWindow};
+void print_still_frames(const char* when, const FourViews& four) {
+  const std::array<vtkRenderWindow*, 4> windows = four.RenderWindows();
   const char* names[4] = {"sagittal", "coronal", "axial", "volume"};
   for (int i = 0; i < 4; ++i) {
     const auto start = Clock::now();
@@ -95,51 +84,12 @@ int main(int argc, char** argv) {
   }
 
   constexpr int side = 480;
-  Fl_Group::current(nullptr);
-  Fl_Double_Window host(4 * side, side, "markup bench");
-  auto* volumeView = new fvkVolumeWindow(side, side);
-  auto* views = new fvkSliceViews;
-  views->CreateAxialView(0, 0, side, side);
-  views->CreateCoronalView(0, 0, side, side);
-  views->CreateSagittalView(0, 0, side, side);
-  host.end();
-  volumeView->Interactor->Initialize();
-  volumeView->Interactor->position(0, 0);
-  for (int i = 0; i < 3; ++i)
-    views->GetView(i)->Interactor->position((i + 1) * side, 0);
-  host.show();
-
-  std::ostringstream console;
-  std::streambuf* const standardOutput = std::cout.rdbuf(console.rdbuf());
-  fvkVolume* volume = volumeView->AddDicomVolume("ct", folder);
-  std::cout.rdbuf(standardOutput);
-  if (!volume) {
-    std::cerr << "import failed: " << folder << "\n";
+  FourViews four(side, "markup bench", false);
+  fvkVolume* volume = four.ShowDicom(folder);
+  if (!volume)
     return 1;
-  }
-  volume->Selected = true;
-  views->SetVolume(volume, volumeView);
-  views->ResetViews(volume);
-  volumeView->Renderer->ResetCamera();
-
-  const auto ready = [&] {
-    for (int i = 0; i < 3; ++i) {
-      auto* window =
-          vtkGenericOpenGLRenderWindow::SafeDownCast(views->GetView(i)->Viewer->GetRenderWindow());
-      if (window && !window->GetReadyForRendering())
-        return false;
-    }
-    return true;
-  };
-  if (!wait_until(ready, 2)) {
-    for (int i = 0; i < 3; ++i)
-      views->GetView(i)->Interactor->flush();
-    volumeView->Interactor->flush();
-  }
-  if (!wait_until(ready, 30)) {
-    std::cerr << "the views never drew\n";
-    return 1;
-  }
+  fvkSliceViews* views = four.Views.get();
+  fvkVolumeWindow* volumeView = four.VolumeView.get();
 
   // The ruler, registered in the four views as the main window does it.
   BenchHost markupHost;
@@ -161,18 +111,15 @@ int main(int argc, char** argv) {
   double p1[3], p2[3];
   world_at(side / 2 - 120, side / 2 + 60, p1);
   world_at(side / 2 + 60, side / 2 - 40, p2);
-  print_still_frames("without the ruler", views, volumeView);
+  print_still_frames("without the ruler", four);
   fvkMarkupGroup* ruler = rulers.CreateMarkupAt(p1, p2);
-  print_still_frames("with the ruler", views, volumeView);
+  print_still_frames("with the ruler", four);
   views->Render();
   volumeView->RenderWindow->Render();
   Fl::flush();
 
   FrameCounter counter;
-  for (int i = 0; i < 3; ++i)
-    counter.watch(views->GetView(i)->Viewer->GetRenderWindow(), i);
-  counter.watch(volumeView->RenderWindow, 3);
-
+  four.Watch(counter);
   std::printf("volume %d x %d x %d, views %d x %d\n", volume->Dimensions[0], volume->Dimensions[1],
               volume->Dimensions[2], side, side);
 
@@ -181,34 +128,20 @@ int main(int argc, char** argv) {
   vtkInteractorObserver::ComputeWorldToDisplay(axialRenderer, p2[0], p2[1], p2[2], display);
   const int x0 = static_cast<int>(std::lround(display[0]));
   const int y0 = side - 1 - static_cast<int>(std::lround(display[1]));
-  send_mouse(axial, FL_MOVE, x0, y0);
-  send_mouse(axial, FL_PUSH, x0, y0);
+  const MouseDrag drag{axial, x0, y0, x0 + 2 * moves, y0 + moves, moves};
+  drag.press();
   std::vector<double> times;
-  for (int move = 1; move <= moves; ++move) {
-    const std::array<int, 4> before = counter.frames();
-    const auto start = Clock::now();
-    send_mouse(axial, FL_DRAG, x0 + move * 2, y0 + move);
-    const bool rendered = wait_until([&] { return counter.all_rendered_since(before); }, 30);
-    times.push_back(seconds_since(start));
-    if (!rendered) {
-      std::cerr << "move " << move << ": a view did not render\n";
-      return 1;
-    }
-  }
-  send_mouse(axial, FL_RELEASE, x0 + moves * 2, y0 + moves);
+  if (!time_steps(counter, moves, [&](int move) { drag.move(move); }, times))
+    return 1;
+  drag.release();
 
   double moved[3];
   ruler->Get<fvkDistanceWidget3D>(3)->GetDistanceRepresentation()->GetPoint2WorldPosition(moved);
   std::printf("end point in the volume view: (%.1f, %.1f, %.1f) from (%.1f, %.1f, %.1f)\n",
               moved[0], moved[1], moved[2], p2[0], p2[1], p2[2]);
-  const double middle = median(times);
-  const double slowest = *std::max_element(times.begin(), times.end());
-  const char* names[4] = {"sagittal", "coronal", "axial", "volume"};
-  for (int i = 0; i < 4; ++i)
-    std::printf("%s view: %d frames, %.4f s per frame\n", names[i], counter.windows[i].frames,
-                counter.windows[i].frames ? counter.windows[i].seconds / counter.windows[i].frames
-                                          : 0.0);
-  std::printf("BENCH moves=%d median=%.4f slowest=%.4f\n", moves, middle, slowest);
+  print_frame_costs(counter);
+  std::printf("BENCH moves=%d median=%.4f slowest=%.4f\n", moves, median(times),
+              *std::max_element(times.begin(), times.end()));
   std::fflush(stdout);
 
   if (hold > 0) {
@@ -217,6 +150,5 @@ int main(int argc, char** argv) {
       Fl::wait(0.05);
   }
   rulers.RemoveAll();
-  host.hide();
   return 0;
 }

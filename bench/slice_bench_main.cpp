@@ -16,24 +16,13 @@
 #include "fvkVolumeWindow.h"
 #include "vtkFlRenderWindowInteractor.h"
 
-#include <vtkCallbackCommand.h>
-#include <vtkCommand.h>
-#include <vtkGenericOpenGLRenderWindow.h>
-#include <vtkRenderWindow.h>
-
 #include <FL/Fl.H>
-#include <FL/Fl_Double_Window.H>
-#include <FL/Fl_Group.H>
 
 #include <algorithm>
-#include <array>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,14 +30,6 @@ using namespace TVX;
 using namespace TVX::bench;
 
 namespace {
-
-void drag(Fl_Widget& widget, int x0, int y0, int x1, int y1) {
-  send_mouse(widget, FL_MOVE, x0, y0);
-  send_mouse(widget, FL_PUSH, x0, y0);
-  for (int i = 1; i <= 8; ++i)
-    send_mouse(widget, FL_DRAG, x0 + (x1 - x0) * i / 8, y0 + (y1 - y0) * i / 8);
-  send_mouse(widget, FL_RELEASE, x1, y1);
-}
 
 void send_wheel(Fl_Widget& widget, int dy) {
   Fl::e_x = widget.w() / 2;
@@ -82,63 +63,16 @@ int main(int argc, char** argv) {
   }
 
   constexpr int side = 480;
-  Fl_Group::current(nullptr);
-  Fl_Double_Window host(4 * side, side, "slice bench");
-  auto* volumeView = new fvkVolumeWindow(side, side);
-  auto* views = new fvkSliceViews;
-  views->Oblique = oblique;
-  views->CreateAxialView(0, 0, side, side);
-  views->CreateCoronalView(0, 0, side, side);
-  views->CreateSagittalView(0, 0, side, side);
-  host.end();
-  volumeView->Interactor->position(0, 0);
-  for (int i = 0; i < 3; ++i)
-    views->GetView(i)->Interactor->position((i + 1) * side, 0);
-  host.show();
-
-  // The series' tag lines are not part of the figures.
-  std::ostringstream console;
-  std::streambuf* const standardOutput = std::cout.rdbuf(console.rdbuf());
+  FourViews four(side, "slice bench", oblique != 0);
   const auto loadStart = Clock::now();
-  fvkVolume* volume = volumeView->AddDicomVolume("ct", folder);
+  fvkVolume* volume = add_dicom_quietly(*four.VolumeView, folder);
   const double loadSeconds = seconds_since(loadStart);
-  std::cout.rdbuf(standardOutput);
-  if (!volume) {
-    std::cerr << "import failed: " << folder << "\n";
+  if (!four.Show(volume))
     return 1;
-  }
-  volume->Selected = true;
-  views->SetVolume(volume, volumeView);
-  views->ResetViews(volume);
-
-  FrameCounter counter;
+  fvkSliceViews* views = four.Views.get();
   // Counted from the first step on.
-  for (int i = 0; i < 3; ++i)
-    counter.watch(views->GetView(i)->Viewer->GetRenderWindow(), i);
-  counter.watch(volumeView->RenderWindow, 3);
-
-  // Every view drawn once, so each step below is a frame of a live view.
-  const auto ready = [&] {
-    for (int i = 0; i < 3; ++i) {
-      auto* window =
-          vtkGenericOpenGLRenderWindow::SafeDownCast(views->GetView(i)->Viewer->GetRenderWindow());
-      if (window && !window->GetReadyForRendering())
-        return false;
-    }
-    return true;
-  };
-  if (!wait_until(ready, 2)) {
-    for (int i = 0; i < 3; ++i)
-      views->GetView(i)->Interactor->flush();
-    volumeView->Interactor->flush();
-  }
-  if (!wait_until(ready, 30)) {
-    std::cerr << "the views never drew\n";
-    return 1;
-  }
-  views->Render();
-  volumeView->RenderWindow->Render();
-  Fl::flush();
+  FrameCounter counter;
+  four.Watch(counter);
 
   std::printf("volume %d x %d x %d, %s reslicing, views %d x %d, load %.2f s\n",
               volume->Dimensions[0], volume->Dimensions[1], volume->Dimensions[2],
@@ -146,37 +80,21 @@ int main(int argc, char** argv) {
 
   // Half the steps toward the head and half back, from the middle slice.
   vtkFlRenderWindowInteractor& axial = *views->Axial->Interactor;
-  for (auto& window : counter.windows) {
-    window.frames = 0;
-    window.seconds = 0;
-  }
   std::vector<double> times;
-  for (int step = 0; step < steps; ++step) {
-    const std::array<int, 4> before = counter.frames();
-    const auto start = Clock::now();
-    send_wheel(axial, step < steps / 2 ? -1 : 1);
-    const bool rendered = wait_until([&] { return counter.all_rendered_since(before); }, 30);
-    times.push_back(seconds_since(start));
-    if (!rendered) {
-      std::cerr << "step " << step << ": a view did not render\n";
-      return 1;
-    }
-  }
+  if (!time_steps(counter, steps, [&](int step) { send_wheel(axial, step <= steps / 2 ? -1 : 1); },
+                  times))
+    return 1;
   const double middle = median(times);
   const double slowest = *std::max_element(times.begin(), times.end());
   std::printf("axial slice after the steps: %d\n", volume->SliceIndex[2]);
-  const char* names[4] = {"sagittal", "coronal", "axial", "volume"};
-  for (int i = 0; i < 4; ++i)
-    std::printf("%s view: %d frames, %.4f s per frame\n", names[i], counter.windows[i].frames,
-                counter.windows[i].frames ? counter.windows[i].seconds / counter.windows[i].frames
-                                          : 0.0);
+  print_frame_costs(counter);
   std::printf("BENCH steps=%d median=%.4f slowest=%.4f load=%.2f\n", steps, middle, slowest,
               loadSeconds);
 
   if (hold > 0) {
     const int middle = views->Axial->Interactor->w() / 2;
-    drag(*views->Axial->Interactor, middle, middle, middle + 60, middle + 40);
-    drag(*views->Coronal->Interactor, 40, 60, 70, 30);
+    MouseDrag{*views->Axial->Interactor, middle, middle, middle + 60, middle + 40, 8}.run();
+    MouseDrag{*views->Coronal->Interactor, 40, 60, 70, 30, 8}.run();
     std::printf("after the drags: slices %d %d %d, window %.1f level %.1f\n", volume->SliceIndex[0],
                 volume->SliceIndex[1], volume->SliceIndex[2],
                 views->Sagittal->Viewer->GetColorWindow(), views->Sagittal->Viewer->GetColorLevel());
@@ -185,6 +103,5 @@ int main(int argc, char** argv) {
     while (seconds_since(start) < hold)
       Fl::wait(0.05);
   }
-  host.hide();
   return 0;
 }

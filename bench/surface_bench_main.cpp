@@ -6,6 +6,7 @@
 //   surface_bench DICOM_FOLDER [ISO_VALUE] [FRAMES]
 // Without an iso value the panel's starting one is taken: a third of the way
 // up the volume's range, where this CT shows its bone.
+#include "BenchKit.h"
 #include "RenderTimings.h"
 #include "SurfaceDecimation.h"
 #include "fvkSurface.h"
@@ -35,13 +36,9 @@
 #include <vector>
 
 using namespace TVX;
-using Clock = std::chrono::steady_clock;
+using namespace TVX::bench;
 
 namespace {
-
-double seconds_since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 struct FrameTimes {
   double slowest = 0;
@@ -52,20 +49,8 @@ struct FrameTimes {
 // interactor's desired (interactive) update rate: the slowest (the target is
 // about every frame) and the median.
 FrameTimes interactive_frames(fvkVolumeWindow& view, int frames) {
-  vtkRenderWindow* window = view.RenderWindow;
-  view.Renderer->ResetCamera();
-  window->Render(); // uploads and first-time set-up are not part of a frame
-  window->SetDesiredUpdateRate(view.Interactor->GetDesiredUpdateRate());
-  std::vector<double> seconds;
-  for (int i = 0; i < frames; ++i) {
-    view.Renderer->GetActiveCamera()->Azimuth(5);
-    const auto start = Clock::now();
-    window->Render();
-    seconds.push_back(seconds_since(start));
-  }
-  window->SetDesiredUpdateRate(view.Interactor->GetStillUpdateRate());
-  std::sort(seconds.begin(), seconds.end());
-  return {seconds.back(), seconds[seconds.size() / 2]};
+  const std::vector<double> seconds = interactive_frame_times(view, frames);
+  return {seconds.back(), median(seconds)};
 }
 
 struct FrameRow {
@@ -120,24 +105,13 @@ int main(int argc, char** argv) {
   double iso = argc > 2 ? std::stod(argv[2]) : -1;
   const int frames = argc > 3 ? std::stoi(argv[3]) : 10;
 
-  Fl_Double_Window window(600, 600, "surface_bench");
-  fvkVolumeWindow view(600, 600);
-  window.end();
-  // The view as the program sets it up at its first start.
-  view.BlendModeSetting = 1;
-  view.ColorMapSetting = 6;
-  view.Interactor->SetDesiredUpdateRate(40);
-  view.Renderer->GetActiveCamera()->ParallelProjectionOn();
-  window.show();
-  for (int i = 0; i < 200 && !view.Interactor->GetInitialized(); ++i)
-    Fl::wait(0.05);
-
+  VolumeViewWindow window(600, "surface_bench");
+  fvkVolumeWindow& view = window.View;
   std::ostringstream console;
   std::streambuf* const standard_output = std::cout.rdbuf(console.rdbuf());
-  fvkVolume* volume = view.AddDicomVolume("ct", argv[1]);
+  fvkVolume* volume = add_dicom_quietly(view, argv[1]);
   if (!volume) {
     std::cout.rdbuf(standard_output);
-    std::cerr << "could not load " << argv[1] << "\n";
     return 1;
   }
   if (iso < 0)

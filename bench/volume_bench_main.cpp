@@ -12,6 +12,7 @@
 // interactive frame of a 600 x 600 volume view with each mapper, set up as the
 // program sets it up at its first start, and of the iso-surface preview.
 //   volume_bench DICOM_FOLDER [ISO_VALUE] [RUNS]
+#include "BenchKit.h"
 #include "fvkSurface.h"
 #include "fvkVolume.h"
 #include "fvkVolumeWindow.h"
@@ -43,13 +44,9 @@
 #include <vector>
 
 using namespace TVX;
-using Clock = std::chrono::steady_clock;
+using namespace TVX::bench;
 
 namespace {
-
-double seconds_since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 // A memory figure of this process from /proc, in KiB: VmRSS now, VmHWM its
 // peak since the last reset.
@@ -84,11 +81,6 @@ Measure measure(const std::function<vtkSmartPointer<vtkPolyData>()>& step) {
   return m;
 }
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 Measure median_of(int runs, const std::function<vtkSmartPointer<vtkPolyData>()>& step) {
   std::vector<Measure> all;
   for (int i = 0; i < runs; ++i)
@@ -109,21 +101,9 @@ void print(const char* label, const Measure& m) {
 }
 
 // One frame as the view draws it while the user turns the camera: the
-// interactor's desired (interactive) update rate, a small turn, a render.
+// median of a few.
 double interactive_frame_seconds(fvkVolumeWindow& view, int frames) {
-  vtkRenderWindow* window = view.RenderWindow;
-  view.Renderer->ResetCamera();
-  window->Render(); // uploads and first-time set-up are not part of a frame
-  window->SetDesiredUpdateRate(view.Interactor->GetDesiredUpdateRate());
-  std::vector<double> seconds;
-  for (int i = 0; i < frames; ++i) {
-    view.Renderer->GetActiveCamera()->Azimuth(5);
-    const auto start = Clock::now();
-    window->Render();
-    seconds.push_back(seconds_since(start));
-  }
-  window->SetDesiredUpdateRate(view.Interactor->GetStillUpdateRate());
-  return median(seconds);
+  return median(interactive_frame_times(view, frames));
 }
 
 } // namespace
@@ -136,30 +116,17 @@ int main(int argc, char** argv) {
   const double iso = argc > 2 ? std::stod(argv[2]) : 300.0;
   const int runs = argc > 3 ? std::stoi(argv[3]) : 3;
 
-  Fl_Double_Window window(600, 600, "volume_bench");
-  fvkVolumeWindow view(600, 600);
-  window.end();
-  // The view as the program sets it up at its first start: composite
-  // blending, colour map "GE Colors", parallel projection and an interactive
-  // update rate of 40 frames a second.
-  view.BlendModeSetting = 1;
-  view.ColorMapSetting = 6;
-  view.Interactor->SetDesiredUpdateRate(40);
-  view.Renderer->GetActiveCamera()->ParallelProjectionOn();
-  window.show();
-  // The view renders once FLTK has drawn it for the first time.
-  for (int i = 0; i < 200 && !view.Interactor->GetInitialized(); ++i)
-    Fl::wait(0.05);
+  VolumeViewWindow window(600, "volume_bench");
+  fvkVolumeWindow& view = window.View;
 
   // The loader's console notes are not part of the figures.
   std::ostringstream console;
   std::streambuf* const standard_output = std::cout.rdbuf(console.rdbuf());
   const auto load_start = Clock::now();
-  fvkVolume* volume = view.AddDicomVolume("ct", argv[1]);
+  fvkVolume* volume = add_dicom_quietly(view, argv[1]);
   const double load_seconds = seconds_since(load_start);
   if (!volume) {
     std::cout.rdbuf(standard_output);
-    std::cerr << "could not load " << argv[1] << "\n";
     return 1;
   }
   vtkImageData* image = volume->ImageData;

@@ -52,5 +52,5 @@ void fvkAngleWidget3DManagerCallback::Execute(vtkObject* caller, unsigned long e
   } else {
     FollowDrag(*Manager, widget, eventId, p);
   }
-  RenderViews(*Manager, eventId);
+  RenderViews(*Manager, widget, eventId);
 }

@@ -53,5 +53,5 @@ void fvkDistanceWidget3DManagerCallback::Execute(vtkObject* caller, unsigned lon
   } else {
     FollowDrag(*Manager, widget, eventId, p);
   }
-  RenderViews(*Manager, eventId);
+  RenderViews(*Manager, widget, eventId);
 }

@@ -34,5 +34,5 @@ void fvkFiducialWidgetManagerCallback::Execute(vtkObject* caller, unsigned long 
     FollowDrag(*Manager, widget, eventId, p);
     break;
   }
-  RenderViews(*Manager, eventId);
+  RenderViews(*Manager, widget, eventId);
 }

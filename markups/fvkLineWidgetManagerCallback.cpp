@@ -78,5 +78,5 @@ void fvkLineWidgetManagerCallback::Execute(vtkObject* caller, unsigned long even
   default:
     break;
   }
-  RenderViews(*Manager, eventId);
+  RenderViews(*Manager, widget, eventId);
 }

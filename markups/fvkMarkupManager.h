@@ -104,25 +104,29 @@ public:
     ForgetAll();
   }
 
-  void Render() {
+  // Every view, at the rate its window has.
+  void Render() { RenderAllBut(nullptr); }
+  // Every view but one: the view whose widget is in an interaction, which
+  // that widget draws itself as soon as its observers return.
+  void RenderAllBut(vtkRenderWindowInteractor* skipped) {
     for (vtkRenderWindowInteractor* interactor : Interactors)
-      if (vtkRenderWindow* window = interactor->GetRenderWindow())
-        window->Render();
+      if (interactor != skipped)
+        if (vtkRenderWindow* window = interactor->GetRenderWindow())
+          window->Render();
   }
-  // The frame rate the views aim at while a point is dragged: VTK's usual
-  // interactive rate, at which the volume ray caster samples more coarsely.
-  static constexpr double DragUpdateRate = 15;
-  // Render for the moves of a drag: at the drag rate, so that a large volume
-  // in the volume view keeps up with the mouse. The end of the drag renders
-  // at full quality again.
-  void RenderDuringDrag() {
+  // A drag starts in the view of `dragged`, or ends there: the other views
+  // draw its moves at their interactor's interactive rate, as VTK's own
+  // interactors draw motion and as the dragged widget draws its own view (a
+  // large volume's ray caster then samples more coarsely and keeps up with
+  // the mouse), and its end at their still rate. The rate is set once a
+  // drag, not once a move: every change of it marks the window modified,
+  // which makes the views' text and colour bars lay themselves out again.
+  void SetDragRates(vtkRenderWindowInteractor* dragged, bool dragging) {
     for (vtkRenderWindowInteractor* interactor : Interactors)
-      if (vtkRenderWindow* window = interactor->GetRenderWindow()) {
-        const double stillRate = window->GetDesiredUpdateRate();
-        window->SetDesiredUpdateRate(DragUpdateRate);
-        window->Render();
-        window->SetDesiredUpdateRate(stillRate);
-      }
+      if (interactor != dragged)
+        if (vtkRenderWindow* window = interactor->GetRenderWindow())
+          window->SetDesiredUpdateRate(dragging ? interactor->GetDesiredUpdateRate()
+                                                : interactor->GetStillUpdateRate());
   }
 
   std::vector<fvkMarkupGroup*> Markups;

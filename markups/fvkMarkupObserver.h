@@ -4,6 +4,7 @@
 #include "fvkMarkupGroup.h"
 #include "fvkMarkupHost.h"
 
+#include <vtkAbstractWidget.h>
 #include <vtkCommand.h>
 
 #include <cstddef>
@@ -65,14 +66,30 @@ protected:
     }
   }
 
-  // Every handled event ends with all views drawn; the moves of a drag at
-  // the drag rate.
+  // Every handled event ends with all views drawn, the moves of a drag at
+  // the interactive rate and its end at full quality. VTK's widgets draw
+  // their own view after the moves and the end of a drag, at the same
+  // rates: drawing that view here too would draw it twice. (Not all of them
+  // draw it when the drag starts.)
   template <class Manager>
-  static void RenderViews(Manager& manager, unsigned long eventId) {
-    if (eventId == vtkCommand::InteractionEvent)
-      manager.RenderDuringDrag();
-    else
+  static void RenderViews(Manager& manager, vtkAbstractWidget* widget, unsigned long eventId) {
+    vtkRenderWindowInteractor* dragged = widget->GetInteractor();
+    switch (eventId) {
+    case vtkCommand::StartInteractionEvent:
+      manager.SetDragRates(dragged, true);
       manager.Render();
+      break;
+    case vtkCommand::InteractionEvent:
+      manager.RenderAllBut(dragged);
+      break;
+    case vtkCommand::EndInteractionEvent:
+      manager.SetDragRates(dragged, false);
+      manager.RenderAllBut(dragged);
+      break;
+    default:
+      manager.Render();
+      break;
+    }
   }
 };
 

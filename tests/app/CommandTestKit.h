@@ -13,12 +13,14 @@
 #include "Fle_Dialog.h"
 #include "Fle_MenuBar.h"
 #include "Fle_StatusBar.h"
+#include "Fle_Strings.h"
 #include "FltkTestKit.h"
 #include "fvkMainWindow.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Menu_Item.H>
+#include <FL/Fl_Input_.H>
 #include <FL/Fl_Spinner.H>
 #include <FL/Fl_Window.H>
 
@@ -26,6 +28,7 @@
 
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -47,6 +50,44 @@ inline void pick(fvkMainWindow& window, const std::string& path) {
   const Fl_Menu_Item* entry = menu_entry(window, path);
   ASSERT_NE(entry, nullptr) << "no entry " << path;
   window.menu_bar->picked(entry);
+}
+
+// The entry at a path of labels as the user reads them, e.g.
+// "FILE/Export/Surface...": each label without the blanks and tabs that lay
+// the menu out. Null when the menu has none.
+inline const Fl_Menu_Item* find_menu_entry(Fl_Menu_& menu, const std::string& path) {
+  char raw[1024];
+  for (int i = 0; i < menu.size(); ++i) {
+    const Fl_Menu_Item& entry = menu.menu()[i];
+    if (!entry.label() || menu.item_pathname(raw, sizeof raw, &entry) != 0)
+      continue;
+    std::string read, label;
+    std::istringstream labels(raw);
+    while (std::getline(labels, label, '/'))
+      if (const std::string shown = trim(label); !shown.empty())
+        read += (read.empty() ? "" : "/") + shown;
+    if (read == path)
+      return &entry;
+  }
+  return nullptr;
+}
+
+// Picks the entry at a path of read labels as a click on it would; only an
+// active entry can be clicked.
+inline void pick_menu_entry(fvkMainWindow& window, const std::string& path) {
+  const Fl_Menu_Item* entry = find_menu_entry(*window.menu_bar, path);
+  ASSERT_NE(entry, nullptr) << "no entry " << path;
+  ASSERT_TRUE(entry->active()) << path << " cannot be clicked";
+  window.menu_bar->picked(entry);
+}
+
+// Types a text over the whole field and presses Enter, as the user edits a
+// number field.
+inline void type_into(Fl_Input_& field, const std::string& text) {
+  Fl::focus(&field);
+  field.position(0, field.size());
+  send_paste(field, text.c_str());
+  send_key(field, FL_Enter);
 }
 
 // Arranges for the next modal dialog to be edited and answered (OK or

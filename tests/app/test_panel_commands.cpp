@@ -3,6 +3,7 @@
 // shown main window on real volumes.
 #include "ShownWindowTestKit.h"
 #include "Fle_InputSlider.h"
+#include "SliderShown.h"
 #include "Fle_MessageBox.h"
 #include "fvkLayoutPlan.h"
 #include "fvkObjectTree.h"
@@ -50,17 +51,6 @@ void place(Fle_InputSlider* slider, int value) {
   slider->input->value(std::to_string(value).c_str());
 }
 
-struct Shown {
-  int knob;
-  std::string field;
-  bool operator==(const Shown& o) const { return knob == o.knob && field == o.field; }
-};
-std::ostream& operator<<(std::ostream& out, const Shown& s) {
-  return out << "knob " << s.knob << ", field \"" << s.field << "\"";
-}
-Shown shown(const Fle_InputSlider* s) {
-  return {static_cast<int>(s->slider->value()), s->input->value()};
-}
 
 // The thresholds a volume renders with: its opacity function's middle nodes.
 std::pair<double, double> threshold(const fvkVolume& volume) {

@@ -3,6 +3,7 @@
 #include "Fle_Box.h"
 #include "Fle_Button.h"
 #include "Fle_InputSlider.h"
+#include "SliderShown.h"
 #include "Fle_StatusBar.h"
 #include "Fle_ToolBar.h"
 #include "FltkTestKit.h"
@@ -59,19 +60,6 @@ Range bounds(const Fl_Value_Slider* s) { return {s->minimum(), s->maximum()}; }
 bool operator==(const Range& a, const Range& b) { return a.min == b.min && a.max == b.max; }
 std::ostream& operator<<(std::ostream& out, const Range& r) {
   return out << r.min << " to " << r.max;
-}
-
-// What a slider shows: its knob and its number field.
-struct Shown {
-  int knob;
-  std::string field;
-  bool operator==(const Shown& o) const { return knob == o.knob && field == o.field; }
-};
-std::ostream& operator<<(std::ostream& out, const Shown& s) {
-  return out << "knob " << s.knob << ", field \"" << s.field << "\"";
-}
-Shown shown(const Fle_InputSlider* s) {
-  return {static_cast<int>(s->slider->value()), s->input->value()};
 }
 
 } // namespace
@@ -275,14 +263,6 @@ bool slice_views_ready(const fvkMainWindow& window) {
   return true;
 }
 
-void drag(Fl_Widget& view, int x0, int y0, int x1, int y1) {
-  send_mouse(view, FL_MOVE, x0, y0);
-  send_mouse(view, FL_PUSH, x0, y0);
-  for (int i = 1; i <= 4; ++i)
-    send_mouse(view, FL_DRAG, x0 + (x1 - x0) * i / 4, y0 + (y1 - y0) * i / 4);
-  send_mouse(view, FL_RELEASE, x1, y1);
-}
-
 } // namespace
 
 // The slice views post to the status bar's boxes while the cursor is dragged
@@ -308,7 +288,7 @@ TEST_F(RightPanelTest, SliceViewsPostCoordinatesAndWindowLevelToTheStatusBar) {
 
   Fl_Widget& axial = *window.SliceViews->Axial->Interactor;
   const int cx = axial.w() / 2, cy = axial.h() / 2;
-  drag(axial, cx, cy, cx + 40, cy + 30);
+  send_drag(axial, cx, cy, cx + 40, cy + 30);
   // The views post each plane's centre in turn, the axial one last.
   double centre[3];
   window.SliceViews->Axial->Viewer->GetCursorRepresentation()->GetPlaneSource()->GetCenter(centre);
@@ -316,10 +296,10 @@ TEST_F(RightPanelTest, SliceViewsPostCoordinatesAndWindowLevelToTheStatusBar) {
                                             to_string_fixed(centre[1], 3) + ", " +
                                             to_string_fixed(centre[2], 3));
 
-  drag(axial, 30, 40, 90, 10);
+  send_drag(axial, 30, 40, 90, 10);
   const std::string window_level = window.WindowLevelBox->text;
   EXPECT_EQ(window_level.rfind("Window, Level : ", 0), 0u) << window_level;
-  drag(axial, 30, 40, 60, 60);
+  send_drag(axial, 30, 40, 60, 60);
   EXPECT_NE(window.WindowLevelBox->text, window_level);
   EXPECT_EQ(window.CoordinateBox->text.rfind("XYZ : ", 0), 0u) << "window and level leave it";
 }

@@ -101,9 +101,7 @@ TEST(OnScreenMainWindowMarkups, EachKindPlacedWithTheMouseShowsInTheFourViews) {
   ASSERT_TRUE(run_until(ready, 10));
 
   const auto click = [](vtkFlRenderWindowInteractor* w, int x, int y) {
-    send_mouse(*w, FL_MOVE, x, y);
-    send_mouse(*w, FL_PUSH, x, y);
-    send_mouse(*w, FL_RELEASE, x, y);
+    send_pointed_click(*w, x, y);
   };
   vtkFlRenderWindowInteractor* axial = widgets[2];
   const int ax = axial->w() / 2, ay = axial->h() / 2;

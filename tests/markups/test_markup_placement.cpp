@@ -19,6 +19,8 @@
 
 #include <vtkActor.h>
 #include <vtkAngleRepresentation3D.h>
+#include <vtkCallbackCommand.h>
+#include <vtkCommand.h>
 #include <vtkCamera.h>
 #include <vtkDistanceRepresentation3D.h>
 #include <vtkGenericOpenGLRenderWindow.h>
@@ -26,6 +28,7 @@
 #include <vtkInteractorStyle.h>
 #include <vtkInteractorStyleTrackballCamera.h>
 #include <vtkLineRepresentation.h>
+#include <vtkNew.h>
 #include <vtkOrientedPolygonalHandleRepresentation3D.h>
 #include <vtkPropCollection.h>
 #include <vtkRenderWindow.h>
@@ -41,6 +44,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,6 +85,45 @@ struct RecordingHost : fvkMarkupHost {
   std::vector<fvkMarkupKind> Trees;
   vtkRenderer* Renderer = nullptr;
   fvkVolumeWindow* Volumes = nullptr;
+};
+
+// The frames each of the four views renders, each with the desired update
+// rate of its render window then (the still rate is a full-quality frame).
+class FrameLog {
+public:
+  FrameLog(const std::array<vtkRenderWindow*, 4>& windows) {
+    for (int i = 0; i < 4; ++i) {
+      Entries[i] = {this, windows[i], i};
+      vtkNew<vtkCallbackCommand> command;
+      command->SetCallback(&FrameLog::OnStart);
+      command->SetClientData(&Entries[i]);
+      Tags[i] = windows[i]->AddObserver(vtkCommand::StartEvent, command);
+    }
+  }
+  ~FrameLog() {
+    for (const Entry& entry : Entries)
+      entry.Window->RemoveObserver(Tags[entry.View]);
+  }
+  FrameLog(const FrameLog&) = delete;
+  FrameLog& operator=(const FrameLog&) = delete;
+
+  std::array<std::size_t, 4> Counts() const {
+    return {Rates[0].size(), Rates[1].size(), Rates[2].size(), Rates[3].size()};
+  }
+  std::array<std::vector<double>, 4> Rates;
+
+private:
+  struct Entry {
+    FrameLog* Log;
+    vtkRenderWindow* Window;
+    int View;
+  };
+  static void OnStart(vtkObject*, unsigned long, void* data, void*) {
+    auto* entry = static_cast<Entry*>(data);
+    entry->Log->Rates[entry->View].push_back(entry->Window->GetDesiredUpdateRate());
+  }
+  std::array<Entry, 4> Entries{};
+  std::array<unsigned long, 4> Tags{};
 };
 
 struct MarkupViews : ::testing::Test {
@@ -145,6 +188,10 @@ struct MarkupViews : ::testing::Test {
   vtkFlRenderWindowInteractor& widget(int view) {
     return view == Volume ? *volume_view->Interactor : *views->GetView(view)->Interactor;
   }
+  std::array<vtkRenderWindow*, 4> RenderWindows() {
+    return {renderer(0)->GetRenderWindow(), renderer(1)->GetRenderWindow(),
+            renderer(2)->GetRenderWindow(), renderer(3)->GetRenderWindow()};
+  }
   vtkRenderer* renderer(int view) {
     return view == Volume ? volume_view->Renderer.Get() : views->GetView(view)->Viewer->GetRenderer();
   }
@@ -185,24 +232,11 @@ struct MarkupViews : ::testing::Test {
             widget(view).h() - 1 - static_cast<int>(std::lround(display[1]))};
   }
 
-  void Click(int view, int x, int y) {
-    send_mouse(widget(view), FL_MOVE, x, y);
-    send_mouse(widget(view), FL_PUSH, x, y);
-    send_mouse(widget(view), FL_RELEASE, x, y);
-  }
+  void Click(int view, int x, int y) { send_pointed_click(widget(view), x, y); }
   // Press, moves and release; check runs after each move.
   void Drag(int view, std::array<int, 2> from, std::array<int, 2> to,
             const std::function<void()>& after_move = {}) {
-    vtkFlRenderWindowInteractor& w = widget(view);
-    send_mouse(w, FL_MOVE, from[0], from[1]);
-    send_mouse(w, FL_PUSH, from[0], from[1]);
-    for (int i = 1; i <= 4; ++i) {
-      send_mouse(w, FL_DRAG, from[0] + (to[0] - from[0]) * i / 4,
-                 from[1] + (to[1] - from[1]) * i / 4);
-      if (after_move)
-        after_move();
-    }
-    send_mouse(w, FL_RELEASE, to[0], to[1]);
+    send_drag(widget(view), from[0], from[1], to[0], to[1], FL_LEFT_MOUSE, after_move);
   }
 
   template <class Observer>
@@ -411,6 +445,85 @@ TEST_F(MarkupViews, ADraggedEndPointMovesInEveryViewWithTheCrosshairDuringTheDra
   ct->GetBoundsSize(size);
   EXPECT_DOUBLE_EQ(rulers().Observer->Crosshair.Axes->AxisLength[0],
                    std::sqrt(size[0] * size[0] + size[1] * size[1] + size[2] * size[2]) / 1.7);
+}
+
+// A drag draws each of the four views once a move, the volume view at its
+// interactor's interactive rate (as VTK's own interactors draw motion), and
+// each once more at full quality when the button is released; whichever
+// view the drag is in and whatever the markup's kind.
+TEST_F(MarkupViews, ADragDrawsEachViewOncePerMoveAndAtFullQualityAfterTheRelease) {
+  OMBRELIS_REQUIRE_DATA(ct_folder);
+  ShowCt();
+  // The program's own interactive rate of the volume view.
+  volume_view->Interactor->SetDesiredUpdateRate(40);
+  const int c = view_size / 2;
+  double a[3], b[3], d[3];
+  vtkInteractorObserver::ComputeDisplayToWorld(renderer(Axial), c - 60, c, 0.5, a);
+  vtkInteractorObserver::ComputeDisplayToWorld(renderer(Axial), c + 50, c + 30, 0.5, b);
+  vtkInteractorObserver::ComputeDisplayToWorld(renderer(Axial), c, c - 50, 0.5, d);
+  a[2] = b[2] = d[2] = CursorCentre()[2];
+
+  // Each kind, made with the point it is dragged by; where that point is.
+  struct Kind {
+    const char* name;
+    std::function<void()> make;
+    std::function<Point()> dragged;
+  };
+  const std::vector<Kind> kinds{
+      {"ruler", [&] { rulers().CreateMarkupAt(a, b); },
+       [&] {
+         return points_of(rulers().GetFirstWidget(rulers().Markups[0])->GetDistanceRepresentation())[1];
+       }},
+      {"angle", [&] { angles().CreateMarkupAt(a, b, d); },
+       [&] {
+         return points_of(vtkAngleRepresentation3D::SafeDownCast(
+             angles().GetFirstWidget(angles().Markups[0])->GetAngleRepresentation()))[1];
+       }},
+      {"line",
+       [&] {
+         lines().CreateMarkupAt(d, b);
+         lines().SetDragable(1);
+       },
+       [&] { return points_of(lines().GetFirstWidget(lines().Markups[0])->Representation.Get())[1]; }},
+      {"fiducial", [&] { fiducials().CreateMarkupAt(b); },
+       [&] { return seed_of(fiducials().GetFirstWidget(fiducials().Markups[0])); }},
+  };
+  for (const Kind& kind : kinds)
+    for (int view : {Axial, Volume}) {
+      SCOPED_TRACE(std::string(kind.name) + (view == Axial ? " in the axial" : " in the volume"));
+      kind.make();
+      views->Render();
+      volume_view->RenderWindow->Render();
+      const Point before = kind.dragged();
+      FrameLog log(RenderWindows());
+      const std::array<int, 2> from = ScreenOf(view, before);
+      vtkFlRenderWindowInteractor& w = widget(view);
+      send_mouse(w, FL_MOVE, from[0], from[1]);
+      std::array<std::size_t, 4> counts = log.Counts();
+      send_mouse(w, FL_PUSH, from[0], from[1]);
+      for (int i = 0; i < 4; ++i)
+        EXPECT_GT(log.Rates[i].size(), counts[i]) << "view " << i << " after the press";
+      counts = log.Counts();
+      for (int move = 1; move <= 3; ++move) {
+        send_mouse(w, FL_DRAG, from[0] + 10 * move, from[1] + 7 * move);
+        for (int i = 0; i < 4; ++i)
+          EXPECT_EQ(log.Rates[i].size(), counts[i] + 1) << "view " << i << " after move " << move;
+        if (log.Rates[Volume].size() > counts[Volume])
+          EXPECT_EQ(log.Rates[Volume].back(), 40) << "move " << move;
+        counts = log.Counts();
+      }
+      send_mouse(w, FL_RELEASE, from[0] + 30, from[1] + 21);
+      EXPECT_FALSE(near(kind.dragged(), before, 1)) << "not dragged";
+      for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(log.Rates[i].size(), counts[i] + 1) << "view " << i << " after the release";
+        if (!log.Rates[i].empty())
+          EXPECT_EQ(log.Rates[i].back(), widget(i).GetStillUpdateRate()) << "view " << i;
+      }
+      fiducials().RemoveAll();
+      rulers().RemoveAll();
+      angles().RemoveAll();
+      lines().RemoveAll();
+    }
 }
 
 // A line shows no crosshair and does not move while its end points take no

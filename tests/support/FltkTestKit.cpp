@@ -7,6 +7,7 @@
 #include <FL/x.H>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <stdexcept>
@@ -62,6 +63,23 @@ int send_mouse(Fl_Widget& widget, int event, int x, int y, int button, int modif
 int send_click(Fl_Widget& widget, int x, int y, int button, int modifiers) {
   send_mouse(widget, FL_PUSH, x, y, button, modifiers);
   return send_mouse(widget, FL_RELEASE, x, y, button, modifiers);
+}
+
+int send_pointed_click(Fl_Widget& widget, int x, int y, int button) {
+  send_mouse(widget, FL_MOVE, x, y, button);
+  return send_click(widget, x, y, button);
+}
+
+int send_drag(Fl_Widget& widget, int x0, int y0, int x1, int y1, int button,
+              const std::function<void()>& after_move) {
+  send_mouse(widget, FL_MOVE, x0, y0, button);
+  send_mouse(widget, FL_PUSH, x0, y0, button);
+  for (int i = 1; i <= 4; ++i) {
+    send_mouse(widget, FL_DRAG, x0 + (x1 - x0) * i / 4, y0 + (y1 - y0) * i / 4, button);
+    if (after_move)
+      after_move();
+  }
+  return send_mouse(widget, FL_RELEASE, x1, y1, button);
 }
 
 int send_wheel(Fl_Widget& widget, int x, int y, int dy, int modifiers) {
@@ -223,6 +241,17 @@ int count_pixels(const cv::Mat& rgb, const Pixel& color) {
     for (int x = 0; x < rgb.cols; ++x)
       if (pixel_at(rgb, x, y) == color)
         ++count;
+  return count;
+}
+
+int count_pixels_near(const cv::Mat& rgb, const Pixel& color, int tolerance) {
+  int count = 0;
+  for (int y = 0; y < rgb.rows; ++y)
+    for (int x = 0; x < rgb.cols; ++x) {
+      const Pixel p = pixel_at(rgb, x, y);
+      count += std::abs(p.r - color.r) <= tolerance && std::abs(p.g - color.g) <= tolerance &&
+               std::abs(p.b - color.b) <= tolerance;
+    }
   return count;
 }
 

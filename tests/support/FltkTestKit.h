@@ -21,6 +21,13 @@ void ensure_display();
 int send_mouse(Fl_Widget& widget, int event, int x, int y, int button = FL_LEFT_MOUSE,
                int modifiers = 0);
 int send_click(Fl_Widget& widget, int x, int y, int button = FL_LEFT_MOUSE, int modifiers = 0);
+// A click as a hand gives it: the pointer moves there first, which views
+// that pick what lies under the pointer need.
+int send_pointed_click(Fl_Widget& widget, int x, int y, int button = FL_LEFT_MOUSE);
+// A drag as a hand gives it: the pointer moves to the start, presses, moves
+// there in four steps and releases; after_move runs after each step.
+int send_drag(Fl_Widget& widget, int x0, int y0, int x1, int y1, int button = FL_LEFT_MOUSE,
+              const std::function<void()>& after_move = {});
 int send_wheel(Fl_Widget& widget, int x, int y, int dy, int modifiers = 0);
 int send_key(Fl_Widget& widget, int key, int modifiers = 0, const char* text = "");
 int send_shortcut(Fl_Widget& widget, int key, int modifiers = 0, const char* text = "");
@@ -94,5 +101,8 @@ Pixel pixel_at(const cv::Mat& rgb, int x, int y);
 Pixel pixel_of(Fl_Color color);
 // How many pixels of the image have exactly this colour.
 int count_pixels(const cv::Mat& rgb, const Pixel& color);
+// How many pixels of the image are within the tolerance of this colour in
+// every channel: a colour as a view draws it, shaded and blended at edges.
+int count_pixels_near(const cv::Mat& rgb, const Pixel& color, int tolerance);
 
 } // namespace TVX::testing

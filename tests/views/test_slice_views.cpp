@@ -225,12 +225,7 @@ struct SliceViewsFixture : ::testing::Test {
   }
 
   void drag(int orientation, int x0, int y0, int x1, int y1) {
-    vtkFlRenderWindowInteractor& w = widget(orientation);
-    send_mouse(w, FL_MOVE, x0, y0);
-    send_mouse(w, FL_PUSH, x0, y0);
-    for (int i = 1; i <= 4; ++i)
-      send_mouse(w, FL_DRAG, x0 + (x1 - x0) * i / 4, y0 + (y1 - y0) * i / 4);
-    send_mouse(w, FL_RELEASE, x1, y1);
+    send_drag(widget(orientation), x0, y0, x1, y1);
   }
 
   // Drags the cursor centre of a view by (dx, dy) pixels: after a reset the
