@@ -22,7 +22,6 @@
 
 #include <vtkBoundingBox.h>
 #include <vtkCamera.h>
-#include <vtkLODActor.h>
 #include <vtkPolyData.h>
 #include <vtkRenderer.h>
 
@@ -61,6 +60,8 @@ const fvkMenuMark volume_clear_marks[] = {
     {menu_path::fiducial_crosshair_mode, false},
     {menu_path::fiducial_visibility, true},
     {menu_path::fiducial_label_visibility, true},
+    // The surfaces left the volume view with everything else.
+    {menu_path::surface_show_in_volume_view, false},
 };
 
 void remove_every_markup(fvkMainWindow& window) {
@@ -93,14 +94,6 @@ void show_empty_scene(fvkVolumeWindow& view) {
 void forget_in_slice_views(fvkMainWindow& window, const fvkVolume* volume) {
   if (window.SliceViews && window.SliceViews->Callback->Volume == volume)
     window.SliceViews->Callback->Volume = nullptr;
-}
-
-// A surface may be shown in the volume view as well (SURFACE / Show In
-// Volume View adds its actor there): it leaves both views.
-void remove_surface_from_views(fvkMainWindow& window, fvkSurface* surface) {
-  if (surface->LodActor)
-    window.VolumeWindow->Renderer->RemoveActor(surface->LodActor);
-  fvkSurface::RemoveFromRenderer(window.PolyWindow->Renderer, surface);
 }
 
 void select_tree_category(fvkMainWindow& window, const char* category) {
@@ -152,6 +145,8 @@ void clear_volume_view_cb(Fl_Widget*, void* data) {
   for (fvkVolume* volume : view.Volumes)
     fvkVolume::RemoveFromRenderer(view.Renderer, volume);
   view.Volumes.clear();
+  for (fvkSurface* surface : window->PolyWindow->Surfaces)
+    surface->RemoveFromVolumeView();
   view.RemoveAllViewProps();
   show_empty_scene(view);
 
@@ -180,8 +175,9 @@ void clear_surface_view_cb(Fl_Widget*, void* data) {
   if (!confirm_delete())
     return;
 
+  // Released, a surface leaves the volume view as well.
   for (fvkSurface* surface : view.Surfaces)
-    remove_surface_from_views(*window, surface);
+    fvkSurface::RemoveFromRenderer(view.Renderer, surface);
   view.Surfaces.clear();
   view.RemoveAllViewProps();
   set_surface_added_marks(*window->menu_bar);
@@ -249,7 +245,7 @@ void surface_delete_cb(Fl_Widget* widget, void* data) {
   if (!surface)
     return;
 
-  remove_surface_from_views(*window, surface);
+  fvkSurface::RemoveFromRenderer(view.Renderer, surface);
   surfaces.Remove(surface);
   window->ClickedLabel.clear();
   surfaces.back()->Selected = true;

@@ -208,6 +208,9 @@ void fvkMainWindow::ActivateVolume(fvkVolume* volume, bool after_dicom_import) {
   VolumeWindow->Interactor->FlyTo(renderer, focal_point);
   VolumeWindow->ResetClippingRange(1000);
   VolumeWindow->Interactor->redraw();
+  // The volume view's frame above has waited for its volume's shading pass;
+  // any other still running ends with this command.
+  VolumeWindow->FinishGradientEncodings();
 }
 
 } // namespace TVX

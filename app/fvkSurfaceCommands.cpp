@@ -14,7 +14,6 @@
 #include "vtkFlRenderWindowInteractor.h"
 
 #include <vtkActor.h>
-#include <vtkLODActor.h>
 #include <vtkPolyData.h>
 #include <vtkProperty.h>
 
@@ -132,12 +131,10 @@ void surface_show_in_volume_view_cb(Fl_Widget* widget, void* data) {
   const bool on = pick.Marked();
   if (on) {
     for (fvkSurface* surface : selected_surfaces(window))
-      if (surface->LodActor)
-        volume_view.Renderer->AddViewProp(surface->LodActor);
+      surface->ShowInVolumeView(volume_view.Renderer);
   } else {
     for (fvkSurface* surface : surfaces_of(window))
-      if (surface->LodActor)
-        volume_view.Renderer->RemoveViewProp(surface->LodActor);
+      surface->RemoveFromVolumeView();
   }
   window.status_bar->show_message(on ? "Surfaces are added to Volume renderer."
                                      : "Surfaces are removed from Volume renderer.",
@@ -155,8 +152,7 @@ void surface_visibility_cb(Fl_Widget* widget, void* data) {
   fvkMainWindow& window = *pick.Window;
   const bool on = pick.Marked();
   for (fvkSurface* surface : selected_surfaces(window))
-    if (surface->LodActor)
-      surface->LodActor->SetVisibility(on);
+    surface->SetVisibility(on);
   window.ApplyClipSliders();
   window.status_bar->show_message(
       on ? "Selected surfaces are turned on!" : "Selected surfaces are turned off!", 8);

@@ -253,6 +253,7 @@ void fvkMainWindow::SetClipPlane(int index, int value) {
       const double(&p)[3][2] = surface->ClipPercent;
       surface->SetClipPlanes(p[0][0], p[0][1], p[1][0], p[1][1], p[2][0], p[2][1]);
       set_clipping_planes(surface->Mapper, surface->ClipPlanes);
+      set_clipping_planes(surface->VolumeViewMapper, surface->ClipPlanes);
     }
   }
   redraw_view(*PolyWindow);

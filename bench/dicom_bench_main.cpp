@@ -1,10 +1,11 @@
 // Times one DICOM import as the program does it, the whole road to the first
-// render: fvkDicomLoader::Load (through the helper program), the conversion
-// to vtkImageData, the image information with its scalar range and the
-// default window and level from the histogram. Prints one line:
-//   BENCH seconds=S self_kb=K helper_kb=H voxels=N load=L convert=C info=I level=W
+// render: fvkDicomLoader::Load (through the helper program), then taking its
+// volume as the import command does (conversion to vtkImageData, the image
+// information with its scalar range, the default window and level from the
+// histogram). Prints one line:
+//   BENCH seconds=S self_kb=K helper_kb=H voxels=N load=L take=T
 // where the peaks are this process's and the helper's maximum resident sizes
-// and the last four the seconds of each step.
+// and the last two the seconds of each step.
 #include "fvkDicomLoader.h"
 #include "fvkVolumeData.h"
 
@@ -35,35 +36,23 @@ int main(int argc, char** argv) {
     mark = now;
     return seconds;
   };
-  double steps[4] = {0, 0, 0, 0};
-  TVX::fvkDicomLoader loader;
-  const bool loaded = loader.Load(argv[1]);
-  steps[0] = lap();
-  vtkImageData* image = loaded ? TVX::convert_itk_to_vtk(loader.Image) : nullptr;
-  loader.Image = nullptr;
-  steps[1] = lap();
+  double steps[2] = {0, 0};
   TVX::fvkVolumeData volume("bench", argv[1]);
-  if (image) {
-    image->Register(nullptr);
-    volume.ImageData = image;
-    volume.UpdateInfo();
-    steps[2] = lap();
-    volume.ComputeWindowLevel(1, volume.DefaultWindow, volume.DefaultLevel);
-    steps[3] = lap();
-  }
+  const bool loaded = volume.DicomLoader.Load(argv[1]);
+  steps[0] = lap();
+  const bool taken = loaded && volume.TakeDicomImage();
+  steps[1] = lap();
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
 
   std::cout.rdbuf(standard_output);
-  if (!image) {
+  if (!taken) {
     std::cerr << "import failed\n";
     return 1;
   }
   rusage self {}, helper {};
   getrusage(RUSAGE_SELF, &self);
   getrusage(RUSAGE_CHILDREN, &helper);
-  std::printf("BENCH seconds=%.3f self_kb=%ld helper_kb=%ld voxels=%lld load=%.3f convert=%.3f info=%.3f level=%.3f\n",
-              seconds, self.ru_maxrss, helper.ru_maxrss, static_cast<long long>(image->GetNumberOfPoints()), steps[0],
-              steps[1], steps[2], steps[3]);
-  image->Delete();
+  std::printf("BENCH seconds=%.3f self_kb=%ld helper_kb=%ld voxels=%lld load=%.3f take=%.3f\n", seconds,
+              self.ru_maxrss, helper.ru_maxrss, static_cast<long long>(volume.NumberOfVoxels), steps[0], steps[1]);
   return 0;
 }

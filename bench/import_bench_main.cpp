@@ -22,12 +22,14 @@
 #include "fvkMainWindow.h"
 #include "fvkSliceViews.h"
 #include "fvkSliceWindow.h"
+#include "fvkVolume.h"
 #include "fvkVolumeWindow.h"
 #include "fvkPolyWindow.h"
 #include "vtkFlRenderWindowInteractor.h"
 
 #include <vtkCallbackCommand.h>
 #include <vtkCommand.h>
+#include <vtkFixedPointVolumeRayCastMapper.h>
 #include <vtkImageData.h>
 #include <vtkRenderWindow.h>
 #include <vtkSmartPointer.h>
@@ -130,11 +132,16 @@ double command_run(const std::string& folder) {
   return seconds;
 }
 
-// Counts the frames one render window draws, and their time, while it lives.
+// Counts the spans between a start and an end event of one VTK object (the
+// frames of a render window, the gradient encodings of a mapper), and their
+// time, while it lives. A span may have begun before the count did: then
+// `began` is when.
 class FrameCount {
 public:
-  explicit FrameCount(vtkRenderWindow* window) : window_(window) {
-    for (unsigned long event : {vtkCommand::StartEvent, vtkCommand::EndEvent}) {
+  explicit FrameCount(vtkObject* window, unsigned long start_event = vtkCommand::StartEvent,
+                      unsigned long end_event = vtkCommand::EndEvent, Clock::time_point began = {})
+      : window_(window), start_event_(start_event), start_(began) {
+    for (unsigned long event : {start_event, end_event}) {
       auto command = vtkSmartPointer<vtkCallbackCommand>::New();
       command->SetClientData(this);
       command->SetCallback(&FrameCount::Heard);
@@ -151,22 +158,24 @@ public:
 private:
   static void Heard(vtkObject*, unsigned long event, void* data, void*) {
     auto* self = static_cast<FrameCount*>(data);
-    if (event == vtkCommand::StartEvent) {
+    if (event == self->start_event_) {
       self->start_ = Clock::now();
     } else {
       ++self->frames;
       self->seconds += seconds_since(self->start_);
     }
   }
-  vtkRenderWindow* window_;
-  std::vector<unsigned long> tags_;
+  vtkObject* window_;
+  unsigned long start_event_;
   Clock::time_point start_;
+  std::vector<unsigned long> tags_;
 };
 
 struct StepTimes {
   double search, add, activate, render;
   int volume_frames, slice_frames;
   double volume_frame_seconds, slice_frame_seconds;
+  double gradient_seconds, ray_cast_seconds;
 };
 
 StepTimes step_run(const std::string& folder) {
@@ -179,7 +188,13 @@ StepTimes step_run(const std::string& folder) {
     volume = window->VolumeWindow->AddDicomVolume(get_file_name(folders.front()), folders.front());
   });
   {
+    // The add starts the shading pass as it ends; the activation's volume
+    // frame waits for what is left of it.
     FrameCount volume_view(window->VolumeWindow->RenderWindow);
+    FrameCount gradients(volume->FixedPointMapper, vtkCommand::VolumeMapperComputeGradientsStartEvent,
+                         vtkCommand::VolumeMapperComputeGradientsEndEvent, Clock::now());
+    FrameCount ray_casts(volume->FixedPointMapper, vtkCommand::VolumeMapperRenderStartEvent,
+                         vtkCommand::VolumeMapperRenderEndEvent);
     std::vector<std::unique_ptr<FrameCount>> slice_views;
     for (int axis = 0; axis < 3; ++axis)
       slice_views.push_back(std::make_unique<FrameCount>(
@@ -187,6 +202,8 @@ StepTimes step_run(const std::string& folder) {
     times.activate = time_of([&] { window->ActivateImportedVolume(volume); });
     times.volume_frames = volume_view.frames;
     times.volume_frame_seconds = volume_view.seconds;
+    times.gradient_seconds = gradients.seconds;
+    times.ray_cast_seconds = ray_casts.seconds;
     for (const auto& view : slice_views) {
       times.slice_frames += view->frames;
       times.slice_frame_seconds += view->seconds;
@@ -215,6 +232,7 @@ int main(int argc, char** argv) {
   loader_run(folder); // the files into the page cache, the helper started once
   std::vector<double> loader, command, search, add, activate, render;
   std::vector<double> volume_frames, volume_frame_seconds, slice_frames, slice_frame_seconds;
+  std::vector<double> gradient_seconds, ray_cast_seconds;
   for (int i = 0; i < runs; ++i) {
     loader.push_back(loader_run(folder));
     command.push_back(command_run(folder));
@@ -227,6 +245,8 @@ int main(int argc, char** argv) {
     volume_frame_seconds.push_back(steps.volume_frame_seconds);
     slice_frames.push_back(steps.slice_frames);
     slice_frame_seconds.push_back(steps.slice_frame_seconds);
+    gradient_seconds.push_back(steps.gradient_seconds);
+    ray_cast_seconds.push_back(steps.ray_cast_seconds);
   }
   std::cout.rdbuf(standard_output);
 
@@ -240,8 +260,10 @@ int main(int argc, char** argv) {
   report("  step: activation (views, panel, tree)", activate);
   std::printf("%-44s %7.3f s in %g frames\n", "    of it: volume view drawing",
               median(volume_frame_seconds), median(volume_frames));
+  report("      of it: ray casting", ray_cast_seconds);
   std::printf("%-44s %7.3f s in %g frames\n", "    of it: slice views drawing",
               median(slice_frame_seconds), median(slice_frames));
+  report("    shading pass (begun as the add ended)", gradient_seconds);
   report("  step: first render of the four views", render);
   std::printf("BENCH ratio=%.2f\n", median(command) / median(loader));
   return 0;

@@ -15,7 +15,6 @@
 
 #include <vtkCamera.h>
 #include <vtkImageData.h>
-#include <vtkLODActor.h>
 #include <vtkPolyData.h>
 #include <vtkPolyDataNormals.h>
 #include <vtkRenderWindow.h>
@@ -74,10 +73,10 @@ std::vector<FrameRow> frame_rows(fvkVolumeWindow& view, fvkVolume& volume, fvkSu
     FrameRow row{mode.name, {}, {}};
     row.without_surface = interactive_frames(view, frames);
     // As SURFACE / Render / Show In Volume View shows it.
-    view.Renderer->AddViewProp(surface.LodActor);
+    surface.ShowInVolumeView(view.Renderer);
     render_with_draw_times(view.RenderWindow);
     row.with_surface = interactive_frames(view, frames);
-    view.Renderer->RemoveViewProp(surface.LodActor);
+    surface.RemoveFromVolumeView();
     rows.push_back(row);
   }
   return rows;

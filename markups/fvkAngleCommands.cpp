@@ -2,6 +2,7 @@
 
 #include "fvkAngleWidget3DManager.h"
 #include "fvkMarkupCommandSteps.h"
+#include "fvkMarkupParts.h"
 #include "fvkSliceViews.h"
 #include "fvkVolumeWindow.h"
 #include "vtkFlRenderWindowInteractor.h"
@@ -100,32 +101,18 @@ void angle_opacity_cb(Fl_Widget*, void* data) {
 }
 
 void angle_line_color_cb(Fl_Widget*, void* data) {
-  run_markup_color_command(
-      data, angles, "Line Color",
-      [](fvkAngleWidget3D* widget) -> std::vector<vtkProperty*> {
-        vtkAngleRepresentation3D* representation = widget->Representation;
-        return {representation->GetRay1()->GetProperty(), representation->GetRay2()->GetProperty(),
-                representation->GetArc()->GetProperty()};
-      },
-      "Angle has been updated successfully!");
+  run_markup_color_command(data, angles, "Line Color", line_parts,
+                           "Angle has been updated successfully!");
 }
 
 void angle_point_color_cb(Fl_Widget*, void* data) {
-  run_markup_color_command(
-      data, angles, "Line Color",
-      [](fvkAngleWidget3D* widget) -> std::vector<vtkProperty*> {
-        return {widget->HandleRepresentation->GetProperty()};
-      },
-      "Angle has been updated successfully!");
+  run_markup_color_command(data, angles, "Line Color", point_parts,
+                           "Angle has been updated successfully!");
 }
 
 void angle_label_color_cb(Fl_Widget*, void* data) {
-  run_markup_color_command(
-      data, angles, "Label Text Color",
-      [](fvkAngleWidget3D* widget) -> std::vector<vtkProperty*> {
-        return {widget->Representation->GetTextActor()->GetProperty()};
-      },
-      "Angle's Label text color has been updated successfully.");
+  run_markup_color_command(data, angles, "Label Text Color", label_parts,
+                           "Angle's Label text color has been updated successfully.");
 }
 
 void angle_select_all_cb(Fl_Widget*, void* data) {

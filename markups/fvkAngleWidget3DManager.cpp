@@ -1,13 +1,9 @@
 #include "fvkAngleWidget3DManager.h"
 
-#include "fvkMarkupLook.h"
 #include "fvkMarkupText.h"
 #include "fvkMarkupXml.h"
 
-#include <vtkActor.h>
 #include <vtkAngleRepresentation3D.h>
-#include <vtkFollower.h>
-#include <vtkProperty.h>
 
 namespace TVX {
 
@@ -82,18 +78,10 @@ bool fvkAngleWidget3DManager::WriteXml(pugi::xml_node node) const {
       *this, fvkMarkupKind::Angle, node,
       [](fvkAngleWidget3D* widget) -> std::optional<fvkMarkupRecord> {
         vtkAngleRepresentation3D* representation = widget->Representation;
-        fvkMarkupRecord record;
-        record.Label = widget->Label;
-        record.Id = widget->Id;
+        fvkMarkupRecord record = record_of_parts(widget);
         representation->GetPoint1WorldPosition(record.Point1);
         representation->GetPoint2WorldPosition(record.Point2);
         representation->GetCenterWorldPosition(record.Centre);
-        read_color_and_opacity(*widget->HandleRepresentation->GetProperty(), record.PointColor,
-                               record.PointAlpha);
-        read_color_and_opacity(*representation->GetRay1()->GetProperty(), record.LineColor,
-                               record.LineAlpha);
-        read_color_and_opacity(*representation->GetTextActor()->GetProperty(), record.TextColor,
-                               record.TextAlpha);
         std::copy_n(representation->GetTextActorScale(), 3, record.TextScale);
         return record;
       });
@@ -106,16 +94,9 @@ bool fvkAngleWidget3DManager::ReadXml(pugi::xml_node node) {
         return CreateMarkupAt(record.Point1, record.Point2, record.Centre);
       },
       [](fvkAngleWidget3D* widget, const fvkMarkupRecord& record) {
-        vtkAngleRepresentation3D* representation = widget->Representation;
-        set_color_and_opacity(*widget->HandleRepresentation->GetProperty(), record.PointColor,
-                              record.PointAlpha);
-        for (vtkActor* part :
-             {representation->GetRay1(), representation->GetRay2(), representation->GetArc()})
-          set_color_and_opacity(*part->GetProperty(), record.LineColor, record.LineAlpha);
-        set_color_and_opacity(*representation->GetTextActor()->GetProperty(), record.TextColor,
-                              record.TextAlpha);
+        set_parts_looks(widget, record);
         double scale[3] = {record.TextScale[0], record.TextScale[1], record.TextScale[2]};
-        representation->SetTextActorScale(scale);
+        widget->Representation->SetTextActorScale(scale);
       });
 }
 

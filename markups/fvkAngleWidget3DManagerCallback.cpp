@@ -47,8 +47,10 @@ void fvkAngleWidget3DManagerCallback::Execute(vtkObject* caller, unsigned long e
         representation->SetPoint2WorldPosition(pick);
       CurrentPoint(widget, p);
     }
-    if (handle == 2)
+    if (handle == 2) {
       CompleteInOtherViews(*Manager, widget, fvkMarkupKind::Angle, p);
+      return; // the end of the interaction follows at once and draws the views
+    }
   } else {
     FollowDrag(*Manager, widget, eventId, p);
   }

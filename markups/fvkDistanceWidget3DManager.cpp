@@ -1,12 +1,9 @@
 #include "fvkDistanceWidget3DManager.h"
 
-#include "fvkMarkupLook.h"
 #include "fvkMarkupText.h"
 #include "fvkMarkupXml.h"
 
-#include <vtkActor.h>
 #include <vtkDistanceRepresentation3D.h>
-#include <vtkProperty.h>
 
 namespace TVX {
 
@@ -79,17 +76,9 @@ bool fvkDistanceWidget3DManager::WriteXml(pugi::xml_node node) const {
       *this, fvkMarkupKind::Ruler, node,
       [](fvkDistanceWidget3D* widget) -> std::optional<fvkMarkupRecord> {
         vtkDistanceRepresentation3D* representation = widget->Representation;
-        fvkMarkupRecord record;
-        record.Label = widget->Label;
-        record.Id = widget->Id;
+        fvkMarkupRecord record = record_of_parts(widget);
         representation->GetPoint1WorldPosition(record.Point1);
         representation->GetPoint2WorldPosition(record.Point2);
-        read_color_and_opacity(*widget->HandleRepresentation->GetProperty(), record.PointColor,
-                               record.PointAlpha);
-        read_color_and_opacity(*representation->GetLineProperty(), record.LineColor,
-                               record.LineAlpha);
-        read_color_and_opacity(*representation->GetLabelProperty(), record.TextColor,
-                               record.TextAlpha);
         std::copy_n(representation->GetLabelScale(), 3, record.TextScale);
         return record;
       });
@@ -102,17 +91,9 @@ bool fvkDistanceWidget3DManager::ReadXml(pugi::xml_node node) {
         return CreateMarkupAt(record.Point1, record.Point2);
       },
       [](fvkDistanceWidget3D* widget, const fvkMarkupRecord& record) {
-        vtkDistanceRepresentation3D* representation = widget->Representation;
-        set_color_and_opacity(*widget->HandleRepresentation->GetProperty(), record.PointColor,
-                              record.PointAlpha);
-        set_color_and_opacity(*representation->GetLineProperty(), record.LineColor,
-                              record.LineAlpha);
-        set_color_and_opacity(*representation->GetGlyphActor()->GetProperty(), record.LineColor,
-                              record.LineAlpha);
-        set_color_and_opacity(*representation->GetLabelProperty(), record.TextColor,
-                              record.TextAlpha);
+        set_parts_looks(widget, record);
         double scale[3] = {record.TextScale[0], record.TextScale[1], record.TextScale[2]};
-        representation->SetLabelScale(scale);
+        widget->Representation->SetLabelScale(scale);
       });
 }
 

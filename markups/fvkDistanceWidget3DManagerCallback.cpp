@@ -48,8 +48,10 @@ void fvkDistanceWidget3DManagerCallback::Execute(vtkObject* caller, unsigned lon
         representation->GetPoint2WorldPosition(p);
       }
     }
-    if (handle == 1)
+    if (handle == 1) {
       CompleteInOtherViews(*Manager, widget, fvkMarkupKind::Ruler, p);
+      return; // the end of the interaction follows at once and draws the views
+    }
   } else {
     FollowDrag(*Manager, widget, eventId, p);
   }

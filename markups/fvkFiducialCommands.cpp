@@ -4,6 +4,7 @@
 #include "fvkAxes3D.h"
 #include "fvkFiducialWidgetManager.h"
 #include "fvkMarkupCommandSteps.h"
+#include "fvkMarkupParts.h"
 #include "fvkMenuMarks.h"
 #include "fvkResliceImageViewer.h"
 #include "fvkSliceCommands.h"
@@ -47,10 +48,6 @@ const MarkupKind<fvkFiducialWidgetManager, fvkFiducialWidget> fiducials{
     15,
     first_placed_fiducial};
 
-vtkProperty* label_property(vtkOrientedPolygonalHandleRepresentation3D& seed) {
-  return seed.GetLabelTextActor()->GetProperty();
-}
-
 // The values of the dialogs live on a fiducial's seed; one still waiting for
 // its click has none and is left out.
 const MarkupValue<fvkFiducialWidget> point_size{
@@ -70,17 +67,7 @@ const MarkupValue<fvkFiducialWidget> label_size{
       if (vtkOrientedPolygonalHandleRepresentation3D* seed = widget->GetHandleRepresentation())
         seed->SetLabelTextScale(value, value, value);
     }};
-const MarkupValue<fvkFiducialWidget> opacity{
-    [](fvkFiducialWidget* widget) {
-      vtkOrientedPolygonalHandleRepresentation3D* seed = widget->GetHandleRepresentation();
-      return seed ? 1 - seed->GetProperty()->GetOpacity() : 0.0;
-    },
-    [](fvkFiducialWidget* widget, double value) {
-      if (vtkOrientedPolygonalHandleRepresentation3D* seed = widget->GetHandleRepresentation()) {
-        seed->GetProperty()->SetOpacity(1 - value);
-        label_property(*seed)->SetOpacity(1 - value);
-      }
-    }};
+const MarkupValue<fvkFiducialWidget>& opacity = parts_opacity<fvkFiducialWidget>;
 
 // The menu bar's three Fiducial check entries that follow the fiducials'
 // state.
@@ -236,25 +223,14 @@ void fiducial_change_label_cb(Fl_Widget*, void* data) {
 }
 
 void fiducial_label_color_cb(Fl_Widget*, void* data) {
-  run_markup_color_command(
-      data, fiducials, "Label Text Color",
-      [](fvkFiducialWidget* widget) -> std::vector<vtkProperty*> {
-        vtkOrientedPolygonalHandleRepresentation3D* seed = widget->GetHandleRepresentation();
-        return seed ? std::vector<vtkProperty*>{label_property(*seed)}
-                    : std::vector<vtkProperty*>{};
-      },
-      "Fiducials's Label text color has been updated successfully.");
+  run_markup_color_command(data, fiducials, "Label Text Color", label_parts,
+                           "Fiducials's Label text color has been updated successfully.");
 }
 
 // The colour of a selected fiducial stays as it was.
 void fiducial_point_color_cb(Fl_Widget*, void* data) {
-  run_markup_color_command(
-      data, fiducials, "Fiducial Color",
-      [](fvkFiducialWidget* widget) -> std::vector<vtkProperty*> {
-        vtkOrientedPolygonalHandleRepresentation3D* seed = widget->GetHandleRepresentation();
-        return seed ? std::vector<vtkProperty*>{seed->GetProperty()} : std::vector<vtkProperty*>{};
-      },
-      "Fiducial color has been updated successfully!");
+  run_markup_color_command(data, fiducials, "Fiducial Color", point_parts,
+                           "Fiducial color has been updated successfully!");
 }
 
 void fiducial_point_size_changed(double value, void* data) {

@@ -3,9 +3,7 @@
 #include "fvkMarkupLook.h"
 #include "fvkMarkupXml.h"
 
-#include <vtkFollower.h>
 #include <vtkOrientedPolygonalHandleRepresentation3D.h>
-#include <vtkProperty.h>
 #include <vtkSeedRepresentation.h>
 
 namespace TVX {
@@ -102,13 +100,8 @@ bool fvkFiducialWidgetManager::WriteXml(pugi::xml_node node) const {
         vtkOrientedPolygonalHandleRepresentation3D* seed = widget->GetHandleRepresentation();
         if (!seed) // still waiting for its click: nothing to keep
           return std::nullopt;
-        fvkMarkupRecord record;
-        record.Label = widget->Label;
-        record.Id = widget->Id;
+        fvkMarkupRecord record = record_of_parts(widget);
         seed->GetWorldPosition(record.Point1);
-        read_color_and_opacity(*seed->GetProperty(), record.PointColor, record.PointAlpha);
-        read_color_and_opacity(*seed->GetLabelTextActor()->GetProperty(), record.TextColor,
-                               record.TextAlpha);
         record.PointSize = widget->Sphere->GetRadius();
         std::copy_n(seed->GetLabelTextScale(), 3, record.TextScale);
         return record;
@@ -123,10 +116,8 @@ bool fvkFiducialWidgetManager::ReadXml(pugi::xml_node node) {
         vtkOrientedPolygonalHandleRepresentation3D* seed = widget->GetHandleRepresentation();
         if (!seed)
           return;
-        set_color_and_opacity(*seed->GetProperty(), record.PointColor, record.PointAlpha);
+        set_parts_looks(widget, record);
         set_sphere_handle(*seed, *widget->Sphere, record.PointSize);
-        set_color_and_opacity(*seed->GetLabelTextActor()->GetProperty(), record.TextColor,
-                              record.TextAlpha);
         double scale[3] = {record.TextScale[0], record.TextScale[1], record.TextScale[2]};
         seed->SetLabelTextScale(scale);
       });

@@ -23,12 +23,14 @@ void fvkFiducialWidgetManagerCallback::Execute(vtkObject* caller, unsigned long 
       seed->SetWorldPosition(Picker->GetPickPosition());
     seed->GetWorldPosition(p);
     if (group)
-      for (std::size_t i = 0; i < group->Size(); ++i)
-        if (group->Get<fvkFiducialWidget>(i) != widget)
-          group->Get<fvkFiducialWidget>(i)->PlaceSeed(p);
+      InOtherViews([&] {
+        for (std::size_t i = 0; i < group->Size(); ++i)
+          if (group->Get<fvkFiducialWidget>(i) != widget)
+            group->Get<fvkFiducialWidget>(i)->PlaceSeed(p);
+      });
     UpdateTree(fvkMarkupKind::Fiducial);
     ShowCoordinates(Picker->GetPickPosition());
-    break;
+    return; // the placing click's interaction event follows and draws the views
   default:
     seed->GetWorldPosition(p);
     FollowDrag(*Manager, widget, eventId, p);

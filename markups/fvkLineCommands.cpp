@@ -3,6 +3,7 @@
 #include "fvkFiducialWidgetManager.h"
 #include "fvkLineWidgetManager.h"
 #include "fvkMarkupCommandSteps.h"
+#include "fvkMarkupParts.h"
 
 #include <vtkFollower.h>
 #include <vtkLineRepresentation.h>
@@ -31,21 +32,7 @@ const MarkupValue<fvkLineWidget> label_size{
     [](fvkLineWidget* widget, double value) {
       widget->Representation->GetTextActor()->SetScale(value, value, value);
     }};
-const MarkupValue<fvkLineWidget> opacity{
-    [](fvkLineWidget* widget) {
-      return 1 - widget->Representation->GetEndPointProperty()->GetOpacity();
-    },
-    [](fvkLineWidget* widget, double value) {
-      vtkLineRepresentation* representation = widget->Representation;
-      if (!representation)
-        return;
-      for (vtkProperty* property :
-           {representation->GetEndPointProperty(), representation->GetEndPoint2Property(),
-            representation->GetLineProperty(),
-            representation->GetLineHandleRepresentation()->GetProperty(),
-            representation->GetTextActor()->GetProperty()})
-        property->SetOpacity(1 - value);
-    }};
+const MarkupValue<fvkLineWidget>& opacity = parts_opacity<fvkLineWidget>;
 
 } // namespace
 
@@ -128,31 +115,18 @@ void line_opacity_cb(Fl_Widget*, void* data) {
 }
 
 void line_line_color_cb(Fl_Widget*, void* data) {
-  run_markup_color_command(
-      data, lines, "Line Color",
-      [](fvkLineWidget* widget) -> std::vector<vtkProperty*> {
-        return {widget->Representation->GetLineProperty()};
-      },
-      "Line has been updated successfully!");
+  run_markup_color_command(data, lines, "Line Color", line_parts,
+                           "Line has been updated successfully!");
 }
 
 void line_point_color_cb(Fl_Widget*, void* data) {
-  run_markup_color_command(
-      data, lines, "Line Color",
-      [](fvkLineWidget* widget) -> std::vector<vtkProperty*> {
-        return {widget->Representation->GetEndPointProperty(),
-                widget->Representation->GetEndPoint2Property()};
-      },
-      "Line has been updated successfully!");
+  run_markup_color_command(data, lines, "Line Color", point_parts,
+                           "Line has been updated successfully!");
 }
 
 void line_label_color_cb(Fl_Widget*, void* data) {
-  run_markup_color_command(
-      data, lines, "Label Text Color",
-      [](fvkLineWidget* widget) -> std::vector<vtkProperty*> {
-        return {widget->Representation->GetTextActor()->GetProperty()};
-      },
-      "Line's Label text color has been updated successfully.");
+  run_markup_color_command(data, lines, "Label Text Color", label_parts,
+                           "Line's Label text color has been updated successfully.");
 }
 
 void line_select_all_cb(Fl_Widget*, void* data) {

@@ -1,13 +1,10 @@
 #include "fvkLineWidgetManager.h"
 
-#include "fvkMarkupLook.h"
 #include "fvkMarkupText.h"
 #include "fvkMarkupXml.h"
 
 #include <vtkFollower.h>
 #include <vtkLineRepresentation.h>
-#include <vtkPointHandleRepresentation3D.h>
-#include <vtkProperty.h>
 
 namespace TVX {
 
@@ -66,17 +63,9 @@ bool fvkLineWidgetManager::WriteXml(pugi::xml_node node) const {
   return write_markups_xml(
       *this, fvkMarkupKind::Line, node, [](fvkLineWidget* widget) -> std::optional<fvkMarkupRecord> {
         vtkLineRepresentation* representation = widget->Representation;
-        fvkMarkupRecord record;
-        record.Label = widget->Label;
-        record.Id = widget->Id;
+        fvkMarkupRecord record = record_of_parts(widget);
         representation->GetPoint1WorldPosition(record.Point1);
         representation->GetPoint2WorldPosition(record.Point2);
-        read_color_and_opacity(*representation->GetEndPoint2Property(), record.PointColor,
-                               record.PointAlpha);
-        read_color_and_opacity(*representation->GetLineProperty(), record.LineColor,
-                               record.LineAlpha);
-        read_color_and_opacity(*representation->GetTextActor()->GetProperty(), record.TextColor,
-                               record.TextAlpha);
         std::copy_n(representation->GetTextActor()->GetScale(), 3, record.TextScale);
         return record;
       });
@@ -89,20 +78,9 @@ bool fvkLineWidgetManager::ReadXml(pugi::xml_node node) {
         return CreateMarkupAt(record.Point1, record.Point2);
       },
       [](fvkLineWidget* widget, const fvkMarkupRecord& record) {
-        vtkLineRepresentation* representation = widget->Representation;
-        set_color_and_opacity(*representation->GetEndPointProperty(), record.PointColor,
-                              record.PointAlpha);
-        set_color_and_opacity(*representation->GetEndPoint2Property(), record.PointColor,
-                              record.PointAlpha);
-        representation->SetLineColor(record.LineColor[0], record.LineColor[1],
-                                     record.LineColor[2]);
-        representation->GetLineProperty()->SetOpacity(record.LineAlpha);
-        representation->GetLineHandleRepresentation()->GetProperty()->SetOpacity(
-            record.LineAlpha);
-        set_color_and_opacity(*representation->GetTextActor()->GetProperty(), record.TextColor,
-                              record.TextAlpha);
-        representation->GetTextActor()->SetScale(record.TextScale[0], record.TextScale[1],
-                                                  record.TextScale[2]);
+        set_parts_looks(widget, record);
+        const double* scale = record.TextScale;
+        widget->Representation->GetTextActor()->SetScale(scale[0], scale[1], scale[2]);
       });
 }
 

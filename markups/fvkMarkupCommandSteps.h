@@ -8,6 +8,7 @@
 #include "fvkMainWindow.h"
 #include "fvkMarkupCommandRules.h"
 #include "fvkMarkupGroup.h"
+#include "fvkMarkupParts.h"
 
 #include <vtkProperty.h>
 
@@ -136,6 +137,22 @@ template <class Widget> struct MarkupValue {
   double (*read)(Widget* widget);
   void (*apply)(Widget* widget, double value);
 };
+
+// The opacity of a markup whose points, line and label fade together, as
+// its dialog shows it: 1 minus the points' opacity; every part is given 1
+// minus the value.
+template <class Widget>
+const MarkupValue<Widget> parts_opacity{
+    [](Widget* widget) {
+      const std::vector<vtkProperty*> points = point_parts(widget);
+      return points.empty() ? 0.0 : 1 - points.front()->GetOpacity();
+    },
+    [](Widget* widget, double value) {
+      for (const std::vector<vtkProperty*>& parts :
+           {point_parts(widget), line_parts(widget), label_parts(widget)})
+        for (vtkProperty* part : parts)
+          part->SetOpacity(1 - value);
+    }};
 
 // A value dialog's live change: applied to the selected markups, rendered,
 // then the pause.

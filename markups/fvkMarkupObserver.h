@@ -38,9 +38,11 @@ protected:
                             const double point[3]) {
     manager.SyncMarkup(widget);
     if (fvkMarkupGroup* group = manager.FindGroupOf(widget))
-      for (std::size_t i = 0; i < group->Size(); ++i)
-        if (group->template Get<Widget>(i) != widget)
-          group->template Get<Widget>(i)->CompletePlacement();
+      InOtherViews([&] {
+        for (std::size_t i = 0; i < group->Size(); ++i)
+          if (group->template Get<Widget>(i) != widget)
+            group->template Get<Widget>(i)->CompletePlacement();
+      });
     UpdateTree(kind);
     ShowCoordinates(point);
   }
@@ -66,13 +68,26 @@ protected:
     }
   }
 
+  // Runs change, which completes or places the handled markup in the other
+  // views: the events their widgets raise meanwhile draw nothing, since the
+  // handled event draws every view once it is done (a large volume's still
+  // frame takes seconds).
+  template <class Change>
+  void InOtherViews(Change change) {
+    ChangingOtherViews = true;
+    change();
+    ChangingOtherViews = false;
+  }
+
   // Every handled event ends with all views drawn, the moves of a drag at
   // the interactive rate and its end at full quality. VTK's widgets draw
   // their own view after the moves and the end of a drag, at the same
   // rates: drawing that view here too would draw it twice. (Not all of them
   // draw it when the drag starts.)
   template <class Manager>
-  static void RenderViews(Manager& manager, vtkAbstractWidget* widget, unsigned long eventId) {
+  void RenderViews(Manager& manager, vtkAbstractWidget* widget, unsigned long eventId) const {
+    if (ChangingOtherViews)
+      return;
     vtkRenderWindowInteractor* dragged = widget->GetInteractor();
     switch (eventId) {
     case vtkCommand::StartInteractionEvent:
@@ -91,6 +106,9 @@ protected:
       break;
     }
   }
+
+private:
+  bool ChangingOtherViews = false;
 };
 
 } // namespace TVX

@@ -5,6 +5,7 @@
 // from one. Only the managers' sources include this header.
 
 #include "fvkMarkupGroup.h"
+#include "fvkMarkupParts.h"
 #include "fvkMarkupsFile.h"
 
 #include <vtkRenderWindowInteractor.h>
@@ -14,6 +15,28 @@
 #include <vector>
 
 namespace TVX {
+
+// What every kind's record holds of a widget: its label, its number and
+// the colour and opacity of its points, line and label.
+template <class Widget>
+fvkMarkupRecord record_of_parts(Widget* widget) {
+  fvkMarkupRecord record;
+  record.Label = widget->Label;
+  record.Id = widget->Id;
+  read_parts_look(point_parts(widget), record.PointColor, record.PointAlpha);
+  read_parts_look(line_parts(widget), record.LineColor, record.LineAlpha);
+  read_parts_look(label_parts(widget), record.TextColor, record.TextAlpha);
+  return record;
+}
+
+// Gives the widget's points, line and label the record's colours and
+// opacities.
+template <class Widget>
+void set_parts_looks(Widget* widget, const fvkMarkupRecord& record) {
+  set_parts_look(point_parts(widget), record.PointColor, record.PointAlpha);
+  set_parts_look(line_parts(widget), record.LineColor, record.LineAlpha);
+  set_parts_look(label_parts(widget), record.TextColor, record.TextAlpha);
+}
 
 // Appends the kind's element with one child per markup that record_of can
 // read (its first widget). False, with nothing appended, without markups.

@@ -2,6 +2,7 @@
 
 #include "fvkDistanceWidget3DManager.h"
 #include "fvkMarkupCommandSteps.h"
+#include "fvkMarkupParts.h"
 
 #include <vtkActor.h>
 #include <vtkDistanceRepresentation3D.h>
@@ -28,20 +29,7 @@ const MarkupValue<fvkDistanceWidget3D> label_size{
     [](fvkDistanceWidget3D* widget, double value) {
       widget->Representation->SetLabelScale(value, value, value);
     }};
-const MarkupValue<fvkDistanceWidget3D> opacity{
-    [](fvkDistanceWidget3D* widget) {
-      return 1 - widget->HandleRepresentation->GetProperty()->GetOpacity();
-    },
-    [](fvkDistanceWidget3D* widget, double value) {
-      vtkDistanceRepresentation3D* representation = widget->Representation;
-      if (!representation)
-        return;
-      for (vtkProperty* property :
-           {widget->HandleRepresentation->GetProperty(), representation->GetLineProperty(),
-            representation->GetGlyphActor()->GetProperty(),
-            representation->GetLabelActor()->GetProperty()})
-        property->SetOpacity(1 - value);
-    }};
+const MarkupValue<fvkDistanceWidget3D>& opacity = parts_opacity<fvkDistanceWidget3D>;
 
 } // namespace
 
@@ -99,31 +87,18 @@ void ruler_opacity_cb(Fl_Widget*, void* data) {
 }
 
 void ruler_line_color_cb(Fl_Widget*, void* data) {
-  run_markup_color_command(
-      data, rulers, "Line Color",
-      [](fvkDistanceWidget3D* widget) -> std::vector<vtkProperty*> {
-        return {widget->Representation->GetLineProperty(),
-                widget->Representation->GetGlyphActor()->GetProperty()};
-      },
-      "Ruler has been updated successfully!");
+  run_markup_color_command(data, rulers, "Line Color", line_parts,
+                           "Ruler has been updated successfully!");
 }
 
 void ruler_point_color_cb(Fl_Widget*, void* data) {
-  run_markup_color_command(
-      data, rulers, "Line Color",
-      [](fvkDistanceWidget3D* widget) -> std::vector<vtkProperty*> {
-        return {widget->HandleRepresentation->GetProperty()};
-      },
-      "Ruler has been updated successfully!");
+  run_markup_color_command(data, rulers, "Line Color", point_parts,
+                           "Ruler has been updated successfully!");
 }
 
 void ruler_label_color_cb(Fl_Widget*, void* data) {
-  run_markup_color_command(
-      data, rulers, "Label Text Color",
-      [](fvkDistanceWidget3D* widget) -> std::vector<vtkProperty*> {
-        return {widget->Representation->GetLabelActor()->GetProperty()};
-      },
-      "Ruler's Label text color has been updated successfully.");
+  run_markup_color_command(data, rulers, "Label Text Color", label_parts,
+                           "Ruler's Label text color has been updated successfully.");
 }
 
 void ruler_select_all_cb(Fl_Widget*, void* data) {

@@ -14,6 +14,7 @@
 #include <vtkRenderer.h>
 #include <vtkVectorText.h>
 #include <vtkVolumeMapper.h>
+#include <vtkVolumeProperty.h>
 
 #include "vtkFlRenderWindowInteractor.h"
 
@@ -76,6 +77,16 @@ void fvkVolumeWindow::AddVolumeToScene(fvkVolume* volume) {
     widget->Off();
     widget->TextureVisibilityOff();
   }
+  // The first frame's shading pass is the longest step of an import: let it
+  // run beside the slice views' setup and first draws.
+  if (volume->MapperMode == fvkVolume::CpuFixedPoint)
+    volume->FixedPointMapper->StartGradientEncoding(volume->VolumeProperty);
+}
+
+void fvkVolumeWindow::FinishGradientEncodings() {
+  for (fvkVolume* volume : Volumes)
+    if (volume->FixedPointMapper)
+      volume->FixedPointMapper->FinishGradientEncoding();
 }
 
 fvkVolume* fvkVolumeWindow::FinishAdd(fvkVolume* volume) {
@@ -132,15 +143,8 @@ fvkVolume* fvkVolumeWindow::AddDicomVolume(const std::string& name, const std::s
   volume->Notes = volume->DicomLoader.Notes;
   if (!loaded)
     return FailAdd(volume);
-  vtkImageData* converted = convert_itk_to_vtk(volume->DicomLoader.Image);
-  if (!converted)
+  if (!volume->TakeDicomImage())
     return FailAdd(volume);
-  if (volume->ImageData)
-    volume->ImageData->Delete();
-  volume->ImageData = converted;
-  volume->DicomLoader.Image = nullptr;
-  volume->UpdateInfo();
-  volume->ComputeWindowLevel(1, volume->DefaultWindow, volume->DefaultLevel);
   return FinishAdd(volume);
 }
 

@@ -28,7 +28,12 @@ public:
   fvkVolume* AddImageFileVolume(const std::string& name, const std::string& path,
                                 const std::string& extension);
   fvkVolume* AddDicomVolume(const std::string& name, const std::string& folder);
+  // Adds the volume's prop, boxes and planes, and starts the CPU mapper's
+  // shading pass on other threads (FinishGradientEncodings waits for it).
   void AddVolumeToScene(fvkVolume* volume);
+  // Waits for the shading passes that adds have started, so that none runs
+  // on past the command that started it.
+  void FinishGradientEncodings();
   void FitBoundingBoxToVolumes();
   void UpdateLabelCameras();
 

@@ -3,13 +3,12 @@
 #include "ParallelFor.h"
 
 #include <gdcmDirectory.h>
-#include <gdcmReader.h>
 
 #include <set>
 
 namespace TVX {
 
-DicomSeriesSets::DicomSeriesSets(const std::string& folder) {
+DicomSeriesSets::DicomSeriesSets(const std::string& folder, const HeaderVisitor& visit) {
   // The calls itk::GDCMSeriesFileNames makes given series details and a
   // folder, in its order.
   SetUseSeriesDetails(true);
@@ -29,6 +28,8 @@ DicomSeriesSets::DicomSeriesSets(const std::string& folder) {
     if (reader.ReadUpToTag(pixel_data, skipped)) {
       headers[i] = new gdcm::FileWithName(reader.GetFile());
       headers[i]->filename = files[i];
+      if (visit)
+        visit(files[i], reader);
     }
     return true;
   });

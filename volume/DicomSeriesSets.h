@@ -1,7 +1,9 @@
 #pragma once
 
+#include <gdcmReader.h>
 #include <gdcmSerieHelper.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,7 +17,12 @@ namespace TVX {
 // Unlike GDCM's discovery it keeps files whose pixel data GDCM cannot read.
 class DicomSeriesSets : public gdcm::SerieHelper {
 public:
-  explicit DicomSeriesSets(const std::string& folder);
+  // Called with each file's reader, its stream at the pixel data, while it
+  // is read (from any core), so that what else its header tells need not be
+  // read again.
+  using HeaderVisitor = std::function<void(const std::string& file, const gdcm::Reader& reader)>;
+
+  explicit DicomSeriesSets(const std::string& folder, const HeaderVisitor& visit = nullptr);
 
   // As itk::GDCMSeriesFileNames names them.
   std::vector<std::string> GetSeriesUIDs();

@@ -59,6 +59,25 @@ VoxelValueCounts::VoxelValueCounts(vtkImageData* image) {
   ArrayTime = scalars->GetMTime();
 }
 
+VoxelValueCounts::VoxelValueCounts(vtkImageData* image, std::vector<int64_t> counts) {
+  vtkDataArray* scalars = image ? image->GetPointData()->GetScalars() : nullptr;
+  if (!scalars || scalars->GetNumberOfComponents() != 1 || scalars->GetDataType() != VTK_UNSIGNED_SHORT ||
+      counts.size() != size_t(std::numeric_limits<unsigned short>::max()) + 1)
+    return;
+  int64_t total = 0;
+  for (int64_t count : counts) {
+    if (count < 0)
+      return;
+    total += count;
+  }
+  if (total != scalars->GetNumberOfTuples() || total == 0)
+    return;
+  Counts = std::move(counts);
+  Total = total;
+  Array = scalars;
+  ArrayTime = scalars->GetMTime();
+}
+
 bool VoxelValueCounts::Describes(vtkImageData* image) const {
   vtkDataArray* scalars = image ? image->GetPointData()->GetScalars() : nullptr;
   return Counted() && scalars == Array && scalars->GetMTime() == ArrayTime &&

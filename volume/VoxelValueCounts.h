@@ -19,6 +19,10 @@ public:
   // Counts the image's scalars when they are one component of unsigned char,
   // short or unsigned short; other images are left uncounted.
   explicit VoxelValueCounts(vtkImageData* image);
+  // Counts made already of the image's unsigned short voxels, one for each
+  // value 0..65535 (as its reader counted them on their way); the image is
+  // left uncounted when they do not add up to its voxels.
+  VoxelValueCounts(vtkImageData* image, std::vector<int64_t> counts);
 
   bool Counted() const { return !Counts.empty(); }
   // Whether these are the counts of the image's voxels as they are now.

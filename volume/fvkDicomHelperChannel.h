@@ -22,6 +22,9 @@ enum Frame : char {
   Tags = 'T',
   Notes = 'G',
   Volume = 'V',
+  // How often each 16-bit value occurs in the volume: ValueCountEntries
+  // 64-bit counts, sent after its Volume frame when the load counted them.
+  ValueCounts = 'H',
   Result = 'R',
   // The file the helper is about to read while it checks a folder file by
   // file: the last one named before the helper dies is the one that ended it.
@@ -57,6 +60,7 @@ constexpr int SanitizerReportDescriptor = 5;
 // The geometry of a loaded volume, sent in a Volume frame (its voxels are in
 // the shared memory file): size, spacing, origin, then the direction by rows.
 constexpr size_t VolumeHeaderValues = 18;
+constexpr size_t ValueCountEntries = 65536;
 
 // No honest frame comes near this: a longer one is a garbled stream, and its
 // length must not become an allocation.

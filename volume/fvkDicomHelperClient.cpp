@@ -5,6 +5,7 @@
 #include "ImageOfGeometry.h"
 #include "MeshFileChecks.h"
 #include "SharedArrays.h"
+#include "VolumeFileChecks.h"
 #include "fvkDicomHelperChannel.h"
 #include "fvkDicomLoader.h"
 #include "fvkSharedVoxelContainer.h"
@@ -43,7 +44,11 @@ namespace {
 using namespace dicom_helper;
 using Clock = FrameReader::Clock;
 
-const char* const HelperName = "ombrelis_dicom_helper";
+// The helper that reads DICOM folders needs ITK and GDCM only; outside files
+// read with VTK go to a second one, so that neither loads the other's
+// libraries: a DICOM load starts sooner and takes less memory.
+const char* const DicomHelperName = "ombrelis_dicom_helper";
+const char* const FileHelperName = "ombrelis_file_helper";
 
 std::string& helper_program_override() {
   static std::string path;
@@ -89,6 +94,7 @@ struct HelperRequest {
   uint64_t input_bytes = 0; // what the helper reads: scales its limits
   uint64_t working_bytes = 0; // what its result takes, when more: scales its memory
   std::string subject;      // the folder or file, as messages name it
+  bool reads_file = false;  // run by the file helper, not the DICOM one
 };
 
 struct HelperEnd {
@@ -101,9 +107,12 @@ struct HelperEnd {
 };
 
 pid_t spawn_helper(const HelperRequest& request, int channel) {
-  const std::string& program = helper_program_override().empty() ? dicom_helper_path() : helper_program_override();
+  const std::string program = !helper_program_override().empty() ? helper_program_override()
+                               : request.reads_file                ? file_helper_path()
+                                                                   : dicom_helper_path();
   if (program.empty()) {
-    std::cerr << "The DICOM helper program " << HelperName << " was not found.\n";
+    std::cerr << "The helper program " << (request.reads_file ? FileHelperName : DicomHelperName)
+              << " was not found.\n";
     return -1;
   }
   posix_spawn_file_actions_t actions;
@@ -138,7 +147,7 @@ pid_t spawn_helper(const HelperRequest& request, int channel) {
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   if (spawned != 0) {
-    std::cerr << "The DICOM helper program " << program << " could not be started.\n";
+    std::cerr << "The helper program " << program << " could not be started.\n";
     return -1;
   }
   return child;
@@ -296,13 +305,20 @@ HelperEnd load_once(fvkDicomLoader& loader, const std::string& folder, uint64_t 
     }
     if (kind == Volume) {
       loader.Image = nullptr;
+      loader.ValueCounts.clear();
       return receive_volume(loader, size, reader, voxels);
+    }
+    if (kind == ValueCounts && loader.Image && size == ValueCountEntries * sizeof(int64_t)) {
+      loader.ValueCounts.resize(ValueCountEntries);
+      return reader.Read(loader.ValueCounts.data(), size);
     }
     return false;
   });
   ::close(voxels);
-  if (!end.normal || end.result != 1)
+  if (!end.normal || end.result != 1) {
     loader.Image = nullptr;
+    loader.ValueCounts.clear();
+  }
   return end;
 }
 
@@ -335,15 +351,43 @@ uint64_t helper_memory_for(uint64_t input_bytes) {
 
 void set_helper_program(const std::string& path) { helper_program_override() = path; }
 
-std::string dicom_helper_path() {
-  const std::string beside = running_program_folder() + "/" + HelperName;
+namespace {
+
+std::string helper_path(const char* name, const char* build_path) {
+  const std::string beside = running_program_folder() + "/" + name;
   if (is_executable(beside))
     return beside;
-#ifdef OMBRELIS_DICOM_HELPER_BUILD_PATH
-  if (is_executable(OMBRELIS_DICOM_HELPER_BUILD_PATH))
-    return OMBRELIS_DICOM_HELPER_BUILD_PATH;
-#endif
+  if (is_executable(build_path))
+    return build_path;
   return {};
+}
+
+} // namespace
+
+// Where the build put the helpers; none outside a build.
+#ifndef OMBRELIS_DICOM_HELPER_BUILD_PATH
+#define OMBRELIS_DICOM_HELPER_BUILD_PATH ""
+#endif
+#ifndef OMBRELIS_FILE_HELPER_BUILD_PATH
+#define OMBRELIS_FILE_HELPER_BUILD_PATH ""
+#endif
+
+std::string dicom_helper_path() { return helper_path(DicomHelperName, OMBRELIS_DICOM_HELPER_BUILD_PATH); }
+
+std::string file_helper_path() { return helper_path(FileHelperName, OMBRELIS_FILE_HELPER_BUILD_PATH); }
+
+bool fvkDicomLoader::Load(const std::string& folder) {
+  if (folder.empty() || !load_through_dicom_helper(*this, folder))
+    return false;
+  const std::string problem = spacing_problem(Image->GetSpacing().GetDataPointer());
+  if (!problem.empty()) {
+    std::cerr << folder << ": " << problem << ".\n";
+    Notes.push_back(problem);
+    Image = nullptr;
+    ValueCounts.clear();
+    return false;
+  }
+  return true;
 }
 
 bool load_through_dicom_helper(fvkDicomLoader& loader, const std::string& folder) {
@@ -395,7 +439,7 @@ bool read_file_in_helper(const std::vector<std::string>& arguments, uint64_t wor
   bool taken = false;
   std::string text;
   const uint64_t bytes = static_cast<uint64_t>(std::max<int64_t>(0, regular_file_size(path)));
-  const HelperRequest request{arguments, memory, bytes, working_bytes, path};
+  const HelperRequest request{arguments, memory, bytes, working_bytes, path, true};
   const HelperEnd end = run_helper(request, [&](Frame kind, uint64_t size, FrameReader& reader) {
     if (kind == Problem)
       return reader.ReadText(size, problem);
@@ -508,6 +552,13 @@ vtkPolyData* read_mesh_through_helper(const std::string& path, MeshFormat format
     return nullptr;
   mesh->Register(nullptr);
   return mesh;
+}
+
+int export_without_overlapped_slices(const std::string& folder, const std::string& name,
+                                     const std::string& axis) {
+  if (folder.empty() || name.empty() || axis.empty())
+    return 0;
+  return export_through_dicom_helper(folder, name, axis);
 }
 
 int export_through_dicom_helper(const std::string& folder, const std::string& name, const std::string& axis) {

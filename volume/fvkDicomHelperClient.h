@@ -17,6 +17,8 @@ class fvkDicomLoader;
 // folder in a process of its own: beside the running program first, else the
 // one of the build tree this library was built with.
 std::string dicom_helper_path();
+// The helper program that reads volume and mesh files with VTK, found alike.
+std::string file_helper_path();
 
 // What one helper run may take. Its time grows with the bytes it has to read,
 // so that a large series is never cut off while a hung helper is still ended;
@@ -43,7 +45,7 @@ HelperLimits& helper_limits();
 double helper_seconds_for(uint64_t input_bytes);
 uint64_t helper_memory_for(uint64_t input_bytes);
 
-// Runs this program instead of the helper (tests); empty: the helper again.
+// Runs this program instead of either helper (tests); empty: the helpers again.
 void set_helper_program(const std::string& path);
 
 // Runs the helper's load of folder and fills the loader from its results; its
@@ -53,13 +55,13 @@ void set_helper_program(const std::string& path);
 // hangs past its time or answers garbage is ended and the load fails.
 bool load_through_dicom_helper(fvkDicomLoader& loader, const std::string& folder);
 
-// Reads a VTK image data ("vti") or MetaImage ("mhd") file in the helper:
+// Reads a VTK image data ("vti") or MetaImage ("mhd") file in the file helper:
 // the image, its voxels mapped from the helper's memory, or none with the
 // problem said (a crash or a hang of the library included).
 vtkSmartPointer<vtkImageData> read_image_file_through_helper(const std::string& path, const std::string& extension,
                                                              std::string& problem);
 
-// Reads a mesh file in the helper: a new mesh the caller owns, or none.
+// Reads a mesh file in the file helper: a new mesh the caller owns, or none.
 vtkPolyData* read_mesh_through_helper(const std::string& path, MeshFormat format);
 
 // The helper's overlapped-slice export; 0 when it fails or is aborted.

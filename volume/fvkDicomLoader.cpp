@@ -3,8 +3,6 @@
 #include "DicomSeriesGeometry.h"
 #include "DicomSeriesSets.h"
 #include "FolderFiles.h"
-#include "VolumeFileChecks.h"
-#include "fvkDicomHelperClient.h"
 #include "fvkDicomSeriesVoxels.h"
 #include "fvkSharedVoxelContainer.h"
 #include "VoxelReorientation.h"
@@ -17,13 +15,10 @@
 #include <itkOrientImageFilter.h>
 #include <itkRescaleIntensityImageFilter.h>
 
-#include <vtkImageData.h>
-#include <vtkPointData.h>
-#include <vtkUnsignedShortArray.h>
-
 #include <gdcmReader.h>
 #include <gdcmTrace.h>
 
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -149,30 +144,16 @@ OrientationCodeMap make_orientation_code_map() {
 
 fvkDicomLoader::~fvkDicomLoader() = default;
 
-bool fvkDicomLoader::Load(const std::string& folder) {
-  if (folder.empty() || !load_through_dicom_helper(*this, folder))
-    return false;
-  const std::string problem = spacing_problem(Image->GetSpacing().GetDataPointer());
-  if (!problem.empty()) {
-    std::cerr << folder << ": " << problem << ".\n";
-    Notes.push_back(problem);
-    Image = nullptr;
-    return false;
-  }
-  return true;
-}
-
 bool fvkDicomLoader::LoadInProcess(const std::string& folder, const VoxelAllocator& allocate) {
   Notes.clear();
   if (folder.empty())
     return false;
+  ValueCounts.clear();
   fvkDicomSeriesVoxels voxels;
-  bool parallel = false;
-  {
-    const FolderWithout readable(folder, LeftOut);
-    parallel = voxels.ReadFolder(readable.Path(), FileNames);
-    readable.RestorePaths(FileNames);
-  }
+  // The voxels are read from its links until the volume is whole.
+  const FolderWithout readable(folder, LeftOut);
+  bool parallel = voxels.ReadFolder(readable.Path(), FileNames);
+  readable.RestorePaths(FileNames);
   if (FileNames.empty())
     return false;
   if (!parallel && !read_series_headers(*this))
@@ -210,9 +191,13 @@ bool fvkDicomLoader::LoadInProcess(const std::string& folder, const VoxelAllocat
     // Each voxel is rescaled straight to its turned place in its final memory.
     const VoxelReorientation turn =
         plan_patient_orientation(voxels.Size, voxels.Spacing, voxels.Origin, voxels.Direction);
+    // The headers read so far are freed: their pages go back to the system
+    // before the voxels take theirs, so the two never count together.
+    ::malloc_trim(0);
     if (allocate)
       target = allocate(voxels.Size[0] * voxels.Size[1] * voxels.Size[2]);
     Image = voxels.RescaleToUnsignedShort(target, &turn);
+    ValueCounts = std::move(voxels.OutputCounts);
     name_vendor(vendor, image_type);
     if (Image)
       print_direction(Image->GetDirection());
@@ -315,9 +300,11 @@ FirstDicomSeries find_first_dicom_series(const std::string& folder) {
   return first_series_of(*names);
 }
 
-FirstDicomSeries find_first_dicom_series_by_headers(const std::string& folder) {
+FirstDicomSeries find_first_dicom_series_by_headers(
+    const std::string& folder,
+    const std::function<void(const std::string& file, const gdcm::Reader& reader)>& visit) {
   gdcm::Trace::WarningOff();
-  DicomSeriesSets sets(folder);
+  DicomSeriesSets sets(folder, visit);
   return first_series_of(sets);
 }
 
@@ -387,43 +374,6 @@ DicomImage::Pointer rescale_dicom_intensity(DicomFloatImage::Pointer image) {
   DicomImage::Pointer output = filter->GetOutput();
   output->DisconnectPipeline();
   return output;
-}
-
-vtkImageData* convert_itk_to_vtk(DicomImage::Pointer image) {
-  if (!image || !image->GetBufferPointer())
-    return nullptr;
-  const auto size = image->GetLargestPossibleRegion().GetSize();
-  const vtkIdType count = static_cast<vtkIdType>(size[0]) * size[1] * size[2];
-  if (static_cast<vtkIdType>(image->GetPixelContainer()->Size()) < count)
-    return nullptr;
-
-  auto* voxels = vtkUnsignedShortArray::New();
-  auto* container = image->GetPixelContainer();
-  if (container->GetContainerManageMemory()) {
-    // VTK frees them as their owner did (ITK's new[] or a shared mapping).
-    container->SetContainerManageMemory(false);
-    voxels->SetArray(image->GetBufferPointer(), count, 0, vtkAbstractArray::VTK_DATA_ARRAY_USER_DEFINED);
-    voxels->SetArrayFreeFunction(release_voxels);
-    image->Initialize();
-  } else {
-    voxels->SetNumberOfValues(count);
-    std::copy_n(image->GetBufferPointer(), count, voxels->GetPointer(0));
-  }
-
-  auto* output = vtkImageData::New();
-  output->SetDimensions(static_cast<int>(size[0]), static_cast<int>(size[1]), static_cast<int>(size[2]));
-  output->SetSpacing(image->GetSpacing()[0], image->GetSpacing()[1], image->GetSpacing()[2]);
-  output->SetOrigin(image->GetOrigin()[0], image->GetOrigin()[1], image->GetOrigin()[2]);
-  output->GetPointData()->SetScalars(voxels);
-  voxels->Delete();
-  return output;
-}
-
-int export_without_overlapped_slices(const std::string& folder, const std::string& name,
-                                     const std::string& axis) {
-  if (folder.empty() || name.empty() || axis.empty())
-    return 0;
-  return export_through_dicom_helper(folder, name, axis);
 }
 
 int export_without_overlapped_slices_in_process(const std::string& folder, const std::string& name,

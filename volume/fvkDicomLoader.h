@@ -11,6 +11,9 @@
 #include <vector>
 
 class vtkImageData;
+namespace gdcm {
+class Reader;
+}
 
 namespace TVX {
 
@@ -48,6 +51,9 @@ public:
   std::vector<std::string> FileNames;
   std::map<std::string, std::string> Tags;
   DicomImage::Pointer Image;
+  // How often each value 0..65535 occurs among Image's voxels, when the load
+  // counted them on its way (empty otherwise).
+  std::vector<int64_t> ValueCounts;
   // The series reader of the last in-process load on the general path; the
   // parallel path and loads through the helper leave it empty.
   DicomSeriesReader::Pointer Reader;
@@ -79,7 +85,10 @@ FirstDicomSeries find_first_dicom_series(const std::string& folder);
 // The same from the files' headers alone, read on every core: the same
 // answer wherever GDCM can read every file of the series found (files whose
 // pixel data it cannot read join series here, not there).
-FirstDicomSeries find_first_dicom_series_by_headers(const std::string& folder);
+// visit sees each file's header as it is read.
+FirstDicomSeries find_first_dicom_series_by_headers(
+    const std::string& folder,
+    const std::function<void(const std::string& file, const gdcm::Reader& reader)>& visit = nullptr);
 
 DicomSeriesReader::Pointer read_dicom_series(const fvkDicomLoader& loader);
 

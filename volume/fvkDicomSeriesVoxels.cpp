@@ -9,6 +9,7 @@
 
 #include <gdcmImageHelper.h>
 #include <gdcmImageReader.h>
+#include <gdcmReader.h>
 #include <gdcmRescaler.h>
 #include <gdcmTrace.h>
 
@@ -19,7 +20,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <type_traits>
+#include <map>
+#include <mutex>
 
 namespace TVX {
 
@@ -70,87 +72,43 @@ double number_in(const gdcm::DataSet& header, const gdcm::Tag& tag, double other
   return end == text.c_str() ? otherwise : value;
 }
 
-SliceGeometry placement_of(const gdcm::DataSet& header, const gdcm::Image& image) {
+SliceGeometry placement_of(const gdcm::DataSet& header, const double* origin, const double* cosines) {
   SliceGeometry geometry;
   geometry.Placed = header.FindDataElement(gdcm::Tag(0x0020, 0x0032)) && header.FindDataElement(gdcm::Tag(0x0020, 0x0037));
-  std::copy_n(image.GetOrigin(), 3, geometry.Position);
-  std::copy_n(image.GetDirectionCosines(), 3, geometry.Row);
-  std::copy_n(image.GetDirectionCosines() + 3, 3, geometry.Column);
+  std::copy_n(origin, 3, geometry.Position);
+  std::copy_n(cosines, 3, geometry.Row);
+  std::copy_n(cosines + 3, 3, geometry.Column);
   geometry.Thickness = number_in(header, gdcm::Tag(0x0018, 0x0050), 0);
   geometry.Instance = static_cast<long>(number_in(header, gdcm::Tag(0x0020, 0x0013), 0));
   return geometry;
 }
 
-template <class Out, bool Signed>
-void clear_shift_and_measure(const char* stored, size_t count, unsigned bits_stored, int32_t intercept,
-                             Out* out, Slice& slice) {
-  const unsigned unused = 16 - bits_stored;
-  Out minimum = std::numeric_limits<Out>::max(), maximum = std::numeric_limits<Out>::lowest();
-  for (size_t i = 0; i < count; ++i) {
-    uint16_t word;
-    std::memcpy(&word, stored + 2 * i, sizeof(word));
-    const uint16_t high = static_cast<uint16_t>(word << unused);
-    const int32_t value = Signed ? static_cast<int16_t>(high) >> unused : high >> unused;
-    const Out result = static_cast<Out>(value + intercept);
-    out[i] = result;
-    minimum = result < minimum ? result : minimum;
-    maximum = result > maximum ? result : maximum;
+// What a slice's header, read up to its pixels, tells: where it lies and,
+// when its values are plain, where they are; the others are decoded later.
+void take_slice_layout(const std::string& file, const gdcm::Reader& reader, Slice& slice) {
+  slice.plain = plain_stored_values(reader, file, slice.stored);
+  if (!slice.plain)
+    return;
+  const std::vector<double> origin = gdcm::ImageHelper::GetOriginValue(reader.GetFile());
+  const std::vector<double> cosines = gdcm::ImageHelper::GetDirectionCosinesValue(reader.GetFile());
+  if (origin.size() < 3 || cosines.size() < 6) {
+    slice.plain = false;
+    return;
   }
-  slice.minimum = static_cast<float>(minimum);
-  slice.maximum = static_cast<float>(maximum);
+  slice.geometry = placement_of(reader.GetFile().GetDataSet(), origin.data(), cosines.data());
+  slice.width = slice.stored.Width;
+  slice.height = slice.stored.Height;
+  slice.decoded = true;
 }
 
-// Grey 16-bit pixels stored plain and little-endian are already in memory
-// once the file is parsed: their unused bits cleared (overlays may live
-// there) and an integral intercept added in one pass, straight into the
-// slice, with the values GDCM's buffer and rescaler give. GDCM's own road
-// copies them several times through string streams whenever there are
-// unused bits, as in every 12-bit CT. Anything else is left to GDCM.
-bool decode_plain_pixels(const gdcm::Image& image, size_t count, Slice& slice) {
-  const gdcm::PixelFormat format = image.GetPixelFormat();
-  const gdcm::TransferSyntax::TSType syntax = image.GetTransferSyntax();
-  const gdcm::ByteValue* stored = image.GetDataElement().GetByteValue();
-  const unsigned bits_stored = format.GetBitsStored();
-  const double intercept = image.GetIntercept();
-  if ((syntax != gdcm::TransferSyntax::ImplicitVRLittleEndian &&
-       syntax != gdcm::TransferSyntax::ExplicitVRLittleEndian) ||
-      image.GetPhotometricInterpretation() != gdcm::PhotometricInterpretation::MONOCHROME2 ||
-      format.GetBitsAllocated() != 16 || bits_stored == 0 || bits_stored > 16 ||
-      format.GetHighBit() + 1u != bits_stored || format.GetPixelRepresentation() > 1 || !stored ||
-      stored->GetLength() != count * 2 || image.GetSlope() != 1.0 || intercept != std::floor(intercept) ||
-      std::abs(intercept) > 65536)
+bool read_slice_layout(const std::string& file, Slice& slice) {
+  gdcm::Reader reader;
+  reader.SetFileName(file.c_str());
+  const gdcm::Tag pixel_data(0x7fe0, 0x0010);
+  if (!reader.ReadUpToTag(pixel_data, {pixel_data}))
     return false;
-
-  slice.type = format.GetScalarType();
-  if (intercept != 0) {
-    gdcm::Rescaler rescaler;
-    rescaler.SetIntercept(intercept);
-    rescaler.SetSlope(1.0);
-    rescaler.SetPixelFormat(format);
-    slice.type = rescaler.ComputeInterceptSlopePixelType();
-  }
-  const bool is_signed = format.GetPixelRepresentation() == 1;
-  const int32_t shift = static_cast<int32_t>(intercept);
-  const auto fill = [&](auto* out) {
-    if (is_signed)
-      clear_shift_and_measure<std::remove_pointer_t<decltype(out)>, true>(stored->GetPointer(), count, bits_stored,
-                                                                          shift, out, slice);
-    else
-      clear_shift_and_measure<std::remove_pointer_t<decltype(out)>, false>(stored->GetPointer(), count, bits_stored,
-                                                                           shift, out, slice);
-  };
-  const size_t size = bytes_per_value(slice.type);
-  if (size == 0 || !slice.values.Allocate(count * size))
-    return false;
-  char* const values = slice.values.data();
-  switch (slice.type) {
-  case gdcm::PixelFormat::INT12:
-  case gdcm::PixelFormat::INT16: fill(reinterpret_cast<int16_t*>(values)); return true;
-  case gdcm::PixelFormat::UINT12:
-  case gdcm::PixelFormat::UINT16: fill(reinterpret_cast<uint16_t*>(values)); return true;
-  case gdcm::PixelFormat::INT32: fill(reinterpret_cast<int32_t*>(values)); return true;
-  default: slice.values.Free(); return false;
-  }
+  take_slice_layout(file, reader, slice);
+  return true;
 }
 
 // One slice in the type ITK's GDCM reader gives it before its cast to float:
@@ -165,7 +123,7 @@ bool decode_slice(const std::string& file, Slice& slice) {
   if (image.GetNumberOfDimensions() != 2 || format.GetSamplesPerPixel() != 1 ||
       image.GetPhotometricInterpretation() == gdcm::PhotometricInterpretation::PALETTE_COLOR)
     return false;
-  slice.geometry = placement_of(reader.GetFile().GetDataSet(), image);
+  slice.geometry = placement_of(reader.GetFile().GetDataSet(), image.GetOrigin(), image.GetDirectionCosines());
   slice.width = image.GetDimensions()[0];
   slice.height = image.GetDimensions()[1];
   const size_t count = size_t(slice.width) * slice.height;
@@ -174,11 +132,6 @@ bool decode_slice(const std::string& file, Slice& slice) {
   if (count == 0 || stored_size == 0 || image.GetBufferLength() != count * stored_size)
     return false;
 
-  if (decode_plain_pixels(image, count, slice)) {
-    slice.decoded = true;
-    return true;
-  }
-  slice.type = format.GetScalarType();
   const double intercept = image.GetIntercept();
   const double slope = image.GetSlope();
   if (slope == 1.0 && intercept == 0.0) {
@@ -293,17 +246,56 @@ bool fvkDicomSeriesVoxels::UseHeaders(const Header& first, const Header& last) {
   return true;
 }
 
-bool fvkDicomSeriesVoxels::Read(const std::vector<std::string>& files) {
+bool fvkDicomSeriesVoxels::Read(const std::vector<std::string>& files) { return Read(files, nullptr); }
+
+bool fvkDicomSeriesVoxels::Read(const std::vector<std::string>& files, std::map<std::string, Slice>* known) {
   Slices.clear();
+  Files.clear();
+  Plain = false;
   if (files.size() < 2)
     return false;
   prepare_gdcm();
   Slices.resize(files.size());
-  // Task 0 reads the headers through ITK; the others decode one file each.
+  // Task 0 reads the headers through ITK; the others one slice's header each,
+  // unless it is known already.
   const bool read = parallel_for(files.size() + 1, [&](size_t task) {
-    return task == 0 ? ReadHeaders(files.front(), files.back()) : decode_slice(files[task - 1], Slices[task - 1]);
+    if (task == 0)
+      return ReadHeaders(files.front(), files.back());
+    const std::string& file = files[task - 1];
+    if (known) {
+      const auto found = known->find(file);
+      if (found != known->end()) {
+        Slices[task - 1] = std::move(found->second);
+        return true;
+      }
+    }
+    return read_slice_layout(file, Slices[task - 1]);
   });
-  return read && Assemble(files.size());
+  if (!read)
+    return false;
+  Files = files;
+  Plain = PlanPlainCodes();
+  return (Plain || DecodeAll()) && Assemble(files.size());
+}
+
+bool fvkDicomSeriesVoxels::PlanPlainCodes() {
+  int64_t lowest = std::numeric_limits<int64_t>::max(), highest = std::numeric_limits<int64_t>::min();
+  for (const Slice& slice : Slices) {
+    if (!slice.plain)
+      return false;
+    lowest = std::min<int64_t>(lowest, slice.stored.Lowest);
+    highest = std::max<int64_t>(highest, slice.stored.Highest);
+  }
+  // Every value of the series must have a 16-bit code.
+  if (highest - lowest > std::numeric_limits<uint16_t>::max())
+    return false;
+  PlainLowest = static_cast<int32_t>(lowest);
+  return true;
+}
+
+bool fvkDicomSeriesVoxels::DecodeAll() {
+  Plain = false;
+  return parallel_for(Slices.size(), [&](size_t k) { return decode_slice(Files[k], Slices[k]); });
 }
 
 bool fvkDicomSeriesVoxels::ReadFolder(const std::string& folder, std::vector<std::string>& file_names) {
@@ -311,8 +303,17 @@ bool fvkDicomSeriesVoxels::ReadFolder(const std::string& folder, std::vector<std
     file_names = found.Files;
     SplitNote = split_series_note(found.Files.size(), found.SeriesFiles, found.SplitReason);
   };
-  take(find_first_dicom_series_by_headers(folder));
-  if (Read(file_names))
+  // Discovery reads every header once: what the voxels need of each is
+  // taken from it then.
+  std::mutex lock;
+  std::map<std::string, Slice> layouts;
+  take(find_first_dicom_series_by_headers(folder, [&](const std::string& file, const gdcm::Reader& reader) {
+    Slice slice;
+    take_slice_layout(file, reader, slice);
+    const std::lock_guard<std::mutex> guard(lock);
+    layouts.emplace(file, std::move(slice));
+  }));
+  if (Read(file_names, &layouts))
     return true;
   // GDCM's own discovery leaves out the files it cannot read: where one of
   // them was in the series, it decides.
@@ -346,23 +347,9 @@ bool fvkDicomSeriesVoxels::Assemble(size_t count) {
 
 DicomImage::Pointer fvkDicomSeriesVoxels::RescaleToUnsignedShort(unsigned short* target,
                                                                  const VoxelReorientation* turn) {
+  OutputCounts.clear();
   if (Slices.empty() || Size[2] != Slices.size())
     return nullptr;
-  float minimum = Slices.front().minimum, maximum = Slices.front().maximum;
-  for (const Slice& slice : Slices) {
-    minimum = std::min(minimum, slice.minimum);
-    maximum = std::max(maximum, slice.maximum);
-  }
-
-  // ITK's intensity rescale, term for term: scale and shift in double, the
-  // product truncated to the output type.
-  double scale = 0.0;
-  if (itk::Math::NotAlmostEquals(minimum, maximum))
-    scale = 65535.0 / (static_cast<double>(maximum) - static_cast<double>(minimum));
-  else if (itk::Math::NotAlmostEquals(maximum, 0.0f))
-    scale = 65535.0 / static_cast<double>(maximum);
-  const double shift = 0.0 - static_cast<double>(minimum) * scale;
-
   auto output = turn ? new_image_of_geometry<DicomImage>(turn->Size, turn->Spacing, turn->Origin, turn->Direction)
                      : new_image_of_geometry<DicomImage>(Size, Spacing, Origin, Direction);
   const size_t per_slice = Size[0] * Size[1];
@@ -373,33 +360,150 @@ DicomImage::Pointer fvkDicomSeriesVoxels::RescaleToUnsignedShort(unsigned short*
     target = output->GetBufferPointer();
   }
 
-  const auto rescaled = [scale, shift](auto value) {
+  // Where source voxel (x, y, z) goes: its turned place, or where it is.
+  VoxelReorientation::Offsets place;
+  if (turn && turn->MovesVoxels()) {
+    place = turn->SourceOffsets();
+  } else {
+    place.Step[1] = static_cast<std::ptrdiff_t>(Size[0]);
+    place.Step[2] = static_cast<std::ptrdiff_t>(per_slice);
+  }
+  if (!Plain || !RescalePlain(target, place)) {
+    // A file changed under the plain road: GDCM decodes the series instead.
+    if (Plain && !(DecodeAll() && Assemble(Slices.size()) && Size[0] * Size[1] == per_slice))
+      return nullptr;
+    RescaleDecoded(target, place);
+  }
+  Slices.clear();
+  return output;
+}
+
+namespace {
+
+// ITK's intensity rescale of the range minimum..maximum to 0..65535, term for
+// term: scale and shift in double, the product truncated to the output type.
+struct IntensityRescale {
+  IntensityRescale(float minimum, float maximum) {
+    if (itk::Math::NotAlmostEquals(minimum, maximum))
+      scale = 65535.0 / (static_cast<double>(maximum) - static_cast<double>(minimum));
+    else if (itk::Math::NotAlmostEquals(maximum, 0.0f))
+      scale = 65535.0 / static_cast<double>(maximum);
+    shift = 0.0 - static_cast<double>(minimum) * scale;
+  }
+  template <class T>
+  unsigned short operator()(T value) const {
     return static_cast<unsigned short>(static_cast<double>(static_cast<float>(value)) * scale + shift);
-  };
-  const bool moved = turn && turn->MovesVoxels();
-  const VoxelReorientation::Offsets offsets = moved ? turn->SourceOffsets() : VoxelReorientation::Offsets();
-  parallel_for(Slices.size(), [&](size_t k) {
-    visit_values(Slices[k], [&](const auto* values) {
-      if (!moved) {
-        unsigned short* out = target + k * per_slice;
-        for (size_t i = 0; i < per_slice; ++i)
-          out[i] = rescaled(values[i]);
-        return;
+  }
+  double scale = 0.0, shift = 0.0;
+};
+
+constexpr size_t CodeCount = size_t(std::numeric_limits<uint16_t>::max()) + 1;
+
+// The counts of every worker's table added up.
+std::vector<int64_t> added_up(std::vector<std::vector<int64_t>>& tables) {
+  std::vector<int64_t> total(CodeCount, 0);
+  for (const std::vector<int64_t>& table : tables)
+    for (size_t v = 0; v < table.size(); ++v)
+      total[v] += table[v];
+  return total;
+}
+
+} // namespace
+
+bool fvkDicomSeriesVoxels::RescalePlain(unsigned short* target, const VoxelReorientation::Offsets& place) {
+  const size_t per_slice = Size[0] * Size[1];
+  const std::ptrdiff_t width = static_cast<std::ptrdiff_t>(Size[0]), height = static_cast<std::ptrdiff_t>(Size[1]);
+  // Where each slice keeps its rows, perhaps mirrored, its values are
+  // written straight to their places. Turned slices are read a few at a time
+  // into a buffer of their reader's (a few megabytes in all) and written out
+  // together: neighbouring slices often land side by side, so each write
+  // then fills more of a cache line than one voxel.
+  const bool in_rows = std::abs(place.Step[0]) == 1 && std::abs(place.Step[1]) == width;
+  const size_t workers = workers_for(Slices.size());
+  const size_t block =
+      in_rows ? 1 : std::clamp<size_t>((size_t(4) << 20) / workers / (per_slice * sizeof(uint16_t)), 1, 16);
+  const size_t blocks = (Slices.size() + block - 1) / block;
+  std::vector<std::vector<int64_t>> tables(workers_for(blocks));
+  const bool read = parallel_for_workers(blocks, [&](size_t b, size_t worker) {
+    std::vector<int64_t>& counts = tables[worker];
+    if (counts.empty())
+      counts.assign(CodeCount, 0);
+    const size_t first = b * block, count = std::min(block, Slices.size() - first);
+    unsigned short* const block_first = target + place.First + static_cast<std::ptrdiff_t>(first) * place.Step[2];
+    if (in_rows)
+      return read_value_codes(Files[first], Slices[first].stored, PlainLowest, block_first, place.Step[0],
+                              place.Step[1], counts.data());
+    thread_local std::vector<uint16_t> codes;
+    codes.resize(count * per_slice);
+    for (size_t j = 0; j < count; ++j) {
+      uint16_t* slice = codes.data() + j * per_slice;
+      if (!read_value_codes(Files[first + j], Slices[first + j].stored, PlainLowest, slice, 1, width, counts.data()))
+        return false;
+    }
+    for (std::ptrdiff_t y = 0; y < height; ++y)
+      for (std::ptrdiff_t x = 0; x < width; ++x) {
+        unsigned short* const voxel = block_first + y * place.Step[1] + x * place.Step[0];
+        const uint16_t* const code = codes.data() + y * width + x;
+        for (size_t j = 0; j < count; ++j)
+          voxel[static_cast<std::ptrdiff_t>(j) * place.Step[2]] = code[j * per_slice];
       }
+    return true;
+  });
+  if (!read)
+    return false;
+  const std::vector<int64_t> counts = added_up(tables);
+  size_t low = 0, high = CodeCount - 1;
+  while (low < high && counts[low] == 0)
+    ++low;
+  while (high > low && counts[high] == 0)
+    --high;
+  const IntensityRescale rescaled(static_cast<float>(PlainLowest + static_cast<int32_t>(low)),
+                                  static_cast<float>(PlainLowest + static_cast<int32_t>(high)));
+  std::vector<unsigned short> output_of(CodeCount, 0);
+  OutputCounts.assign(CodeCount, 0);
+  for (size_t code = low; code <= high; ++code) {
+    output_of[code] = rescaled(PlainLowest + static_cast<int32_t>(code));
+    OutputCounts[output_of[code]] += counts[code];
+  }
+  // Codes to output values, in place; the order of the voxels does not matter.
+  parallel_for(Slices.size(), [&](size_t k) {
+    unsigned short* voxel = target + k * per_slice;
+    for (size_t i = 0; i < per_slice; ++i)
+      voxel[i] = output_of[voxel[i]];
+    return true;
+  });
+  return true;
+}
+
+void fvkDicomSeriesVoxels::RescaleDecoded(unsigned short* target, const VoxelReorientation::Offsets& place) {
+  float minimum = Slices.front().minimum, maximum = Slices.front().maximum;
+  for (const Slice& slice : Slices) {
+    minimum = std::min(minimum, slice.minimum);
+    maximum = std::max(maximum, slice.maximum);
+  }
+  const IntensityRescale rescaled(minimum, maximum);
+  std::vector<std::vector<int64_t>> tables(workers_for(Slices.size()));
+  parallel_for_workers(Slices.size(), [&](size_t k, size_t worker) {
+    std::vector<int64_t>& counts = tables[worker];
+    if (counts.empty())
+      counts.assign(CodeCount, 0);
+    visit_values(Slices[k], [&](const auto* values) {
       const std::ptrdiff_t width = static_cast<std::ptrdiff_t>(Size[0]);
       const std::ptrdiff_t height = static_cast<std::ptrdiff_t>(Size[1]);
-      unsigned short* slice = target + offsets.First + static_cast<std::ptrdiff_t>(k) * offsets.Step[2];
+      unsigned short* slice = target + place.First + static_cast<std::ptrdiff_t>(k) * place.Step[2];
       for (std::ptrdiff_t y = 0; y < height; ++y, values += width) {
-        unsigned short* row = slice + y * offsets.Step[1];
-        for (std::ptrdiff_t x = 0; x < width; ++x)
-          row[x * offsets.Step[0]] = rescaled(values[x]);
+        unsigned short* row = slice + y * place.Step[1];
+        for (std::ptrdiff_t x = 0; x < width; ++x) {
+          const unsigned short value = rescaled(values[x]);
+          row[x * place.Step[0]] = value;
+          ++counts[value];
+        }
       }
     });
     Slices[k].values.Free();
     return true;
   });
-  Slices.clear();
-  return output;
+  OutputCounts = added_up(tables);
 }
 
 std::vector<SliceGeometry> fvkDicomSeriesVoxels::Geometry() const {
@@ -415,8 +519,18 @@ DicomFloatImage::Pointer fvkDicomSeriesVoxels::AsFloatImage() const {
   auto image = new_image_of_geometry<DicomFloatImage>(Size, Spacing, Origin, Direction);
   image->Allocate(false);
   const size_t per_slice = Size[0] * Size[1];
+  std::vector<uint16_t> codes(per_slice);
+  std::vector<int64_t> counts(CodeCount);
   for (size_t k = 0; k < Slices.size(); ++k) {
     float* out = image->GetBufferPointer() + k * per_slice;
+    if (Plain) {
+      if (!read_value_codes(Files[k], Slices[k].stored, PlainLowest, codes.data(), 1,
+                            static_cast<std::ptrdiff_t>(Size[0]), counts.data()))
+        return nullptr;
+      for (size_t i = 0; i < per_slice; ++i)
+        out[i] = static_cast<float>(PlainLowest + codes[i]);
+      continue;
+    }
     visit_values(Slices[k], [&](const auto* values) {
       for (size_t i = 0; i < per_slice; ++i)
         out[i] = static_cast<float>(values[i]);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DicomSeriesGeometry.h"
+#include "DicomStoredValues.h"
 #include "fvkDicomLoader.h"
 #include "ParallelFor.h"
 #include "VoxelReorientation.h"
@@ -8,19 +9,24 @@
 #include <gdcmPixelFormat.h>
 
 #include <cstddef>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace TVX {
 
-// The voxels of a series of single-frame slices, decoded on every core with
-// each file decoded once, while the first and last headers are read beside
-// them. Each slice is kept in the type GDCM's rescale gives it (half the
-// memory of float for most scanners) and turned to float only on the way to
-// 16 bits, so the values and geometry are those of ITK's series reader read
-// as float. A series outside the plain case (one file, multi-frame or colour
-// slices, mixed sizes, any read error) is refused so that the caller takes
-// the general path, which also words the errors.
+// The voxels of a series of single-frame slices, read on every core with
+// each file read once, while the first and last headers are read beside
+// them. Where every slice keeps its values plainly (DicomStoredValues), Read
+// takes only the headers, and the rescale reads each slice's words straight
+// into the volume's memory, as codes, turned to 16 bits in place once the
+// whole range is known: no other copy of the voxels exists. Otherwise each
+// slice is decoded by GDCM and kept in the type GDCM's rescale gives it (half
+// the memory of float for most scanners) until the rescale. Either way the
+// values and geometry are those of ITK's series reader read as float. A
+// series outside these cases (one file, multi-frame or colour slices, mixed
+// sizes, any read error) is refused so that the caller takes the general
+// path, which also words the errors.
 class fvkDicomSeriesVoxels {
 public:
   // Reads the series of these files.
@@ -33,10 +39,13 @@ public:
   // What ITK's intensity rescale to 0..65535 gives on these voxels read as
   // float, written to target when given (the caller's memory), else to a new
   // buffer; turned by turn when given (it must be planned for this series),
-  // each voxel written straight to its turned place. Each slice is freed as
-  // soon as it is converted.
+  // each voxel written straight to its turned place. Each decoded slice is
+  // freed as soon as it is converted. Fills OutputCounts.
   DicomImage::Pointer RescaleToUnsignedShort(unsigned short* target = nullptr,
                                              const VoxelReorientation* turn = nullptr);
+  // How often each value 0..65535 occurs in the last rescaled volume: its
+  // range and histogram need no other pass over its voxels.
+  std::vector<int64_t> OutputCounts;
 
   // The voxels as ITK's series reader gives them in float (for tests).
   DicomFloatImage::Pointer AsFloatImage() const;
@@ -71,11 +80,13 @@ public:
   };
 
   struct Slice {
+    DicomStoredValues stored;
+    bool plain = false; // its values are read from stored at the rescale
     SliceBuffer values;
     gdcm::PixelFormat::ScalarType type = gdcm::PixelFormat::UNKNOWN;
     unsigned width = 0, height = 0;
     float minimum = 0, maximum = 0;
-    bool decoded = false;
+    bool decoded = false; // its values can be had: decoded, or plain
     SliceGeometry geometry;
   };
 
@@ -92,11 +103,22 @@ public:
   };
 
 private:
+  // Takes the slices of known (discovery's reading of their headers) instead
+  // of reading them again.
+  bool Read(const std::vector<std::string>& files, std::map<std::string, Slice>* known);
   bool ReadHeaders(const std::string& first, const std::string& last);
   bool UseHeaders(const Header& first, const Header& last);
+  bool PlanPlainCodes();
+  bool DecodeAll();
   bool Assemble(size_t count);
+  bool RescalePlain(unsigned short* target, const VoxelReorientation::Offsets& place);
+  void RescaleDecoded(unsigned short* target, const VoxelReorientation::Offsets& place);
 
+  std::vector<std::string> Files;
   std::vector<Slice> Slices;
+  // Every slice is plain; codes are values less PlainLowest.
+  bool Plain = false;
+  int32_t PlainLowest = 0;
   DicomFloatImage::SizeType HeaderSize{{0, 0, 0}};
   unsigned HeaderComponents = 0;
   DicomFloatImage::PointType LastOrigin;

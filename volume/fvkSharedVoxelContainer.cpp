@@ -1,7 +1,10 @@
 #include "fvkSharedVoxelContainer.h"
 
+#include "ParallelFor.h"
+
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <mutex>
 #include <unordered_map>
 
@@ -31,6 +34,14 @@ void* map_shared_bytes(int fd, size_t bytes, bool populate, off_t offset) {
 
 unsigned short* map_shared_voxels(int fd, size_t count, bool populate) {
   return static_cast<unsigned short*>(map_shared_bytes(fd, count * sizeof(unsigned short), populate, 0));
+}
+
+void make_pages_for_writing(void* memory, size_t bytes) {
+  const size_t stretch = size_t(8) << 20; // a multiple of any page size
+  parallel_for((bytes + stretch - 1) / stretch, [&](size_t k) {
+    ::madvise(static_cast<char*>(memory) + k * stretch, std::min(stretch, bytes - k * stretch), MADV_POPULATE_WRITE);
+    return true;
+  });
 }
 
 void release_voxels(void* voxels) {

@@ -35,6 +35,12 @@ unsigned short* map_shared_voxels(int fd, size_t count, bool populate);
 // The same for any bytes, from a page-aligned offset; release_voxels frees them.
 void* map_shared_bytes(int fd, size_t bytes, bool populate, off_t offset);
 
+// Makes the pages of bytes of a mapping ready for writing, on every core at
+// once: made one by one as they are first written, each costs a fault, and
+// the faults of a large volume cost more than reading its voxels. Where the
+// system cannot, the pages come as they are written.
+void make_pages_for_writing(void* memory, size_t bytes);
+
 // Frees voxels taken over from an ITK container: unmaps a shared mapping,
 // deletes an ITK allocation.
 void release_voxels(void* voxels);

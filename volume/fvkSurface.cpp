@@ -7,6 +7,7 @@
 #include <vtkActor.h>
 #include <vtkLODActor.h>
 #include <vtkPlane.h>
+#include <vtkPlaneCollection.h>
 #include <vtkPolyData.h>
 #include <vtkPolyDataMapper.h>
 #include <vtkPolyDataNormals.h>
@@ -24,6 +25,26 @@ void show_mesh_through(vtkActor* actor, vtkPolyDataMapper* mapper, vtkProperty* 
   actor->SetProperty(property);
   actor->PickableOff();
   actor->DragableOff();
+}
+
+vtkSmartPointer<vtkPolyDataMapper> mapper_of_normals(vtkPolyDataNormals* normals) {
+  auto mapper = vtkSmartPointer<vtkPolyDataMapper>::New();
+  mapper->SetInputConnection(normals->GetOutputPort());
+  mapper->ScalarVisibilityOff();
+  return mapper;
+}
+
+// The planes themselves, not the collection: clipping one mapper anew must
+// not change the other's planes behind its back.
+void clip_like(vtkPolyDataMapper* mapper, vtkPolyDataMapper* model) {
+  mapper->RemoveAllClippingPlanes();
+  vtkPlaneCollection* planes = model->GetClippingPlanes();
+  if (!planes)
+    return;
+  vtkCollectionSimpleIterator it;
+  planes->InitTraversal(it);
+  while (vtkPlane* plane = planes->GetNextPlane(it))
+    mapper->AddClippingPlane(plane);
 }
 
 } // namespace
@@ -47,9 +68,7 @@ fvkSurface::fvkSurface(const std::string& name, const std::string& path)
   Normals->SetInputData(PolyData);
   Normals->AutoOrientNormalsOn();
 
-  Mapper = vtkSmartPointer<vtkPolyDataMapper>::New();
-  Mapper->SetInputConnection(Normals->GetOutputPort());
-  Mapper->ScalarVisibilityOff();
+  Mapper = mapper_of_normals(Normals);
 
   Actor = vtkSmartPointer<vtkActor>::New();
   show_mesh_through(Actor, Mapper, Property);
@@ -75,6 +94,7 @@ fvkSurface::~fvkSurface() {
 }
 
 void fvkSurface::Release() {
+  RemoveFromVolumeView();
   if (Mapper)
     Mapper->RemoveAllClippingPlanes();
   Actor = nullptr;
@@ -132,6 +152,48 @@ void fvkSurface::RemoveFromRenderer(vtkRenderer* renderer, fvkSurface* surface) 
   surface->BoundingBox.TakeOutOf(renderer);
   surface->CornerBoundingBox.TakeOutOf(renderer);
   surface->Release();
+}
+
+void fvkSurface::ShowInVolumeView(vtkRenderer* renderer) {
+  if (!renderer || !Normals || !Mapper || !LodActor)
+    return;
+  if (VolumeViewRenderer != renderer)
+    RemoveFromVolumeView();
+  if (!VolumeViewActor) {
+    VolumeViewMapper = mapper_of_normals(Normals);
+    clip_like(VolumeViewMapper, Mapper);
+    VolumeViewActor = vtkSmartPointer<vtkLODActor>::New();
+    show_mesh_through(VolumeViewActor, VolumeViewMapper, Property);
+    VolumeViewActor->SetUserTransform(LodActor->GetUserTransform());
+    VolumeViewActor->SetVisibility(LodActor->GetVisibility());
+  }
+  VolumeViewRenderer = renderer;
+  if (!renderer->HasViewProp(VolumeViewActor))
+    renderer->AddViewProp(VolumeViewActor);
+}
+
+void fvkSurface::RemoveFromVolumeView() {
+  // VTK frees the actor's drawing resources in the renderer's own context
+  // when it leaves the renderer; dropped while still inside, they would be
+  // freed in whichever context happens to be current.
+  if (VolumeViewRenderer && VolumeViewActor)
+    VolumeViewRenderer->RemoveViewProp(VolumeViewActor);
+  if (VolumeViewMapper)
+    VolumeViewMapper->RemoveAllClippingPlanes();
+  VolumeViewActor = nullptr;
+  VolumeViewMapper = nullptr;
+  VolumeViewRenderer = nullptr;
+}
+
+bool fvkSurface::IsShownInVolumeView() const {
+  return VolumeViewRenderer && VolumeViewActor && VolumeViewRenderer->HasViewProp(VolumeViewActor);
+}
+
+void fvkSurface::SetVisibility(bool visible) {
+  if (LodActor)
+    LodActor->SetVisibility(visible);
+  if (VolumeViewActor)
+    VolumeViewActor->SetVisibility(visible);
 }
 
 } // namespace TVX

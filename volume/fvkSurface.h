@@ -4,6 +4,7 @@
 #include "fvkCornerBoundingBox.h"
 
 #include <vtkSmartPointer.h>
+#include <vtkWeakPointer.h>
 
 #include <string>
 
@@ -40,8 +41,23 @@ public:
   // Places the six clip planes at percentages of the mesh's extent
   // (minimum x, maximum x, minimum y, maximum y, minimum z, maximum z).
   void SetClipPlanes(double p0, double p1, double p2, double p3, double p4, double p5);
-  // Takes the surface and its boxes out of the renderer and releases it.
+  // Takes the surface and its boxes out of the renderer and releases it;
+  // releasing takes it out of the volume view too.
   static void RemoveFromRenderer(vtkRenderer* renderer, fvkSurface* surface);
+
+  // The volume view draws the surface through an actor and a mapper of its
+  // own: a mapper keeps its vertex arrays in the OpenGL context it drew in,
+  // so one actor drawn by two render windows goes missing from both. Both
+  // mappers read the normals' output and both actors share Property, so a
+  // change of the mesh or of its look shows in both views. The volume
+  // view's actor starts with the surface actor's visibility, transform and
+  // clipping planes; nothing happens when it is already in that renderer.
+  void ShowInVolumeView(vtkRenderer* renderer);
+  // Takes it out of the volume view, which frees what it drew with there.
+  void RemoveFromVolumeView();
+  bool IsShownInVolumeView() const;
+  // Shows or hides the surface in every view that has it.
+  void SetVisibility(bool visible);
 
   vtkSmartPointer<vtkActor> Actor;
   vtkSmartPointer<vtkLODActor> LodActor;
@@ -54,10 +70,16 @@ public:
   fvkBoundingBox BoundingBox;
   fvkCornerBoundingBox CornerBoundingBox;
   vtkSmartPointer<vtkPlane> ClipPlanes[6];
+  // Null while the surface is not shown in the volume view.
+  vtkSmartPointer<vtkLODActor> VolumeViewActor;
+  vtkSmartPointer<vtkPolyDataMapper> VolumeViewMapper;
   double ClipPercent[3][2] = {{0, 100}, {0, 100}, {0, 100}};
   std::string Name;
   std::string Path;
   bool Selected = true;
+
+private:
+  vtkWeakPointer<vtkRenderer> VolumeViewRenderer;
 };
 
 } // namespace TVX

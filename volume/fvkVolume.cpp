@@ -83,9 +83,9 @@ fvkVolume::fvkVolume(const std::string& name, const std::string& path)
   GradientOpacityFunction = vtkSmartPointer<vtkPiecewiseFunction>::New();
   LookupTable = vtkSmartPointer<vtkLookupTable>::New();
   GpuMapper = vtkSmartPointer<vtkGPUVolumeRayCastMapper>::New();
-  FixedPointMapper = vtkSmartPointer<vtkFixedPointVolumeRayCastMapper>::New();
+  FixedPointMapper = vtkSmartPointer<fvkFixedPointVolumeRayCastMapper>::New();
   for (auto& mapper : LodMappers)
-    mapper = vtkSmartPointer<vtkFixedPointVolumeRayCastMapper>::New();
+    mapper = vtkSmartPointer<fvkFixedPointVolumeRayCastMapper>::New();
   for (auto& plane : ClipPlanes)
     plane = vtkSmartPointer<vtkPlane>::New();
   CornerBoundingBox.Actor->GetProperty()->SetColor(0, 0.9, 0.9);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fvkAxesPlanes.h"
+#include "fvkFixedPointVolumeRayCastMapper.h"
 #include "fvkBoundingBox.h"
 #include "fvkCornerBoundingBox.h"
 #include "fvkImagePlaneWidgets.h"
@@ -12,7 +13,6 @@
 #include <string>
 
 class vtkColorTransferFunction;
-class vtkFixedPointVolumeRayCastMapper;
 class vtkGPUVolumeRayCastMapper;
 class vtkImageData;
 class vtkLODProp3D;
@@ -78,8 +78,8 @@ public:
   vtkSmartPointer<vtkPiecewiseFunction> OpacityFunction;
   vtkSmartPointer<vtkPiecewiseFunction> GradientOpacityFunction;
   vtkSmartPointer<vtkVolumeProperty> VolumeProperty;
-  vtkSmartPointer<vtkFixedPointVolumeRayCastMapper> LodMappers[3];
-  vtkSmartPointer<vtkFixedPointVolumeRayCastMapper> FixedPointMapper;
+  vtkSmartPointer<fvkFixedPointVolumeRayCastMapper> LodMappers[3];
+  vtkSmartPointer<fvkFixedPointVolumeRayCastMapper> FixedPointMapper;
   vtkSmartPointer<vtkGPUVolumeRayCastMapper> GpuMapper;
   vtkSmartPointer<vtkLODProp3D> LodProp;
   int LodIds[3] = {-1, -1, -1};

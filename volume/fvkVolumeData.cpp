@@ -117,6 +117,22 @@ void fvkVolumeData::KeepImageCopy(vtkImageData* image, int scalar_type) {
   ComputeWindowLevel(1, DefaultWindow, DefaultLevel);
 }
 
+bool fvkVolumeData::TakeDicomImage() {
+  vtkImageData* converted = convert_itk_to_vtk(DicomLoader.Image);
+  DicomLoader.Image = nullptr;
+  if (!converted)
+    return false;
+  if (ImageData)
+    ImageData->Delete();
+  ImageData = converted;
+  // The helper counted the values as it wrote them: no pass over them here.
+  ValueCounts = VoxelValueCounts(ImageData, std::move(DicomLoader.ValueCounts));
+  DicomLoader.ValueCounts.clear();
+  UpdateInfo();
+  ComputeWindowLevel(1, DefaultWindow, DefaultLevel);
+  return true;
+}
+
 void fvkVolumeData::UpdateInfo() {
   if (!ImageData)
     return;

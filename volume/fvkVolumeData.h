@@ -29,6 +29,10 @@ public:
   // rescaled to unsigned short where rescale_to_unsigned_short can, else as
   // it is. The information and default window and level follow the copy.
   void KeepImageCopy(vtkImageData* image, int scalar_type);
+  // Makes the DICOM loader's volume this volume's image, its voxels moved
+  // rather than copied, with its information and default window and level;
+  // false when the loader holds none.
+  bool TakeDicomImage();
   void UpdateInfo();
   void CenterSlices();
   void GetBoundsSize(double size[3]) const;

@@ -22,6 +22,7 @@
 #include <FL/Fl_Menu_Item.H>
 #include <FL/Fl_Input_.H>
 #include <FL/Fl_Spinner.H>
+#include <FL/Fl_Window.H>
 
 #include <gtest/gtest.h>
 
@@ -140,6 +141,19 @@ inline bool views_drawn(const fvkMainWindow& window) {
 inline bool show_and_wait_for_views(fvkMainWindow& window) {
   window.show();
   return run_until([&] { return views_drawn(window); }, 20);
+}
+
+// What a view widget inside the shown main window draws, read back from the
+// screen after it is redrawn: only a test that runs alone (OnScreen...) sees
+// it uncovered.
+inline cv::Mat view_on_screen(fvkMainWindow& window, Fl_Widget& view) {
+  view.redraw();
+  Fl::flush();
+  run_for(0.3);
+  int x = view.x(), y = view.y();
+  for (Fl_Window* w = view.window(); w && w != &window; w = w->window())
+    x += w->x(), y += w->y();
+  return read_window(window)(cv::Rect(x, y, view.w(), view.h())).clone();
 }
 
 // What the status bar shows now.

@@ -117,6 +117,11 @@ TEST_F(EditCommands, ClearingTheVolumeViewRemovesMarkupsVolumesAndSlicesAndReset
   window.PreviewCheck->value(1);
   window.ClipSliders[1]->value(40);
   window.AxialSlider->value(5);
+  OMBRELIS_REQUIRE_DATA("meshes/cube.ply");
+  fvkSurface* surface = add_surface("cube", "meshes/cube.ply");
+  ASSERT_NE(surface, nullptr);
+  surface->ShowInVolumeView(window.VolumeWindow->Renderer);
+  set_menu_mark(*window.menu_bar, menu_path::surface_show_in_volume_view, true);
 
   question.next(false);
   clear_volume_view_cb(nullptr, &window);
@@ -144,6 +149,9 @@ TEST_F(EditCommands, ClearingTheVolumeViewRemovesMarkupsVolumesAndSlicesAndReset
   EXPECT_TRUE(marked(window, menu_path::volume_bounding_box));
   EXPECT_FALSE(marked(window, menu_path::volume_shading));
   EXPECT_FALSE(marked(window, menu_path::volume_corner_bounding_box));
+  EXPECT_FALSE(surface->IsShownInVolumeView()) << "surfaces leave the volume view";
+  EXPECT_FALSE(marked(window, menu_path::surface_show_in_volume_view));
+  EXPECT_TRUE(window.PolyWindow->Renderer->HasViewProp(surface->LodActor)) << "not their own view";
   EXPECT_EQ(status(), "Slice and Volume Views have been cleaned up!");
 }
 
@@ -153,12 +161,13 @@ TEST_F(EditCommands, DeletedAndClearedSurfacesLeaveBothViews) {
   const char* const meshes[] = {"meshes/Wuson.stl", "meshes/Spider_binary.stl", "meshes/cube.ply"};
   for (const char* mesh : meshes)
     OMBRELIS_REQUIRE_DATA(mesh);
-  std::vector<vtkSmartPointer<vtkLODActor>> actors;
+  // Each surface's actors in the surface view and in the volume view.
+  std::vector<std::pair<vtkSmartPointer<vtkLODActor>, vtkSmartPointer<vtkLODActor>>> actors;
   for (const char* mesh : meshes) {
     fvkSurface* surface = add_surface(mesh, mesh);
     ASSERT_NE(surface, nullptr) << mesh;
-    window.VolumeWindow->Renderer->AddActor(surface->LodActor);
-    actors.push_back(surface->LodActor);
+    surface->ShowInVolumeView(window.VolumeWindow->Renderer);
+    actors.emplace_back(surface->LodActor, surface->VolumeViewActor);
   }
   fvkSurfaceList& surfaces = window.PolyWindow->Surfaces;
   surfaces.SetAllSelected(false);
@@ -170,16 +179,19 @@ TEST_F(EditCommands, DeletedAndClearedSurfacesLeaveBothViews) {
   surface_delete_cb(nullptr, &window);
   ASSERT_EQ(surfaces.size(), 2u);
   EXPECT_EQ(surfaces.FindByName(meshes[1]), nullptr);
-  EXPECT_FALSE(volume_renderer->HasViewProp(actors[1]));
-  EXPECT_FALSE(surface_renderer->HasViewProp(actors[1]));
-  EXPECT_TRUE(volume_renderer->HasViewProp(actors[2]));
+  EXPECT_FALSE(surface_renderer->HasViewProp(actors[1].first));
+  EXPECT_FALSE(volume_renderer->HasViewProp(actors[1].second));
+  EXPECT_TRUE(surface_renderer->HasViewProp(actors[2].first));
+  EXPECT_TRUE(volume_renderer->HasViewProp(actors[2].second));
   EXPECT_TRUE(surfaces.at(1)->Selected);
 
   question.next(true);
   clear_surface_view_cb(nullptr, &window);
   EXPECT_TRUE(surfaces.empty());
-  for (const auto& actor : actors)
-    EXPECT_FALSE(volume_renderer->HasViewProp(actor));
+  for (const auto& [in_surface_view, in_volume_view] : actors) {
+    EXPECT_FALSE(surface_renderer->HasViewProp(in_surface_view));
+    EXPECT_FALSE(volume_renderer->HasViewProp(in_volume_view));
+  }
   EXPECT_EQ(status(), "Cleared the Surface View!");
 }
 

@@ -78,7 +78,8 @@ std::vector<std::string> tree_labels(Fle_Tree& tree, const char* category) {
 // Where a world point is drawn in a view, in the widget's coordinates.
 std::array<int, 2> on_screen(const View& view, const double world[3]) {
   double display[3];
-  vtkInteractorObserver::ComputeWorldToDisplay(view.renderer, world[0], world[1], world[2], display);
+  vtkInteractorObserver::ComputeWorldToDisplay(view.renderer, world[0], world[1], world[2],
+                                               display);
   return {static_cast<int>(std::lround(display[0])),
           view.widget->h() - 1 - static_cast<int>(std::lround(display[1]))};
 }
@@ -129,13 +130,20 @@ protected:
     };
     const fvkSliceViews& slices = *window->SliceViews;
     const fvkVolumeWindow& volume = *window->VolumeWindow;
-    return {slice("sagittal", slices.Sagittal), slice("coronal", slices.Coronal),
+    return {slice("sagittal", slices.Sagittal),
+            slice("coronal", slices.Coronal),
             slice("axial", slices.Axial),
             {"volume", volume.Interactor, volume.RenderWindow, volume.Renderer}};
   }
   View axial() const { return views()[2]; }
 
   std::string status() const { return status_text(*window); }
+
+  // Picks a menu entry whose file chooser the user answers with the path.
+  void pick_choosing(const std::string& entry, const std::string& path) {
+    choosers.answer(ChooserAnswer::choose({path}));
+    pick_menu_entry(*window, entry);
+  }
 
   ScratchHome home;
   TempDir out;
@@ -156,8 +164,7 @@ TEST_F(OnScreenMainRoad, ImportMeasureSaveReloadExtractExportAndShootThroughTheM
 
   {
     SCOPED_TRACE("FILE / Volume View / Add DICOM...");
-    choosers.answer(ChooserAnswer::choose({test_data_path(ct_folder)}));
-    pick_menu_entry(*window, "FILE/Volume View/Add DICOM...");
+    pick_choosing("FILE/Volume View/Add DICOM...", test_data_path(ct_folder));
     ASSERT_EQ(choosers.requests.size(), 1u);
     EXPECT_EQ(choosers.requests[0].type, Fl_Native_File_Chooser::BROWSE_DIRECTORY);
     ASSERT_EQ(window->VolumeWindow->Volumes.size(), 1u) << status();
@@ -188,9 +195,9 @@ TEST_F(OnScreenMainRoad, ImportMeasureSaveReloadExtractExportAndShootThroughTheM
     send_drag(widget, widget.w() / 5, widget.h() / 5, widget.w() / 5 + 80, widget.h() / 5 + 60);
     EXPECT_NE(viewer.GetColorWindow(), window_before);
     EXPECT_NE(viewer.GetColorLevel(), level_before);
-    EXPECT_EQ(window->WindowLevelBox->text, "Window, Level : " +
-                                                to_string_fixed(viewer.GetColorWindow(), 1) + ", " +
-                                                to_string_fixed(viewer.GetColorLevel(), 1) + " ");
+    EXPECT_EQ(window->WindowLevelBox->text,
+              "Window, Level : " + to_string_fixed(viewer.GetColorWindow(), 1) + ", " +
+                  to_string_fixed(viewer.GetColorLevel(), 1) + " ");
     const cv::Mat after = rendered_view(axial().render_window);
     EXPECT_GT(cv::norm(before, after, cv::NORM_L1) / before.total(), 1.0)
         << "the slice looks the same after the drag";
@@ -203,7 +210,8 @@ TEST_F(OnScreenMainRoad, ImportMeasureSaveReloadExtractExportAndShootThroughTheM
   {
     SCOPED_TRACE("MARKUPS / Fiducial and Ruler placed by clicks in the axial view");
     Fl_Widget& widget = *axial().widget;
-    const std::array<int, 2> seed = {widget.w() / 2 - widget.w() / 6, widget.h() / 2 - widget.h() / 8};
+    const std::array<int, 2> seed = {widget.w() / 2 - widget.w() / 6,
+                                     widget.h() / 2 - widget.h() / 8};
     pick_menu_entry(*window, "MARKUPS/Fiducial/Create by Mouse Click");
     send_pointed_click(widget, seed[0], seed[1]);
     ASSERT_EQ(window->FiducialManager->Markups.size(), 1u);
@@ -213,7 +221,8 @@ TEST_F(OnScreenMainRoad, ImportMeasureSaveReloadExtractExportAndShootThroughTheM
     fiducial->GetHandleRepresentation()->GetWorldPosition(fiducial_at);
     EXPECT_LT(distance(on_screen(axial(), fiducial_at), seed), 3) << "placed away from the click";
     fiducial_label = fiducial->Label;
-    EXPECT_EQ(tree_labels(*window->ObjectTree, "Fiducials"), std::vector<std::string>{fiducial_label});
+    EXPECT_EQ(tree_labels(*window->ObjectTree, "Fiducials"),
+              std::vector<std::string>{fiducial_label});
 
     const std::array<int, 2> ends[2] = {{widget.w() / 3, widget.h() * 2 / 3},
                                         {widget.w() * 2 / 3, widget.h() * 3 / 4}};
@@ -233,11 +242,15 @@ TEST_F(OnScreenMainRoad, ImportMeasureSaveReloadExtractExportAndShootThroughTheM
     EXPECT_EQ(tree_labels(*window->ObjectTree, "Rulers"), std::vector<std::string>{ruler_label});
   }
 
+  // How much of the ruler's line the axial view draws.
+  const auto ruler_drawn = [&] {
+    return ruler_pixels_between(rendered_view(axial().render_window), ruler_on_screen[0],
+                                ruler_on_screen[1]);
+  };
   const std::string markups_file = out.file("road.xml");
   {
     SCOPED_TRACE("MARKUPS / Save File As...");
-    choosers.answer(ChooserAnswer::choose({markups_file}));
-    pick_menu_entry(*window, "MARKUPS/Save File As...");
+    pick_choosing("MARKUPS/Save File As...", markups_file);
     EXPECT_EQ(choosers.requests.back().type, Fl_Native_File_Chooser::BROWSE_SAVE_FILE);
     EXPECT_EQ(status(), "All markups have been saved successfully!");
     pugi::xml_document saved;
@@ -255,7 +268,7 @@ TEST_F(OnScreenMainRoad, ImportMeasureSaveReloadExtractExportAndShootThroughTheM
 
   {
     SCOPED_TRACE("MARKUPS / Fiducial and Ruler / Delete All");
-    EXPECT_GT(ruler_pixels_between(rendered_view(axial().render_window), ruler_on_screen[0], ruler_on_screen[1]), 50);
+    EXPECT_GT(ruler_drawn(), 50);
     for (const char* kind : {"Fiducial", "Ruler"}) {
       answers.confirm_next();
       pick_menu_entry(*window, std::string("MARKUPS/") + kind + "/Delete All");
@@ -265,13 +278,12 @@ TEST_F(OnScreenMainRoad, ImportMeasureSaveReloadExtractExportAndShootThroughTheM
     EXPECT_TRUE(window->RulerManager->Markups.empty());
     EXPECT_TRUE(tree_labels(*window->ObjectTree, "Fiducials").empty());
     EXPECT_TRUE(tree_labels(*window->ObjectTree, "Rulers").empty());
-    EXPECT_LT(ruler_pixels_between(rendered_view(axial().render_window), ruler_on_screen[0], ruler_on_screen[1]), 20);
+    EXPECT_LT(ruler_drawn(), 20);
   }
 
   {
     SCOPED_TRACE("MARKUPS / Load File...");
-    choosers.answer(ChooserAnswer::choose({markups_file}));
-    pick_menu_entry(*window, "MARKUPS/Load File...");
+    pick_choosing("MARKUPS/Load File...", markups_file);
     EXPECT_EQ(choosers.requests.back().type, Fl_Native_File_Chooser::BROWSE_FILE);
     EXPECT_EQ(status(), "All Markups have been added to the views.");
     ASSERT_EQ(window->FiducialManager->Markups.size(), 1u);
@@ -291,10 +303,10 @@ TEST_F(OnScreenMainRoad, ImportMeasureSaveReloadExtractExportAndShootThroughTheM
     for (int p = 0; p < 3; ++p)
       for (int c = 0; c < 3; ++c)
         EXPECT_EQ(loaded[p][c], placed[p][c]) << "point " << p << " coordinate " << c;
-    EXPECT_EQ(tree_labels(*window->ObjectTree, "Fiducials"), std::vector<std::string>{fiducial_label});
+    EXPECT_EQ(tree_labels(*window->ObjectTree, "Fiducials"),
+              std::vector<std::string>{fiducial_label});
     EXPECT_EQ(tree_labels(*window->ObjectTree, "Rulers"), std::vector<std::string>{ruler_label});
-    EXPECT_GT(ruler_pixels_between(rendered_view(axial().render_window), ruler_on_screen[0], ruler_on_screen[1]), 50)
-        << "the ruler is not drawn";
+    EXPECT_GT(ruler_drawn(), 50) << "the ruler is not drawn";
   }
 
   fvkSurface* surface = nullptr;
@@ -303,7 +315,8 @@ TEST_F(OnScreenMainRoad, ImportMeasureSaveReloadExtractExportAndShootThroughTheM
     SCOPED_TRACE("the panel's live preview, then Extract Surface");
     fvkVolume* ct = window->VolumeWindow->Volumes[0];
     // Bone and the head holder: well above soft tissue in the CT's range.
-    const int iso = static_cast<int>(ct->ScalarRange[0] + 0.3 * (ct->ScalarRange[1] - ct->ScalarRange[0]));
+    const int iso =
+        static_cast<int>(ct->ScalarRange[0] + 0.3 * (ct->ScalarRange[1] - ct->ScalarRange[0]));
     type_into(*window->IsoSlider->input, std::to_string(iso));
     EXPECT_EQ(window->IsoSlider->slider->value(), iso);
     Fl_Check_Button& preview = *window->PreviewCheck;
@@ -321,7 +334,8 @@ TEST_F(OnScreenMainRoad, ImportMeasureSaveReloadExtractExportAndShootThroughTheM
     EXPECT_GT(triangles, 1000);
     std::smatch said;
     const std::string message = status();
-    ASSERT_TRUE(std::regex_search(message, said, std::regex(R"(\((\d+) triangles and (\d+) vertices)")))
+    ASSERT_TRUE(
+        std::regex_search(message, said, std::regex(R"(\((\d+) triangles and (\d+) vertices)")))
         << message;
     EXPECT_EQ(std::stol(said[1]), triangles);
     EXPECT_EQ(std::stol(said[2]), surface->PolyData->GetNumberOfPoints());
@@ -339,8 +353,7 @@ TEST_F(OnScreenMainRoad, ImportMeasureSaveReloadExtractExportAndShootThroughTheM
     SCOPED_TRACE("FILE / Export / Surface... as STL, read back");
     const std::string meshes = out.file("meshes");
     fs::create_directories(meshes);
-    choosers.answer(ChooserAnswer::choose({meshes + "/skin.stl"}));
-    pick_menu_entry(*window, "FILE/Export/Surface...");
+    pick_choosing("FILE/Export/Surface...", meshes + "/skin.stl");
     EXPECT_EQ(status(), "Surfaces have been exported successfully!");
     EXPECT_EQ(files_in(meshes), std::vector<std::string>{"skin_0.stl"});
     vtkNew<vtkSTLReader> reader;
@@ -353,8 +366,7 @@ TEST_F(OnScreenMainRoad, ImportMeasureSaveReloadExtractExportAndShootThroughTheM
     SCOPED_TRACE("FILE / Save Screenshot / All Views...");
     const std::string shots = out.file("shots");
     fs::create_directories(shots);
-    choosers.answer(ChooserAnswer::choose({shots + "/road.png"}));
-    pick_menu_entry(*window, "FILE/Save Screenshot/All Views...");
+    pick_choosing("FILE/Save Screenshot/All Views...", shots + "/road.png");
     EXPECT_EQ(status(), "Screenshots have been saved!");
     const std::vector<std::string> names = {"Axial_View.png", "Coronal_View.png",
                                             "Sagittal_View.png", "Surface_View.png",

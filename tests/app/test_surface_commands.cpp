@@ -3,6 +3,8 @@
 #include "Fle_InputSlider.h"
 #include "ScratchHome.h"
 #include "SurfaceDecimation.h"
+#include "fvkEditCommands.h"
+#include "fvkLayoutPlan.h"
 #include "fvkLookAndFeel.h"
 #include "fvkPolyWindow.h"
 #include "fvkSurface.h"
@@ -11,10 +13,13 @@
 #include "fvkVolumeWindow.h"
 
 #include <vtkActor.h>
+#include <vtkCamera.h>
 #include <vtkCellArray.h>
+#include <vtkImageData.h>
 #include <vtkLODActor.h>
 #include <vtkPoints.h>
 #include <vtkPolyData.h>
+#include <vtkPolyDataMapper.h>
 #include <vtkPolyDataNormals.h>
 #include <vtkProperty.h>
 #include <vtkRenderer.h>
@@ -24,6 +29,7 @@
 
 #include <FL/Fl_Preferences.H>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -177,24 +183,53 @@ TEST_F(SurfaceCommandsTest, ShownInTheVolumeViewOnlySelectedOnesAndEveryOneLeave
   OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
   fvkSurface* first = AddSurface("first", sphere(10));
   fvkSurface* second = AddSurface("second", sphere(12));
+  fvkSurface* unselected = AddSurface("unselected", sphere(14));
+  unselected->Selected = false;
   vtkRenderer* volume_renderer = window.VolumeWindow->Renderer;
+  const std::string show = render_entry("Show In Volume View");
 
   // No volume yet: nothing to show them with.
-  pick(window, render_entry("Show In Volume View"));
-  EXPECT_FALSE(marked(window, render_entry("Show In Volume View")));
+  pick(window, show);
+  EXPECT_FALSE(marked(window, show));
   EXPECT_EQ(status_text(window), "Couldn't find dicom or volume data!");
 
   window.ActivateImportedVolume(window.VolumeWindow->AddImageFileVolume(
       "heart", test_data_path("volumes/heart.vti"), "vti"));
-  pick(window, render_entry("Show In Volume View"));
-  EXPECT_TRUE(volume_renderer->HasViewProp(first->LodActor));
-  EXPECT_TRUE(volume_renderer->HasViewProp(second->LodActor));
+  pick(window, render_entry("Visibility")); // hidden before it is shown there
+  first->Selected = false;
+  pick(window, render_entry("Visibility"));
+  first->Selected = true;
+  pick(window, show);
+  for (fvkSurface* surface : {first, second}) {
+    SCOPED_TRACE(surface->Name);
+    // A view of its own: another actor and mapper, the same mesh and look.
+    vtkLODActor* actor = surface->VolumeViewActor;
+    ASSERT_NE(actor, nullptr);
+    EXPECT_TRUE(volume_renderer->HasViewProp(actor));
+    EXPECT_FALSE(volume_renderer->HasViewProp(surface->LodActor));
+    EXPECT_TRUE(window.PolyWindow->Renderer->HasViewProp(surface->LodActor));
+    EXPECT_NE(actor->GetMapper(), static_cast<vtkMapper*>(surface->Mapper));
+    EXPECT_EQ(actor->GetMapper()->GetInputConnection(0, 0), surface->Normals->GetOutputPort());
+    EXPECT_EQ(actor->GetProperty(), surface->Property.Get());
+    EXPECT_EQ(actor->GetVisibility(), surface->LodActor->GetVisibility());
+  }
+  EXPECT_FALSE(first->VolumeViewActor->GetVisibility()) << "hidden surfaces stay hidden";
+  EXPECT_EQ(unselected->VolumeViewActor, nullptr);
   EXPECT_EQ(status_text(window), "Surfaces are added to Volume renderer.");
 
-  second->Selected = false;
-  pick(window, render_entry("Show In Volume View"));
-  EXPECT_FALSE(volume_renderer->HasViewProp(first->LodActor));
-  EXPECT_FALSE(volume_renderer->HasViewProp(second->LodActor)) << "unselected, yet it leaves";
+  first->Selected = false;
+  pick(window, render_entry("Visibility"));
+  EXPECT_FALSE(second->VolumeViewActor->GetVisibility() || second->LodActor->GetVisibility())
+      << "hidden in both views";
+  pick(window, render_entry("Visibility"));
+  EXPECT_TRUE(second->VolumeViewActor->GetVisibility() && second->LodActor->GetVisibility())
+      << "shown in both views";
+
+  pick(window, show);
+  for (fvkSurface* surface : {first, second}) {
+    EXPECT_FALSE(surface->IsShownInVolumeView()) << surface->Name << ": unselected, yet it leaves";
+    EXPECT_EQ(surface->VolumeViewActor, nullptr) << surface->Name;
+  }
   EXPECT_EQ(status_text(window), "Surfaces are removed from Volume renderer.");
 }
 
@@ -243,4 +278,150 @@ TEST_F(SurfaceCommandsTest, ToggleTableActsOnSelectedSurfacesOnly) {
   EXPECT_EQ(selected->Property->GetInterpolation(), VTK_FLAT);
   EXPECT_EQ(other->Property->GetInterpolation(), VTK_PHONG);
   EXPECT_EQ(status_text(window), "Flat interpolation has selected!");
+}
+
+namespace {
+
+// Pixels of a colour family, so that shading and highlights do not matter.
+int count_where(const cv::Mat& rgb, const std::function<bool(int r, int g, int b)>& is) {
+  int count = 0;
+  for (int y = 0; y < rgb.rows; ++y)
+    for (int x = 0; x < rgb.cols; ++x) {
+      const cv::Vec3b& p = rgb.at<cv::Vec3b>(y, x);
+      count += is(p[0], p[1], p[2]) ? 1 : 0;
+    }
+  return count;
+}
+int greens(const cv::Mat& rgb) {
+  return count_where(rgb, [](int r, int g, int b) { return g > r + 50 && g > b + 50; });
+}
+int magentas(const cv::Mat& rgb) {
+  return count_where(rgb, [](int r, int g, int b) { return r > g + 50 && b > g + 50; });
+}
+
+// Reads back the X screen: runs alone, with no other window over the views.
+// The heart beside a green and a magenta sphere, both 3-D views side by side
+// as importing surfaces next to a volume leaves them.
+class OnScreenSurfaceCommands : public SurfaceCommandsTest {
+protected:
+  void SetUp() override {
+    SurfaceCommandsTest::SetUp();
+    OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
+    ASSERT_TRUE(show_and_wait_for_views(window));
+    fvkVolume* heart = window.VolumeWindow->AddImageFileVolume(
+        "heart", test_data_path("volumes/heart.vti"), "vti");
+    ASSERT_NE(heart, nullptr);
+    window.ActivateImportedVolume(heart);
+    window.SetLayout(LayoutSurfaceVolumeSlices);
+    ASSERT_TRUE(run_until([&] { return views_drawn(window); }, 20));
+    // The orientation marker has a green arrow.
+    surface_greens = greens(SurfaceView());
+    volume_greens = greens(VolumeView());
+    volume_magentas = magentas(VolumeView());
+
+    double bounds[6];
+    heart->ImageData->GetBounds(bounds);
+    green = AddSphereBeside("green", bounds, +1, 0.1, 0.9, 0.1);
+    magenta = AddSphereBeside("magenta", bounds, -1, 0.9, 0.1, 0.9);
+    ASSERT_TRUE(GreenIn(SurfaceView(), surface_greens));
+    ASSERT_GT(magentas(SurfaceView()), enough);
+  }
+
+  fvkSurface* AddSphereBeside(const char* name, const double bounds[6], int side, double r,
+                              double g, double b) {
+    const double radius = (bounds[1] - bounds[0]) / 3;
+    vtkNew<vtkSphereSource> source;
+    source->SetThetaResolution(40);
+    source->SetPhiResolution(40);
+    source->SetRadius(radius);
+    source->SetCenter(side < 0 ? bounds[0] - 1.5 * radius : bounds[1] + 1.5 * radius,
+                      (bounds[2] + bounds[3]) / 2, (bounds[4] + bounds[5]) / 2);
+    source->Update();
+    fvkSurface* surface = window.PolyWindow->Surfaces.Add(name, "");
+    surface->PolyData->DeepCopy(source->GetOutput());
+    surface->Property->SetColor(r, g, b);
+    window.PolyWindow->AddSurfaceToScene(surface);
+    return surface;
+  }
+
+  cv::Mat SurfaceView() { return view_on_screen(window, *window.PolyWindow->Interactor); }
+  cv::Mat VolumeView() { return view_on_screen(window, *window.VolumeWindow->Interactor); }
+  static bool GreenIn(const cv::Mat& view, int baseline) { return greens(view) > baseline + enough; }
+  static bool NoGreenIn(const cv::Mat& view, int baseline) { return greens(view) < baseline + 20; }
+  bool MagentaInVolumeView() { return magentas(VolumeView()) > volume_magentas + enough; }
+
+  static constexpr int enough = 300;
+  int surface_greens = 0, volume_greens = 0, volume_magentas = 0;
+  fvkSurface* green = nullptr;
+  fvkSurface* magenta = nullptr;
+  ModalWatchdog watchdog{60};
+};
+
+} // namespace
+
+// Each view draws a surface through its own OpenGL context: showing it in
+// the volume view must not take it from the surface view, a change of its
+// look shows in both, and once deleted it is gone from both while the other
+// surface stays in both.
+TEST_F(OnScreenSurfaceCommands, ASurfaceShownInTheVolumeViewIsDrawnByBothViewsUntilDeleted) {
+  pick(window, render_entry("Show In Volume View"));
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_TRUE(GreenIn(VolumeView(), volume_greens));
+    EXPECT_TRUE(MagentaInVolumeView());
+    EXPECT_TRUE(GreenIn(SurfaceView(), surface_greens)) << "the surface view keeps drawing it";
+    EXPECT_GT(magentas(SurfaceView()), enough);
+  }
+
+  magenta->Selected = false;
+  window.TransparencySlider->value(100);
+  EXPECT_TRUE(NoGreenIn(SurfaceView(), surface_greens)) << "fully transparent";
+  EXPECT_TRUE(NoGreenIn(VolumeView(), volume_greens)) << "fully transparent";
+  EXPECT_TRUE(MagentaInVolumeView()) << "unselected, unchanged";
+  window.TransparencySlider->value(0);
+  green->Property->SetColor(0.1, 0.1, 0.9); // both views share its look
+  EXPECT_TRUE(NoGreenIn(SurfaceView(), surface_greens)) << "blue now";
+  EXPECT_TRUE(NoGreenIn(VolumeView(), volume_greens)) << "blue now";
+  green->Property->SetColor(0.1, 0.9, 0.1);
+  EXPECT_TRUE(GreenIn(SurfaceView(), surface_greens));
+  EXPECT_TRUE(GreenIn(VolumeView(), volume_greens));
+
+  window.ClickedCategory = "Surface";
+  window.ClickedLabel = "green";
+  answer_next_dialog([](Fle_Dialog&) {}, true);
+  surface_delete_cb(nullptr, &window);
+  ASSERT_EQ(window.PolyWindow->Surfaces.size(), 1u);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_TRUE(NoGreenIn(SurfaceView(), surface_greens)) << "deleted";
+    EXPECT_TRUE(NoGreenIn(VolumeView(), volume_greens)) << "deleted";
+    EXPECT_GT(magentas(SurfaceView()), enough) << "the other surface stays";
+    EXPECT_TRUE(MagentaInVolumeView()) << "the other surface stays";
+  }
+
+  answer_next_dialog([](Fle_Dialog&) {}, true);
+  clear_surface_view_cb(nullptr, &window);
+  EXPECT_LT(magentas(SurfaceView()), 20);
+  EXPECT_FALSE(MagentaInVolumeView());
+}
+
+// Taking the surfaces out of the volume view, by the menu or by clearing
+// the volume view, leaves them drawn in the surface view, and they can be
+// shown there again.
+TEST_F(OnScreenSurfaceCommands, SurfacesLeavingTheVolumeViewStayInTheSurfaceView) {
+  const std::string show = render_entry("Show In Volume View");
+  pick(window, show);
+  ASSERT_TRUE(GreenIn(VolumeView(), volume_greens));
+  pick(window, show);
+  EXPECT_TRUE(NoGreenIn(VolumeView(), volume_greens));
+  EXPECT_TRUE(GreenIn(SurfaceView(), surface_greens));
+
+  pick(window, show);
+  ASSERT_TRUE(GreenIn(VolumeView(), volume_greens)) << "shown again";
+  answer_next_dialog([](Fle_Dialog&) {}, true);
+  clear_volume_view_cb(nullptr, &window);
+  EXPECT_TRUE(NoGreenIn(VolumeView(), volume_greens));
+  EXPECT_TRUE(GreenIn(SurfaceView(), surface_greens));
+  EXPECT_GT(magentas(SurfaceView()), enough);
+  EXPECT_FALSE(marked(window, show)) << "nothing is shown there any more";
 }

@@ -1,5 +1,6 @@
 // The VIEW menu's commands and the panel's clip sliders, on a real main
 // window with real volumes and meshes.
+#include "CommandTestKit.h"
 #include "Fle_Box.h"
 #include "Fle_Button.h"
 #include "Fle_ColorChooser.h"
@@ -141,6 +142,7 @@ TEST_F(ViewCommands, ClipSliderMovesLeaveSixPlanesOnEveryMapperAtTheSliderFracti
   fvkSurface* other = window.PolyWindow->Surfaces.Add("other", test_data_path("meshes/Wuson.stl"));
   ASSERT_TRUE(mesh && mesh->Load() && other && other->Load());
   other->Selected = false;
+  mesh->ShowInVolumeView(window.VolumeWindow->Renderer);
 
   Fle_InputSlider& minus_x = *window.ClipSliders[0];
   for (int move = 0; move < 200; ++move)
@@ -169,7 +171,10 @@ TEST_F(ViewCommands, ClipSliderMovesLeaveSixPlanesOnEveryMapperAtTheSliderFracti
                 {1, 0, 0}, 0, "normal");
     EXPECT_NEAR(volume->ClipPlanes[1]->GetOrigin()[0], bounds[1], 1e-9) << "plus x stays at 100";
   }
-  EXPECT_EQ(plane_count(mesh->Mapper), 6);
+  for (vtkPolyDataMapper* mapper : {mesh->Mapper.Get(), mesh->VolumeViewMapper.Get()}) {
+    EXPECT_EQ(plane_count(mapper), 6);
+    EXPECT_EQ(mapper->GetClippingPlanes()->GetItem(0), mesh->ClipPlanes[0].Get());
+  }
   const double* mesh_bounds = mesh->Mapper->GetBounds();
   EXPECT_NEAR(mesh->ClipPlanes[0]->GetOrigin()[0],
               mesh_bounds[0] + 0.3 * (mesh_bounds[1] - mesh_bounds[0]), 1e-6);
@@ -449,16 +454,7 @@ namespace {
 // Reads back the X screen: runs alone, with no other window over the view.
 class OnScreenViewCommands : public ViewCommands {
 protected:
-  // What a view widget shows, read back from the screen.
-  cv::Mat on_screen(Fl_Widget& view) {
-    view.redraw();
-    Fl::flush();
-    run_for(0.3);
-    int x = view.x(), y = view.y();
-    for (Fl_Window* w = view.window(); w && w != &window; w = w->window())
-      x += w->x(), y += w->y();
-    return read_window(window)(cv::Rect(x, y, view.w(), view.h())).clone();
-  }
+  cv::Mat on_screen(Fl_Widget& view) { return view_on_screen(window, view); }
 };
 } // namespace
 

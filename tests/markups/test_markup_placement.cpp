@@ -47,6 +47,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace TVX;
@@ -612,6 +613,48 @@ TEST_F(MarkupViews, RemoveAllEmptiesTheViewsAndReleasesEachWidgetOnce) {
   volume_view->RenderWindow->Render();
   // The managers are still in working order.
   EXPECT_NE(rulers().CreateMarkupAt(a, b), nullptr);
+}
+
+
+// The click that completes a markup draws each of the four views once, at
+// full quality: completing it in the other views draws nothing by itself
+// (a large volume's still frame takes seconds).
+TEST_F(MarkupViews, TheCompletingClickDrawsEachViewOnceAtFullQuality) {
+  OMBRELIS_REQUIRE_DATA(ct_folder);
+  ShowCt();
+  const int c = view_size / 2;
+  // Each kind waiting for its clicks, with the clicks before the last.
+  const std::vector<std::pair<const char*, std::function<void(int view)>>> kinds{
+      {"ruler",
+       [&](int view) {
+         rulers().CreateMarkup();
+         Click(view, c - 50, c);
+       }},
+      {"angle",
+       [&](int view) {
+         angles().CreateMarkup();
+         Click(view, c - 60, c);
+         Click(view, c, c - 50);
+       }},
+      {"fiducial", [&](int) { fiducials().CreateMarkup(); }},
+  };
+  for (const auto& [name, first_clicks] : kinds)
+    for (int view : {Axial, Volume}) {
+      SCOPED_TRACE(std::string(name) + (view == Axial ? " in the axial" : " in the volume"));
+      first_clicks(view);
+      send_mouse(widget(view), FL_MOVE, c + 40, c + 20);
+      FrameLog log(RenderWindows());
+      send_mouse(widget(view), FL_PUSH, c + 40, c + 20);
+      send_mouse(widget(view), FL_RELEASE, c + 40, c + 20);
+      for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(log.Rates[i].size(), 1u) << "view " << i;
+        if (!log.Rates[i].empty())
+          EXPECT_EQ(log.Rates[i].back(), widget(i).GetStillUpdateRate()) << "view " << i;
+      }
+      fiducials().RemoveAll();
+      rulers().RemoveAll();
+      angles().RemoveAll();
+    }
 }
 
 } // namespace

@@ -16,7 +16,6 @@
 #include <vtkFollower.h>
 #include <vtkLineRepresentation.h>
 #include <vtkOrientedPolygonalHandleRepresentation3D.h>
-#include <vtkPointHandleRepresentation3D.h>
 #include <vtkProperty.h>
 
 #include <gtest/gtest.h>
@@ -379,7 +378,6 @@ Looks looks_of(fvkLineWidget* w) {
   add(looks.numbers, r->GetEndPointProperty());
   add(looks.numbers, r->GetEndPoint2Property());
   add(looks.numbers, r->GetLineProperty());
-  looks.numbers.push_back(r->GetLineHandleRepresentation()->GetProperty()->GetOpacity());
   add(looks.numbers, r->GetTextActor()->GetProperty());
   add(looks.numbers, r->GetTextActor()->GetScale());
   return looks;
@@ -450,7 +448,6 @@ void restyle(fvkMarkupGroup* group, fvkLineWidget*) {
     }
     r->SetLineColor(0.15, 0.35, 0.55);
     r->GetLineProperty()->SetOpacity(0.45);
-    r->GetLineHandleRepresentation()->GetProperty()->SetOpacity(0.45);
     r->GetTextActor()->GetProperty()->SetColor(0.95, 0.85, 0.75);
     r->GetTextActor()->GetProperty()->SetOpacity(0.25);
     r->GetTextActor()->SetScale(7, 7, 7);

@@ -5,6 +5,7 @@
 #include "fvkDicomHelperClient.h"
 #include "fvkDicomLoader.h"
 #include "fvkDicomSeriesVoxels.h"
+#include "VoxelValueCounts.h"
 
 #include <itkGDCMImageIO.h>
 #include <itkMetaDataObject.h>
@@ -354,6 +355,39 @@ TEST(FvkDicomLoader, VendorDecidesCanonicalNameAndNoteButEveryVolumeTurnsTheSame
     EXPECT_EQ(-1, oriented->GetDirection()[1][1]);
     EXPECT_EQ(1, oriented->GetDirection()[2][2]);
     EXPECT_NE(std::string::npos, console.out.find("-1 0 0\n0 -1 0\n0 0 1\n"));
+  }
+}
+
+// A slice whose file is cut short between the reading of its header and of
+// its voxels gives what ITK reads from the cut file, not stale memory.
+TEST(FvkDicomLoader, ASliceCutShortAfterItsHeaderWasReadGivesWhatItkReadsOfIt) {
+  OMBRELIS_REQUIRE_DATA("dicom/philips_ct_ax8");
+  TVX::testing::TempDir folder;
+  for (const auto& entry : fs::directory_iterator(test_data_path("dicom/philips_ct_ax8")))
+    fs::copy_file(entry.path(), folder.file(entry.path().filename().string()));
+  fvkDicomSeriesVoxels voxels;
+  std::vector<std::string> files;
+  ASSERT_TRUE(voxels.ReadFolder(folder.path(), files));
+  fs::resize_file(files[3], fs::file_size(files[3]) - 1000);
+  expect_same_volume(plain_itk_volume(folder.path(), ""), voxels.RescaleToUnsignedShort());
+}
+
+// The counts the helper makes while it writes the voxels (from the stored
+// words, or from GDCM's decoded slices) are those of the voxels the program
+// gets, so that the program need not count them again.
+TEST(FvkDicomLoader, TheHelpersValueCountsAreThoseOfTheVoxelsItGives) {
+  OMBRELIS_REQUIRE_DATA("dicom/d2n/generic/compressed_jpeg/001");
+  for (const char* relative : {"philips_ct_ax8", "d2n/siemens/anatomical/001", "d2n/generic/compressed_jpeg/001"}) {
+    SCOPED_TRACE(relative);
+    fvkDicomLoader loader;
+    capture_console([&] { ASSERT_TRUE(loader.Load(test_data_path(std::string("dicom/") + relative))); });
+    vtkSmartPointer<vtkImageData> image;
+    image.TakeReference(convert_itk_to_vtk(loader.Image));
+    const VoxelValueCounts given(image, loader.ValueCounts);
+    ASSERT_TRUE(given.Counted());
+    int64_t voxels = 0, given_voxels = 0;
+    EXPECT_EQ(VoxelValueCounts(image).Histogram(0, 1, 65536, voxels), given.Histogram(0, 1, 65536, given_voxels));
+    EXPECT_EQ(voxels, given_voxels);
   }
 }
 

@@ -9,10 +9,12 @@
 #include <vtkLODActor.h>
 #include <vtkNew.h>
 #include <vtkPlane.h>
+#include <vtkPlaneCollection.h>
 #include <vtkPolyData.h>
 #include <vtkPolyDataMapper.h>
 #include <vtkProperty.h>
 #include <vtkRenderer.h>
+#include <vtkTransform.h>
 
 #include <gtest/gtest.h>
 
@@ -109,6 +111,49 @@ TEST(FvkSurface, RemoveFromRendererTakesEverythingOutAndReleases) {
 
   fvkSurface::RemoveFromRenderer(nullptr, &surface);
   fvkSurface::RemoveFromRenderer(renderer, nullptr);
+}
+
+// The volume view's actor takes over what the surface view's actor has at
+// that moment (visibility, transform, clipping planes), and leaves that
+// renderer however the surface goes: taken out, shown elsewhere, released.
+TEST(FvkSurface, TheVolumeViewGetsItsOwnActorThatLeavesWithTheSurface) {
+  vtkNew<vtkRenderer> volume_view, other_view;
+  fvkSurface surface("mesh", "");
+  surface.SetClipPlanes(10, 90, 0, 100, 0, 100);
+  for (vtkPlane* plane : {surface.ClipPlanes[0].Get(), surface.ClipPlanes[1].Get()})
+    surface.Mapper->AddClippingPlane(plane);
+  vtkNew<vtkTransform> moved;
+  moved->Translate(5, 0, 0);
+  surface.LodActor->SetUserTransform(moved);
+  surface.SetVisibility(false);
+
+  surface.ShowInVolumeView(volume_view);
+  surface.ShowInVolumeView(volume_view);
+  vtkLODActor* actor = surface.VolumeViewActor;
+  ASSERT_NE(actor, nullptr);
+  EXPECT_EQ(volume_view->GetActors()->GetNumberOfItems(), 1) << "shown once";
+  EXPECT_TRUE(surface.IsShownInVolumeView());
+  EXPECT_FALSE(actor->GetVisibility());
+  EXPECT_EQ(actor->GetUserTransform(), moved.Get());
+  vtkPlaneCollection* planes = surface.VolumeViewMapper->GetClippingPlanes();
+  ASSERT_EQ(planes->GetNumberOfItems(), 2);
+  EXPECT_EQ(planes->GetItemAsObject(1), surface.ClipPlanes[1].Get());
+  EXPECT_NE(planes, surface.Mapper->GetClippingPlanes()) << "each mapper is clipped on its own";
+  surface.SetVisibility(true);
+  EXPECT_TRUE(actor->GetVisibility() && surface.LodActor->GetVisibility());
+
+  surface.ShowInVolumeView(other_view);
+  EXPECT_EQ(volume_view->GetActors()->GetNumberOfItems(), 0) << "one volume view at a time";
+  surface.RemoveFromVolumeView();
+  EXPECT_EQ(other_view->GetActors()->GetNumberOfItems(), 0);
+  EXPECT_EQ(surface.VolumeViewActor, nullptr);
+  EXPECT_EQ(surface.VolumeViewMapper, nullptr);
+
+  surface.ShowInVolumeView(volume_view);
+  surface.Release();
+  EXPECT_EQ(volume_view->GetActors()->GetNumberOfItems(), 0) << "released, it leaves";
+  surface.ShowInVolumeView(volume_view);
+  EXPECT_EQ(volume_view->GetActors()->GetNumberOfItems(), 0) << "a released surface shows nothing";
 }
 
 TEST(FvkSurfaceList, KeepsOrderAndRefusesATakenName) {

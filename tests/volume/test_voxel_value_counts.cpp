@@ -101,3 +101,27 @@ TEST(VoxelValueCounts, OtherTypesAreNotCountedAndChangedVoxelsAreNoLongerDescrib
   image->GetPointData()->GetScalars()->Modified();
   EXPECT_FALSE(counts.Describes(image));
 }
+
+// Counts made elsewhere (by the DICOM helper) are taken only where they can
+// be those of the image's voxels.
+TEST(VoxelValueCounts, GivenCountsAreTakenOnlyWhenTheyAddUpToTheVoxels) {
+  auto image = every_value_image<unsigned short>(VTK_UNSIGNED_SHORT);
+  const VoxelValueCounts counted(image);
+  int64_t voxels = 0;
+  std::vector<int64_t> right = counted.Histogram(0, 1, 65536, voxels);
+  const VoxelValueCounts given(image, right);
+  EXPECT_TRUE(given.Describes(image));
+  double range[2];
+  ASSERT_TRUE(given.Range(range));
+  EXPECT_EQ(0, range[0]);
+  EXPECT_EQ(65535, range[1]);
+
+  std::vector<int64_t> one_short = right, negative = right, short_table(right.begin(), right.end() - 1);
+  one_short[7] -= 1;
+  negative[7] = -negative[7];
+  negative[8] += 2 * right[7];
+  for (const auto& wrong : {one_short, negative, short_table})
+    EXPECT_FALSE(VoxelValueCounts(image, wrong).Counted());
+  auto bytes = every_value_image<unsigned char>(VTK_UNSIGNED_CHAR);
+  EXPECT_FALSE(VoxelValueCounts(bytes, right).Counted());
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+class vtkDataArray;
+class vtkDirectionEncoder;
+
+namespace TVX {
+
+// The code vtkSphericalDirectionEncoder gives a unit normal (two bytes: the
+// azimuth and the elevation, each rounded to its step), found with a cheap
+// arctangent. A normal whose angle lies within that arctangent's error of a
+// rounding boundary (a few in a hundred) is handed to `exact`, so the code
+// is always the library's own.
+unsigned short spherical_direction_code(const float normal[3], vtkDirectionEncoder* exact);
+
+// The largest error, in radians, of the arctangent behind the codes above:
+// every code is checked across this margin on both sides.
+double fast_angle_error_bound();
+// That arctangent, for (y, x) not both zero.
+double fast_atan2(double y, double x);
+
+// Where the gradients of a volume go: one normal code and one magnitude
+// byte per voxel, slice by slice.
+struct GradientSlices {
+  unsigned short** Normals;
+  unsigned char** Magnitudes;
+};
+
+// Whether encode_gradients takes these scalars: one component of 8- or
+// 16-bit integers (the kinds VTK's CPU ray caster encodes on its threads).
+bool gradients_encodable(vtkDataArray* scalars);
+
+// Encodes the shading normal and the gradient magnitude of every voxel of a
+// one-component volume of 8- or 16-bit integers exactly as VTK's CPU ray
+// caster does when it runs on `bands` threads: central differences scaled by
+// the spacing, magnitudes scaled to a quarter of the scalar range (`range`,
+// the array's own, which the caller reads so that this may run on another
+// thread than the one that owns the array), and the
+// z difference one-sided at the last slice of each of the `bands` equal
+// bands of slices its threads split the volume into. Runs on every core,
+// with `encoder` consulted only for the normals near a code boundary (all of
+// them when it is not spherical). False, and nothing written, for any other
+// kind of scalars.
+bool encode_gradients(vtkDataArray* scalars, const double range[2], const int dims[3],
+                      const double spacing[3], int bands, const GradientSlices& out,
+                      vtkDirectionEncoder* encoder);
+
+} // namespace TVX

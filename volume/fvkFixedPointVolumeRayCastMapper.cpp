@@ -1,0 +1,206 @@
+#include "fvkFixedPointVolumeRayCastMapper.h"
+
+#include "GradientEncoding.h"
+#include "HugePages.h"
+
+#include <vtkAlgorithm.h>
+#include <vtkCommand.h>
+#include <vtkDataArray.h>
+#include <vtkImageData.h>
+#include <vtkObjectFactory.h>
+#include <vtkPiecewiseFunction.h>
+#include <vtkSmartPointer.h>
+#include <vtkVolume.h>
+#include <vtkVolumeProperty.h>
+
+#include <cstring>
+#include <new>
+#include <thread>
+
+namespace TVX {
+
+// One encoding of one input: its buffers, what it was made from, and the
+// thread making it when it runs ahead of the frame. The worker touches only
+// the voxels (kept alive by the reference here) and the buffers.
+struct fvkFixedPointVolumeRayCastMapper::Encoding {
+  vtkSmartPointer<vtkImageData> Input;
+  vtkSmartPointer<vtkDataArray> Scalars;
+  vtkMTimeType InputTime = 0;
+  int Dims[3] = {0, 0, 0};
+  double Spacing[3] = {1, 1, 1};
+  double Range[2] = {0, 0};
+  int Bands = 1;
+  std::unique_ptr<unsigned short[]> Normals;
+  std::unique_ptr<unsigned char[]> Magnitudes;
+  std::unique_ptr<unsigned short*[]> NormalSlices;
+  std::unique_ptr<unsigned char*[]> MagnitudeSlices;
+  bool Encoded = false;
+  std::thread Worker;
+
+  void Run(vtkDirectionEncoder* encoder) {
+    Encoded = encode_gradients(Scalars, Range, Dims, Spacing, Bands, {NormalSlices.get(), MagnitudeSlices.get()},
+                               encoder);
+  }
+  void Wait() {
+    if (Worker.joinable())
+      Worker.join();
+  }
+};
+
+vtkStandardNewMacro(fvkFixedPointVolumeRayCastMapper);
+
+fvkFixedPointVolumeRayCastMapper::fvkFixedPointVolumeRayCastMapper() = default;
+
+fvkFixedPointVolumeRayCastMapper::~fvkFixedPointVolumeRayCastMapper() {
+  if (Running)
+    Running->Wait();
+}
+
+void fvkFixedPointVolumeRayCastMapper::Render(vtkRenderer* renderer, vtkVolume* volume) {
+  FinishGradientEncoding();
+  UpdateGradientEncoding(volume->GetProperty());
+  Superclass::Render(renderer, volume);
+}
+
+// The superclass's own test: shading, or a gradient opacity other than a
+// constant 1 on any component.
+bool fvkFixedPointVolumeRayCastMapper::GradientsNeeded(vtkVolumeProperty* property, vtkDataArray* scalars) {
+  if (property->GetShade())
+    return true;
+  for (int c = 0; c < scalars->GetNumberOfComponents(); ++c) {
+    vtkPiecewiseFunction* opacity = property->GetGradientOpacity(c);
+    if (std::strcmp(opacity->GetType(), "Constant") != 0 || opacity->GetValue(0.0) != 1.0)
+      return true;
+  }
+  return false;
+}
+
+bool fvkFixedPointVolumeRayCastMapper::GradientsUpToDate(vtkImageData* input, vtkDataArray* scalars) const {
+  return input == SavedGradientsInput && scalars == CurrentScalars &&
+         input->GetMTime() < SavedGradientsMTime.GetMTime();
+}
+
+std::unique_ptr<fvkFixedPointVolumeRayCastMapper::Encoding>
+fvkFixedPointVolumeRayCastMapper::PrepareEncoding(vtkVolumeProperty* property) {
+  auto* input = vtkImageData::SafeDownCast(GetInput());
+  // Other scalar modes pick arrays by name, whose change the superclass
+  // notices by comparing arrays, not times: leave those to it.
+  if (!input || !property || ScalarMode != VTK_SCALAR_MODE_DEFAULT)
+    return nullptr;
+  GetInputAlgorithm()->UpdateWholeExtent();
+  int cell_scalars = 0;
+  vtkDataArray* scalars = GetScalars(input, ScalarMode, ArrayAccessMode, ArrayId, ArrayName, cell_scalars);
+  if (!scalars || cell_scalars || !gradients_encodable(scalars) || !GradientsNeeded(property, scalars) ||
+      GradientsUpToDate(input, scalars))
+    return nullptr;
+
+  auto encoding = std::make_unique<Encoding>();
+  encoding->Input = input;
+  encoding->Scalars = scalars;
+  encoding->InputTime = input->GetMTime();
+  input->GetDimensions(encoding->Dims);
+  input->GetSpacing(encoding->Spacing);
+  scalars->GetRange(encoding->Range, 0);
+  encoding->Bands = GetNumberOfThreads();
+  const vtkIdType slice_size = static_cast<vtkIdType>(encoding->Dims[0]) * encoding->Dims[1];
+  const int slices = encoding->Dims[2];
+  encoding->Normals.reset(new (std::nothrow) unsigned short[slice_size * slices]);
+  encoding->Magnitudes.reset(new (std::nothrow) unsigned char[slice_size * slices]);
+  if (!encoding->Normals || !encoding->Magnitudes)
+    return nullptr; // the superclass falls back to memory slice by slice
+  advise_huge_pages(encoding->Normals.get(), sizeof(unsigned short) * slice_size * slices);
+  advise_huge_pages(encoding->Magnitudes.get(), slice_size * slices);
+  encoding->NormalSlices.reset(new unsigned short*[slices]);
+  encoding->MagnitudeSlices.reset(new unsigned char*[slices]);
+  for (int z = 0; z < slices; ++z) {
+    encoding->NormalSlices[z] = encoding->Normals.get() + z * slice_size;
+    encoding->MagnitudeSlices[z] = encoding->Magnitudes.get() + z * slice_size;
+  }
+  return encoding;
+}
+
+// Hands a finished encoding to the superclass, unless its input has
+// changed since it began.
+bool fvkFixedPointVolumeRayCastMapper::Install(Encoding& encoding) {
+  vtkImageData* input = vtkImageData::SafeDownCast(GetInput());
+  if (!encoding.Encoded || input != encoding.Input || input->GetMTime() != encoding.InputTime)
+    return false;
+  int cell_scalars = 0;
+  if (GetScalars(input, ScalarMode, ArrayAccessMode, ArrayId, ArrayName, cell_scalars) != encoding.Scalars)
+    return false;
+  ReleaseGradientSlices();
+  NumberOfGradientSlices = encoding.Dims[2];
+  ContiguousGradientNormal = encoding.Normals.release();
+  ContiguousGradientMagnitude = encoding.Magnitudes.release();
+  GradientNormal = encoding.NormalSlices.release();
+  GradientMagnitude = encoding.MagnitudeSlices.release();
+  // What the superclass compares before its own pass: it finds this one
+  // done for this input and these scalars.
+  CurrentScalars = encoding.Scalars;
+  SavedGradientsInput = input;
+  SavedGradientsMTime.Modified();
+  return true;
+}
+
+bool fvkFixedPointVolumeRayCastMapper::UpdateGradientEncoding(vtkVolumeProperty* property) {
+  std::unique_ptr<Encoding> encoding = PrepareEncoding(property);
+  if (!encoding)
+    return false;
+  InvokeEvent(vtkCommand::VolumeMapperComputeGradientsStartEvent, nullptr);
+  encoding->Run(DirectionEncoder);
+  const bool installed = Install(*encoding);
+  InvokeEvent(vtkCommand::VolumeMapperComputeGradientsEndEvent, nullptr);
+  return installed;
+}
+
+void fvkFixedPointVolumeRayCastMapper::StartGradientEncoding(vtkVolumeProperty* property) {
+  FinishGradientEncoding();
+  Running = PrepareEncoding(property);
+  if (!Running)
+    return;
+  InvokeEvent(vtkCommand::VolumeMapperComputeGradientsStartEvent, nullptr);
+  Encoding* encoding = Running.get();
+  vtkDirectionEncoder* encoder = DirectionEncoder;
+  encoding->Worker = std::thread([encoding, encoder] { encoding->Run(encoder); });
+}
+
+void fvkFixedPointVolumeRayCastMapper::FinishGradientEncoding() {
+  if (!Running)
+    return;
+  std::unique_ptr<Encoding> encoding = std::move(Running);
+  encoding->Wait();
+  Install(*encoding);
+  InvokeEvent(vtkCommand::VolumeMapperComputeGradientsEndEvent, nullptr);
+}
+
+bool fvkFixedPointVolumeRayCastMapper::GradientEncodingRunning() const {
+  return Running != nullptr;
+}
+
+namespace {
+
+// Frees one of the superclass's slice tables as it allocates them: in one
+// block, or slice by slice when one block could not be had.
+template <class T>
+void release_slices(T**& slices, T*& contiguous, int count) {
+  if (!slices)
+    return;
+  if (contiguous) {
+    delete[] contiguous;
+    contiguous = nullptr;
+  } else {
+    for (int i = 0; i < count; ++i)
+      delete[] slices[i];
+  }
+  delete[] slices;
+  slices = nullptr;
+}
+
+} // namespace
+
+void fvkFixedPointVolumeRayCastMapper::ReleaseGradientSlices() {
+  release_slices(GradientNormal, ContiguousGradientNormal, NumberOfGradientSlices);
+  release_slices(GradientMagnitude, ContiguousGradientMagnitude, NumberOfGradientSlices);
+}
+
+} // namespace TVX

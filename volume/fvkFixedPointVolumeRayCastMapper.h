@@ -1,0 +1,56 @@
+#pragma once
+
+#include <vtkFixedPointVolumeRayCastMapper.h>
+
+#include <memory>
+
+class vtkDataArray;
+class vtkImageData;
+class vtkVolumeProperty;
+
+namespace TVX {
+
+// VTK's CPU ray caster with its one-time shading pass done on every core.
+// A shaded volume's first frame otherwise spends nearly all its time
+// encoding a normal per voxel, with two library trigonometric calls each;
+// here the same bytes come from a cheap arctangent checked against the
+// rounding boundaries, so every picture is the one the plain mapper draws.
+// The pass can also start ahead of the first frame, on other threads, while
+// the caller goes on with other work.
+class fvkFixedPointVolumeRayCastMapper : public vtkFixedPointVolumeRayCastMapper {
+public:
+  static fvkFixedPointVolumeRayCastMapper* New();
+  vtkTypeMacro(fvkFixedPointVolumeRayCastMapper, vtkFixedPointVolumeRayCastMapper);
+
+  void Render(vtkRenderer* renderer, vtkVolume* volume) override;
+
+  // Encodes the normals and magnitudes the next frame drawn with `property`
+  // needs, unless they are up to date, not needed (no shading, no gradient
+  // opacity) or of a kind left to VTK's own pass. Tells whether it encoded.
+  bool UpdateGradientEncoding(vtkVolumeProperty* property);
+  // Starts that encoding on other threads and returns at once; the next
+  // frame, FinishGradientEncoding or the mapper's end waits for it. An
+  // encoding whose input has changed meanwhile is dropped, never shown.
+  void StartGradientEncoding(vtkVolumeProperty* property);
+  void FinishGradientEncoding();
+  bool GradientEncodingRunning() const;
+
+protected:
+  fvkFixedPointVolumeRayCastMapper();
+  ~fvkFixedPointVolumeRayCastMapper() override;
+
+private:
+  struct Encoding;
+  std::unique_ptr<Encoding> PrepareEncoding(vtkVolumeProperty* property);
+  bool Install(Encoding& encoding);
+  bool GradientsNeeded(vtkVolumeProperty* property, vtkDataArray* scalars);
+  bool GradientsUpToDate(vtkImageData* input, vtkDataArray* scalars) const;
+  void ReleaseGradientSlices();
+
+  std::unique_ptr<Encoding> Running;
+
+  fvkFixedPointVolumeRayCastMapper(const fvkFixedPointVolumeRayCastMapper&) = delete;
+  void operator=(const fvkFixedPointVolumeRayCastMapper&) = delete;
+};
+
+} // namespace TVX
