@@ -147,7 +147,8 @@ int main(int argc, char** argv) {
     mesh.TakeReference(preview.ExtractSurface(whole_box, static_cast<int>(iso), image));
     return mesh;
   });
-  const Measure b = median_of(runs, [&] {
+  // Marching cubes as the extraction command ran it before flying edges.
+  const auto marching_cubes_mesh = [&] {
     vtkNew<vtkMarchingCubes> marching_cubes;
     marching_cubes->SetInputData(image);
     marching_cubes->SetValue(0, iso);
@@ -155,7 +156,8 @@ int main(int argc, char** argv) {
     marching_cubes->ComputeScalarsOff();
     marching_cubes->Update();
     return vtkSmartPointer<vtkPolyData>(marching_cubes->GetOutput());
-  });
+  };
+  const Measure b = median_of(runs, marching_cubes_mesh);
   const Measure c = median_of(runs, [&] {
     vtkNew<vtkFlyingEdges3D> flying_edges;
     flying_edges->SetInputData(image);
@@ -184,14 +186,9 @@ int main(int argc, char** argv) {
     return vtkSmartPointer<vtkPolyData>(surface.PolyData);
   });
   const Measure command_before = median_of(runs, [&] {
-    vtkNew<vtkMarchingCubes> marching_cubes;
-    marching_cubes->SetInputData(image);
-    marching_cubes->SetValue(0, iso);
-    marching_cubes->ComputeNormalsOn();
-    marching_cubes->ComputeScalarsOff();
-    marching_cubes->Update();
+    const vtkSmartPointer<vtkPolyData> mesh = marching_cubes_mesh();
     fvkSurface surface("0-surface.stl", "PQ:/0-surface.stl");
-    surface.PolyData->DeepCopy(marching_cubes->GetOutput());
+    surface.PolyData->DeepCopy(mesh);
     return vtkSmartPointer<vtkPolyData>(surface.PolyData);
   });
   std::cout.rdbuf(standard_output);
