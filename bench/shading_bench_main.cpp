@@ -3,11 +3,16 @@
 //   shading pass   the normals and gradient magnitudes (fresh buffers, as
 //                  the mapper allocates them for a new volume), with each
 //                  kernel this processor runs
+//   leaping blocks the space-leaping blocks (lowest, highest value and
+//                  steepest gradient of each 4x4x4 block) from the voxels
+//                  and magnitudes: ours, and the library's filter as the
+//                  mapper runs it in the frame (blocks and flags)
 // Prints the median wall time and the CPU time of RUNS runs.
 //   shading_bench DICOM_FOLDER [RUNS [portable|vector]]
 #include "GradientEncoding.h"
 #include "HugePages.h"
 #include "ParallelFor.h"
+#include "SpaceLeapingBlocks.h"
 #include "fvkDicomLoader.h"
 
 #include <vtkDataArray.h>
@@ -15,6 +20,7 @@
 #include <vtkPointData.h>
 #include <vtkSmartPointer.h>
 #include <vtkSphericalDirectionEncoder.h>
+#include <vtkVolumeRayCastSpaceLeapingImageFilter.h>
 
 #include <sys/resource.h>
 
@@ -97,6 +103,8 @@ int main(int argc, char** argv) {
   vtkNew<vtkSphericalDirectionEncoder> encoder;
   const size_t slice = static_cast<size_t>(dims[0]) * dims[1];
 
+  std::vector<unsigned char*> last_magnitudes;
+  std::unique_ptr<unsigned char[]> kept_magnitudes;
   std::vector<GradientKernel> kernels = {GradientKernel::Portable};
   if (best_gradient_kernel() == GradientKernel::Vector)
     kernels.push_back(GradientKernel::Vector);
@@ -104,6 +112,8 @@ int main(int argc, char** argv) {
     kernels = {std::string(argv[3]) == "vector" ? best_gradient_kernel() : GradientKernel::Portable};
   for (GradientKernel kernel : kernels) {
     std::vector<Cost> shading;
+    std::unique_ptr<unsigned char[]> magnitudes_of_last_run;
+    std::vector<unsigned char*> magnitude_slices_of_last_run;
     for (int i = 0; i < runs; ++i) {
       // Fresh buffers each run, as for a new volume: their pages are made
       // by the pass.
@@ -121,9 +131,42 @@ int main(int argc, char** argv) {
         encode_gradients(scalars, range, dims, image->GetSpacing(), bands,
                          {normal_slices.data(), magnitude_slices.data()}, encoder, kernel);
       }));
+      magnitudes_of_last_run = std::move(magnitudes);
+      magnitude_slices_of_last_run = magnitude_slices;
     }
     report(kernel == GradientKernel::Vector ? "shading pass, vector kernel" : "shading pass, portable kernel",
            shading);
+    kept_magnitudes = std::move(magnitudes_of_last_run);
+    last_magnitudes = magnitude_slices_of_last_run;
   }
+
+  std::vector<Cost> ours, theirs;
+  for (int i = 0; i < runs; ++i) {
+    ours.push_back(cost_of([&] {
+      SpaceLeapingBlocks blocks;
+      compute_space_leaping_blocks(scalars, range, dims, last_magnitudes.data(), blocks);
+    }));
+    // The library's filter as the mapper sets it up for a first frame.
+    vtkNew<vtkVolumeRayCastSpaceLeapingImageFilter> filter;
+    float shift[4] = {0, 0, 0, 0}, scale[4] = {1, 1, 1, 1};
+    space_leaping_table_mapping(scalars->GetDataType(), range, shift[0], scale[0]);
+    int size[4] = {static_cast<int>((range[1] - range[0]) * scale[0]) + 1, 0, 0, 0};
+    std::vector<unsigned short> scalar_opacity(32768, 1), gradient_opacity(256, 1);
+    filter->SetInputData(image);
+    filter->SetCurrentScalars(scalars);
+    filter->SetIndependentComponents(1);
+    filter->SetComputeMinMax(1);
+    filter->SetComputeGradientOpacity(1);
+    filter->SetUpdateGradientOpacityFlags(1);
+    filter->SetGradientMagnitude(last_magnitudes.data());
+    filter->SetTableSize(size);
+    filter->SetTableShift(shift);
+    filter->SetTableScale(scale);
+    filter->SetScalarOpacityTable(0, scalar_opacity.data());
+    filter->SetGradientOpacityTable(0, gradient_opacity.data());
+    theirs.push_back(cost_of([&] { filter->Update(); }));
+  }
+  report("leaping blocks, ours", ours);
+  report("leaping blocks, library", theirs);
   return 0;
 }

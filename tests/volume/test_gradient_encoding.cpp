@@ -1,5 +1,6 @@
 #include "GradientEncoding.h"
 #include "fvkFixedPointVolumeRayCastMapper.h"
+#include "fvkSpaceLeapingImageFilter.h"
 #include "fvkVolume.h"
 #include "VolumeTestKit.h"
 
@@ -8,6 +9,8 @@
 #include <vtkImageData.h>
 #include <vtkImageShiftScale.h>
 #include <vtkMetaImageReader.h>
+#include <vtkObjectFactory.h>
+#include <vtkPiecewiseFunction.h>
 #include <vtkPointData.h>
 #include <vtkUnsignedShortArray.h>
 #include <vtkSphericalDirectionEncoder.h>
@@ -101,6 +104,31 @@ unsigned short library_code(float x, float y, float z) {
   float n[3] = {x, y, z};
   return static_cast<unsigned short>(encoder->GetEncodedDirection(n));
 }
+
+std::vector<unsigned short> words_of(const unsigned short* volume, const int size[4]) {
+  if (!volume)
+    return {};
+  return {volume, volume + 3 * static_cast<size_t>(size[0]) * size[1] * size[2] * size[3]};
+}
+
+// The mappers with their space-leaping blocks (lowest, highest, steepest
+// and flag words) in view.
+class PlainMapper : public vtkFixedPointVolumeRayCastMapper {
+public:
+  static PlainMapper* New();
+  vtkTypeMacro(PlainMapper, vtkFixedPointVolumeRayCastMapper);
+  std::vector<unsigned short> Blocks() const { return words_of(MinMaxVolume, MinMaxVolumeSize); }
+};
+vtkStandardNewMacro(PlainMapper);
+
+class FastMapper : public fvkFixedPointVolumeRayCastMapper {
+public:
+  static FastMapper* New();
+  vtkTypeMacro(FastMapper, fvkFixedPointVolumeRayCastMapper);
+  std::vector<unsigned short> Blocks() const { return words_of(MinMaxVolume, MinMaxVolumeSize); }
+  int BlocksTaken() { return static_cast<fvkSpaceLeapingImageFilter*>(GetSpaceLeapingFilter())->GetPrecomputedBlocksTaken(); }
+};
+vtkStandardNewMacro(FastMapper);
 
 const char* kernel_name(GradientKernel kernel) {
   return kernel == GradientKernel::Vector ? "vector kernel" : "portable kernel";
@@ -206,6 +234,62 @@ TEST_P(GradientsOfRealVolumes, EncodingEqualsTheMappersOwnForAnyThreadCount) {
       EXPECT_TRUE(ours.magnitudes == theirs.magnitudes);
     }
   }
+}
+
+// The blocks computed with the shading pass are the library's own, word for
+// word (flags included), whether the gradients fade the opacity or not, in
+// the frame or ahead of it, and again after the voxels change in place.
+TEST_P(GradientsOfRealVolumes, SpaceLeapingBlocksEqualTheMappersOwn) {
+  OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
+  OMBRELIS_REQUIRE_DATA("volumes/BrainProtonDensity3Slices.mha");
+  vtkSmartPointer<vtkImageData> image = GetParam().image();
+  double range[2];
+  image->GetScalarRange(range);
+  vtkNew<vtkVolumeProperty> property;
+  property->ShadeOn();
+  vtkNew<vtkPiecewiseFunction> opacity, fading;
+  opacity->AddPoint(range[0], 0);
+  opacity->AddPoint(range[0] + 0.3 * (range[1] - range[0]), 0);
+  opacity->AddPoint(range[1], 0.8);
+  property->SetScalarOpacity(opacity);
+  fading->AddPoint(0, 0);
+  fading->AddPoint(0.05 * (range[1] - range[0]), 1);
+
+  vtkNew<PlainMapper> plain;
+  vtkNew<FastMapper> fast;
+  vtkNew<vtkVolume> plain_volume, fast_volume;
+  plain->SetInputData(image);
+  fast->SetInputData(image);
+  plain_volume->SetMapper(plain);
+  fast_volume->SetMapper(fast);
+  plain_volume->SetProperty(property);
+  fast_volume->SetProperty(property);
+  int taken = 0;
+  const auto expect_same_blocks = [&](const char* when) {
+    SCOPED_TRACE(when);
+    render_props({plain_volume}, 32);
+    render_props({fast_volume}, 32);
+    const std::vector<unsigned short> theirs = plain->Blocks(), ours = fast->Blocks();
+    ASSERT_FALSE(theirs.empty());
+    EXPECT_TRUE(ours == theirs);
+    EXPECT_EQ(fast->BlocksTaken(), ++taken) << "the library made the blocks itself";
+  };
+  expect_same_blocks("no gradient opacity");
+
+  auto* scalars = image->GetPointData()->GetScalars();
+  const auto invert_voxels = [&] {
+    for (vtkIdType i = 0; i < scalars->GetNumberOfTuples(); ++i)
+      scalars->SetComponent(i, 0, range[1] + range[0] - scalars->GetComponent(i, 0));
+    scalars->Modified();
+    image->Modified();
+  };
+  invert_voxels();
+  property->SetGradientOpacity(fading);
+  expect_same_blocks("gradient opacity, voxels inverted in place");
+
+  invert_voxels();
+  fast->StartGradientEncoding(property);
+  expect_same_blocks("blocks made ahead of the frame");
 }
 
 INSTANTIATE_TEST_SUITE_P(
