@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 // The table index of a value repeats the mapper's float steps: no fused
 // multiply-adds.
@@ -83,7 +84,7 @@ void compute_blocks(const T* voxels, const int dims[3], const unsigned char* con
         }
       }
     }
-    unsigned short* words = out.Words.data() + 3 * slab * blocks_per_slab;
+    unsigned short* words = out.Words->GetPointer(0) + 3 * slab * blocks_per_slab;
     for (size_t i = 0; i < blocks_per_slab; ++i) {
       words[3 * i] = static_cast<unsigned short>(mapped_value(low[i], out.Shift, out.Scale));
       words[3 * i + 1] = static_cast<unsigned short>(mapped_value(high[i], out.Shift, out.Scale));
@@ -98,7 +99,10 @@ bool compute_typed(const T* voxels, const double range[2], const int dims[3],
                    const unsigned char* const* magnitudes, SpaceLeapingBlocks& out) {
   if (!mapping_keeps_order<T>(static_cast<int>(range[0]), static_cast<int>(range[1]), out.Shift, out.Scale))
     return false;
-  out.Words.assign(3 * static_cast<size_t>(out.Size[0]) * out.Size[1] * out.Size[2], 0);
+  // Every word is written by the slab that owns its block.
+  out.Words = vtkSmartPointer<vtkUnsignedShortArray>::New();
+  out.Words->SetNumberOfComponents(3);
+  out.Words->SetNumberOfTuples(static_cast<vtkIdType>(out.Size[0]) * out.Size[1] * out.Size[2]);
   compute_blocks(voxels, dims, magnitudes, out);
   return true;
 }

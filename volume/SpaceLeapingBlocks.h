@@ -1,6 +1,7 @@
 #pragma once
 
-#include <vector>
+#include <vtkSmartPointer.h>
+#include <vtkUnsignedShortArray.h>
 
 class vtkDataArray;
 
@@ -19,7 +20,9 @@ struct SpaceLeapingBlocks {
   // (unsigned short)((v + Shift) * Scale) in float arithmetic.
   float Shift = 0;
   float Scale = 1;
-  std::vector<unsigned short> Words; // 3 per block, x fastest
+  // 3 per block (one tuple), x fastest: the very array the mapper's filter
+  // can take as its output.
+  vtkSmartPointer<vtkUnsignedShortArray> Words;
 };
 
 // The number of blocks along an axis of `voxels` voxels.

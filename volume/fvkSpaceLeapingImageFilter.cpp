@@ -37,6 +37,8 @@ bool fvkSpaceLeapingImageFilter::BlocksServe(vtkImageData* input, const int exte
   if (ComputeGradientOpacity && GradientMagnitude != BlocksSource.Magnitudes)
     return false;
   // One component: one triple of words per block, indexed from 0 as ours.
+  if (!Blocks->Words || Blocks->Words->GetNumberOfComponents() != 3)
+    return false;
   for (int i = 0; i < 3; ++i)
     if (extent[2 * i] != 0 || extent[2 * i + 1] + 1 != Blocks->Size[i])
       return false;
@@ -60,18 +62,23 @@ int fvkSpaceLeapingImageFilter::RequestData(vtkInformation* request, vtkInformat
   return done;
 }
 
-void fvkSpaceLeapingImageFilter::CopyBlocks(vtkImageData* output, const int outExt[6]) {
-  const int across = Blocks->Size[0], down = Blocks->Size[1];
+void fvkSpaceLeapingImageFilter::AllocateOutputData(vtkImageData* output, vtkInformation* outInfo, int* uExtent) {
+  if (!Serving) {
+    Superclass::AllocateOutputData(output, outInfo, uExtent);
+    return;
+  }
+  output->SetExtent(uExtent);
+  output->GetPointData()->SetScalars(Blocks->Words);
+}
+
+// Without gradient opacity the library leaves the steepest gradients out.
+void fvkSpaceLeapingImageFilter::ClearSteepestGradients(vtkImageData* output, const int outExt[6]) {
   const int count = outExt[1] - outExt[0] + 1;
   for (int z = outExt[4]; z <= outExt[5]; ++z)
     for (int y = outExt[2]; y <= outExt[3]; ++y) {
       auto* words = static_cast<unsigned short*>(output->GetScalarPointer(outExt[0], y, z));
-      const unsigned short* from =
-          Blocks->Words.data() + 3 * ((static_cast<size_t>(z) * down + y) * across + outExt[0]);
-      std::copy(from, from + 3 * count, words);
-      if (!ComputeGradientOpacity)
-        for (int i = 0; i < count; ++i)
-          words[3 * i + 2] = 0;
+      for (int i = 0; i < count; ++i)
+        words[3 * i + 2] = 0;
     }
 }
 
@@ -82,7 +89,8 @@ void fvkSpaceLeapingImageFilter::ThreadedRequestData(vtkInformation* request, vt
     Superclass::ThreadedRequestData(request, inputVector, outputVector, inData, outData, outExt, id);
     return;
   }
-  CopyBlocks(outData[0], outExt);
+  if (!ComputeGradientOpacity)
+    ClearSteepestGradients(outData[0], outExt);
   // The flags, as the superclass fills them after its own blocks.
   if (UpdateGradientOpacityFlags)
     FillScalarAndGradientOpacityFlags(outData[0], outExt);

@@ -13,8 +13,9 @@ namespace TVX {
 
 // The CPU ray caster's space-leaping filter, which can be handed the
 // blocks' lowest and highest values and steepest gradients computed
-// beforehand (with the shading pass, off the frame); it then only fills in
-// the flags from the transfer functions. The blocks serve one execution,
+// beforehand (with the shading pass, off the frame); it then takes their
+// array as its output and only fills in the flags from the transfer
+// functions. The blocks serve one execution,
 // and only the one they were made for: the same input, unchanged, the same
 // scalars and gradient magnitudes and the same table mapping; anything else
 // goes the library's way.
@@ -44,10 +45,12 @@ protected:
   void ThreadedRequestData(vtkInformation* request, vtkInformationVector** inputVector,
                            vtkInformationVector* outputVector, vtkImageData*** inData, vtkImageData** outData,
                            int outExt[6], int id) override;
+  void AllocateOutputData(vtkImageData* output, vtkInformation* outInfo, int* uExtent) override;
+  using Superclass::AllocateOutputData;
 
 private:
   bool BlocksServe(vtkImageData* input, const int extent[6]);
-  void CopyBlocks(vtkImageData* output, const int outExt[6]);
+  void ClearSteepestGradients(vtkImageData* output, const int outExt[6]);
 
   std::unique_ptr<SpaceLeapingBlocks> Blocks;
   Source BlocksSource;
