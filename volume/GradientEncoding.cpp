@@ -23,10 +23,11 @@ namespace {
 constexpr double pi = 3.14159265358979323846;
 constexpr double degrees_per_radian = 57.29577951308232; // vtkMath::DegreesFromRadians
 constexpr int zero_normal_code = 255 * 256;
-constexpr double angle_error_bound = 1e-4; // radians, ten times the arctangent's worst
+// Radians: five times the worst error of either arctangent below (2e-6).
+constexpr double angle_error_bound = 1e-5;
 
 // atan(a) for a in [0, 1]: a minimax polynomial whose error stays below
-// 1e-5 rad.
+// 2e-6 rad.
 inline double atan_unit(double a) {
   const double s = a * a;
   return a * (0.99997726 +
@@ -89,8 +90,8 @@ int exact_code(const float normal[3], vtkDirectionEncoder* exact) {
 class DirectionCodeTables {
 public:
   // Fine enough that no bin holds more than one step (the closest two, near
-  // the poles, lie 7.7e-5 apart).
-  static constexpr int bins = 1 << 16;
+  // the poles, lie 7.7e-5 apart) and that few bins hold one.
+  static constexpr int bins = 1 << 18;
   // What ElevationOfBin holds for a bin near a step.
   static constexpr int undecided = 255;
   // The arctangent's error bound, in azimuth steps, plus the float rounding
@@ -115,7 +116,7 @@ public:
         ++k;
       BinStart[b] = static_cast<unsigned char>(k);
       const bool clear = ElevationSteps[k] < low - bin_margin && high + bin_margin < ElevationSteps[k + 1];
-      ElevationOfBin[b] = clear ? k : undecided;
+      ElevationOfBin[b] = static_cast<unsigned char>(clear ? k : undecided);
     }
     AzimuthOfZeroX[0] = azimuth_byte(3 * pi / 2);
     AzimuthOfZeroX[1] = azimuth_byte(pi / 2);
@@ -148,8 +149,9 @@ public:
     return (azimuth > 255 ? 255 : azimuth) + elevation * 256;
   }
 
-  // The elevation byte of every z in a bin, or `undecided`.
-  int ElevationOfBin[bins];
+  // The elevation byte of every z in a bin, or `undecided`; three spare
+  // bytes for the vector kernel's four-byte loads.
+  unsigned char ElevationOfBin[bins + 3] = {};
   int AzimuthOfZeroX[2]; // [y > 0]
   int AzimuthOfZeroY[2]; // [x > 0]
 
@@ -279,7 +281,8 @@ GRADIENT_VECTOR_TARGET inline __m256i vector_codes(__m256 x, __m256 y, __m256 z,
       _mm256_mul_ps(_mm256_add_ps(z, _mm256_set1_ps(1.0f)), _mm256_set1_ps(DirectionCodeTables::bins / 2)));
   bin = _mm256_min_epi32(_mm256_max_epi32(bin, _mm256_setzero_si256()),
                          _mm256_set1_epi32(DirectionCodeTables::bins - 1));
-  const __m256i elevation = _mm256_i32gather_epi32(tables.ElevationOfBin, bin, 4);
+  const __m256i elevation = _mm256_and_si256(
+      _mm256_i32gather_epi32(reinterpret_cast<const int*>(tables.ElevationOfBin), bin, 1), _mm256_set1_epi32(0xff));
   const __m256 elevation_undecided = _mm256_or_ps(
       _mm256_castsi256_ps(_mm256_cmpeq_epi32(elevation, _mm256_set1_epi32(DirectionCodeTables::undecided))),
       _mm256_xor_ps(z_valid, _mm256_castsi256_ps(_mm256_set1_epi32(-1))));
@@ -401,6 +404,30 @@ GRADIENT_VECTOR_TARGET void direction_codes_vector(const float* x, const float* 
   }
 }
 
+// A row's differences along x, y and z, as the CPU ray caster takes them
+// (one-sided at the volume's faces and at the last slice of a band).
+template <class T>
+inline void row_differences(const T* row, const T* above, const T* below, const T* front, const T* back,
+                            int width, int* dx, int* dy, int* dz) {
+  dx[0] = row[0];
+  for (int x = 1; x < width; ++x)
+    dx[x] = row[x - 1];
+  for (int x = 0; x < width - 1; ++x)
+    dx[x] -= row[x + 1];
+  dx[width - 1] -= row[width - 1];
+  for (int x = 0; x < width; ++x)
+    dy[x] = static_cast<int>(above[x]) - static_cast<int>(below[x]);
+  for (int x = 0; x < width; ++x)
+    dz[x] = static_cast<int>(front[x]) - static_cast<int>(back[x]);
+}
+
+// The same loops compiled for the vector kernel's processors, eight ints wide.
+template <class T>
+GRADIENT_VECTOR_TARGET void row_differences_vector(const T* row, const T* above, const T* below, const T* front,
+                                                   const T* back, int width, int* dx, int* dy, int* dz) {
+  row_differences(row, above, below, front, back, width, dx, dy, dz);
+}
+
 // The CPU ray caster's gradient pass over slices [first, last) of the band
 // that ends (exclusive) at band_end.
 template <class T>
@@ -417,29 +444,20 @@ void encode_slices(const T* voxels, const int dims[3], const GradientScaling& sc
   for (int z = first; z < last; ++z) {
     for (int y = 0; y < height; ++y) {
       const T* row = voxels + z * zinc + y * yinc;
-      dx[0] = row[0];
-      for (int x = 1; x < width; ++x)
-        dx[x] = row[x - 1];
-      for (int x = 0; x < width - 1; ++x)
-        dx[x] -= row[x + 1];
-      dx[width - 1] -= row[width - 1];
-
-      const T* before = y > 0 ? row - yinc : row;
-      const T* after = y < height - 1 ? row + yinc : row;
-      for (int x = 0; x < width; ++x)
-        dy[x] = static_cast<int>(before[x]) - static_cast<int>(after[x]);
-      before = z > 0 ? row - zinc : row;
-      after = z < band_end - 1 ? row + zinc : row;
-      for (int x = 0; x < width; ++x)
-        dz[x] = static_cast<int>(before[x]) - static_cast<int>(after[x]);
-
+      const T* above = y > 0 ? row - yinc : row;
+      const T* below = y < height - 1 ? row + yinc : row;
+      const T* front = z > 0 ? row - zinc : row;
+      const T* back = z < band_end - 1 ? row + zinc : row;
       unsigned short* codes = out.Normals[z] + y * yinc;
       unsigned char* magnitudes = out.Magnitudes[z] + y * yinc;
-      if (vector)
+      if (vector) {
+        row_differences_vector(row, above, below, front, back, width, dx.data(), dy.data(), dz.data());
         encode_row_vector(dx.data(), dy.data(), dz.data(), width, scaling, codes, magnitudes, *tables, encoder);
-      else
+      } else {
+        row_differences(row, above, below, front, back, width, dx.data(), dy.data(), dz.data());
         encode_row_portable(dx.data(), dy.data(), dz.data(), 0, width, scaling, codes, magnitudes, tables,
                             encoder);
+      }
     }
   }
 }

@@ -16,7 +16,7 @@ GradientKernel best_gradient_kernel();
 // The code vtkSphericalDirectionEncoder gives a unit normal (two bytes: the
 // azimuth and the elevation, each rounded to its step), found with a cheap
 // arctangent. A normal whose angle lies within that arctangent's error of a
-// rounding boundary (a few in a hundred) is handed to `exact`, so the code
+// rounding boundary (a few in a thousand) is handed to `exact`, so the code
 // is always the library's own.
 unsigned short spherical_direction_code(const float normal[3], vtkDirectionEncoder* exact);
 

@@ -161,8 +161,8 @@ TEST(GradientEncoding, FastArctangentsStayWithinTheirErrorBound) {
     const float yf = static_cast<float>(y), xf = static_cast<float>(x);
     worst_float = std::max(worst_float, error_of(fast_atan2_float(yf, xf), yf, xf));
   }
-  EXPECT_LT(worst, fast_angle_error_bound() / 5);
-  EXPECT_LT(worst_float, fast_angle_error_bound() / 5);
+  EXPECT_LT(worst, fast_angle_error_bound() / 2);
+  EXPECT_LT(worst_float, fast_angle_error_bound() / 2);
 }
 
 TEST(GradientEncoding, DirectionCodesAreTheLibrarysEvenAtRoundingBoundaries) {
