@@ -8,7 +8,9 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 // Every floating-point step below repeats VTK's own, in the same precision
@@ -242,10 +244,9 @@ void encode_row_portable(const int* dx, const int* dy, const int* dz, int begin,
 
 // float(double(d) / aspect) for eight integer differences, as the portable
 // code's division of a float by a double.
-GRADIENT_VECTOR_TARGET inline __m256 divided_by_aspect(const int* d, __m256d aspect) {
-  const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
-  const __m128 low = _mm256_cvtpd_ps(_mm256_div_pd(_mm256_cvtepi32_pd(_mm256_castsi256_si128(v)), aspect));
-  const __m128 high = _mm256_cvtpd_ps(_mm256_div_pd(_mm256_cvtepi32_pd(_mm256_extracti128_si256(v, 1)), aspect));
+GRADIENT_VECTOR_TARGET inline __m256 divided_by_aspect(__m256i d, __m256d aspect) {
+  const __m128 low = _mm256_cvtpd_ps(_mm256_div_pd(_mm256_cvtepi32_pd(_mm256_castsi256_si128(d)), aspect));
+  const __m128 high = _mm256_cvtpd_ps(_mm256_div_pd(_mm256_cvtepi32_pd(_mm256_extracti128_si256(d, 1)), aspect));
   return _mm256_set_m128(high, low);
 }
 
@@ -330,54 +331,125 @@ GRADIENT_VECTOR_TARGET inline void store_codes(unsigned short* out, __m256i code
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out), packed);
 }
 
-GRADIENT_VECTOR_TARGET void encode_row_vector(const int* dx, const int* dy, const int* dz, int width,
+// Eight voxels from their x, y and z differences: their magnitude bytes and
+// codes.
+GRADIENT_VECTOR_TARGET inline void encode_block_vector(__m256i dx, __m256i dy, __m256i dz,
+                                                       const GradientScaling& scaling, const __m256d aspect[3],
+                                                       unsigned short* codes, unsigned char* magnitudes,
+                                                       const DirectionCodeTables& tables,
+                                                       vtkDirectionEncoder* encoder) {
+  const __m256 zero = _mm256_setzero_ps();
+  __m256 nx = divided_by_aspect(dx, aspect[0]);
+  __m256 ny = divided_by_aspect(dy, aspect[1]);
+  __m256 nz = divided_by_aspect(dz, aspect[2]);
+  const __m256 sum =
+      _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(nx, nx), _mm256_mul_ps(ny, ny)), _mm256_mul_ps(nz, nz));
+  // A float square root equals the double one rounded to float (double
+  // carries more than twice float's digits).
+  const __m256 t = _mm256_sqrt_ps(sum);
+
+  // Rounding half up as the double sum gvalue + 0.5 does: the whole part
+  // and whether the exact fraction reaches one half.
+  const __m256 g = _mm256_min_ps(_mm256_max_ps(_mm256_mul_ps(t, _mm256_set1_ps(scaling.Scale)), zero),
+                                 _mm256_set1_ps(255.0f));
+  const __m256i whole = _mm256_cvttps_epi32(g);
+  const __m256 half_up =
+      _mm256_cmp_ps(_mm256_sub_ps(g, _mm256_cvtepi32_ps(whole)), _mm256_set1_ps(0.5f), _CMP_GE_OQ);
+  const __m256i bytes = _mm256_sub_epi32(whole, _mm256_castps_si256(half_up));
+  const __m128i words = _mm_packus_epi32(_mm256_castsi256_si128(bytes), _mm256_extracti128_si256(bytes, 1));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(magnitudes), _mm_packus_epi16(words, words));
+
+  const __m256 nonzero = _mm256_cmp_ps(t, zero, _CMP_GT_OQ);
+  nx = _mm256_and_ps(_mm256_div_ps(nx, t), nonzero);
+  ny = _mm256_and_ps(_mm256_div_ps(ny, t), nonzero);
+  nz = _mm256_and_ps(_mm256_div_ps(nz, t), nonzero);
+  int undecided = 0;
+  store_codes(codes, vector_codes(nx, ny, nz, nonzero, tables, undecided));
+  if (undecided) {
+    alignas(32) float lanes[3][8];
+    _mm256_store_ps(lanes[0], nx);
+    _mm256_store_ps(lanes[1], ny);
+    _mm256_store_ps(lanes[2], nz);
+    for (int lane = 0; lane < 8; ++lane)
+      if (undecided & (1 << lane)) {
+        const float n[3] = {lanes[0][lane], lanes[1][lane], lanes[2][lane]};
+        codes[lane] = direction_code(n, &tables, encoder);
+      }
+  }
+}
+
+// Eight voxel values widened to ints.
+template <class T>
+GRADIENT_VECTOR_TARGET inline __m256i widened(const T* values) {
+  static_assert(sizeof(T) <= 2, "8- or 16-bit voxels");
+  if constexpr (sizeof(T) == 2) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(values));
+    return std::is_signed<T>::value ? _mm256_cvtepi16_epi32(v) : _mm256_cvtepu16_epi32(v);
+  } else {
+    const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(values));
+    return std::is_signed<T>::value ? _mm256_cvtepi8_epi32(v) : _mm256_cvtepu8_epi32(v);
+  }
+}
+
+// The rows around one row of voxels: the row itself, the rows before and
+// after it along y, and along z, each the row itself at an edge.
+template <class T>
+struct RowNeighbours {
+  const T* Row;
+  const T* Above;
+  const T* Below;
+  const T* Front;
+  const T* Back;
+};
+
+// Voxels [first, first + count) of a row, count <= 8, through the vector
+// code: the differences one by one (one-sided at the row's ends), the rest
+// in the lanes.
+template <class T>
+GRADIENT_VECTOR_TARGET void encode_lanes_vector(const RowNeighbours<T>& rows, int width, int first, int count,
+                                                const GradientScaling& scaling, const __m256d aspect[3],
+                                                unsigned short* codes, unsigned char* magnitudes,
+                                                const DirectionCodeTables& tables, vtkDirectionEncoder* encoder) {
+  alignas(32) int d[3][8] = {};
+  for (int lane = 0; lane < count; ++lane) {
+    const int x = first + lane;
+    d[0][lane] = static_cast<int>(rows.Row[x > 0 ? x - 1 : 0]) -
+                 static_cast<int>(rows.Row[x < width - 1 ? x + 1 : width - 1]);
+    d[1][lane] = static_cast<int>(rows.Above[x]) - static_cast<int>(rows.Below[x]);
+    d[2][lane] = static_cast<int>(rows.Front[x]) - static_cast<int>(rows.Back[x]);
+  }
+  unsigned short lane_codes[8];
+  alignas(8) unsigned char lane_magnitudes[8];
+  encode_block_vector(_mm256_load_si256(reinterpret_cast<const __m256i*>(d[0])),
+                      _mm256_load_si256(reinterpret_cast<const __m256i*>(d[1])),
+                      _mm256_load_si256(reinterpret_cast<const __m256i*>(d[2])), scaling, aspect, lane_codes,
+                      lane_magnitudes, tables, encoder);
+  std::copy(lane_codes, lane_codes + count, codes + first);
+  std::copy(lane_magnitudes, lane_magnitudes + count, magnitudes + first);
+}
+
+// A row of voxels, eight at a time, the differences taken straight from the
+// voxels between the row's two ends.
+template <class T>
+GRADIENT_VECTOR_TARGET void encode_row_vector(const RowNeighbours<T>& rows, int width,
                                               const GradientScaling& scaling, unsigned short* codes,
                                               unsigned char* magnitudes, const DirectionCodeTables& tables,
                                               vtkDirectionEncoder* encoder) {
   const __m256d aspect[3] = {_mm256_set1_pd(scaling.Aspect[0]), _mm256_set1_pd(scaling.Aspect[1]),
                              _mm256_set1_pd(scaling.Aspect[2])};
-  const __m256 zero = _mm256_setzero_ps();
-  int x = 0;
-  for (; x + 8 <= width; x += 8) {
-    __m256 nx = divided_by_aspect(dx + x, aspect[0]);
-    __m256 ny = divided_by_aspect(dy + x, aspect[1]);
-    __m256 nz = divided_by_aspect(dz + x, aspect[2]);
-    const __m256 sum =
-        _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(nx, nx), _mm256_mul_ps(ny, ny)), _mm256_mul_ps(nz, nz));
-    // A float square root equals the double one rounded to float (double
-    // carries more than twice float's digits).
-    const __m256 t = _mm256_sqrt_ps(sum);
-
-    // Rounding half up as the double sum gvalue + 0.5 does: the whole part
-    // and whether the exact fraction reaches one half.
-    const __m256 g = _mm256_min_ps(_mm256_max_ps(_mm256_mul_ps(t, _mm256_set1_ps(scaling.Scale)), zero),
-                                   _mm256_set1_ps(255.0f));
-    const __m256i whole = _mm256_cvttps_epi32(g);
-    const __m256 half_up = _mm256_cmp_ps(_mm256_sub_ps(g, _mm256_cvtepi32_ps(whole)), _mm256_set1_ps(0.5f),
-                                         _CMP_GE_OQ);
-    const __m256i bytes = _mm256_sub_epi32(whole, _mm256_castps_si256(half_up));
-    const __m128i words = _mm_packus_epi32(_mm256_castsi256_si128(bytes), _mm256_extracti128_si256(bytes, 1));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(magnitudes + x), _mm_packus_epi16(words, words));
-
-    const __m256 nonzero = _mm256_cmp_ps(t, zero, _CMP_GT_OQ);
-    nx = _mm256_and_ps(_mm256_div_ps(nx, t), nonzero);
-    ny = _mm256_and_ps(_mm256_div_ps(ny, t), nonzero);
-    nz = _mm256_and_ps(_mm256_div_ps(nz, t), nonzero);
-    int undecided = 0;
-    store_codes(codes + x, vector_codes(nx, ny, nz, nonzero, tables, undecided));
-    if (undecided) {
-      alignas(32) float lanes[3][8];
-      _mm256_store_ps(lanes[0], nx);
-      _mm256_store_ps(lanes[1], ny);
-      _mm256_store_ps(lanes[2], nz);
-      for (int lane = 0; lane < 8; ++lane)
-        if (undecided & (1 << lane)) {
-          const float n[3] = {lanes[0][lane], lanes[1][lane], lanes[2][lane]};
-          codes[x + lane] = direction_code(n, &tables, encoder);
-        }
-    }
+  const int head = std::min(width, 8);
+  encode_lanes_vector(rows, width, 0, head, scaling, aspect, codes, magnitudes, tables, encoder);
+  int x = head;
+  // Whole blocks of eight whose x neighbours both lie in the row.
+  for (; x + 8 <= width - 1; x += 8) {
+    const __m256i dx = _mm256_sub_epi32(widened(rows.Row + x - 1), widened(rows.Row + x + 1));
+    const __m256i dy = _mm256_sub_epi32(widened(rows.Above + x), widened(rows.Below + x));
+    const __m256i dz = _mm256_sub_epi32(widened(rows.Front + x), widened(rows.Back + x));
+    encode_block_vector(dx, dy, dz, scaling, aspect, codes + x, magnitudes + x, tables, encoder);
   }
-  encode_row_portable(dx, dy, dz, x, width, scaling, codes, magnitudes, &tables, encoder);
+  for (; x < width; x += 8)
+    encode_lanes_vector(rows, width, x, std::min(8, width - x), scaling, aspect, codes, magnitudes, tables,
+                        encoder);
 }
 
 GRADIENT_VECTOR_TARGET void direction_codes_vector(const float* x, const float* y, const float* z, int count,
@@ -407,8 +479,8 @@ GRADIENT_VECTOR_TARGET void direction_codes_vector(const float* x, const float* 
 // A row's differences along x, y and z, as the CPU ray caster takes them
 // (one-sided at the volume's faces and at the last slice of a band).
 template <class T>
-inline void row_differences(const T* row, const T* above, const T* below, const T* front, const T* back,
-                            int width, int* dx, int* dy, int* dz) {
+void row_differences(const RowNeighbours<T>& rows, int width, int* dx, int* dy, int* dz) {
+  const T* row = rows.Row;
   dx[0] = row[0];
   for (int x = 1; x < width; ++x)
     dx[x] = row[x - 1];
@@ -416,16 +488,9 @@ inline void row_differences(const T* row, const T* above, const T* below, const 
     dx[x] -= row[x + 1];
   dx[width - 1] -= row[width - 1];
   for (int x = 0; x < width; ++x)
-    dy[x] = static_cast<int>(above[x]) - static_cast<int>(below[x]);
+    dy[x] = static_cast<int>(rows.Above[x]) - static_cast<int>(rows.Below[x]);
   for (int x = 0; x < width; ++x)
-    dz[x] = static_cast<int>(front[x]) - static_cast<int>(back[x]);
-}
-
-// The same loops compiled for the vector kernel's processors, eight ints wide.
-template <class T>
-GRADIENT_VECTOR_TARGET void row_differences_vector(const T* row, const T* above, const T* below, const T* front,
-                                                   const T* back, int width, int* dx, int* dy, int* dz) {
-  row_differences(row, above, below, front, back, width, dx, dy, dz);
+    dz[x] = static_cast<int>(rows.Front[x]) - static_cast<int>(rows.Back[x]);
 }
 
 // The CPU ray caster's gradient pass over slices [first, last) of the band
@@ -437,24 +502,20 @@ void encode_slices(const T* voxels, const int dims[3], const GradientScaling& sc
   const vtkIdType yinc = dims[0];
   const vtkIdType zinc = yinc * static_cast<vtkIdType>(dims[1]);
   const int width = dims[0], height = dims[1];
-  // Eight spare ints past the row, for the vector kernel's loads.
-  std::vector<int> dx(width + 8), dy(width + 8), dz(width + 8);
+  std::vector<int> dx(width), dy(width), dz(width);
   const bool vector = kernel == GradientKernel::Vector && tables;
 
   for (int z = first; z < last; ++z) {
     for (int y = 0; y < height; ++y) {
       const T* row = voxels + z * zinc + y * yinc;
-      const T* above = y > 0 ? row - yinc : row;
-      const T* below = y < height - 1 ? row + yinc : row;
-      const T* front = z > 0 ? row - zinc : row;
-      const T* back = z < band_end - 1 ? row + zinc : row;
+      const RowNeighbours<T> rows = {row, y > 0 ? row - yinc : row, y < height - 1 ? row + yinc : row,
+                                     z > 0 ? row - zinc : row, z < band_end - 1 ? row + zinc : row};
       unsigned short* codes = out.Normals[z] + y * yinc;
       unsigned char* magnitudes = out.Magnitudes[z] + y * yinc;
       if (vector) {
-        row_differences_vector(row, above, below, front, back, width, dx.data(), dy.data(), dz.data());
-        encode_row_vector(dx.data(), dy.data(), dz.data(), width, scaling, codes, magnitudes, *tables, encoder);
+        encode_row_vector(rows, width, scaling, codes, magnitudes, *tables, encoder);
       } else {
-        row_differences(row, above, below, front, back, width, dx.data(), dy.data(), dz.data());
+        row_differences(rows, width, dx.data(), dy.data(), dz.data());
         encode_row_portable(dx.data(), dy.data(), dz.data(), 0, width, scaling, codes, magnitudes, tables,
                             encoder);
       }

@@ -5,6 +5,7 @@
 #include "VolumeTestKit.h"
 
 #include <vtkDataArray.h>
+#include <vtkExtractVOI.h>
 #include <vtkFixedPointVolumeRayCastMapper.h>
 #include <vtkImageData.h>
 #include <vtkImageShiftScale.h>
@@ -301,7 +302,25 @@ INSTANTIATE_TEST_SUITE_P(
                                    image->SetSpacing(0.7, 0.7, 2.5);
                                    return image;
                                  }},
-                      VolumeCase{"UnsignedCharThreeSlices", brain_bytes}),
+                      VolumeCase{"UnsignedCharThreeSlices", brain_bytes},
+                      // Rows of 17 and 13 voxels: a whole block of eight
+                      // between the ends, and none; an extent not from 0.
+                      VolumeCase{"NarrowRows",
+                                 [] {
+                                   vtkNew<vtkExtractVOI> crop;
+                                   crop->SetInputData(heart_as(VTK_UNSIGNED_SHORT, 0, 65535));
+                                   crop->SetVOI(20, 36, 24, 36, 10, 15);
+                                   crop->Update();
+                                   return vtkSmartPointer<vtkImageData>(crop->GetOutput());
+                                 }},
+                      VolumeCase{"ShortRowsOfBytes",
+                                 [] {
+                                   vtkNew<vtkExtractVOI> crop;
+                                   crop->SetInputData(brain_bytes());
+                                   crop->SetVOI(100, 112, 90, 101, 0, 2);
+                                   crop->Update();
+                                   return vtkSmartPointer<vtkImageData>(crop->GetOutput());
+                                 }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GradientEncoding, OtherScalarsAreLeftToTheLibrary) {
