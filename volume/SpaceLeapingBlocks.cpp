@@ -11,8 +11,8 @@
 #include <vector>
 
 // The table index of a value repeats the mapper's float steps: no fused
-// multiply-adds.
-#pragma GCC optimize("fp-contract=off")
+// multiply-adds. The column folds are worth running many voxels wide.
+#pragma GCC optimize("fp-contract=off", "tree-loop-vectorize", "vect-cost-model=dynamic")
 
 namespace TVX {
 
@@ -39,6 +39,21 @@ bool mapping_keeps_order(int low, int high, float shift, float scale) {
   return true;
 }
 
+// Folds a row into column-wise extremes: plain loops the compiler runs
+// many voxels wide.
+template <class T>
+void fold_row(const T* __restrict row, const unsigned char* __restrict gradient, int width, T* __restrict low,
+              T* __restrict high, unsigned char* __restrict steepest) {
+  for (int x = 0; x < width; ++x) {
+    low[x] = std::min(low[x], row[x]);
+    high[x] = std::max(high[x], row[x]);
+    steepest[x] = std::max(steepest[x], gradient[x]);
+  }
+}
+
+// Each slab of blocks (5 slices) on its own core, block row by block row:
+// the extremes of each column of voxels across the block row's 5 x 5
+// rows first, then across each block's 5 columns.
 template <class T>
 void compute_blocks(const T* voxels, const int dims[3], const unsigned char* const* magnitudes,
                     SpaceLeapingBlocks& out) {
@@ -46,49 +61,34 @@ void compute_blocks(const T* voxels, const int dims[3], const unsigned char* con
   const int across = out.Size[0], down = out.Size[1];
   const size_t blocks_per_slab = static_cast<size_t>(across) * down;
   parallel_for(static_cast<size_t>(out.Size[2]), [&](size_t slab) {
-    std::vector<T> low(blocks_per_slab, std::numeric_limits<T>::max());
-    std::vector<T> high(blocks_per_slab, std::numeric_limits<T>::lowest());
-    std::vector<unsigned char> steepest(blocks_per_slab, 0);
-    std::vector<T> row_low(across), row_high(across);
-    std::vector<unsigned char> row_steepest(across);
+    std::vector<T> low(width), high(width);
+    std::vector<unsigned char> steepest(width);
     const int first_slice = 4 * static_cast<int>(slab);
     const int last_slice = std::min(first_slice + 4, depth - 1);
-    for (int z = first_slice; z <= last_slice; ++z) {
-      for (int y = 0; y < height; ++y) {
-        const T* row = voxels + (static_cast<size_t>(z) * height + y) * width;
-        const unsigned char* gradient = magnitudes[z] + static_cast<size_t>(y) * width;
-        for (int b = 0; b < across; ++b) {
-          const int first = 4 * b, last = std::min(first + 4, width - 1);
-          T lowest = row[first], highest = row[first];
-          unsigned char steep = gradient[first];
-          for (int x = first + 1; x <= last; ++x) {
-            lowest = std::min(lowest, row[x]);
-            highest = std::max(highest, row[x]);
-            steep = std::max(steep, gradient[x]);
-          }
-          row_low[b] = lowest;
-          row_high[b] = highest;
-          row_steepest[b] = steep;
-        }
-        // A row on a block edge belongs to the blocks on both sides.
-        const int first_block = y < 1 ? 0 : (y - 1) / 4;
-        const int last_block = std::min(y / 4, down - 1);
-        for (int by = first_block; by <= last_block; ++by) {
-          const size_t base = static_cast<size_t>(by) * across;
-          for (int b = 0; b < across; ++b) {
-            const size_t i = base + b;
-            low[i] = std::min(low[i], row_low[b]);
-            high[i] = std::max(high[i], row_high[b]);
-            steepest[i] = std::max(steepest[i], row_steepest[b]);
-          }
-        }
-      }
-    }
     unsigned short* words = out.Words->GetPointer(0) + 3 * slab * blocks_per_slab;
-    for (size_t i = 0; i < blocks_per_slab; ++i) {
-      words[3 * i] = static_cast<unsigned short>(mapped_value(low[i], out.Shift, out.Scale));
-      words[3 * i + 1] = static_cast<unsigned short>(mapped_value(high[i], out.Shift, out.Scale));
-      words[3 * i + 2] = static_cast<unsigned short>(steepest[i] << 8);
+    for (int by = 0; by < down; ++by) {
+      std::fill(low.begin(), low.end(), std::numeric_limits<T>::max());
+      std::fill(high.begin(), high.end(), std::numeric_limits<T>::lowest());
+      std::fill(steepest.begin(), steepest.end(), 0);
+      const int first_row = 4 * by, last_row = std::min(first_row + 4, height - 1);
+      for (int z = first_slice; z <= last_slice; ++z)
+        for (int y = first_row; y <= last_row; ++y)
+          fold_row(voxels + (static_cast<size_t>(z) * height + y) * width,
+                   magnitudes[z] + static_cast<size_t>(y) * width, width, low.data(), high.data(),
+                   steepest.data());
+      for (int bx = 0; bx < across; ++bx, words += 3) {
+        const int first = 4 * bx, last = std::min(first + 4, width - 1);
+        T lowest = low[first], highest = high[first];
+        unsigned char steep = steepest[first];
+        for (int x = first + 1; x <= last; ++x) {
+          lowest = std::min(lowest, low[x]);
+          highest = std::max(highest, high[x]);
+          steep = std::max(steep, steepest[x]);
+        }
+        words[0] = static_cast<unsigned short>(mapped_value(lowest, out.Shift, out.Scale));
+        words[1] = static_cast<unsigned short>(mapped_value(highest, out.Shift, out.Scale));
+        words[2] = static_cast<unsigned short>(steep << 8);
+      }
     }
     return true;
   });
