@@ -176,7 +176,7 @@ struct StepTimes {
   double search, add, activate, render;
   int volume_frames, slice_frames;
   double volume_frame_seconds, slice_frame_seconds;
-  double gradient_seconds, ray_cast_seconds, leaping_seconds;
+  double gradient_seconds, ray_cast_seconds, leaping_seconds, worker_seconds;
 };
 
 StepTimes step_run(const std::string& folder) {
@@ -190,7 +190,8 @@ StepTimes step_run(const std::string& folder) {
   });
   {
     // The add starts the shading pass as it ends; the activation's volume
-    // frame waits for what is left of it.
+    // frame waits for what is left of it and takes it over (the pass's own
+    // time on its threads is the mapper's to tell).
     FrameCount volume_view(window->VolumeWindow->RenderWindow);
     FrameCount gradients(volume->FixedPointMapper, vtkCommand::VolumeMapperComputeGradientsStartEvent,
                          vtkCommand::VolumeMapperComputeGradientsEndEvent, Clock::now());
@@ -207,6 +208,7 @@ StepTimes step_run(const std::string& folder) {
     times.gradient_seconds = gradients.seconds;
     times.ray_cast_seconds = ray_casts.seconds;
     times.leaping_seconds = leaping.seconds;
+    times.worker_seconds = volume->FixedPointMapper->GetLastGradientEncodingSeconds();
     for (const auto& view : slice_views) {
       times.slice_frames += view->frames;
       times.slice_frame_seconds += view->seconds;
@@ -235,7 +237,7 @@ int main(int argc, char** argv) {
   loader_run(folder); // the files into the page cache, the helper started once
   std::vector<double> loader, command, search, add, activate, render;
   std::vector<double> volume_frames, volume_frame_seconds, slice_frames, slice_frame_seconds;
-  std::vector<double> gradient_seconds, ray_cast_seconds, leaping_seconds;
+  std::vector<double> gradient_seconds, ray_cast_seconds, leaping_seconds, worker_seconds;
   for (int i = 0; i < runs; ++i) {
     loader.push_back(loader_run(folder));
     command.push_back(command_run(folder));
@@ -251,6 +253,7 @@ int main(int argc, char** argv) {
     gradient_seconds.push_back(steps.gradient_seconds);
     ray_cast_seconds.push_back(steps.ray_cast_seconds);
     leaping_seconds.push_back(steps.leaping_seconds);
+    worker_seconds.push_back(steps.worker_seconds);
   }
   std::cout.rdbuf(standard_output);
 
@@ -268,7 +271,8 @@ int main(int argc, char** argv) {
   report("      of it: space-leaping blocks and flags", leaping_seconds);
   std::printf("%-44s %7.3f s in %g frames\n", "    of it: slice views drawing",
               median(slice_frame_seconds), median(slice_frames));
-  report("    shading pass (begun as the add ended)", gradient_seconds);
+  report("    shading pass taken by the frame (from the add)", gradient_seconds);
+  report("      of it: the pass and blocks on their threads", worker_seconds);
   report("  step: first render of the four views", render);
   std::printf("BENCH ratio=%.2f\n", median(command) / median(loader));
   return 0;

@@ -15,6 +15,7 @@
 #include <vtkVolume.h>
 #include <vtkVolumeProperty.h>
 
+#include <chrono>
 #include <cstring>
 #include <new>
 #include <thread>
@@ -37,12 +38,18 @@ struct fvkFixedPointVolumeRayCastMapper::Encoding {
   std::unique_ptr<unsigned short*[]> NormalSlices;
   std::unique_ptr<unsigned char*[]> MagnitudeSlices;
   bool Encoded = false;
+  double Seconds = 0;
   // The space-leaping blocks the first frame will want, while the voxels
   // and magnitudes are at hand.
   std::unique_ptr<SpaceLeapingBlocks> Blocks;
   std::thread Worker;
 
   void Run(vtkDirectionEncoder* encoder) {
+    const auto start = std::chrono::steady_clock::now();
+    RunPasses(encoder);
+    Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  void RunPasses(vtkDirectionEncoder* encoder) {
     Encoded = encode_gradients(Scalars, Range, Dims, Spacing, Bands, {NormalSlices.get(), MagnitudeSlices.get()},
                                encoder);
     if (!Encoded)
@@ -152,6 +159,7 @@ bool fvkFixedPointVolumeRayCastMapper::Install(Encoding& encoding) {
   if (GetScalars(input, ScalarMode, ArrayAccessMode, ArrayId, ArrayName, cell_scalars) != encoding.Scalars)
     return false;
   ReleaseGradientSlices();
+  LastEncodingSeconds = encoding.Seconds;
   NumberOfGradientSlices = encoding.Dims[2];
   ContiguousGradientNormal = encoding.Normals.release();
   ContiguousGradientMagnitude = encoding.Magnitudes.release();

@@ -41,6 +41,9 @@ public:
   void StartGradientEncoding(vtkVolumeProperty* property);
   void FinishGradientEncoding();
   bool GradientEncodingRunning() const;
+  // The wall time of the last encoding handed over, on its own threads
+  // (with the space-leaping blocks).
+  double GetLastGradientEncodingSeconds() const { return LastEncodingSeconds; }
 
   // The filter that makes the space-leaping blocks in the frame (for
   // observing its execution).
@@ -60,6 +63,7 @@ private:
   fvkSpaceLeapingImageFilter* SpaceLeaping();
 
   std::unique_ptr<Encoding> Running;
+  double LastEncodingSeconds = 0;
 
   fvkFixedPointVolumeRayCastMapper(const fvkFixedPointVolumeRayCastMapper&) = delete;
   void operator=(const fvkFixedPointVolumeRayCastMapper&) = delete;
