@@ -9,7 +9,6 @@
 #include <vtkImageActor.h>
 #include <vtkImageData.h>
 #include <vtkImageMapToWindowLevelColors.h>
-#include <vtkImageMapper3D.h>
 #include <vtkInteractorStyleImage.h>
 #include <vtkObjectFactory.h>
 #include <vtkProperty.h>
@@ -56,10 +55,6 @@ fvkResliceImageViewer::fvkResliceImageViewer() {
   cursor->Delete();
 
   SliceScrollOnMouseWheel = 0;
-  // The image actor shows one slice: asked for its slice only, the
-  // window/level filter maps that slice instead of the whole volume on every
-  // new volume, slice or window.
-  ImageActor->GetMapper()->StreamingOn();
   InstallPipeline();
 }
 

@@ -11,7 +11,6 @@
 
 #include "FltkTestKit.h"
 #include "TestData.h"
-#include "ViewPixels.h"
 
 #include <vtkCallbackCommand.h>
 #include <vtkCamera.h>
@@ -19,10 +18,7 @@
 #include <vtkCornerAnnotation.h>
 #include <vtkFixedPointVolumeRayCastMapper.h>
 #include <vtkGenericOpenGLRenderWindow.h>
-#include <vtkImageActor.h>
 #include <vtkImageData.h>
-#include <vtkImageMapToWindowLevelColors.h>
-#include <vtkImageMapper3D.h>
 #include <vtkImagePlaneWidget.h>
 #include <vtkPlaneSource.h>
 #include <vtkRenderWindow.h>
@@ -568,41 +564,3 @@ TEST_F(SliceViewsFixture, AVolumeDeletedUnderTheViewsIsNeverTouched) {
 }
 
 } // namespace
-
-// Each view maps only the slice it shows through its window and level, and
-// draws what mapping the whole volume draws, on every axis, at the middle
-// and at the edge slices, after a window/level change too.
-TEST_F(SliceViewsFixture, EachViewMapsOnlyItsSliceAndDrawsWhatTheWholeVolumeGives) {
-  OMBRELIS_REQUIRE_DATA(ct_folder);
-  fvkVolume* ct = load(ct_folder, "ct");
-  ASSERT_NE(ct, nullptr);
-  show(ct);
-  // Mapped afresh, as after a change of the volume or of its voxels.
-  const auto drawn = [&](int view) {
-    viewer(view).GetWindowLevel()->Modified();
-    return rendered_view(viewer(view).GetRenderWindow());
-  };
-  const auto whole_volume_drawing = [&](int view) {
-    vtkImageMapper3D* mapper = viewer(view).GetImageActor()->GetMapper();
-    mapper->StreamingOff();
-    const cv::Mat image = drawn(view);
-    mapper->StreamingOn();
-    return image;
-  };
-  for (int view = 0; view < 3; ++view) {
-    SCOPED_TRACE("view " + std::to_string(view));
-    const int last = ct->Dimensions[view] - 1;
-    for (int slice : {ct->Dimensions[view] / 2, 0, last}) {
-      SCOPED_TRACE("slice " + std::to_string(slice));
-      viewer(view).SetSlice(slice);
-      const cv::Mat own = drawn(view);
-      int extent[6];
-      viewer(view).GetWindowLevel()->GetOutput()->GetExtent(extent);
-      EXPECT_EQ(extent[2 * view], extent[2 * view + 1]) << "one slice thick";
-      EXPECT_GT(drawn_pixels(own, viewer(view).GetRenderer()), 1000);
-      EXPECT_EQ(0, cv::norm(own, whole_volume_drawing(view), cv::NORM_INF));
-    }
-    viewer(view).SetColorWindow(ct->DefaultWindow / 3);
-    EXPECT_EQ(0, cv::norm(drawn(view), whole_volume_drawing(view), cv::NORM_INF));
-  }
-}
