@@ -205,16 +205,11 @@ void fvkMainWindow::ActivateVolume(fvkVolume* volume, bool after_dicom_import) {
   renderer->ResetCamera();
   double focal_point[3];
   renderer->GetActiveCamera()->GetFocalPoint(focal_point);
-  // The fly-to moves the camera in steps, each drawn by VTK: here only the
-  // last one is the picture, drawn once as the command ends.
-  vtkFlRenderWindowInteractor* interactor = VolumeWindow->Interactor;
-  interactor->EnableRenderOff();
-  interactor->FlyTo(renderer, focal_point);
-  interactor->EnableRenderOn();
+  VolumeWindow->Interactor->FlyTo(renderer, focal_point);
   VolumeWindow->ResetClippingRange(1000);
-  interactor->redraw();
-  // The view's frame would wait for its volume's shading pass; every pass
-  // still running ends with this command.
+  VolumeWindow->Interactor->redraw();
+  // The volume view's frame above has waited for its volume's shading pass;
+  // any other still running ends with this command.
   VolumeWindow->FinishGradientEncodings();
 }
 

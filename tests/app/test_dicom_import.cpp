@@ -457,11 +457,10 @@ TEST_F(DicomImport, ActivationShowsTheVolumeInALayoutThatHasItsViews) {
   EXPECT_EQ(status(), "Failed to import!");
 }
 
-// The activation draws no frame before the final one: the fly-to of the
-// volume view moves its camera without drawing, and the slice views are set
-// up without drawing until their cameras are fitted. The four views must
-// still show what the step-by-step way gives: the fly-to drawing each of
-// its frames, then each slice view drawn and fitted once more.
+// The slice views are set up without drawing until their cameras are
+// fitted. The four views must still show what the step-by-step way gives:
+// the volume view's fly-to drawing each of its frames, then each slice view
+// drawn and fitted once more.
 TEST_F(DicomImport, TheViewsShowWhatTheActivationDrawingEveryStepShows) {
   ASSERT_TRUE(run_until([&] { return window.VolumeWindow->Interactor->visible_r(); }, 5));
   copy_series(ct_series, folders.file("CT"));
