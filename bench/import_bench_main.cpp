@@ -2,7 +2,8 @@
 // own time on the same folder in the same process:
 //   loader   fvkDicomLoader::Load (through the helper) and the conversion
 //   command  the menu callback from the chosen folder to all four views
-//            rendered with the panel and the tree updated
+//            rendered with the panel and the tree updated, on a window
+//            started as the program starts (its empty views drawn once)
 // and, on a fresh window, the command's steps one by one: the folder search,
 // the volume view's add (loader, conversion, scene), the activation (slice
 // views, panel, marks, tree, layout, camera) and the first render of the
@@ -31,6 +32,7 @@
 #include <vtkCallbackCommand.h>
 #include <vtkCommand.h>
 #include <vtkFixedPointVolumeRayCastMapper.h>
+#include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkImageData.h>
 #include <vtkRenderWindow.h>
 #include <vtkSmartPointer.h>
@@ -88,14 +90,47 @@ private:
   std::string folder_;
 };
 
-// A main window as the program starts one, shown and idle.
+// The five views' widgets: surface, volume, sagittal, coronal, axial.
+std::vector<vtkFlRenderWindowInteractor*> view_widgets(fvkMainWindow& window) {
+  std::vector<vtkFlRenderWindowInteractor*> views = {window.PolyWindow->Interactor,
+                                                     window.VolumeWindow->Interactor};
+  for (int axis = 0; axis < 3; ++axis)
+    views.push_back(window.SliceViews->GetView(axis)->Interactor);
+  return views;
+}
+
+// Whether every view on screen has had its first draw, which adopts its
+// context: until then its render window is not ready for rendering.
+bool shown_views_drawn(fvkMainWindow& window) {
+  for (vtkFlRenderWindowInteractor* view : view_widgets(window)) {
+    auto* render_window = vtkGenericOpenGLRenderWindow::SafeDownCast(view->GetRenderWindow());
+    if (view->visible_r() && render_window && !render_window->GetReadyForRendering())
+      return false;
+  }
+  return true;
+}
+
+double start_seconds = 0; // of the last window started
+
+// A main window as the program starts one: shown, its views drawn as the
+// event loop draws them before the user can reach the menu, and idle.
 std::unique_ptr<fvkMainWindow> start_window() {
+  const auto start = Clock::now();
   auto window = std::make_unique<fvkMainWindow>(0, nullptr, 1400, 900);
   window->LoadSettings();
   window->show();
-  for (int i = 0; i < 50 && !window->visible(); ++i)
-    Fl::wait(0.05);
+  while (!(window->visible() && shown_views_drawn(*window)) && seconds_since(start) < 60)
+    Fl::wait(0.01);
   Fl::flush();
+  start_seconds = seconds_since(start);
+  if (!shown_views_drawn(*window)) {
+    std::cerr << "the views were not drawn within a minute of the start\n";
+    std::exit(1);
+  }
+  // What the window system sends after the first draws (exposures of the
+  // views) is drawn while the program waits for the user.
+  for (int i = 0; i < 25; ++i)
+    Fl::wait(0.02);
   return window;
 }
 
@@ -235,12 +270,13 @@ int main(int argc, char** argv) {
   std::streambuf* const standard_output = std::cout.rdbuf(console.rdbuf());
 
   loader_run(folder); // the files into the page cache, the helper started once
-  std::vector<double> loader, command, search, add, activate, render;
+  std::vector<double> loader, command, start, search, add, activate, render;
   std::vector<double> volume_frames, volume_frame_seconds, slice_frames, slice_frame_seconds;
   std::vector<double> gradient_seconds, ray_cast_seconds, leaping_seconds, worker_seconds;
   for (int i = 0; i < runs; ++i) {
     loader.push_back(loader_run(folder));
     command.push_back(command_run(folder));
+    start.push_back(start_seconds);
     const StepTimes steps = step_run(folder);
     search.push_back(steps.search);
     add.push_back(steps.add);
@@ -262,6 +298,7 @@ int main(int argc, char** argv) {
   };
   report("loader (load + conversion)", loader);
   report("command (menu callback + four views drawn)", command);
+  report("program start before it (views drawn)", start);
   report("  step: folder search", search);
   report("  step: volume view add (loader, scene)", add);
   report("  step: activation (views, panel, tree)", activate);

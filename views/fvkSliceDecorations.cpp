@@ -1,13 +1,33 @@
 #include "fvkSliceDecorations.h"
 
 #include <vtkCornerAnnotation.h>
+#include <vtkFreeTypeTools.h>
 #include <vtkScalarBarActor.h>
 #include <vtkScalarsToColors.h>
 #include <vtkTextProperty.h>
 
 namespace TVX {
 
+namespace {
+
+// A corner annotation finds its font size by measuring its text at every
+// size from its last one up to the largest that fits the view, whenever the
+// text or the view's size changes; VTK's font cache holds a face for each
+// size (its key holds the size and the colours), 30 by default, so each such
+// search reads the font afresh for every size it tries, in every view. With
+// room for the sizes one search can try (up to 100), each is read once.
+// Only a cache not yet used takes the setting.
+void keep_a_face_for_every_font_size() {
+  constexpr unsigned int faces = 160;
+  vtkFreeTypeTools* tools = vtkFreeTypeTools::GetInstance();
+  if (tools->GetMaximumNumberOfFaces() < faces)
+    tools->SetMaximumNumberOfFaces(faces);
+}
+
+} // namespace
+
 vtkSmartPointer<vtkCornerAnnotation> create_corner_annotation(const char* viewName) {
+  keep_a_face_for_every_font_size();
   auto annotation = vtkSmartPointer<vtkCornerAnnotation>::New();
   annotation->SetLinearFontScaleFactor(2);
   annotation->SetNonlinearFontScaleFactor(1);

@@ -2,6 +2,7 @@
 
 #include "fvkAffineSliceRotationCallback.h"
 #include "fvkAffineWidget.h"
+#include "RenderingPause.h"
 #include "SliceSteps.h"
 #include "fvkInteractorStyleImage.h"
 #include "fvkResliceCursorCallback.h"
@@ -23,6 +24,7 @@
 #include <vtkLookupTable.h>
 #include <vtkNew.h>
 #include <vtkProperty2D.h>
+#include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
 #include <vtkResliceCursor.h>
 #include <vtkResliceCursorActor.h>
@@ -184,6 +186,16 @@ void fvkSliceViews::SetVolume(fvkVolume* volume, fvkVolumeWindow* volumeWindow) 
   Coronal->Viewer->SetLookupTable(Sagittal->Viewer->GetLookupTable());
   Axial->Viewer->SetLookupTable(Sagittal->Viewer->GetLookupTable());
 
+  // Each viewer would draw a frame for its new slice and orientation, none
+  // of them the picture: ResetViews fits the cameras and draws it. Only in
+  // oblique mode do these frames matter, as the cursor widget places the
+  // cameras while it is drawn.
+  const bool oblique = Oblique == 1;
+  std::vector<vtkRenderWindow*> held;
+  if (!oblique)
+    held = {Sagittal->Viewer->GetRenderWindow(), Coronal->Viewer->GetRenderWindow(),
+            Axial->Viewer->GetRenderWindow()};
+  const RenderingPause pause(held);
   for (int i = 0; i < 3; ++i) {
     fvkSliceWindow* view = GetView(i);
     fvkResliceImageViewer* viewer = view->Viewer;
@@ -204,7 +216,8 @@ void fvkSliceViews::SetVolume(fvkVolume* volume, fvkVolumeWindow* volumeWindow) 
     view->GreyBar->SetNumberOfLabels(11);
     volume->PlaneWidgets.Widgets[i]->SetColorMap(representation->GetColorMap());
 
-    fit_camera(viewer);
+    if (oblique)
+      fit_camera(viewer);
   }
 
   Callback->VolumeWindow = volumeWindow;

@@ -36,10 +36,14 @@ public:
 
   // Shows a volume in the three views with one shared cursor and lookup
   // table, and points the observer at it and the volume view. The views are
-  // in step afterwards, however often they were cleared before.
+  // in step afterwards, however often they were cleared before. ResetViews
+  // follows, which fits the cameras (in axis-aligned mode nothing is drawn
+  // before).
   void SetVolume(fvkVolume* volume, fvkVolumeWindow* volumeWindow);
   void SetAnnotations(const int dimensions[3], const std::string& modality,
                       const std::string& vendor);
+  // Puts the cursor back at the volume's centre and fits each camera to its
+  // slice (drawing each view once to measure it).
   void ResetViews(fvkVolume* volume);
   // Empties the views; the observer forgets the volume, which may be
   // deleted next.

@@ -4,6 +4,7 @@
 #include "Fle_Strings.h"
 #include "FolderFiles.h"
 #include "ImageFileReading.h"
+#include "ScalarRangeCache.h"
 #include "VolumeFileChecks.h"
 #include "fvkDicomHelperClient.h"
 
@@ -154,7 +155,9 @@ void fvkVolumeData::UpdateInfo() {
   // histogram of the default window and level.
   if (!ValueCounts.Describes(ImageData))
     ValueCounts = VoxelValueCounts(ImageData);
-  if (!ValueCounts.Range(ScalarRange))
+  if (ValueCounts.Range(ScalarRange))
+    remember_scalar_range(ImageData->GetPointData()->GetScalars(), ScalarRange);
+  else
     ImageData->GetScalarRange(ScalarRange);
   if (ScalarRange[0] > ScalarRange[1])
     std::swap(ScalarRange[0], ScalarRange[1]);

@@ -14,10 +14,21 @@
 #include "fvkMainWindow.h"
 #include "fvkMenuMarks.h"
 #include "fvkPolyWindow.h"
+#include "ViewPixels.h"
 #include "fvkResliceCursorCallback.h"
+#include "fvkResliceImageViewer.h"
 #include "fvkSliceViews.h"
+#include "fvkSliceWindow.h"
 #include "fvkVolume.h"
 #include "fvkVolumeWindow.h"
+#include "vtkFlRenderWindowInteractor.h"
+
+#include <vtkCallbackCommand.h>
+#include <vtkCamera.h>
+#include <vtkCommand.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderer.h>
+#include <vtkSmartPointer.h>
 
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>
@@ -96,6 +107,25 @@ struct QuestionAnswerer {
         return;
       }
   }
+};
+
+// Counts the frames a render window finishes while it lives.
+class FrameCount {
+public:
+  explicit FrameCount(vtkRenderWindow* window) : window_(window) {
+    auto command = vtkSmartPointer<vtkCallbackCommand>::New();
+    command->SetClientData(this);
+    command->SetCallback([](vtkObject*, unsigned long, void* self, void*) { ++static_cast<FrameCount*>(self)->frames; });
+    tag_ = window->AddObserver(vtkCommand::EndEvent, command);
+  }
+  ~FrameCount() { window_->RemoveObserver(tag_); }
+  FrameCount(const FrameCount&) = delete;
+  FrameCount& operator=(const FrameCount&) = delete;
+  int frames = 0;
+
+private:
+  vtkRenderWindow* window_;
+  unsigned long tag_;
 };
 
 std::vector<std::string> volume_names(const fvkVolumeList& volumes) {
@@ -425,4 +455,42 @@ TEST_F(DicomImport, ActivationShowsTheVolumeInALayoutThatHasItsViews) {
   }
   window.ActivateImportedVolume(nullptr);
   EXPECT_EQ(status(), "Failed to import!");
+}
+
+// The slice views are set up without drawing until their cameras are
+// fitted. The four views must still show what the step-by-step way gives:
+// the volume view's fly-to drawing each of its frames, then each slice view
+// drawn and fitted once more.
+TEST_F(DicomImport, TheViewsShowWhatTheActivationDrawingEveryStepShows) {
+  ASSERT_TRUE(run_until([&] { return window.VolumeWindow->Interactor->visible_r(); }, 5));
+  copy_series(ct_series, folders.file("CT"));
+  choose_folder(folders.file("CT"));
+  ASSERT_EQ(volumes().size(), 1u);
+  fvkVolume* volume = volumes()[0];
+
+  std::vector<vtkRenderWindow*> views = {window.VolumeWindow->RenderWindow};
+  for (int axis = 0; axis < 3; ++axis)
+    views.push_back(window.SliceViews->GetView(axis)->Viewer->GetRenderWindow());
+  std::vector<cv::Mat> shown;
+  for (vtkRenderWindow* view : views)
+    shown.push_back(rendered_view(view));
+
+  vtkRenderer* renderer = window.VolumeWindow->Renderer;
+  renderer->ResetCamera();
+  double focal_point[3];
+  renderer->GetActiveCamera()->GetFocalPoint(focal_point);
+  FrameCount fly_frames(views[0]);
+  window.VolumeWindow->Interactor->FlyTo(renderer, focal_point);
+  EXPECT_GT(fly_frames.frames, 1);
+  window.VolumeWindow->ResetClippingRange(1000);
+  window.SliceViews->ResetViews(volume);
+
+  for (size_t i = 0; i < views.size(); ++i) {
+    SCOPED_TRACE(views[i]->GetWindowName());
+    const cv::Mat stepwise = rendered_view(views[i]);
+    ASSERT_EQ(shown[i].size, stepwise.size);
+    EXPECT_EQ(0, cv::norm(shown[i], stepwise, cv::NORM_INF));
+    EXPECT_GT(drawn_pixels(stepwise, i == 0 ? renderer : window.SliceViews->GetView(int(i) - 1)->Viewer->GetRenderer()),
+              1000);
+  }
 }

@@ -7,6 +7,7 @@
 #include <vtkDataArray.h>
 #include <vtkImageData.h>
 #include <vtkImageReader2.h>
+#include <vtkInformation.h>
 #include <vtkPointData.h>
 #include <vtkSmartPointer.h>
 #include <vtkXMLImageDataReader.h>
@@ -15,8 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace fs = std::filesystem;
 using namespace TVX;
@@ -393,4 +396,49 @@ TEST(FvkVolumeData, RotationAboutTheCentreKeepsTheGrid) {
   EXPECT_EQ(5, dims[0]);
   EXPECT_NEAR(source->GetScalarComponentAsDouble(4, 4, 0, 0), target->GetScalarComponentAsDouble(0, 0, 0, 0), 1e-3);
   EXPECT_NEAR(source->GetScalarComponentAsDouble(2, 2, 0, 0), target->GetScalarComponentAsDouble(2, 2, 0, 0), 1e-3);
+}
+
+// The range the value counts give is handed to VTK, so that nothing passes
+// over the voxels again for it; it must be the range VTK would measure, and
+// a changed array must be measured again.
+TEST(FvkVolumeData, KnownRangeIsTheOneVtkMeasuresUntilTheVoxelsChange) {
+  OMBRELIS_REQUIRE_DATA("dicom/philips_ct_ax8");
+  struct Case {
+    const char* source;
+    std::function<bool(fvkVolumeData&)> read;
+  };
+  const Case cases[] = {
+      {"volumes/heart.vti", [](fvkVolumeData& v) { return v.ReadImageFile("vti"); }},
+      {"dicom/philips_ct_ax8",
+       [](fvkVolumeData& v) { return v.DicomLoader.Load(v.Path) && v.TakeDicomImage(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    fvkVolumeData volume("v", test_data_path(c.source));
+    bool read = false;
+    quietly([&] { read = c.read(volume); });
+    ASSERT_TRUE(read);
+    vtkDataArray* scalars = volume.ImageData->GetPointData()->GetScalars();
+    ASSERT_TRUE(scalars->GetInformation()->Has(vtkAbstractArray::PER_COMPONENT()));
+
+    auto fresh = vtkSmartPointer<vtkDataArray>::Take(scalars->NewInstance());
+    fresh->DeepCopy(scalars);
+    fresh->GetInformation()->Clear();
+    double measured[2], given[2];
+    fresh->GetRange(measured, 0);
+    volume.ImageData->GetScalarRange(given);
+    EXPECT_EQ(measured[0], given[0]);
+    EXPECT_EQ(measured[1], given[1]);
+    EXPECT_LT(measured[0], measured[1]);
+
+    // Every voxel set to one value inside the range, the array marked
+    // modified: measured again.
+    const double value = std::floor((measured[0] + measured[1]) / 2);
+    for (vtkIdType i = 0; i < scalars->GetNumberOfTuples(); ++i)
+      scalars->SetComponent(i, 0, value);
+    scalars->Modified();
+    volume.ImageData->GetScalarRange(given);
+    EXPECT_EQ(value, given[0]);
+    EXPECT_EQ(value, given[1]);
+  }
 }
