@@ -18,6 +18,7 @@
 #include "NativeChooserBackend.h"
 #include "fvkDicomLoader.h"
 #include "fvkFileCommands.h"
+#include "fvkFixedPointVolumeRayCastMapper.h"
 #include "fvkImportRules.h"
 #include "fvkLookAndFeel.h"
 #include "fvkMainWindow.h"
@@ -210,7 +211,7 @@ struct StepTimes {
   double search, add, activate, render;
   int volume_frames, slice_frames;
   double volume_frame_seconds, slice_frame_seconds;
-  double gradient_seconds, ray_cast_seconds;
+  double gradient_seconds, ray_cast_seconds, leaping_seconds;
 };
 
 StepTimes step_run(const std::string& folder) {
@@ -230,6 +231,7 @@ StepTimes step_run(const std::string& folder) {
                          vtkCommand::VolumeMapperComputeGradientsEndEvent, Clock::now());
     FrameCount ray_casts(volume->FixedPointMapper, vtkCommand::VolumeMapperRenderStartEvent,
                          vtkCommand::VolumeMapperRenderEndEvent);
+    FrameCount leaping(volume->FixedPointMapper->GetSpaceLeapingFilter());
     std::vector<std::unique_ptr<FrameCount>> slice_views;
     for (int axis = 0; axis < 3; ++axis)
       slice_views.push_back(std::make_unique<FrameCount>(
@@ -239,6 +241,7 @@ StepTimes step_run(const std::string& folder) {
     times.volume_frame_seconds = volume_view.seconds;
     times.gradient_seconds = gradients.seconds;
     times.ray_cast_seconds = ray_casts.seconds;
+    times.leaping_seconds = leaping.seconds;
     for (const auto& view : slice_views) {
       times.slice_frames += view->frames;
       times.slice_frame_seconds += view->seconds;
@@ -267,7 +270,7 @@ int main(int argc, char** argv) {
   loader_run(folder); // the files into the page cache, the helper started once
   std::vector<double> loader, command, start, search, add, activate, render;
   std::vector<double> volume_frames, volume_frame_seconds, slice_frames, slice_frame_seconds;
-  std::vector<double> gradient_seconds, ray_cast_seconds;
+  std::vector<double> gradient_seconds, ray_cast_seconds, leaping_seconds;
   for (int i = 0; i < runs; ++i) {
     loader.push_back(loader_run(folder));
     command.push_back(command_run(folder));
@@ -283,6 +286,7 @@ int main(int argc, char** argv) {
     slice_frame_seconds.push_back(steps.slice_frame_seconds);
     gradient_seconds.push_back(steps.gradient_seconds);
     ray_cast_seconds.push_back(steps.ray_cast_seconds);
+    leaping_seconds.push_back(steps.leaping_seconds);
   }
   std::cout.rdbuf(standard_output);
 
@@ -298,6 +302,7 @@ int main(int argc, char** argv) {
   std::printf("%-44s %7.3f s in %g frames\n", "    of it: volume view drawing",
               median(volume_frame_seconds), median(volume_frames));
   report("      of it: ray casting", ray_cast_seconds);
+  report("      of it: space-leaping blocks and flags", leaping_seconds);
   std::printf("%-44s %7.3f s in %g frames\n", "    of it: slice views drawing",
               median(slice_frame_seconds), median(slice_frames));
   report("    shading pass (begun as the add ended)", gradient_seconds);

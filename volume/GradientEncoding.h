@@ -5,18 +5,34 @@ class vtkDirectionEncoder;
 
 namespace TVX {
 
+// How the gradient pass does its arithmetic: one voxel at a time in portable
+// code, or eight at a time with AVX2 where the processor has it. Both give
+// the same bytes.
+enum class GradientKernel { Portable, Vector };
+
+// Vector where this processor runs it, else Portable.
+GradientKernel best_gradient_kernel();
+
 // The code vtkSphericalDirectionEncoder gives a unit normal (two bytes: the
 // azimuth and the elevation, each rounded to its step), found with a cheap
 // arctangent. A normal whose angle lies within that arctangent's error of a
-// rounding boundary (a few in a hundred) is handed to `exact`, so the code
+// rounding boundary (a few in a thousand) is handed to `exact`, so the code
 // is always the library's own.
 unsigned short spherical_direction_code(const float normal[3], vtkDirectionEncoder* exact);
 
-// The largest error, in radians, of the arctangent behind the codes above:
+// The codes of `count` unit normals (or zero vectors) given as three
+// arrays of components, found as `kernel` finds them in the gradient pass.
+void spherical_direction_codes(const float* x, const float* y, const float* z, int count,
+                               unsigned short* codes, vtkDirectionEncoder* exact, GradientKernel kernel);
+
+// The largest error, in radians, of the arctangents behind the codes above:
 // every code is checked across this margin on both sides.
 double fast_angle_error_bound();
-// That arctangent, for (y, x) not both zero.
+// Those arctangents, for (y, x) not both zero: the portable one in double
+// precision, and the vector kernel's, which works in float precision
+// (this is its very sequence of float operations, one lane of eight).
 double fast_atan2(double y, double x);
+float fast_atan2_float(float y, float x);
 
 // Where the gradients of a volume go: one normal code and one magnitude
 // byte per voxel, slice by slice.
@@ -42,6 +58,6 @@ bool gradients_encodable(vtkDataArray* scalars);
 // kind of scalars.
 bool encode_gradients(vtkDataArray* scalars, const double range[2], const int dims[3],
                       const double spacing[3], int bands, const GradientSlices& out,
-                      vtkDirectionEncoder* encoder);
+                      vtkDirectionEncoder* encoder, GradientKernel kernel = best_gradient_kernel());
 
 } // namespace TVX

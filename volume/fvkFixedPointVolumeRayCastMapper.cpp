@@ -2,6 +2,8 @@
 
 #include "GradientEncoding.h"
 #include "HugePages.h"
+#include "SpaceLeapingBlocks.h"
+#include "fvkSpaceLeapingImageFilter.h"
 
 #include <vtkAlgorithm.h>
 #include <vtkCommand.h>
@@ -35,11 +37,19 @@ struct fvkFixedPointVolumeRayCastMapper::Encoding {
   std::unique_ptr<unsigned short*[]> NormalSlices;
   std::unique_ptr<unsigned char*[]> MagnitudeSlices;
   bool Encoded = false;
+  // The space-leaping blocks the first frame will want, while the voxels
+  // and magnitudes are at hand.
+  std::unique_ptr<SpaceLeapingBlocks> Blocks;
   std::thread Worker;
 
   void Run(vtkDirectionEncoder* encoder) {
     Encoded = encode_gradients(Scalars, Range, Dims, Spacing, Bands, {NormalSlices.get(), MagnitudeSlices.get()},
                                encoder);
+    if (!Encoded)
+      return;
+    Blocks = std::make_unique<SpaceLeapingBlocks>();
+    if (!compute_space_leaping_blocks(Scalars, Range, Dims, MagnitudeSlices.get(), *Blocks))
+      Blocks.reset();
   }
   void Wait() {
     if (Worker.joinable())
@@ -49,7 +59,19 @@ struct fvkFixedPointVolumeRayCastMapper::Encoding {
 
 vtkStandardNewMacro(fvkFixedPointVolumeRayCastMapper);
 
-fvkFixedPointVolumeRayCastMapper::fvkFixedPointVolumeRayCastMapper() = default;
+fvkFixedPointVolumeRayCastMapper::fvkFixedPointVolumeRayCastMapper() {
+  // The superclass owns and deletes its filter: ours takes its place.
+  SpaceLeapFilter->Delete();
+  SpaceLeapFilter = fvkSpaceLeapingImageFilter::New();
+}
+
+vtkAlgorithm* fvkFixedPointVolumeRayCastMapper::GetSpaceLeapingFilter() {
+  return SpaceLeapFilter;
+}
+
+fvkSpaceLeapingImageFilter* fvkFixedPointVolumeRayCastMapper::SpaceLeaping() {
+  return static_cast<fvkSpaceLeapingImageFilter*>(SpaceLeapFilter);
+}
 
 fvkFixedPointVolumeRayCastMapper::~fvkFixedPointVolumeRayCastMapper() {
   if (Running)
@@ -122,6 +144,7 @@ fvkFixedPointVolumeRayCastMapper::PrepareEncoding(vtkVolumeProperty* property) {
 // Hands a finished encoding to the superclass, unless its input has
 // changed since it began.
 bool fvkFixedPointVolumeRayCastMapper::Install(Encoding& encoding) {
+  SpaceLeaping()->DropPrecomputedBlocks();
   vtkImageData* input = vtkImageData::SafeDownCast(GetInput());
   if (!encoding.Encoded || input != encoding.Input || input->GetMTime() != encoding.InputTime)
     return false;
@@ -139,6 +162,9 @@ bool fvkFixedPointVolumeRayCastMapper::Install(Encoding& encoding) {
   CurrentScalars = encoding.Scalars;
   SavedGradientsInput = input;
   SavedGradientsMTime.Modified();
+  if (encoding.Blocks)
+    SpaceLeaping()->SetPrecomputedBlocks(std::move(encoding.Blocks),
+                                         {input, encoding.InputTime, encoding.Scalars, GradientMagnitude});
   return true;
 }
 

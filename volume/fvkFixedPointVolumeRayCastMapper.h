@@ -4,11 +4,14 @@
 
 #include <memory>
 
+class vtkAlgorithm;
 class vtkDataArray;
 class vtkImageData;
 class vtkVolumeProperty;
 
 namespace TVX {
+
+class fvkSpaceLeapingImageFilter;
 
 // VTK's CPU ray caster with its one-time shading pass done on every core.
 // A shaded volume's first frame otherwise spends nearly all its time
@@ -16,7 +19,11 @@ namespace TVX {
 // here the same bytes come from a cheap arctangent checked against the
 // rounding boundaries, so every picture is the one the plain mapper draws.
 // The pass can also start ahead of the first frame, on other threads, while
-// the caller goes on with other work.
+// the caller goes on with other work. It also computes the blocks the
+// frame's space leaping needs from the voxels and magnitudes (the lowest
+// and highest value and steepest gradient of each), which the superclass
+// would otherwise compute in the frame, and hands them over with the
+// encoding.
 class fvkFixedPointVolumeRayCastMapper : public vtkFixedPointVolumeRayCastMapper {
 public:
   static fvkFixedPointVolumeRayCastMapper* New();
@@ -35,6 +42,10 @@ public:
   void FinishGradientEncoding();
   bool GradientEncodingRunning() const;
 
+  // The filter that makes the space-leaping blocks in the frame (for
+  // observing its execution).
+  vtkAlgorithm* GetSpaceLeapingFilter();
+
 protected:
   fvkFixedPointVolumeRayCastMapper();
   ~fvkFixedPointVolumeRayCastMapper() override;
@@ -46,6 +57,7 @@ private:
   bool GradientsNeeded(vtkVolumeProperty* property, vtkDataArray* scalars);
   bool GradientsUpToDate(vtkImageData* input, vtkDataArray* scalars) const;
   void ReleaseGradientSlices();
+  fvkSpaceLeapingImageFilter* SpaceLeaping();
 
   std::unique_ptr<Encoding> Running;
 

@@ -1,5 +1,6 @@
 #include "GradientEncoding.h"
 #include "fvkFixedPointVolumeRayCastMapper.h"
+#include "fvkSpaceLeapingImageFilter.h"
 #include "fvkVolume.h"
 #include "VolumeTestKit.h"
 
@@ -8,6 +9,8 @@
 #include <vtkImageData.h>
 #include <vtkImageShiftScale.h>
 #include <vtkMetaImageReader.h>
+#include <vtkObjectFactory.h>
+#include <vtkPiecewiseFunction.h>
 #include <vtkPointData.h>
 #include <vtkUnsignedShortArray.h>
 #include <vtkSphericalDirectionEncoder.h>
@@ -77,7 +80,7 @@ Encoding vtk_encoding(vtkImageData* image, int threads) {
   return copy_encoding(mapper->GetGradientNormal(), mapper->GetGradientMagnitude(), image->GetDimensions());
 }
 
-Encoding our_encoding(vtkImageData* image, int bands) {
+Encoding our_encoding(vtkImageData* image, int bands, GradientKernel kernel) {
   const int* dims = image->GetDimensions();
   const size_t slice = static_cast<size_t>(dims[0]) * dims[1];
   std::vector<unsigned short> normals(slice * dims[2]);
@@ -92,7 +95,7 @@ Encoding our_encoding(vtkImageData* image, int bands) {
   double range[2];
   image->GetPointData()->GetScalars()->GetRange(range, 0);
   EXPECT_TRUE(encode_gradients(image->GetPointData()->GetScalars(), range, dims, image->GetSpacing(), bands,
-                               {normal_slices.data(), magnitude_slices.data()}, encoder));
+                               {normal_slices.data(), magnitude_slices.data()}, encoder, kernel));
   return {normals, magnitudes};
 }
 
@@ -102,22 +105,64 @@ unsigned short library_code(float x, float y, float z) {
   return static_cast<unsigned short>(encoder->GetEncodedDirection(n));
 }
 
+std::vector<unsigned short> words_of(const unsigned short* volume, const int size[4]) {
+  if (!volume)
+    return {};
+  return {volume, volume + 3 * static_cast<size_t>(size[0]) * size[1] * size[2] * size[3]};
+}
+
+// The mappers with their space-leaping blocks (lowest, highest, steepest
+// and flag words) in view.
+class PlainMapper : public vtkFixedPointVolumeRayCastMapper {
+public:
+  static PlainMapper* New();
+  vtkTypeMacro(PlainMapper, vtkFixedPointVolumeRayCastMapper);
+  std::vector<unsigned short> Blocks() const { return words_of(MinMaxVolume, MinMaxVolumeSize); }
+};
+vtkStandardNewMacro(PlainMapper);
+
+class FastMapper : public fvkFixedPointVolumeRayCastMapper {
+public:
+  static FastMapper* New();
+  vtkTypeMacro(FastMapper, fvkFixedPointVolumeRayCastMapper);
+  std::vector<unsigned short> Blocks() const { return words_of(MinMaxVolume, MinMaxVolumeSize); }
+  int BlocksTaken() { return static_cast<fvkSpaceLeapingImageFilter*>(GetSpaceLeapingFilter())->GetPrecomputedBlocksTaken(); }
+};
+vtkStandardNewMacro(FastMapper);
+
+const char* kernel_name(GradientKernel kernel) {
+  return kernel == GradientKernel::Vector ? "vector kernel" : "portable kernel";
+}
+
+// The kernels this processor can run (the vector one where it has AVX2).
+std::vector<GradientKernel> kernels_here() {
+  if (best_gradient_kernel() == GradientKernel::Vector)
+    return {GradientKernel::Portable, GradientKernel::Vector};
+  return {GradientKernel::Portable};
+}
+
 } // namespace
 
 // The whole speed-up rests on this bound: each code is decided only when
-// both ends of [angle - bound, angle + bound] agree.
-TEST(GradientEncoding, FastArctangentStaysWithinItsErrorBound) {
-  double worst = 0;
+// both ends of [angle - bound, angle + bound] agree. Both arctangents: the
+// portable kernel's in double precision, the vector kernel's in float.
+TEST(GradientEncoding, FastArctangentsStayWithinTheirErrorBound) {
+  double worst = 0, worst_float = 0;
+  const auto error_of = [](double approximation, double y, double x) {
+    const double error = std::fabs(approximation - std::atan2(y, x));
+    return std::min(error, 2 * pi - error); // -pi and pi are one direction
+  };
   for (int i = 0; i <= 2000000; ++i) {
     const double angle = -pi + 2 * pi * i / 2000000.0;
     const double y = std::sin(angle), x = std::cos(angle);
     if (x == 0 && y == 0)
       continue;
-    double error = std::fabs(fast_atan2(y, x) - std::atan2(y, x));
-    error = std::min(error, 2 * pi - error); // -pi and pi are one direction
-    worst = std::max(worst, error);
+    worst = std::max(worst, error_of(fast_atan2(y, x), y, x));
+    const float yf = static_cast<float>(y), xf = static_cast<float>(x);
+    worst_float = std::max(worst_float, error_of(fast_atan2_float(yf, xf), yf, xf));
   }
-  EXPECT_LT(worst, fast_angle_error_bound() / 5);
+  EXPECT_LT(worst, fast_angle_error_bound() / 2);
+  EXPECT_LT(worst_float, fast_angle_error_bound() / 2);
 }
 
 TEST(GradientEncoding, DirectionCodesAreTheLibrarysEvenAtRoundingBoundaries) {
@@ -143,12 +188,25 @@ TEST(GradientEncoding, DirectionCodesAreTheLibrarysEvenAtRoundingBoundaries) {
     const float t = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
     normals.push_back({n[0] / t, n[1] / t, n[2] / t});
   }
-  int mismatches = 0;
+  std::vector<float> x, y, z;
+  std::vector<unsigned short> library;
   for (const auto& n : normals) {
-    if (spherical_direction_code(n.data(), exact) != library_code(n[0], n[1], n[2]) && ++mismatches < 5)
-      ADD_FAILURE() << "normal (" << n[0] << ", " << n[1] << ", " << n[2] << ")";
+    x.push_back(n[0]);
+    y.push_back(n[1]);
+    z.push_back(n[2]);
+    library.push_back(library_code(n[0], n[1], n[2]));
   }
-  EXPECT_EQ(mismatches, 0);
+  for (GradientKernel kernel : kernels_here()) {
+    SCOPED_TRACE(kernel_name(kernel));
+    std::vector<unsigned short> codes(normals.size());
+    spherical_direction_codes(x.data(), y.data(), z.data(), static_cast<int>(normals.size()), codes.data(), exact,
+                              kernel);
+    int mismatches = 0;
+    for (size_t i = 0; i < normals.size(); ++i)
+      if (codes[i] != library[i] && ++mismatches < 5)
+        ADD_FAILURE() << "normal (" << x[i] << ", " << y[i] << ", " << z[i] << ")";
+    EXPECT_EQ(mismatches, 0);
+  }
 }
 
 struct VolumeCase {
@@ -161,18 +219,77 @@ void PrintTo(const VolumeCase& c, std::ostream* out) { *out << c.name; }
 class GradientsOfRealVolumes : public ::testing::TestWithParam<VolumeCase> {};
 
 // Byte for byte what VTK's own pass gives, for every thread count it may
-// run with: its threads make the last slice of each band one-sided.
+// run with (its threads make the last slice of each band one-sided), with
+// either kernel.
 TEST_P(GradientsOfRealVolumes, EncodingEqualsTheMappersOwnForAnyThreadCount) {
   OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
   OMBRELIS_REQUIRE_DATA("volumes/BrainProtonDensity3Slices.mha");
   vtkSmartPointer<vtkImageData> image = GetParam().image();
   for (int threads : {1, 3, 8}) {
-    SCOPED_TRACE(threads);
     const Encoding theirs = vtk_encoding(image, threads);
-    const Encoding ours = our_encoding(image, threads);
-    EXPECT_TRUE(ours.normals == theirs.normals);
-    EXPECT_TRUE(ours.magnitudes == theirs.magnitudes);
+    for (GradientKernel kernel : kernels_here()) {
+      SCOPED_TRACE(std::to_string(threads) + " threads, " + kernel_name(kernel));
+      const Encoding ours = our_encoding(image, threads, kernel);
+      EXPECT_TRUE(ours.normals == theirs.normals);
+      EXPECT_TRUE(ours.magnitudes == theirs.magnitudes);
+    }
   }
+}
+
+// The blocks computed with the shading pass are the library's own, word for
+// word (flags included), whether the gradients fade the opacity or not, in
+// the frame or ahead of it, and again after the voxels change in place.
+TEST_P(GradientsOfRealVolumes, SpaceLeapingBlocksEqualTheMappersOwn) {
+  OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
+  OMBRELIS_REQUIRE_DATA("volumes/BrainProtonDensity3Slices.mha");
+  vtkSmartPointer<vtkImageData> image = GetParam().image();
+  double range[2];
+  image->GetScalarRange(range);
+  vtkNew<vtkVolumeProperty> property;
+  property->ShadeOn();
+  vtkNew<vtkPiecewiseFunction> opacity, fading;
+  opacity->AddPoint(range[0], 0);
+  opacity->AddPoint(range[0] + 0.3 * (range[1] - range[0]), 0);
+  opacity->AddPoint(range[1], 0.8);
+  property->SetScalarOpacity(opacity);
+  fading->AddPoint(0, 0);
+  fading->AddPoint(0.05 * (range[1] - range[0]), 1);
+
+  vtkNew<PlainMapper> plain;
+  vtkNew<FastMapper> fast;
+  vtkNew<vtkVolume> plain_volume, fast_volume;
+  plain->SetInputData(image);
+  fast->SetInputData(image);
+  plain_volume->SetMapper(plain);
+  fast_volume->SetMapper(fast);
+  plain_volume->SetProperty(property);
+  fast_volume->SetProperty(property);
+  int taken = 0;
+  const auto expect_same_blocks = [&](const char* when) {
+    SCOPED_TRACE(when);
+    render_props({plain_volume}, 32);
+    render_props({fast_volume}, 32);
+    const std::vector<unsigned short> theirs = plain->Blocks(), ours = fast->Blocks();
+    ASSERT_FALSE(theirs.empty());
+    EXPECT_TRUE(ours == theirs);
+    EXPECT_EQ(fast->BlocksTaken(), ++taken) << "the library made the blocks itself";
+  };
+  expect_same_blocks("no gradient opacity");
+
+  auto* scalars = image->GetPointData()->GetScalars();
+  const auto invert_voxels = [&] {
+    for (vtkIdType i = 0; i < scalars->GetNumberOfTuples(); ++i)
+      scalars->SetComponent(i, 0, range[1] + range[0] - scalars->GetComponent(i, 0));
+    scalars->Modified();
+    image->Modified();
+  };
+  invert_voxels();
+  property->SetGradientOpacity(fading);
+  expect_same_blocks("gradient opacity, voxels inverted in place");
+
+  invert_voxels();
+  fast->StartGradientEncoding(property);
+  expect_same_blocks("blocks made ahead of the frame");
 }
 
 INSTANTIATE_TEST_SUITE_P(
