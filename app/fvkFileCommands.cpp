@@ -17,6 +17,7 @@
 #include "vtkFlRenderWindowInteractor.h"
 
 #include <vtkCamera.h>
+#include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
 
 #include <FL/Fl_Preferences.H>
@@ -205,9 +206,16 @@ void fvkMainWindow::ActivateVolume(fvkVolume* volume, bool after_dicom_import) {
   renderer->ResetCamera();
   double focal_point[3];
   renderer->GetActiveCamera()->GetFocalPoint(focal_point);
-  VolumeWindow->Interactor->FlyTo(renderer, focal_point);
+  // The fly-to is a camera motion: its frames are drawn at the interactive
+  // rate, as those of a drag are, and the picture it ends on at full
+  // quality, drawn as the command ends.
+  vtkFlRenderWindowInteractor* interactor = VolumeWindow->Interactor;
+  vtkRenderWindow* view = interactor->GetRenderWindow();
+  view->SetDesiredUpdateRate(interactor->GetDesiredUpdateRate());
+  interactor->FlyTo(renderer, focal_point);
+  view->SetDesiredUpdateRate(interactor->GetStillUpdateRate());
   VolumeWindow->ResetClippingRange(1000);
-  VolumeWindow->Interactor->redraw();
+  interactor->redraw();
   // The volume view's frame above has waited for its volume's shading pass;
   // any other still running ends with this command.
   VolumeWindow->FinishGradientEncodings();

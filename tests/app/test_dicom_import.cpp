@@ -26,6 +26,7 @@
 #include <vtkCallbackCommand.h>
 #include <vtkCamera.h>
 #include <vtkCommand.h>
+#include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
 #include <vtkSmartPointer.h>
@@ -458,19 +459,32 @@ TEST_F(DicomImport, ActivationShowsTheVolumeInALayoutThatHasItsViews) {
 }
 
 // The slice views are set up without drawing until their cameras are
-// fitted. The four views must still show what the step-by-step way gives:
-// the volume view's fly-to drawing each of its frames, then each slice view
+// fitted, and the volume view's fly-to draws its frames at the interactive
+// rate. The four views must still show what the step-by-step way gives: the
+// fly-to drawing each of its frames at full quality, then each slice view
 // drawn and fitted once more.
 TEST_F(DicomImport, TheViewsShowWhatTheActivationDrawingEveryStepShows) {
-  ASSERT_TRUE(run_until([&] { return window.VolumeWindow->Interactor->visible_r(); }, 5));
+  std::vector<vtkRenderWindow*> views = {window.VolumeWindow->RenderWindow};
+  for (int axis = 0; axis < 3; ++axis)
+    views.push_back(window.SliceViews->GetView(axis)->Viewer->GetRenderWindow());
+  // As in the program, whose views are drawn at its start: a view not yet
+  // drawn has no context to draw the import's frames in.
+  ASSERT_TRUE(run_until(
+      [&] {
+        for (vtkRenderWindow* view : views)
+          if (!vtkGenericOpenGLRenderWindow::SafeDownCast(view)->GetReadyForRendering())
+            return false;
+        return true;
+      },
+      10));
+  // The volume view's interactive rate as the settings give it: the fly-to's
+  // frames are drawn coarse at it, the final picture is not.
+  window.VolumeWindow->Interactor->SetDesiredUpdateRate(40);
   copy_series(ct_series, folders.file("CT"));
   choose_folder(folders.file("CT"));
   ASSERT_EQ(volumes().size(), 1u);
   fvkVolume* volume = volumes()[0];
 
-  std::vector<vtkRenderWindow*> views = {window.VolumeWindow->RenderWindow};
-  for (int axis = 0; axis < 3; ++axis)
-    views.push_back(window.SliceViews->GetView(axis)->Viewer->GetRenderWindow());
   std::vector<cv::Mat> shown;
   for (vtkRenderWindow* view : views)
     shown.push_back(rendered_view(view));
