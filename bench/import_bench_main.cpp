@@ -10,6 +10,7 @@
 // four views. Each figure is the median of RUNS runs. Prints one line per
 // figure and, last, "BENCH ratio=R" (command / loader).
 //   import_bench DICOM_FOLDER [RUNS]
+#include "BenchKit.h"
 #include "Fle_MenuBar.h"
 #include "Fle_StatusBar.h"
 #include "Fle_Strings.h"
@@ -54,22 +55,14 @@ using namespace TVX;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double seconds_since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using bench::Clock;
+using bench::median;
+using bench::seconds_since;
 
 double time_of(const std::function<void()>& work) {
   const auto start = Clock::now();
   work();
   return seconds_since(start);
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 // The folder dialog answered with the benchmark's folder.
