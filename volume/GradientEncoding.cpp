@@ -599,30 +599,14 @@ bool gradients_encodable(vtkDataArray* scalars) {
 
 bool encode_gradients(vtkDataArray* scalars, const double range[2], const int dims[3], const double spacing[3],
                       int bands, const GradientSlices& out, vtkDirectionEncoder* encoder, GradientKernel kernel) {
-  if (!gradients_encodable(scalars) || !encoder || bands < 1)
-    return false;
-  if (dims[0] < 1 || dims[1] < 1 || dims[2] < 1 ||
-      scalars->GetNumberOfTuples() != static_cast<vtkIdType>(dims[0]) * dims[1] * dims[2])
+  if (!encoder || bands < 1)
     return false;
   if (best_gradient_kernel() == GradientKernel::Portable)
     kernel = GradientKernel::Portable;
-  void* voxels = scalars->GetVoidPointer(0);
-  switch (scalars->GetDataType()) {
-  case VTK_UNSIGNED_CHAR:
-    encode_all(static_cast<const unsigned char*>(voxels), dims, spacing, range, bands, out, encoder, kernel);
+  return with_encodable_voxels(scalars, dims, [&](const auto* voxels) {
+    encode_all(voxels, dims, spacing, range, bands, out, encoder, kernel);
     return true;
-  case VTK_CHAR:
-    encode_all(static_cast<const char*>(voxels), dims, spacing, range, bands, out, encoder, kernel);
-    return true;
-  case VTK_UNSIGNED_SHORT:
-    encode_all(static_cast<const unsigned short*>(voxels), dims, spacing, range, bands, out, encoder, kernel);
-    return true;
-  case VTK_SHORT:
-    encode_all(static_cast<const short*>(voxels), dims, spacing, range, bands, out, encoder, kernel);
-    return true;
-  default:
-    return false;
-  }
+  });
 }
 
 } // namespace TVX

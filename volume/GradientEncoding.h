@@ -1,6 +1,8 @@
 #pragma once
 
-class vtkDataArray;
+#include <vtkDataArray.h>
+#include <vtkType.h>
+
 class vtkDirectionEncoder;
 
 namespace TVX {
@@ -44,6 +46,24 @@ struct GradientSlices {
 // Whether encode_gradients takes these scalars: one component of 8- or
 // 16-bit integers (the kinds VTK's CPU ray caster encodes on its threads).
 bool gradients_encodable(vtkDataArray* scalars);
+
+// Calls `work` with the voxels of encodable scalars that fill `dims`, typed
+// as they are stored, and gives back what it returns; false, calling
+// nothing, for any other scalars or a count that does not fill `dims`.
+template <class Work>
+bool with_encodable_voxels(vtkDataArray* scalars, const int dims[3], Work&& work) {
+  if (!gradients_encodable(scalars) || dims[0] < 1 || dims[1] < 1 || dims[2] < 1 ||
+      scalars->GetNumberOfTuples() != static_cast<vtkIdType>(dims[0]) * dims[1] * dims[2])
+    return false;
+  void* voxels = scalars->GetVoidPointer(0);
+  switch (scalars->GetDataType()) {
+  case VTK_UNSIGNED_CHAR: return work(static_cast<const unsigned char*>(voxels));
+  case VTK_CHAR: return work(static_cast<const char*>(voxels));
+  case VTK_UNSIGNED_SHORT: return work(static_cast<const unsigned short*>(voxels));
+  case VTK_SHORT: return work(static_cast<const short*>(voxels));
+  default: return false;
+  }
+}
 
 // Encodes the shading normal and the gradient magnitude of every voxel of a
 // one-component volume of 8- or 16-bit integers exactly as VTK's CPU ray

@@ -123,25 +123,14 @@ void space_leaping_table_mapping(int data_type, const double range[2], float& sh
 
 bool compute_space_leaping_blocks(vtkDataArray* scalars, const double range[2], const int dims[3],
                                   const unsigned char* const* magnitudes, SpaceLeapingBlocks& out) {
-  if (!gradients_encodable(scalars) || !magnitudes || dims[0] < 1 || dims[1] < 1 || dims[2] < 1 ||
-      scalars->GetNumberOfTuples() != static_cast<vtkIdType>(dims[0]) * dims[1] * dims[2])
+  if (!magnitudes)
     return false;
-  for (int i = 0; i < 3; ++i)
-    out.Size[i] = space_leaping_block_count(dims[i]);
-  space_leaping_table_mapping(scalars->GetDataType(), range, out.Shift, out.Scale);
-  void* voxels = scalars->GetVoidPointer(0);
-  switch (scalars->GetDataType()) {
-  case VTK_UNSIGNED_CHAR:
-    return compute_typed(static_cast<const unsigned char*>(voxels), range, dims, magnitudes, out);
-  case VTK_CHAR:
-    return compute_typed(static_cast<const char*>(voxels), range, dims, magnitudes, out);
-  case VTK_UNSIGNED_SHORT:
-    return compute_typed(static_cast<const unsigned short*>(voxels), range, dims, magnitudes, out);
-  case VTK_SHORT:
-    return compute_typed(static_cast<const short*>(voxels), range, dims, magnitudes, out);
-  default:
-    return false;
-  }
+  return with_encodable_voxels(scalars, dims, [&](const auto* voxels) {
+    for (int i = 0; i < 3; ++i)
+      out.Size[i] = space_leaping_block_count(dims[i]);
+    space_leaping_table_mapping(scalars->GetDataType(), range, out.Shift, out.Scale);
+    return compute_typed(voxels, range, dims, magnitudes, out);
+  });
 }
 
 } // namespace TVX
