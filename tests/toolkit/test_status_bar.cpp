@@ -1,4 +1,5 @@
 #include "Fle_Box.h"
+#include "Fle_HLayoutLR.h"
 #include "Fle_StatusBar.h"
 #include "Fle_VLayoutT.h"
 #include "Fle_VLayoutTB.h"
@@ -11,7 +12,10 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 #include <thread>
+
+#include <FL/x.H> // last: its X11 macros break other headers
 
 using namespace TVX;
 using namespace TVX::testing;
@@ -39,6 +43,72 @@ struct StatusBarFixture : ::testing::Test {
   Fle_StatusBar* bar;
   Fle_Box* box;
 };
+
+// A widget that counts how often FLTK draws it.
+template <class Widget> struct Counted : Widget {
+  using Widget::Widget;
+  void draw() override {
+    ++draws;
+    Widget::draw();
+  }
+  int draws = 0;
+};
+
+// The bar as the main window fills it: the message box on the left of a row,
+// a readout on its right, and a view parked in the bar by the layout (a
+// child window, 1 by 1, at the window's corner).
+struct FilledBar {
+  explicit FilledBar(Fl_Boxtype message_box_type = FL_NO_BOX) {
+    window = std::make_unique<Fl_Double_Window>(400, 100);
+    bar = new Fle_StatusBar(0, 78, 400, 22);
+    Fle_HLayoutLR* row = bar->add_hlayout_lr(22);
+    row->begin_left();
+    message = new Counted<Fle_Box>(0, 0, 250, 22);
+    message->box(message_box_type);
+    message->color(fl_rgb_color(200, 160, 40));
+    row->begin_right();
+    readout = new Counted<Fle_Box>(0, 0, 120, 22);
+    readout->text = "x 12 y 34";
+    row->end();
+    bar->end();
+    parked = new Counted<Fl_Window>(0, 0, 1, 1);
+    parked->end();
+    bar->add(parked);
+    window->end();
+    Fl_Group::current(nullptr);
+    bar->resize(bar->x(), bar->y(), bar->w(), bar->h()); // lays the row out, as the frame does
+    bar->message_box = message;
+    bar->default_text = "Ready";
+  }
+  bool show() {
+    window->show();
+    if (!run_until([&] { return window->shown() && window->visible() && parked->draws > 0; }, 5))
+      return false;
+    run_for(0.2); // the exposures that follow the first draw
+    message->draws = readout->draws = parked->draws = 0;
+    return true;
+  }
+
+  std::unique_ptr<Fl_Double_Window> window;
+  Fle_StatusBar* bar;
+  Counted<Fle_Box>* message;
+  Counted<Fle_Box>* readout;
+  Counted<Fl_Window>* parked;
+};
+
+// What the screen shows of a window's area (the window must not be covered).
+cv::Mat read_screen(Fl_Window& window, int x, int y, int w, int h) {
+  XSync(fl_display, False);
+  XImage* image = XGetImage(fl_display, fl_xid(&window), x, y, w, h, AllPlanes, ZPixmap);
+  cv::Mat rgb(h, w, CV_8UC3);
+  for (int row = 0; row < h; ++row)
+    for (int column = 0; column < w; ++column) {
+      const unsigned long value = XGetPixel(image, column, row);
+      rgb.at<cv::Vec3b>(row, column) = cv::Vec3b((value >> 16) & 255, (value >> 8) & 255, value & 255);
+    }
+  XDestroyImage(image);
+  return rgb;
+}
 
 } // namespace
 
@@ -147,4 +217,53 @@ TEST(FleStatusBar, DestroyingTheBarCancelsThePendingExpiry) {
   window.reset();
   EXPECT_FALSE(Fl::has_timeout(Fle_Timer::timeout_callback, timer));
   run_for(1.2); // would run the expiry on the freed bar
+}
+
+// A message, and its expiry, draw the message box before show_message
+// returns, and nothing else of the bar: not its readouts, not the views
+// parked in it. A parked view still draws when it is itself damaged.
+TEST(FleStatusBar, AMessageDrawsItsBoxAloneAndParkedViewsStillDrawWhenDamaged) {
+  FilledBar filled;
+  ASSERT_TRUE(filled.show());
+
+  filled.bar->show_message("Importing! please wait...", 1);
+  EXPECT_GE(filled.message->draws, 1) << "the message must be drawn before the work goes on";
+  ASSERT_TRUE(run_until([&] { return filled.message->text == "Ready"; }, 5));
+  Fl::flush();
+  EXPECT_GE(filled.message->draws, 2) << "the default text must be drawn back";
+  EXPECT_EQ(filled.readout->draws, 0);
+  EXPECT_EQ(filled.parked->draws, 0);
+
+  filled.parked->redraw();
+  EXPECT_TRUE(run_until([&] { return filled.parked->draws == 1; }, 2));
+  filled.parked->resize(0, 0, 2, 2);
+  EXPECT_TRUE(run_until([&] { return filled.parked->draws == 2; }, 2));
+}
+
+// What the screen shows of the bar after a message replaced a longer one,
+// and after it expired, is what drawing the whole bar draws: no trace of the
+// old text, whether the message box fills its background or lets the bar
+// show through.
+TEST(OnScreenStatusBar, TheScreenShowsTheMessageAsDrawingTheWholeBarWould) {
+  for (Fl_Boxtype type : {FL_NO_BOX, FL_FLAT_BOX, FL_BORDER_FRAME}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    FilledBar filled(type);
+    ASSERT_TRUE(filled.show());
+    Fle_StatusBar& bar = *filled.bar;
+    const auto expect_screen_as_whole_bar = [&] {
+      Fl::flush();
+      const cv::Mat whole = read_window(*filled.window)(cv::Rect(0, bar.y(), bar.w(), bar.h()));
+      const cv::Mat screen = read_screen(*filled.window, 0, bar.y(), bar.w(), bar.h());
+      const cv::Mat text_area = whole(cv::Rect(0, 0, filled.message->w(), bar.h()));
+      EXPECT_GT(count_pixels_near(text_area, {0, 0, 0}, 80), 10) << "the message box shows no text";
+      cv::Mat difference;
+      cv::absdiff(whole, screen, difference);
+      EXPECT_EQ(cv::countNonZero(difference.reshape(1)), 0);
+    };
+    bar.show_message("A first message, much longer than the next one", 5);
+    bar.show_message("Short", 1);
+    expect_screen_as_whole_bar();
+    ASSERT_TRUE(run_until([&] { return filled.message->text == "Ready"; }, 5));
+    expect_screen_as_whole_bar();
+  }
 }
