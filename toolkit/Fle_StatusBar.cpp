@@ -4,7 +4,6 @@
 #include "Fle_VLayoutTB.h"
 
 #include <FL/Fl.H>
-#include <FL/Fl_Window.H>
 
 namespace TVX {
 
@@ -18,28 +17,17 @@ Fle_StatusBar::Fle_StatusBar(int, int y, int w, int) : Fle_VHLayout(0, y, w, 22)
 
 Fle_StatusBar::~Fle_StatusBar() = default;
 
-// Only the window's area under the message box is drawn again, not the
-// whole bar: the bar also holds the readouts and the views a layout parks
-// there, and a message changes none of them. The area, rather than the box
-// alone, since a box without a background of its own (or with only a frame)
-// shows the bar through it, and the old text would stay beneath the new.
-static void redraw_message_box(Fle_Box& box) {
-  if (Fl_Window* window = box.window())
-    window->damage(FL_DAMAGE_ALL, box.x(), box.y(), box.w(), box.h());
-  else
-    box.redraw();
-}
-
 static void show_text(Fle_Box& box, const std::string& text) {
   if (&box.text != &text)
     box.text = text;
-  redraw_message_box(box);
+  box.redraw();
 }
 
 void Fle_StatusBar::show_message(const std::string& text, int seconds) {
   if (!message_box)
     return;
   show_text(*message_box, text);
+  redraw();
   timer.interval = static_cast<double>(seconds);
   // Re-arm from now: FLTK's repeat_timeout, called outside a timeout
   // callback, would count from the last clock reading and cut the message
@@ -54,6 +42,7 @@ void Fle_StatusBar::restore_default_text() {
   if (!message_box)
     return;
   show_text(*message_box, default_text);
+  redraw();
 }
 
 } // namespace TVX

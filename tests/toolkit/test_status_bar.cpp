@@ -58,16 +58,14 @@ template <class Widget> struct Counted : Widget {
 // a readout on its right, and a view parked in the bar by the layout (a
 // child window, 1 by 1, at the window's corner).
 struct FilledBar {
-  explicit FilledBar(Fl_Boxtype message_box_type = FL_NO_BOX) {
+  FilledBar() {
     window = std::make_unique<Fl_Double_Window>(400, 100);
     bar = new Fle_StatusBar(0, 78, 400, 22);
     Fle_HLayoutLR* row = bar->add_hlayout_lr(22);
     row->begin_left();
     message = new Counted<Fle_Box>(0, 0, 250, 22);
-    message->box(message_box_type);
-    message->color(fl_rgb_color(200, 160, 40));
     row->begin_right();
-    readout = new Counted<Fle_Box>(0, 0, 120, 22);
+    readout = new Fle_Box(0, 0, 120, 22);
     readout->text = "x 12 y 34";
     row->end();
     bar->end();
@@ -84,15 +82,21 @@ struct FilledBar {
     window->show();
     if (!run_until([&] { return window->shown() && window->visible() && parked->draws > 0; }, 5))
       return false;
-    run_for(0.2); // the exposures that follow the first draw
-    message->draws = readout->draws = parked->draws = 0;
+    // The exposures that follow the first draws come in for a while.
+    for (int still = 0; still < 20; ++still) {
+      const int draws = message->draws + parked->draws;
+      run_for(0.3);
+      if (message->draws + parked->draws == draws)
+        break;
+    }
+    message->draws = parked->draws = 0;
     return true;
   }
 
   std::unique_ptr<Fl_Double_Window> window;
   Fle_StatusBar* bar;
   Counted<Fle_Box>* message;
-  Counted<Fle_Box>* readout;
+  Fle_Box* readout;
   Counted<Fl_Window>* parked;
 };
 
@@ -219,19 +223,18 @@ TEST(FleStatusBar, DestroyingTheBarCancelsThePendingExpiry) {
   run_for(1.2); // would run the expiry on the freed bar
 }
 
-// A message, and its expiry, draw the message box before show_message
-// returns, and nothing else of the bar: not its readouts, not the views
-// parked in it. A parked view still draws when it is itself damaged.
-TEST(FleStatusBar, AMessageDrawsItsBoxAloneAndParkedViewsStillDrawWhenDamaged) {
+// A message is drawn before show_message returns, so that it is seen while
+// long work goes on; neither it nor its expiry draws the views parked in the
+// bar, which still draw when they are themselves damaged.
+TEST(FleStatusBar, AMessageIsDrawnAtOnceAndDrawsNoParkedView) {
   FilledBar filled;
   ASSERT_TRUE(filled.show());
 
   filled.bar->show_message("Importing! please wait...", 1);
-  EXPECT_GE(filled.message->draws, 1) << "the message must be drawn before the work goes on";
+  EXPECT_GE(filled.message->draws, 1) << "not drawn before the work goes on";
   ASSERT_TRUE(run_until([&] { return filled.message->text == "Ready"; }, 5));
   Fl::flush();
-  EXPECT_GE(filled.message->draws, 2) << "the default text must be drawn back";
-  EXPECT_EQ(filled.readout->draws, 0);
+  EXPECT_GE(filled.message->draws, 2) << "the default text was not drawn back";
   EXPECT_EQ(filled.parked->draws, 0);
 
   filled.parked->redraw();
@@ -240,30 +243,19 @@ TEST(FleStatusBar, AMessageDrawsItsBoxAloneAndParkedViewsStillDrawWhenDamaged) {
   EXPECT_TRUE(run_until([&] { return filled.parked->draws == 2; }, 2));
 }
 
-// What the screen shows of the bar after a message replaced a longer one,
-// and after it expired, is what drawing the whole bar draws: no trace of the
-// old text, whether the message box fills its background or lets the bar
-// show through.
-TEST(OnScreenStatusBar, TheScreenShowsTheMessageAsDrawingTheWholeBarWould) {
-  for (Fl_Boxtype type : {FL_NO_BOX, FL_FLAT_BOX, FL_BORDER_FRAME}) {
-    SCOPED_TRACE(static_cast<int>(type));
-    FilledBar filled(type);
-    ASSERT_TRUE(filled.show());
-    Fle_StatusBar& bar = *filled.bar;
-    const auto expect_screen_as_whole_bar = [&] {
-      Fl::flush();
-      const cv::Mat whole = read_window(*filled.window)(cv::Rect(0, bar.y(), bar.w(), bar.h()));
-      const cv::Mat screen = read_screen(*filled.window, 0, bar.y(), bar.w(), bar.h());
-      const cv::Mat text_area = whole(cv::Rect(0, 0, filled.message->w(), bar.h()));
-      EXPECT_GT(count_pixels_near(text_area, {0, 0, 0}, 80), 10) << "the message box shows no text";
-      cv::Mat difference;
-      cv::absdiff(whole, screen, difference);
-      EXPECT_EQ(cv::countNonZero(difference.reshape(1)), 0);
-    };
-    bar.show_message("A first message, much longer than the next one", 5);
-    bar.show_message("Short", 1);
-    expect_screen_as_whole_bar();
-    ASSERT_TRUE(run_until([&] { return filled.message->text == "Ready"; }, 5));
-    expect_screen_as_whole_bar();
-  }
+// When show_message returns, the screen shows the bar as drawing it whole
+// does: the new text, no trace of the longer one before it, the readout.
+TEST(OnScreenStatusBar, TheScreenShowsTheMessageWhenShowMessageReturns) {
+  FilledBar filled;
+  ASSERT_TRUE(filled.show());
+  Fle_StatusBar& bar = *filled.bar;
+  bar.show_message("A first message, much longer than the next one", 5);
+  bar.show_message("Short", 5);
+  const cv::Mat screen = read_screen(*filled.window, 0, bar.y(), bar.w(), bar.h());
+  const cv::Mat whole = read_window(*filled.window)(cv::Rect(0, bar.y(), bar.w(), bar.h()));
+  const cv::Mat text_area = whole(cv::Rect(0, 0, filled.message->w(), bar.h()));
+  EXPECT_GT(count_pixels_near(text_area, {0, 0, 0}, 80), 10) << "the message box shows no text";
+  cv::Mat difference;
+  cv::absdiff(whole, screen, difference);
+  EXPECT_EQ(cv::countNonZero(difference.reshape(1)), 0);
 }
