@@ -25,6 +25,10 @@ Fl_Widget* fvkLayoutWidgets::Get(fvkLayoutPiece piece) const {
   return nullptr;
 }
 
+bool fvkLayoutWidgets::IsParked(const Fl_Widget* view) const {
+  return view && Parking && view->parent() == Parking;
+}
+
 static void remove_all_children(Fl_Group* group) {
   if (!group)
     return;

@@ -29,6 +29,8 @@ public:
   std::array<Fl_Widget*, 3> Sliders{};
 
   Fl_Widget* Get(fvkLayoutPiece piece) const;
+  // Whether the widget is a view this layout keeps parked, off screen.
+  bool IsParked(const Fl_Widget* view) const;
 
   // Empties the rows, the column and the central window, parks the views
   // and leaves the sliders without a group.

@@ -10,6 +10,7 @@
 #include "Fle_MultiColorChooserDialog.h"
 #include "Fle_StatusBar.h"
 #include "Fle_Strings.h"
+#include "fvkLayoutWidgets.h"
 #include "fvkMainWindow.h"
 #include "fvkPolyWindow.h"
 #include "fvkResliceImageViewer.h"
@@ -256,8 +257,14 @@ void fvkMainWindow::SetClipPlane(int index, int value) {
       set_clipping_planes(surface->VolumeViewMapper, surface->ClipPlanes);
     }
   }
-  redraw_view(*PolyWindow);
-  redraw_view(*VolumeWindow);
+  // A view the layout parks is off screen (the surface view, when the panel
+  // syncs after a volume import); the layout that shows it again resizes it,
+  // which draws it with these planes.
+  const fvkLayoutWidgets layout = LayoutWidgets();
+  for (const fvkRenderingWindow* view : {static_cast<fvkRenderingWindow*>(PolyWindow),
+                                         static_cast<fvkRenderingWindow*>(VolumeWindow)})
+    if (!layout.IsParked(view->Interactor))
+      redraw_view(*view);
   // Throttles slider drags: each move is drawn before the next is taken.
   std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }

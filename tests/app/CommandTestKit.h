@@ -6,7 +6,11 @@
 #include "fvkPolyWindow.h"
 #include "vtkFlRenderWindowInteractor.h"
 
+#include <vtkCallbackCommand.h>
+#include <vtkCommand.h>
 #include <vtkGenericOpenGLRenderWindow.h>
+#include <vtkRenderWindow.h>
+#include <vtkSmartPointer.h>
 
 #include "Fle_Box.h"
 #include "Fle_Button.h"
@@ -122,6 +126,56 @@ inline void answer_spinners(const std::vector<double>& values, bool ok = true) {
           spinners[i]->value(values[i]);
       },
       ok);
+}
+
+// Counts the frames a render window finishes while it lives.
+class FrameCount {
+public:
+  explicit FrameCount(vtkRenderWindow* window) : window_(window) {
+    auto command = vtkSmartPointer<vtkCallbackCommand>::New();
+    command->SetClientData(this);
+    command->SetCallback([](vtkObject*, unsigned long, void* self, void*) { ++static_cast<FrameCount*>(self)->frames; });
+    tag_ = window->AddObserver(vtkCommand::EndEvent, command);
+  }
+  ~FrameCount() { window_->RemoveObserver(tag_); }
+  FrameCount(const FrameCount&) = delete;
+  FrameCount& operator=(const FrameCount&) = delete;
+  int frames = 0;
+
+private:
+  vtkRenderWindow* window_;
+  unsigned long tag_;
+};
+
+// The frames the five views finish while it lives.
+class ViewFrames {
+public:
+  explicit ViewFrames(const fvkMainWindow& window) {
+    counts_.push_back(std::make_unique<FrameCount>(window.PolyWindow->RenderWindow));
+    for (const fvkMarkupView& view : window.MarkupViews())
+      counts_.push_back(std::make_unique<FrameCount>(view.Interactor->GetRenderWindow()));
+  }
+  int total() const {
+    int frames = 0;
+    for (const auto& count : counts_)
+      frames += count->frames;
+    return frames;
+  }
+
+private:
+  std::vector<std::unique_ptr<FrameCount>> counts_;
+};
+
+// Runs the event loop until the views have drawn nothing for 0.3 s: the
+// exposures that follow their first draws keep coming in for a while.
+inline bool run_until_views_rest(const fvkMainWindow& window, int attempts = 30) {
+  for (int i = 0; i < attempts; ++i) {
+    ViewFrames frames(window);
+    run_for(0.3);
+    if (frames.total() == 0)
+      return true;
+  }
+  return false;
 }
 
 // Whether every view has its OpenGL context and has drawn once.

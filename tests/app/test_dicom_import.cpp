@@ -2,6 +2,7 @@
 // which folders are imported and under which names, the question before
 // many folders, what a failed import leaves, and how the program follows
 // the volume it activates (selection, slice views, marks, layout).
+#include "CommandTestKit.h"
 #include "Fle_Box.h"
 #include "Fle_MenuBar.h"
 #include "Fle_StatusBar.h"
@@ -10,6 +11,7 @@
 #include "ScriptedNativeChooser.h"
 #include "fvkFileCommands.h"
 #include "fvkImportRules.h"
+#include "fvkLayoutPlan.h"
 #include "fvkLookAndFeel.h"
 #include "fvkMainWindow.h"
 #include "fvkMenuMarks.h"
@@ -23,13 +25,11 @@
 #include "fvkVolumeWindow.h"
 #include "vtkFlRenderWindowInteractor.h"
 
-#include <vtkCallbackCommand.h>
 #include <vtkCamera.h>
 #include <vtkCommand.h>
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
-#include <vtkSmartPointer.h>
 
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>
@@ -108,25 +108,6 @@ struct QuestionAnswerer {
         return;
       }
   }
-};
-
-// Counts the frames a render window finishes while it lives.
-class FrameCount {
-public:
-  explicit FrameCount(vtkRenderWindow* window) : window_(window) {
-    auto command = vtkSmartPointer<vtkCallbackCommand>::New();
-    command->SetClientData(this);
-    command->SetCallback([](vtkObject*, unsigned long, void* self, void*) { ++static_cast<FrameCount*>(self)->frames; });
-    tag_ = window->AddObserver(vtkCommand::EndEvent, command);
-  }
-  ~FrameCount() { window_->RemoveObserver(tag_); }
-  FrameCount(const FrameCount&) = delete;
-  FrameCount& operator=(const FrameCount&) = delete;
-  int frames = 0;
-
-private:
-  vtkRenderWindow* window_;
-  unsigned long tag_;
 };
 
 std::vector<std::string> volume_names(const fvkVolumeList& volumes) {
@@ -456,6 +437,26 @@ TEST_F(DicomImport, ActivationShowsTheVolumeInALayoutThatHasItsViews) {
   }
   window.ActivateImportedVolume(nullptr);
   EXPECT_EQ(status(), "Failed to import!");
+}
+
+// Counts a view's draws: alone on the screen, where no other window's
+// coming and going exposes it.
+using OnScreenDicomImport = DicomImport;
+
+// The default layout parks the surface view, off screen: an import does
+// not draw it, and the layout that shows it again draws it.
+TEST_F(OnScreenDicomImport, AnImportDrawsNoParkedViewAndTheLayoutShowingItDoes) {
+  window.SetLayout(LayoutConventional);
+  ASSERT_TRUE(run_until([&] { return views_drawn(window); }, 20));
+  ASSERT_TRUE(run_until_views_rest(window));
+  ASSERT_EQ(window.PolyWindow->Interactor->parent(), window.status_bar) << "not parked";
+  FrameCount surface_view(window.PolyWindow->RenderWindow);
+  choose_folder(test_data_path(small_series));
+  ASSERT_EQ(volumes().size(), 1u);
+  run_for(0.2);
+  EXPECT_EQ(surface_view.frames, 0);
+  window.SetLayout(LayoutSurfaceVolumeSlices);
+  EXPECT_TRUE(run_until([&] { return surface_view.frames > 0; }, 5));
 }
 
 // The slice views are set up without drawing until their cameras are

@@ -223,10 +223,13 @@ TEST(FleStatusBar, DestroyingTheBarCancelsThePendingExpiry) {
   run_for(1.2); // would run the expiry on the freed bar
 }
 
+// Draws are counted, so no other window may come and go over this one: the
+// exposures would draw it again.
+//
 // A message is drawn before show_message returns, so that it is seen while
 // long work goes on; neither it nor its expiry draws the views parked in the
 // bar, which still draw when they are themselves damaged.
-TEST(FleStatusBar, AMessageIsDrawnAtOnceAndDrawsNoParkedView) {
+TEST(OnScreenStatusBar, AMessageIsDrawnAtOnceAndDrawsNoParkedView) {
   FilledBar filled;
   ASSERT_TRUE(filled.show());
 
