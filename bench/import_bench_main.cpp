@@ -205,6 +205,7 @@ struct StepTimes {
   int volume_frames, slice_frames;
   double volume_frame_seconds, slice_frame_seconds;
   double gradient_seconds, ray_cast_seconds, leaping_seconds, worker_seconds;
+  int surface_frames; // the surface view, parked off screen by the default layout
 };
 
 StepTimes step_run(const std::string& folder) {
@@ -221,6 +222,7 @@ StepTimes step_run(const std::string& folder) {
     // frame waits for what is left of it and takes it over (the pass's own
     // time on its threads is the mapper's to tell).
     FrameCount volume_view(window->VolumeWindow->RenderWindow);
+    FrameCount surface_view(window->PolyWindow->RenderWindow);
     FrameCount gradients(volume->FixedPointMapper, vtkCommand::VolumeMapperComputeGradientsStartEvent,
                          vtkCommand::VolumeMapperComputeGradientsEndEvent, Clock::now());
     FrameCount ray_casts(volume->FixedPointMapper, vtkCommand::VolumeMapperRenderStartEvent,
@@ -232,6 +234,7 @@ StepTimes step_run(const std::string& folder) {
           window->SliceViews->GetView(axis)->Interactor->GetRenderWindow()));
     times.activate = time_of([&] { window->ActivateImportedVolume(volume); });
     times.volume_frames = volume_view.frames;
+    times.surface_frames = surface_view.frames;
     times.volume_frame_seconds = volume_view.seconds;
     times.gradient_seconds = gradients.seconds;
     times.ray_cast_seconds = ray_casts.seconds;
@@ -266,6 +269,7 @@ int main(int argc, char** argv) {
   std::vector<double> loader, command, start, search, add, activate, render;
   std::vector<double> volume_frames, volume_frame_seconds, slice_frames, slice_frame_seconds;
   std::vector<double> gradient_seconds, ray_cast_seconds, leaping_seconds, worker_seconds;
+  std::vector<double> surface_frames;
   for (int i = 0; i < runs; ++i) {
     loader.push_back(loader_run(folder));
     command.push_back(command_run(folder));
@@ -283,6 +287,7 @@ int main(int argc, char** argv) {
     ray_cast_seconds.push_back(steps.ray_cast_seconds);
     leaping_seconds.push_back(steps.leaping_seconds);
     worker_seconds.push_back(steps.worker_seconds);
+    surface_frames.push_back(steps.surface_frames);
   }
   std::cout.rdbuf(standard_output);
 
@@ -301,6 +306,7 @@ int main(int argc, char** argv) {
   report("      of it: space-leaping blocks and flags", leaping_seconds);
   std::printf("%-44s %7.3f s in %g frames\n", "    of it: slice views drawing",
               median(slice_frame_seconds), median(slice_frames));
+  std::printf("%-44s %7g frames\n", "    of it: surface view (parked) drawing", median(surface_frames));
   report("    shading pass taken by the frame (from the add)", gradient_seconds);
   report("      of it: the pass and blocks on their threads", worker_seconds);
   report("  step: first render of the four views", render);
