@@ -6,6 +6,7 @@
 #include "Fle_MenuBar.h"
 #include "Fle_StatusBar.h"
 #include "FltkTestKit.h"
+#include "FrameCount.h"
 #include "ScratchHome.h"
 #include "ScriptedNativeChooser.h"
 #include "fvkFileCommands.h"
@@ -23,7 +24,6 @@
 #include "fvkVolumeWindow.h"
 #include "vtkFlRenderWindowInteractor.h"
 
-#include <vtkCallbackCommand.h>
 #include <vtkCamera.h>
 #include <vtkCommand.h>
 #include <vtkGenericOpenGLRenderWindow.h>
@@ -108,25 +108,6 @@ struct QuestionAnswerer {
         return;
       }
   }
-};
-
-// Counts the frames a render window finishes while it lives.
-class FrameCount {
-public:
-  explicit FrameCount(vtkRenderWindow* window) : window_(window) {
-    auto command = vtkSmartPointer<vtkCallbackCommand>::New();
-    command->SetClientData(this);
-    command->SetCallback([](vtkObject*, unsigned long, void* self, void*) { ++static_cast<FrameCount*>(self)->frames; });
-    tag_ = window->AddObserver(vtkCommand::EndEvent, command);
-  }
-  ~FrameCount() { window_->RemoveObserver(tag_); }
-  FrameCount(const FrameCount&) = delete;
-  FrameCount& operator=(const FrameCount&) = delete;
-  int frames = 0;
-
-private:
-  vtkRenderWindow* window_;
-  unsigned long tag_;
 };
 
 std::vector<std::string> volume_names(const fvkVolumeList& volumes) {
