@@ -32,6 +32,8 @@
 #include <vtkResliceCursorWidget.h>
 #include <vtkScalarBarActor.h>
 
+#include <vector>
+
 
 namespace TVX {
 
@@ -43,9 +45,22 @@ std::string tag_value(const fvkVolume* volume, const char* key) {
   return found == tags.end() ? std::string() : found->second;
 }
 
-// Renders the view, then fits its camera to the image with a little zoom.
+// Fits the view's camera to its image with a little zoom. The viewer's
+// Render comes first for what it does besides the frame: the point placer
+// follows the shown slice, and a viewer's first render with an image places
+// its camera once. An axis-aligned fit needs nothing of the frame itself
+// (the image actor's bounds come from the pipeline information, the aspect
+// from the window's size), so that frame is held back and the view is drawn
+// once, fitted. In oblique mode the cursor widget places the camera while it
+// is drawn: that frame stays.
 void fit_camera(fvkResliceImageViewer* viewer) {
-  viewer->Render();
+  {
+    std::vector<vtkRenderWindow*> held;
+    if (viewer->GetResliceMode() != vtkResliceImageViewer::RESLICE_OBLIQUE)
+      held.push_back(viewer->GetRenderWindow());
+    const RenderingPause pause(held);
+    viewer->Render();
+  }
   viewer->GetRenderer()->ResetCamera();
   viewer->GetRenderer()->GetActiveCamera()->Zoom(1.2);
 }
@@ -187,7 +202,8 @@ void fvkSliceViews::SetVolume(fvkVolume* volume, fvkVolumeWindow* volumeWindow) 
   Axial->Viewer->SetLookupTable(Sagittal->Viewer->GetLookupTable());
 
   // Each viewer would draw a frame for its new slice and orientation, none
-  // of them the picture: ResetViews fits the cameras and draws it. Only in
+  // of them the picture: ResetViews fits the cameras, and each view is then
+  // drawn once. Only in
   // oblique mode do these frames matter, as the cursor widget places the
   // cameras while it is drawn.
   const bool oblique = Oblique == 1;
@@ -240,6 +256,7 @@ void fvkSliceViews::ResetViews(fvkVolume* volume) {
   vtkResliceCursor* cursor = Sagittal->Viewer->GetResliceCursor();
   volume->SetSlicePlanes(cursor->GetPlane(0), cursor->GetPlane(1), cursor->GetPlane(2));
   volume->SetWindowLevel(Sagittal->Viewer->GetColorWindow(), Sagittal->Viewer->GetColorLevel());
+  Redraw();
 }
 
 void fvkSliceViews::Clear(vtkRenderer* renderer) {

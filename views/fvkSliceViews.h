@@ -43,7 +43,8 @@ public:
   void SetAnnotations(const int dimensions[3], const std::string& modality,
                       const std::string& vendor);
   // Puts the cursor back at the volume's centre and fits each camera to its
-  // slice (drawing each view once to measure it).
+  // slice. In axis-aligned mode nothing is drawn: each view is drawn next,
+  // fitted (in oblique mode each view is drawn once to place its camera).
   void ResetViews(fvkVolume* volume);
   // Empties the views; the observer forgets the volume, which may be
   // deleted next.

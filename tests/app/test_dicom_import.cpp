@@ -7,6 +7,7 @@
 #include "Fle_MenuBar.h"
 #include "Fle_StatusBar.h"
 #include "FltkTestKit.h"
+#include "FrameCount.h"
 #include "ScratchHome.h"
 #include "ScriptedNativeChooser.h"
 #include "fvkFileCommands.h"

@@ -10,6 +10,7 @@
 #include "vtkFlRenderWindowInteractor.h"
 
 #include "FltkTestKit.h"
+#include "FrameCount.h"
 #include "TestData.h"
 
 #include <vtkCallbackCommand.h>
@@ -511,6 +512,71 @@ TEST_F(SliceViewsFixture, SavedViewStateSurvivesAResetOfTheViews) {
     EXPECT_DOUBLE_EQ(viewer(i).GetCursorRepresentation()->GetWindow(), 300 + i);
     EXPECT_DOUBLE_EQ(viewer(i).GetCursorRepresentation()->GetLevel(), 30 + i);
     EXPECT_DOUBLE_EQ(viewer(i).GetRenderer()->GetActiveCamera()->GetParallelScale(), 20 + i);
+  }
+}
+
+
+// What a fit sets of a slice view's camera.
+std::array<double, 12> fitted_camera(fvkResliceImageViewer& viewer) {
+  vtkCamera* c = viewer.GetRenderer()->GetActiveCamera();
+  const double *p = c->GetPosition(), *f = c->GetFocalPoint(), *u = c->GetViewUp();
+  const double* clip = c->GetClippingRange();
+  return {p[0], p[1], p[2], f[0], f[1], f[2], u[0], u[1], u[2], c->GetParallelScale(), clip[0], clip[1]};
+}
+
+// Axis-aligned views are fitted without a frame of their own, and a later
+// render through the viewer keeps the fit; fitting again gives what fitting
+// after a frame gives from the same camera. A sagittal acquisition in views
+// taller than wide gives each view its own scale, set by the window's aspect.
+TEST_F(SliceViewsFixture, AxisAlignedFitDrawsNoFrameAndEqualsTheFitAfterAFrame) {
+  const char* const sagittal_folder = "dicom/d2n/siemens/anatomical/001";
+  OMBRELIS_REQUIRE_DATA(sagittal_folder);
+  fvkVolume* mr = load(sagittal_folder, "mr");
+  ASSERT_NE(mr, nullptr);
+  for (int i = 0; i < 3; ++i)
+    widget(i).resize(widget(i).x(), 0, view_size * 3 / 4, view_size);
+  // As in the program, whose views are drawn at its start.
+  ASSERT_TRUE(run_until(
+      [&] {
+        for (int i = 0; i < 3; ++i)
+          widget(i).flush();
+        return all_ready();
+      },
+      10))
+      << not_ready();
+  std::vector<std::unique_ptr<FrameCount>> frames;
+  for (int i = 0; i < 3; ++i)
+    frames.push_back(std::make_unique<FrameCount>(viewer(i).GetRenderWindow()));
+
+  views->SetVolume(mr, volume_view);
+  views->ResetViews(mr);
+  std::array<std::array<double, 12>, 3> fitted;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(frames[i]->frames, 0) << "view " << i;
+    fitted[i] = fitted_camera(viewer(i));
+  }
+  EXPECT_NE(fitted[0][9], fitted[2][9]) << "the parallel scales";
+  views->Render();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(frames[i]->frames, 1) << "view " << i;
+    EXPECT_EQ(fitted_camera(viewer(i)), fitted[i]) << "view " << i;
+  }
+
+  std::array<vtkNew<vtkCamera>, 3> before;
+  for (int i = 0; i < 3; ++i)
+    before[i]->DeepCopy(viewer(i).GetRenderer()->GetActiveCamera());
+  views->ResetViews(mr);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE("view " + std::to_string(i));
+    EXPECT_EQ(frames[i]->frames, 1);
+    const std::array<double, 12> refitted = fitted_camera(viewer(i));
+    vtkRenderer* renderer = viewer(i).GetRenderer();
+    renderer->GetActiveCamera()->DeepCopy(before[i]);
+    viewer(i).Render();
+    renderer->ResetCamera();
+    renderer->GetActiveCamera()->Zoom(1.2);
+    EXPECT_EQ(frames[i]->frames, 2);
+    EXPECT_EQ(fitted_camera(viewer(i)), refitted);
   }
 }
 
