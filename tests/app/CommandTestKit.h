@@ -6,11 +6,8 @@
 #include "fvkPolyWindow.h"
 #include "vtkFlRenderWindowInteractor.h"
 
-#include <vtkCallbackCommand.h>
-#include <vtkCommand.h>
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkRenderWindow.h>
-#include <vtkSmartPointer.h>
 
 #include "Fle_Box.h"
 #include "Fle_Button.h"
@@ -19,6 +16,7 @@
 #include "Fle_StatusBar.h"
 #include "Fle_Strings.h"
 #include "FltkTestKit.h"
+#include "FrameCount.h"
 #include "fvkMainWindow.h"
 
 #include <FL/Fl.H>
@@ -127,25 +125,6 @@ inline void answer_spinners(const std::vector<double>& values, bool ok = true) {
       },
       ok);
 }
-
-// Counts the frames a render window finishes while it lives.
-class FrameCount {
-public:
-  explicit FrameCount(vtkRenderWindow* window) : window_(window) {
-    auto command = vtkSmartPointer<vtkCallbackCommand>::New();
-    command->SetClientData(this);
-    command->SetCallback([](vtkObject*, unsigned long, void* self, void*) { ++static_cast<FrameCount*>(self)->frames; });
-    tag_ = window->AddObserver(vtkCommand::EndEvent, command);
-  }
-  ~FrameCount() { window_->RemoveObserver(tag_); }
-  FrameCount(const FrameCount&) = delete;
-  FrameCount& operator=(const FrameCount&) = delete;
-  int frames = 0;
-
-private:
-  vtkRenderWindow* window_;
-  unsigned long tag_;
-};
 
 // The frames the five views finish while it lives.
 class ViewFrames {
