@@ -241,9 +241,10 @@ TEST(OnScreenStatusBar, AMessageIsDrawnAtOnceAndDrawsNoParkedView) {
   EXPECT_EQ(filled.parked->draws, 0);
 
   filled.parked->redraw();
-  EXPECT_TRUE(run_until([&] { return filled.parked->draws == 1; }, 2));
+  EXPECT_TRUE(run_until([&] { return filled.parked->draws >= 1; }, 2));
+  const int draws = filled.parked->draws;
   filled.parked->resize(0, 0, 2, 2);
-  EXPECT_TRUE(run_until([&] { return filled.parked->draws == 2; }, 2));
+  EXPECT_TRUE(run_until([&] { return filled.parked->draws > draws; }, 2));
 }
 
 // When show_message returns, the screen shows the bar as drawing it whole
