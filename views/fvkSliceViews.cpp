@@ -34,7 +34,6 @@
 
 #include <vector>
 
-
 namespace TVX {
 
 namespace {
@@ -203,9 +202,8 @@ void fvkSliceViews::SetVolume(fvkVolume* volume, fvkVolumeWindow* volumeWindow) 
 
   // Each viewer would draw a frame for its new slice and orientation, none
   // of them the picture: ResetViews fits the cameras, and each view is then
-  // drawn once. Only in
-  // oblique mode do these frames matter, as the cursor widget places the
-  // cameras while it is drawn.
+  // drawn once. Only in oblique mode do these frames matter, as the cursor
+  // widget places the cameras while it is drawn.
   const bool oblique = Oblique == 1;
   std::vector<vtkRenderWindow*> held;
   if (!oblique)
