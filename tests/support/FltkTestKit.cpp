@@ -210,8 +210,17 @@ Geometry geometry(const Fl_Widget& widget) {
   return {widget.x(), widget.y(), widget.w(), widget.h()};
 }
 
+namespace {
+
+// Another test process may close its window between the listing and the
+// reading of its name: that window is simply not the one looked for.
+int ignore_x_error(Display*, XErrorEvent*) { return 0; }
+
+} // namespace
+
 bool top_level_window_named(const char* name) {
   XSync(fl_display, False);
+  const XErrorHandler previous = XSetErrorHandler(ignore_x_error);
   ::Window root, parent, *children = nullptr;
   unsigned count = 0;
   XQueryTree(fl_display, DefaultRootWindow(fl_display), &root, &parent, &children, &count);
@@ -225,6 +234,8 @@ bool top_level_window_named(const char* name) {
   }
   if (children)
     XFree(children);
+  XSync(fl_display, False);
+  XSetErrorHandler(previous);
   return found;
 }
 
