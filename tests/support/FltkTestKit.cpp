@@ -117,9 +117,31 @@ int send_event(Fl_Widget& widget, int event) {
   return widget.handle(event);
 }
 
-bool run_until(const std::function<bool()>& condition, double timeout_seconds) {
-  const auto deadline = std::chrono::steady_clock::now() +
-                        std::chrono::duration<double>(timeout_seconds);
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double BuildSlowdown = 3;
+#else
+constexpr double BuildSlowdown = 1;
+#endif
+
+static double machine_slowdown() {
+  const char* setting = std::getenv("OMBRELIS_TEST_WAIT_SCALE");
+  if (!setting || !*setting)
+    return 1;
+  char* end = nullptr;
+  const double scale = std::strtod(setting, &end);
+  if (*end || !(scale >= 1) || scale > 1000)
+    throw std::runtime_error(std::string("OMBRELIS_TEST_WAIT_SCALE must be a number from 1 to 1000, not \"") +
+                             setting + "\"");
+  return scale;
+}
+
+double wait_scale() {
+  static const double scale = BuildSlowdown * machine_slowdown();
+  return scale;
+}
+
+static bool run_loop_until(const std::function<bool()>& condition, double seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   while (!condition()) {
     if (std::chrono::steady_clock::now() >= deadline)
       return condition();
@@ -128,8 +150,12 @@ bool run_until(const std::function<bool()>& condition, double timeout_seconds) {
   return true;
 }
 
+bool run_until(const std::function<bool()>& condition, double timeout_seconds) {
+  return run_loop_until(condition, timeout_seconds * wait_scale());
+}
+
 void run_for(double seconds) {
-  run_until([] { return false; }, seconds);
+  run_loop_until([] { return false; }, seconds);
 }
 
 namespace {
@@ -146,16 +172,10 @@ void run_later(double delay_seconds, std::function<void()> action) {
   Fl::add_timeout(delay_seconds, run_later_callback, new LaterAction{std::move(action)});
 }
 
-// A guard against a hang only: the sanitizer build runs about three times
-// slower, and a dialog still being worked on must not be closed.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr double WatchdogSlowdown = 3;
-#else
-constexpr double WatchdogSlowdown = 1;
-#endif
-
+// A guard against a hang only: a dialog still being worked on on a slow
+// machine must not be closed.
 ModalWatchdog::ModalWatchdog(double seconds) {
-  Fl::add_timeout(seconds * WatchdogSlowdown, fire, this);
+  Fl::add_timeout(seconds * wait_scale(), fire, this);
 }
 
 ModalWatchdog::~ModalWatchdog() {

@@ -34,18 +34,29 @@ int send_shortcut(Fl_Widget& widget, int key, int modifiers = 0, const char* tex
 int send_paste(Fl_Widget& widget, const char* text);
 int send_event(Fl_Widget& widget, int event);
 
+// How many times longer than on an idle machine with the plain build every
+// bounded wait may last: the sanitizer build runs about three times slower,
+// and OMBRELIS_TEST_WAIT_SCALE (a number, 1 by default) stretches every
+// bound further on a slow or loaded machine.
+double wait_scale();
+
 // Runs FLTK's event loop until the condition holds or the time is up;
 // returns the condition's last value. Every wait in a test goes through here.
+// The bound is for an idle machine with the plain build: it is stretched by
+// wait_scale(), so a test that fails only on a slow machine can be run again
+// with a larger scale.
 bool run_until(const std::function<bool()>& condition, double timeout_seconds);
-// Runs FLTK's event loop for the given time.
+// Runs FLTK's event loop for the given time, as it is: only for a test that
+// shows that something does not happen meanwhile, never to wait for a state.
 void run_for(double seconds);
 
 // Runs an action from the event loop after a delay: the way to answer a
 // modal dialog, whose own loop runs inside the call under test.
 void run_later(double delay_seconds, std::function<void()> action);
 
-// Hides every window still shown after the given time, so a modal dialog
-// nobody answered ends its loop and the test fails instead of hanging.
+// Hides every window still shown after the given time (stretched by
+// wait_scale()), so a modal dialog nobody answered ends its loop and the test
+// fails instead of hanging.
 class ModalWatchdog {
 public:
   explicit ModalWatchdog(double seconds);

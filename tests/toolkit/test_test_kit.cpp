@@ -14,13 +14,15 @@
 using namespace TVX;
 using namespace TVX::testing;
 
-TEST(TestKit, RunUntilIsBoundedAndReportsTheCondition) {
+// The bound is stretched for slow builds and machines, never shortened.
+TEST(TestKit, RunUntilIsBoundedByTheStretchedTimeAndReportsTheCondition) {
+  ASSERT_GE(wait_scale(), 1.0);
   const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(run_until([] { return false; }, 0.2));
   const double elapsed =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_GE(elapsed, 0.2);
-  EXPECT_LT(elapsed, 1.0);
+  EXPECT_GE(elapsed, 0.2 * wait_scale());
+  EXPECT_LT(elapsed, 0.2 * wait_scale() + 1.0);
   EXPECT_TRUE(run_until([] { return true; }, 0.0));
 }
 
