@@ -148,7 +148,8 @@ double loader_run(const std::string& folder) {
   });
 }
 
-double command_run(const std::string& folder) {
+// The folder comes through the chooser, as a user's would.
+double command_run() {
   std::unique_ptr<fvkMainWindow> window = start_window();
   const double seconds = time_of([&] {
     add_dicom_cb(window->menu_bar, window.get());
@@ -272,7 +273,7 @@ int main(int argc, char** argv) {
   std::vector<double> surface_frames;
   for (int i = 0; i < runs; ++i) {
     loader.push_back(loader_run(folder));
-    command.push_back(command_run(folder));
+    command.push_back(command_run());
     start.push_back(start_seconds);
     const StepTimes steps = step_run(folder);
     search.push_back(steps.search);

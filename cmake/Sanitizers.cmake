@@ -9,7 +9,10 @@ option(OMBRELIS_SANITIZE
 
 if(OMBRELIS_SANITIZE)
   # Frame pointers give the fast unwinder whole stacks through our code.
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
+  # -O1 and line tables only, as the sanitizers' own guides advise: reports
+  # still name file and line, the build takes far less time, and the checks
+  # find more than at -O2, which folds away some of what they watch.
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -O1 -g1)
   add_link_options(-fsanitize=address,undefined)
 
   add_library(ombrelis_sanitizer_defaults OBJECT

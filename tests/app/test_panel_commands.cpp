@@ -154,8 +154,9 @@ TEST_F(PanelCommands, PreviewSwitchGoesBackOffWithoutThreeDimensionalData) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.load_flat_volume)
+    if (c.load_flat_volume) {
       ASSERT_NE(add_volume("foot", "volumes/foot.mha", "mhd"), nullptr);
+    }
     switch_preview(true);
     EXPECT_FALSE(window.PreviewCheck->value());
     Fle_MessageBox* box = shown_message_box();

@@ -187,8 +187,9 @@ TEST_F(VolumeCommandsTest, HideAllTakesEverythingAwayAndClearsSixMarks) {
   for (const char* name : six)
     EXPECT_FALSE(marked(window, render_entry(name))) << name;
   for (const ToggleCase& c : toggle_cases())
-    if (std::string(c.entry) != "Visibility" && std::string(c.entry) != "Shading")
+    if (std::string(c.entry) != "Visibility" && std::string(c.entry) != "Shading") {
       EXPECT_FALSE(c.state(renderer(), *second)) << c.entry;
+    }
   EXPECT_EQ(second->ClippingBox, nullptr);
   EXPECT_EQ(status_text(window), "All widgets are turned off!");
 }

@@ -147,8 +147,9 @@ TEST(OnScreenMainWindowMarkups, EachKindPlacedWithTheMouseShowsInTheFourViews) {
   for (int i = 0; i < 4; ++i) {
     windows[i]->Render();
     // The sagittal and coronal views see the axial ruler edge on.
-    if (i == 2 || i == 3)
+    if (i == 2 || i == 3) {
       EXPECT_GT(ruler_pixels(windows[i]), 20) << "view " << i;
+    }
   }
 
   if (const char* dir = std::getenv("OMBRELIS_SCREENSHOT_DIR")) {

@@ -509,16 +509,18 @@ TEST_F(MarkupViews, ADragDrawsEachViewOncePerMoveAndAtFullQualityAfterTheRelease
         send_mouse(w, FL_DRAG, from[0] + 10 * move, from[1] + 7 * move);
         for (int i = 0; i < 4; ++i)
           EXPECT_EQ(log.Rates[i].size(), counts[i] + 1) << "view " << i << " after move " << move;
-        if (log.Rates[Volume].size() > counts[Volume])
+        if (log.Rates[Volume].size() > counts[Volume]) {
           EXPECT_EQ(log.Rates[Volume].back(), 40) << "move " << move;
+        }
         counts = log.Counts();
       }
       send_mouse(w, FL_RELEASE, from[0] + 30, from[1] + 21);
       EXPECT_FALSE(near(kind.dragged(), before, 1)) << "not dragged";
       for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(log.Rates[i].size(), counts[i] + 1) << "view " << i << " after the release";
-        if (!log.Rates[i].empty())
+        if (!log.Rates[i].empty()) {
           EXPECT_EQ(log.Rates[i].back(), widget(i).GetStillUpdateRate()) << "view " << i;
+        }
       }
       fiducials().RemoveAll();
       rulers().RemoveAll();
@@ -648,8 +650,9 @@ TEST_F(MarkupViews, TheCompletingClickDrawsEachViewOnceAtFullQuality) {
       send_mouse(widget(view), FL_RELEASE, c + 40, c + 20);
       for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(log.Rates[i].size(), 1u) << "view " << i;
-        if (!log.Rates[i].empty())
+        if (!log.Rates[i].empty()) {
           EXPECT_EQ(log.Rates[i].back(), widget(i).GetStillUpdateRate()) << "view " << i;
+        }
       }
       fiducials().RemoveAll();
       rulers().RemoveAll();

@@ -92,8 +92,9 @@ TEST(FleMainWindow, RelayoutPlacesTheCentralAreaFromTheShownBars) {
     EXPECT_EQ(window.left_bar->h(), central.h);
     EXPECT_EQ(window.right_bar->x(), central.x + central.w + c.margins[1]);
     EXPECT_EQ(window.top_bar->y(), c.menu ? 25 : 0);
-    if (c.status)
+    if (c.status) {
       EXPECT_EQ(window.status_bar->y(), H - 22);
+    }
   }
 }
 

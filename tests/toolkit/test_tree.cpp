@@ -162,10 +162,12 @@ TEST_P(FleTreeClicks, SelectionCallbackAndPopup) {
     if (label == target->label())
       reason = call_reason;
   EXPECT_EQ(reason, c.reason);
-  if (c.button == FL_RIGHT_MOUSE && c.spot != Spot::BelowLast)
+  if (c.button == FL_RIGHT_MOUSE && c.spot != Spot::BelowLast) {
     EXPECT_EQ(f.tree->get_item_focus(), target);
-  if (c.button == FL_RIGHT_MOUSE && c.spot == Spot::Label)
+  }
+  if (c.button == FL_RIGHT_MOUSE && c.spot == Spot::Label) {
     EXPECT_EQ(result, 1);
+  }
 }
 
 constexpr int L = FL_LEFT_MOUSE, R = FL_RIGHT_MOUSE;

@@ -74,8 +74,9 @@ TEST(DamagedMeshFiles, EachFormatsDamagedCopiesAreRefused) {
   for (const Damage& damage : damages) {
     SCOPED_TRACE(damage.what);
     const bool read = read_copy(temp, damage);
-    if (!damage.still_a_mesh)
+    if (!damage.still_a_mesh) {
       EXPECT_FALSE(read);
+    }
   }
   // The program is still here and reads a sound file.
   EXPECT_TRUE(read_copy(temp, {"sound", "cube.ply", identity}));
