@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -145,16 +146,25 @@ private:
   std::vector<std::unique_ptr<FrameCount>> counts_;
 };
 
-// Runs the event loop until the views have drawn nothing for 0.3 s: the
-// exposures that follow their first draws keep coming in for a while.
-inline bool run_until_views_rest(const fvkMainWindow& window, int attempts = 30) {
-  for (int i = 0; i < attempts; ++i) {
-    ViewFrames frames(window);
-    run_for(0.3);
-    if (frames.total() == 0)
-      return true;
-  }
-  return false;
+// Runs the event loop until the views have drawn nothing for a quiet period
+// (0.3 s, stretched like every bound): the exposures that follow their first
+// draws keep coming in for a while. False if they never rest within the
+// bound.
+inline bool run_until_views_rest(const fvkMainWindow& window, double bound_seconds = 10) {
+  using Clock = std::chrono::steady_clock;
+  const std::chrono::duration<double> quiet(0.3 * wait_scale());
+  ViewFrames frames(window);
+  int seen = frames.total();
+  Clock::time_point last_frame = Clock::now();
+  return run_until(
+      [&] {
+        if (frames.total() != seen) {
+          seen = frames.total();
+          last_frame = Clock::now();
+        }
+        return Clock::now() - last_frame >= quiet;
+      },
+      bound_seconds);
 }
 
 // Whether every view has its OpenGL context and has drawn once.
@@ -177,12 +187,12 @@ inline bool show_and_wait_for_views(fvkMainWindow& window) {
 }
 
 // What a view widget inside the shown main window draws, read back from the
-// screen after it is redrawn: only a test that runs alone (OnScreen...) sees
-// it uncovered.
-inline cv::Mat view_on_screen(fvkMainWindow& window, Fl_Widget& view) {
+// screen once it has drawn a frame again: only a test that runs alone
+// (OnScreen...) sees it uncovered.
+inline cv::Mat view_on_screen(fvkMainWindow& window, vtkFlRenderWindowInteractor& view) {
+  FrameCount drawn(view.GetRenderWindow());
   view.redraw();
-  Fl::flush();
-  run_for(0.3);
+  EXPECT_TRUE(run_until([&] { return drawn.frames > 0 && !view.damage(); }, 5)) << "the view did not draw";
   int x = view.x(), y = view.y();
   for (Fl_Window* w = view.window(); w && w != &window; w = w->window())
     x += w->x(), y += w->y();

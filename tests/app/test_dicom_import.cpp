@@ -454,7 +454,7 @@ TEST_F(OnScreenDicomImport, AnImportDrawsNoParkedViewAndTheLayoutShowingItDoes) 
   FrameCount surface_view(window.PolyWindow->RenderWindow);
   choose_folder(test_data_path(small_series));
   ASSERT_EQ(volumes().size(), 1u);
-  run_for(0.2);
+  ASSERT_TRUE(run_until_views_rest(window)) << "the import's draws never ended";
   EXPECT_EQ(surface_view.frames, 0);
   window.SetLayout(LayoutSurfaceVolumeSlices);
   EXPECT_TRUE(run_until([&] { return surface_view.frames > 0; }, 5));

@@ -218,7 +218,8 @@ public:
   // Packs place their children when they draw.
   void settle() {
     window.central_window->redraw();
-    run_for(0.15);
+    ASSERT_TRUE(run_until([&] { return !window.damage() && !window.central_window->damage(); }, 5))
+        << "the window was not drawn";
   }
 
   // The store is read when the window is built.

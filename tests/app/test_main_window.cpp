@@ -235,7 +235,7 @@ TEST_F(OnScreenMainWindowTest, MaximisingLeavesAnotherWindowWithTheSameTitleAlon
   StartedWindow started;
   started.window.LoadSettings();
   ASSERT_TRUE(show_and_wait(started.window));
-  run_for(0.2);
+  run_until([&] { return geometry(started.window) == area; }, 5); // the window manager places it
   EXPECT_EQ(geometry(started.window), area);
   EXPECT_EQ(geometry(other), other_before);
 }
@@ -412,7 +412,7 @@ TEST_F(MainWindowTest, DestroyingTheWindowDestroysItsViews) {
       ASSERT_TRUE(show_and_wait(window));
       window.SetLayout(layout);
       window.RedrawViews();
-      run_for(0.2);
+      ASSERT_TRUE(run_until_views_rest(window));
       for (fvkRenderingWindow* view : {static_cast<fvkRenderingWindow*>(window.PolyWindow),
                                        static_cast<fvkRenderingWindow*>(window.VolumeWindow)}) {
         view_objects.emplace_back(view->RenderWindow);

@@ -123,7 +123,8 @@ protected:
     closer.armed = false;
     Fl::remove_timeout(PopupCloser::poll, &closer);
     popup_seen = closer.seen;
-    run_for(0.1);
+    ASSERT_TRUE(run_until([&] { return !Fl::grab() && !tree().damage(); }, 5))
+        << "the tree did not draw what the click changed";
   }
   // Polls while a click is being handled: the popup's loop runs it, and it
   // closes the popup once the popup holds the grab.

@@ -5,6 +5,7 @@
 #include "Fle_Box.h"
 #include "Fle_MenuBar.h"
 #include "Fle_StatusBar.h"
+#include "CommandTestKit.h"
 #include "FltkTestKit.h"
 #include "ScratchHome.h"
 #include "ScriptedNativeChooser.h"
@@ -76,7 +77,7 @@ protected:
                  ready(window.SliceViews->Axial->Viewer->GetRenderWindow());
         },
         60));
-    run_for(0.3);
+    ASSERT_TRUE(run_until_views_rest(window));
   }
 
   void pick(const std::string& item) {

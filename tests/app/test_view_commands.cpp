@@ -454,7 +454,7 @@ namespace {
 // Reads back the X screen: runs alone, with no other window over the view.
 class OnScreenViewCommands : public ViewCommands {
 protected:
-  cv::Mat on_screen(Fl_Widget& view) { return view_on_screen(window, view); }
+  cv::Mat on_screen(vtkFlRenderWindowInteractor& view) { return view_on_screen(window, view); }
 };
 } // namespace
 

@@ -158,6 +158,18 @@ void run_for(double seconds) {
   run_loop_until([] { return false; }, seconds);
 }
 
+static void mark_run(void* data) {
+  *static_cast<bool*>(data) = true;
+}
+
+bool run_timeouts_due_within(double seconds) {
+  bool last_ran = false;
+  Fl::add_timeout(seconds, mark_run, &last_ran);
+  if (!run_until([&] { return last_ran; }, seconds + 5))
+    Fl::remove_timeout(mark_run, &last_ran);
+  return last_ran;
+}
+
 namespace {
 struct LaterAction {
   std::function<void()> action;
@@ -170,6 +182,24 @@ void run_later_callback(void* data) {
 
 void run_later(double delay_seconds, std::function<void()> action) {
   Fl::add_timeout(delay_seconds, run_later_callback, new LaterAction{std::move(action)});
+}
+
+constexpr double PopupPollSeconds = 0.02;
+
+WhenPopupUp::WhenPopupUp(std::function<void()> action) : action_(std::move(action)) {
+  Fl::add_timeout(PopupPollSeconds, poll, this);
+}
+
+WhenPopupUp::~WhenPopupUp() {
+  Fl::remove_timeout(poll, this);
+}
+
+void WhenPopupUp::poll(void* data) {
+  auto* self = static_cast<WhenPopupUp*>(data);
+  if (!Fl::grab())
+    return Fl::repeat_timeout(PopupPollSeconds, poll, data);
+  self->ran_ = true;
+  self->action_();
 }
 
 // A guard against a hang only: a dialog still being worked on on a slow

@@ -49,10 +49,32 @@ bool run_until(const std::function<bool()>& condition, double timeout_seconds);
 // Runs FLTK's event loop for the given time, as it is: only for a test that
 // shows that something does not happen meanwhile, never to wait for a state.
 void run_for(double seconds);
+// Runs FLTK's event loop until every timeout due within the given time from
+// now has run, however late a loaded machine runs them (FLTK runs timeouts
+// in the order they fall due); false if that did not happen within a
+// stretched bound. For a test that shows a timeout does nothing.
+bool run_timeouts_due_within(double seconds);
 
 // Runs an action from the event loop after a delay: the way to answer a
 // modal dialog, whose own loop runs inside the call under test.
 void run_later(double delay_seconds, std::function<void()> action);
+
+// Runs an action from the event loop once a popup menu holds the grab, if
+// that happens while it lives: the way to answer a popup, whose own loop
+// runs inside the call under test, once it is up.
+class WhenPopupUp {
+public:
+  explicit WhenPopupUp(std::function<void()> action);
+  ~WhenPopupUp();
+  WhenPopupUp(const WhenPopupUp&) = delete;
+  WhenPopupUp& operator=(const WhenPopupUp&) = delete;
+  bool ran() const { return ran_; }
+
+private:
+  static void poll(void* data);
+  std::function<void()> action_;
+  bool ran_ = false;
+};
 
 // Hides every window still shown after the given time (stretched by
 // wait_scale()), so a modal dialog nobody answered ends its loop and the test

@@ -182,7 +182,10 @@ TEST(FleMessageBox, TwoBoxesOpenAtOnceAndEachOkDeletesOnlyItsOwn) {
   std::vector<Fle_MessageBox*> boxes = shown_message_boxes();
   ASSERT_EQ(boxes.size(), 2u);
   Fl_Widget_Tracker first(boxes[0]), second(boxes[1]);
-  run_for(0.1);
+  ASSERT_TRUE(run_until([&] { return boxes[0]->visible() && !boxes[0]->damage() &&
+                                     boxes[1]->visible() && !boxes[1]->damage(); },
+                        5))
+      << "the boxes were not drawn";
 
   Fl_Widget* ok = boxes[0]->child(2);
   ASSERT_STREQ(ok->label(), "OK");

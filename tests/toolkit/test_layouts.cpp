@@ -75,7 +75,7 @@ TEST(Layouts, TwoPartRowKeepsTheRightPartAtTheRightEdge) {
   EXPECT_EQ(row->right->w(), 196);
 
   window.show();
-  run_for(0.1);
+  ASSERT_TRUE(run_until([&] { return window.visible() && !window.damage(); }, 5)) << "not drawn";
   EXPECT_EQ(row->right->x(), 312);
   Fl_Widget* cancel = row->right->pack->child(1);
   EXPECT_EQ(cancel->x() + cancel->w(), 500);
@@ -129,7 +129,7 @@ TEST(Layouts, AddedRowsStackDownwardsAndLeaveTheGroupCurrent) {
   EXPECT_EQ(first->left->pack->color(), fl_rgb_color(1, 2, 3));
   EXPECT_EQ(second->color(), fl_rgb_color(1, 2, 3));
   window.show();
-  run_for(0.1);
+  ASSERT_TRUE(run_until([&] { return window.visible() && !window.damage(); }, 5)) << "not drawn";
   EXPECT_EQ(first->h(), 30);
   EXPECT_EQ(second->y(), first->y() + 30 + 4);
 }

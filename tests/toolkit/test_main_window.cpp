@@ -195,7 +195,7 @@ TEST(FleMenuBar, RightClickMenuTogglesTheBarPicked) {
   window.menu_bar->show();
   window.size(400, 300);
   window.show();
-  run_for(0.1);
+  ASSERT_TRUE(run_until([&] { return window.visible() && !window.damage(); }, 5)) << "not drawn";
 
   // Pick the second entry ("TopBar") with the keyboard once the popup is up.
   auto key_to_menu = [](int key) {
@@ -203,13 +203,20 @@ TEST(FleMenuBar, RightClickMenuTogglesTheBarPicked) {
     Fl::e_state = 0;
     Fl::handle(FL_KEYBOARD, Fl::grab() ? Fl::grab() : Fl::first_window());
   };
-  run_later(0.3, [&] {
+  WhenPopupUp pick([&] {
     key_to_menu(FL_Down);
     key_to_menu(FL_Down);
     key_to_menu(FL_Enter);
   });
-  run_later(5.0, [&] { key_to_menu(FL_Escape); }); // bound, should the pick fail
+  auto escape = [](void*) {
+    Fl::e_keysym = FL_Escape;
+    Fl::e_state = 0;
+    Fl::handle(FL_KEYBOARD, Fl::grab() ? Fl::grab() : Fl::first_window());
+  };
+  Fl::add_timeout(5.0 * wait_scale(), escape); // bound, should the pick fail
   send_mouse(*window.menu_bar, FL_PUSH, 20, 10, FL_RIGHT_MOUSE);
+  Fl::remove_timeout(escape);
+  EXPECT_TRUE(pick.ran()) << "no popup";
 
   EXPECT_TRUE(window.top_bar->visible());
   EXPECT_FALSE(Fle_MainWindow::bar_toggle_menu[1].value()) << "FLTK flips the picked mark";

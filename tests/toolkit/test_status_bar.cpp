@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <thread>
@@ -25,6 +26,17 @@ namespace {
 
 double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// How long a message stays, from the given moment (taken just before it was
+// posted) until the bar shows something else; a negative number when it is
+// still there after the bound. A loaded machine can only lengthen what is
+// measured, so a lower limit on it never fails by load alone.
+double seconds_shown(const std::string& shown_text, const std::string& message,
+                     Clock::time_point posted, double bound) {
+  if (!run_until([&] { return shown_text != message; }, bound))
+    return -1;
+  return seconds_since(posted);
 }
 
 struct StatusBarFixture : ::testing::Test {
@@ -85,7 +97,7 @@ struct FilledBar {
     // The exposures that follow the first draws come in for a while.
     for (int still = 0; still < 20; ++still) {
       const int draws = message->draws + parked->draws;
-      run_for(0.3);
+      run_for(0.3 * wait_scale());
       if (message->draws + parked->draws == draws)
         break;
     }
@@ -152,10 +164,9 @@ TEST_F(StatusBarFixture, MessageLastsItsFullTimeAfterBusyWork) {
   std::this_thread::sleep_for(std::chrono::milliseconds(1500)); // ... then long work runs
   const auto posted = Clock::now();
   bar->show_message("done", 2);
-  run_for(1.0);
-  EXPECT_EQ(shown(), "done") << "expired early, counted from before the busy work";
-  ASSERT_TRUE(run_until([&] { return shown() == "Ready"; }, 5.0));
-  EXPECT_GE(seconds_since(posted), 1.95);
+  EXPECT_GE(seconds_shown(box->text, "done", posted, 5.0), 1.95)
+      << "expired early, counted from before the busy work";
+  EXPECT_EQ(shown(), "Ready");
   Fl::remove_timeout(nothing);
 }
 
@@ -168,25 +179,24 @@ TEST_F(StatusBarFixture, MessageLastsItsFullTimeAfterATimeoutRanLate) {
   Fl::wait(0.001); // runs 1.5 s late
   const auto posted = Clock::now();
   bar->show_message("done", 1);
-  run_for(0.5);
-  EXPECT_EQ(shown(), "done") << "expired at once, shortened by the other timeout's lateness";
-  ASSERT_TRUE(run_until([&] { return shown() == "Ready"; }, 5.0));
-  EXPECT_GE(seconds_since(posted), 0.95);
+  EXPECT_GE(seconds_shown(box->text, "done", posted, 5.0), 0.95)
+      << "expired at once, shortened by the other timeout's lateness";
+  EXPECT_EQ(shown(), "Ready");
 }
 
+// The first message's time is long, so that keeping its expiry by mistake
+// shows however late a loaded machine posts the second.
 TEST_F(StatusBarFixture, ALaterMessageReplacesTheFirstAndKeepsItsOwnTime) {
-  const auto start = Clock::now();
-  bar->show_message("first", 3);
-  run_for(0.5);
+  bar->show_message("first", 20);
+  run_for(0.5); // the first message's time runs meanwhile
+  const auto posted = Clock::now();
   bar->show_message("second", 1);
   EXPECT_EQ(shown(), "second");
-  ASSERT_TRUE(run_until([&] { return shown() != "second"; }, 5.0));
+  const double lasted = seconds_shown(box->text, "second", posted, 5.0);
   EXPECT_EQ(shown(), "Ready");
-  const double expired_after = seconds_since(start);
-  EXPECT_GE(expired_after, 1.45);
-  EXPECT_LT(expired_after, 2.9) << "the first message's expiry should have been cancelled";
-  run_for(3.2 - seconds_since(start));
-  EXPECT_EQ(shown(), "Ready");
+  EXPECT_GE(lasted, 0.95) << "counted from the first message, or still shown";
+  EXPECT_LT(lasted, 10) << "the first message's expiry should have been replaced";
+  EXPECT_FALSE(bar->timer.is_registered()) << "an expiry is still pending";
 }
 
 TEST_F(StatusBarFixture, ZeroSecondsIsReplacedAtTheNextPass) {
@@ -194,13 +204,17 @@ TEST_F(StatusBarFixture, ZeroSecondsIsReplacedAtTheNextPass) {
   EXPECT_TRUE(run_until([&] { return shown() == "Ready"; }, 1.0));
 }
 
+// Measured from the repost: however late a loaded machine reposts, the text
+// must last its full time from there.
 TEST_F(StatusBarFixture, RepostingTheSameTextRestartsItsTime) {
-  const auto start = Clock::now();
-  bar->show_message("same", 1);
-  run_for(0.6);
-  bar->show_message("same", 1);
-  ASSERT_TRUE(run_until([&] { return shown() == "Ready"; }, 5.0));
-  EXPECT_GE(seconds_since(start), 1.55);
+  const int time = static_cast<int>(std::ceil(2 * wait_scale()));
+  bar->show_message("same", time);
+  run_for(0.6); // part of the first time runs
+  ASSERT_EQ(shown(), "same") << "the pause outlasted the message: a larger OMBRELIS_TEST_WAIT_SCALE";
+  const auto reposted = Clock::now();
+  bar->show_message("same", time);
+  EXPECT_GE(seconds_shown(box->text, "same", reposted, time + 5), time - 0.05);
+  EXPECT_EQ(shown(), "Ready");
 }
 
 TEST_F(StatusBarFixture, DefaultTextCanBeReplaced) {
@@ -220,7 +234,7 @@ TEST(FleStatusBar, DestroyingTheBarCancelsThePendingExpiry) {
   Fle_Timer* timer = &bar->timer;
   window.reset();
   EXPECT_FALSE(Fl::has_timeout(Fle_Timer::timeout_callback, timer));
-  run_for(1.2); // would run the expiry on the freed bar
+  EXPECT_TRUE(run_timeouts_due_within(1.2)); // would run the expiry on the freed bar
 }
 
 // Draws are counted, so no other window may come and go over this one: the

@@ -9,11 +9,13 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <string>
+#include <system_error>
 #include <sys/stat.h>
 #include <unistd.h>
 
 using namespace TVX;
-using TVX::testing::run_for;
 using TVX::testing::run_until;
 using TVX::testing::ScopedEnv;
 using TVX::testing::TempDir;
@@ -28,6 +30,29 @@ void write_file(const std::string& path, const std::string& content = "x") {
 std::string read_file(const std::string& path) {
   std::ifstream in(path);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// This process's children, the ended ones nobody reaped yet included: a
+// program this process starts is one from the moment it is spawned, so no
+// wait is needed to see that none was started.
+int child_processes() {
+  const std::string self = std::to_string(::getpid());
+  int children = 0;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator("/proc", error)) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line))
+      continue;
+    const std::size_t name_end = line.rfind(')');
+    if (name_end == std::string::npos)
+      continue;
+    std::istringstream fields(line.substr(name_end + 1));
+    std::string state, parent;
+    fields >> state >> parent;
+    children += parent == self;
+  }
+  return children;
 }
 
 // A chain of nested folders whose full path grows past PATH_MAX, built and
@@ -174,7 +199,8 @@ TEST(ShellExecute, EmptyFileStartsNothing) {
   write_file(bin.file("xdg-open"), "#!/bin/sh\ntouch '" + bin.file("ran") + "'\n");
   fs::permissions(bin.file("xdg-open"), fs::perms::owner_all);
   ScopedEnv path_env("PATH", bin.path() + ":" + std::getenv("PATH"));
+  const int children = child_processes();
   shell_execute("", "open");
-  run_for(0.2);
+  EXPECT_EQ(child_processes(), children) << "a program was started";
   EXPECT_FALSE(fs::exists(bin.file("ran")));
 }

@@ -66,7 +66,6 @@ TEST(TestKit, ReadsBackWhatAShownWindowDrew) {
   window.end();
   window.show();
   ASSERT_TRUE(run_until([&] { return window.visible() && window.damage() == 0; }, 2.0));
-  run_for(0.1);
   const cv::Mat drawn = read_window(window);
   EXPECT_EQ(pixel_at(drawn, 10, 40), pixel_of(FL_RED));
   EXPECT_EQ(pixel_at(drawn, 100, 40), pixel_of(FL_BLUE));

@@ -270,7 +270,7 @@ struct InputPair {
     target = new Fle_InputWidget(10, 50, 300, 25, "To");
     window.end();
     window.show();
-    run_for(0.1);
+    EXPECT_TRUE(run_until([&] { return window.visible() && !window.damage(); }, 5)) << "not drawn";
   }
 };
 
@@ -285,12 +285,12 @@ void escape_from_menu(void*) { key_to_menu(FL_Escape); }
 // Opens the field's right-click menu and picks the entry at the given place
 // (1 Copy, 2 Paste) with the keyboard once the popup is up.
 int pick_from_menu(Fle_InputWidget& field, int entry) {
-  run_later(0.3, [entry] {
+  WhenPopupUp pick([entry] {
     for (int i = 0; i < entry; ++i)
       key_to_menu(FL_Down);
     key_to_menu(FL_Enter);
   });
-  Fl::add_timeout(5.0, escape_from_menu); // bound, should the pick fail
+  Fl::add_timeout(5.0 * wait_scale(), escape_from_menu); // bound, should the pick fail
   const int taken = send_mouse(field, FL_PUSH, field.x() + 20, field.y() + 10, FL_RIGHT_MOUSE);
   Fl::remove_timeout(escape_from_menu);
   return taken;

@@ -192,11 +192,11 @@ TEST(FleTimer, RepeatingTimerPausedWhenItFiresStopsForGood) {
   Fl::add_timeout(window.timer.interval, Fle_Timer::timeout_callback, &window.timer);
   ASSERT_TRUE(run_until([&] { return window.timer_runs >= 3; }, 5.0));
   window.timer.paused = true;
-  run_for(0.1);
-  EXPECT_FALSE(window.timer.is_registered());
+  EXPECT_TRUE(run_until([&] { return !window.timer.is_registered(); }, 2.0))
+      << "still registered after it fired paused";
   const int runs = window.timer_runs;
   window.timer.paused = false;
-  run_for(0.1);
+  EXPECT_TRUE(run_timeouts_due_within(10 * window.timer.interval));
   EXPECT_EQ(window.timer_runs, runs);
 }
 
@@ -208,7 +208,7 @@ TEST(FleTimer, SingleShotRunsOncePerRegistration) {
   timer.interval = 0.01;
   for (int registration = 1; registration <= 2; ++registration) {
     Fl::add_timeout(timer.interval, Fle_Timer::timeout_callback, &timer);
-    run_for(0.15);
+    EXPECT_TRUE(run_timeouts_due_within(10 * timer.interval));
     EXPECT_EQ(runs, registration);
     EXPECT_FALSE(timer.is_registered());
   }
@@ -234,7 +234,8 @@ TEST(FleIdle, RunsWhileRegisteredAndNotPaused) {
   ASSERT_TRUE(run_until([&] { return runs > 0; }, 2.0));
   idle.paused = true;
   const int paused_at = runs;
-  run_for(0.05);
+  int turns = 0; // each turn of the loop runs the idle callbacks once
+  run_until([&] { return ++turns > 5; }, 2.0);
   EXPECT_EQ(runs, paused_at);
   Fl::remove_idle(Fle_Idle::idle_callback, &idle);
 }

@@ -358,8 +358,8 @@ TEST_F(SliceViewsFixture, VolumeViewDrawsAgainAtFullQualityAfterTheLastStep) {
     EXPECT_EQ(volume_view->RenderWindow->GetDesiredUpdateRate(), still);
   }
   const std::size_t stepped = frames.rates.size();
-  EXPECT_TRUE(run_until([&] { return frames.rates.size() > stepped; }, 3));
-  run_for(fvkResliceCursorCallback::StillRenderDelay + 0.1);
+  // The full-quality frame is a timeout set at the last step.
+  EXPECT_TRUE(run_timeouts_due_within(fvkResliceCursorCallback::StillRenderDelay));
   ASSERT_GT(frames.rates.size(), stepped) << "drawn again after the last step";
   EXPECT_EQ(frames.rates.back(), still) << "at full quality";
 }

@@ -1,6 +1,7 @@
 // The helper process and its channel: frames from many threads stay whole,
 // a helper that hangs is ended within its time, and one that answers garbage
 // fails the load at once instead of being believed.
+#include "FltkTestKit.h"
 #include "TestData.h"
 #include "fvkDicomHelperChannel.h"
 #include "fvkDicomHelperClient.h"
@@ -42,17 +43,23 @@ public:
 // Whether a process has ended (gone, or a zombie nobody has reaped yet),
 // given a moment for a kill to take effect.
 bool has_ended(pid_t pid) {
-  for (int tries = 0; tries < 200; ++tries) {
+  const auto ended = [pid] {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string line;
     if (!std::getline(stat, line))
       return true;
     const size_t close = line.rfind(')');
-    if (close != std::string::npos && line.size() > close + 2 && line[close + 2] == 'Z')
-      return true;
+    return close != std::string::npos && line.size() > close + 2 && line[close + 2] == 'Z';
+  };
+  // Polled without FLTK's loop: these tests need no display.
+  const auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::duration<double>(2 * TVX::testing::wait_scale());
+  while (!ended()) {
+    if (std::chrono::steady_clock::now() >= deadline)
+      return ended();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  return false;
+  return true;
 }
 
 struct TimedLoad {
@@ -130,7 +137,7 @@ TEST(FvkDicomHelperClient, HungHelperIsEndedWithinItsTimeAndTheFolderFails) {
   StandInHelper helper(temp, "echo $$ > " + pids + "\nsleep 120 &\necho $! >> " + pids + "\nwait\n", 1.0);
   const TimedLoad load = load_folder(temp.path());
   EXPECT_FALSE(load.loaded);
-  EXPECT_LT(load.seconds, helper_seconds_for(0) + 5.0);
+  EXPECT_LT(load.seconds, helper_seconds_for(0) + 5.0 * TVX::testing::wait_scale());
   EXPECT_NE(std::string::npos, load.errors.find(temp.path())) << load.errors;
   EXPECT_NE(std::string::npos, load.errors.find("took longer than")) << load.errors;
   // The helper and what it started are ended, not left behind.

@@ -1,6 +1,7 @@
 // The DICOM loader on real scanner series: through the helper program and in
 // process, its voxels against a plain ITK read, its console lines, and the
 // folders that make GDCM abort.
+#include "FltkTestKit.h"
 #include "TestData.h"
 #include "fvkDicomHelperClient.h"
 #include "fvkDicomLoader.h"
@@ -482,7 +483,8 @@ TEST(FvkDicomLoader, FoldersOfManyOddFilesAnswerAndNameWhatTheyLeaveOut) {
     fvkDicomLoader loader;
     const auto start = std::chrono::steady_clock::now();
     const Captured console = capture_console([&] { loader.Load(test_data_path(relative)); });
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 60.0);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+              60.0 * TVX::testing::wait_scale());
     for (const std::string& name : loader.LeftOut)
       EXPECT_NE(std::string::npos, console.out.find(name + " left out")) << console.out;
     EXPECT_LE(static_cast<int>(loader.LeftOut.size()), helper_limits().MaxFilesLeftOut);

@@ -303,7 +303,7 @@ TEST(VtkFlRenderWindowInteractor, TimersAreFltkTimeoutsFollowingVtksLegacyProtoc
 
   EXPECT_EQ(host.interactor->CreateTimer(VTKI_TIMER_FIRST), 1);
   EXPECT_TRUE(run_until([&] { return ticks == wanted; }, 5));
-  run_for(0.1);
+  EXPECT_TRUE(run_timeouts_due_within(0.1));
   EXPECT_EQ(ticks, wanted) << "a tick that asks for no update timer ends the ticking";
 
   // An armed timeout still fires once after DestroyTimer; a disabled
@@ -312,7 +312,7 @@ TEST(VtkFlRenderWindowInteractor, TimersAreFltkTimeoutsFollowingVtksLegacyProtoc
   host.interactor->Disable();
   ticks = wanted;
   host.interactor->CreateTimer(VTKI_TIMER_FIRST);
-  run_for(0.1);
+  EXPECT_TRUE(run_timeouts_due_within(0.1));
   EXPECT_EQ(ticks, wanted);
   vtkFlRenderWindowInteractor::OnTimer(nullptr);
 }
