@@ -72,10 +72,10 @@ bool may_write(fvkMainWindow& window, const std::vector<std::string>& files) {
   return true;
 }
 
-bool write_volume(const VolumeExportFiles& files, vtkImageData* image) {
+bool write_volume(const VolumeExportFiles& files, const fvkVolume& volume) {
   if (export_name_of(files.header).extension == "vti")
-    return write_vti(files.header, image);
-  return write_mhd(files.header, files.raw, image);
+    return write_vti(files.header, volume.ImageData, volume.PatientAxes);
+  return write_mhd(files.header, files.raw, volume.ImageData, volume.PatientAxes);
 }
 
 template <class Writer>
@@ -186,7 +186,7 @@ void export_volume_cb(Fl_Widget*, void* data) {
   // Every volume is tried; one that fails makes the whole export fail.
   bool all_written = true;
   for (std::size_t i = 0; i < files.size(); ++i)
-    all_written = write_volume(files[i], volumes[i]->ImageData) && all_written;
+    all_written = write_volume(files[i], *volumes[i]) && all_written;
   if (!all_written)
     post(*window, export_failed, 8);
   else
