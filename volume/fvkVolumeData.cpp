@@ -14,6 +14,7 @@
 #include <vtkImageReader2.h>
 #include <vtkImageReslice.h>
 #include <vtkImageShiftScale.h>
+#include <vtkMatrix3x3.h>
 #include <vtkPointData.h>
 #include <vtkSmartPointer.h>
 #include <vtkTransform.h>
@@ -127,8 +128,13 @@ bool fvkVolumeData::ReadImageFile(const std::string& extension) {
   if (problem.empty())
     image = read_image_file_through_helper(Path, extension, problem);
   try {
-    if (image)
+    if (image) {
       KeepImageCopy(image, image->GetScalarType());
+      // The file's direction is kept for the exports only: the views draw
+      // the voxel axes as they are.
+      std::copy_n(image->GetDirectionMatrix()->GetData(), 9, PatientAxes);
+      ImageData->SetDirectionMatrix(identity_axes);
+    }
   } catch (const std::exception& error) {
     problem = std::string("the volume does not fit in memory (") + error.what() + ")";
     image = nullptr;

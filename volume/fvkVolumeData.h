@@ -55,8 +55,8 @@ public:
   // Where each voxel axis points in the patient's DICOM frame (LPS: +x
   // toward the patient's left, +y posterior, +z head), row by row: column j
   // is axis j. The views draw the voxel axes as they are; exports state this
-  // frame so that other programs place the volume on its source. Identity
-  // for a volume read from a file, which tells no patient frame here.
+  // frame so that other programs place the volume on its source. For a
+  // volume file, the direction it states; identity for a raw volume.
   double PatientAxes[9];
   double Bounds[6];
   int Extent[6];

@@ -259,6 +259,19 @@ std::vector<Point> brightest_by_vtk(const std::string& path) {
   return found;
 }
 
+// Each marker has a found voxel within half a voxel: its own, not a
+// neighbour.
+void expect_markers_found(const std::vector<Point>& found, const std::vector<Marker>& markers, double voxel) {
+  ASSERT_EQ(found.size(), markers.size());
+  for (const Marker& marker : markers) {
+    double nearest = std::numeric_limits<double>::max();
+    for (const Point& p : found)
+      nearest = std::min(nearest, distance(p, marker.position));
+    EXPECT_LT(nearest, voxel / 2) << marker.side << " marker at (" << marker.position[0] << ", "
+                                  << marker.position[1] << ", " << marker.position[2] << ")";
+  }
+}
+
 std::vector<double> values_of(vtkImageData* image) {
   vtkDataArray* scalars = image->GetPointData()->GetScalars();
   std::vector<double> values(static_cast<std::size_t>(scalars->GetNumberOfTuples()));
@@ -333,18 +346,11 @@ TEST_P(ExportGeometry, MarkersOnThePatientsSidesAreFoundAtTheirDicomPositionsByP
   };
   for (const auto& [file, found] : exports) {
     SCOPED_TRACE(file);
-    ASSERT_EQ(found.size(), marked.markers.size());
-    for (const Marker& marker : marked.markers) {
-      double nearest = std::numeric_limits<double>::max();
-      for (const Point& p : found)
-        nearest = std::min(nearest, distance(p, marker.position));
-      // Within half a voxel: the marker's own voxel, not a neighbour.
-      EXPECT_LT(nearest, voxel / 2) << marker.side << " marker at (" << marker.position[0] << ", "
-                                    << marker.position[1] << ", " << marker.position[2] << ")";
-    }
+    expect_markers_found(found, marked.markers, voxel);
   }
 
-  // Our own import of each export shows what the DICOM showed.
+  // Our own import of each export shows what the DICOM showed, and its
+  // export places the patient where the first one did.
   const std::vector<double> shown = values_of(volume.ImageData);
   for (const char* file : {"out.mhd", "out.vti"}) {
     SCOPED_TRACE(file);
@@ -356,6 +362,8 @@ TEST_P(ExportGeometry, MarkersOnThePatientsSidesAreFoundAtTheirDicomPositionsByP
       EXPECT_DOUBLE_EQ(back.Origin[axis], volume.Origin[axis]);
     }
     EXPECT_TRUE(values_of(back.ImageData) == shown);
+    ASSERT_TRUE(write_mhd(dir.file("again.mha"), "", back.ImageData, back.PatientAxes));
+    expect_markers_found(brightest_by_itk(dir.file("again.mha")), marked.markers, voxel);
   }
 }
 
