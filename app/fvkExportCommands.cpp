@@ -13,11 +13,16 @@
 #include "fvkVolumeWindow.h"
 
 #include <vtkIVExporter.h>
+#include <vtkLODActor.h>
+#include <vtkLinearTransform.h>
+#include <vtkMatrix4x4.h>
 #include <vtkOBJExporter.h>
 #include <vtkPLYWriter.h>
 #include <vtkPolyData.h>
 #include <vtkSTLWriter.h>
 #include <vtkSmartPointer.h>
+#include <vtkTransform.h>
+#include <vtkTransformPolyDataFilter.h>
 #include <vtkVRMLExporter.h>
 #include <vtkX3DExporter.h>
 
@@ -72,22 +77,80 @@ bool may_write(fvkMainWindow& window, const std::vector<std::string>& files) {
   return true;
 }
 
-bool write_volume(const VolumeExportFiles& files, vtkImageData* image) {
+bool write_volume(const VolumeExportFiles& files, const fvkVolume& volume) {
   if (export_name_of(files.header).extension == "vti")
-    return write_vti(files.header, image);
-  return write_mhd(files.header, files.raw, image);
+    return write_vti(files.header, volume.ImageData, volume.PatientAxes);
+  return write_mhd(files.header, files.raw, volume.ImageData, volume.PatientAxes);
+}
+
+bool is_identity(const double matrix[16]) {
+  for (int i = 0; i < 16; ++i)
+    if (matrix[i] != (i % 5 == 0 ? 1.0 : 0.0))
+      return false;
+  return true;
+}
+
+// The mesh in the patient's frame; a mesh read from a file as it is.
+vtkSmartPointer<vtkPolyData> mesh_in_patient_frame(vtkPolyData* mesh, const double patient_matrix[16]) {
+  if (is_identity(patient_matrix))
+    return mesh;
+  auto transform = vtkSmartPointer<vtkTransform>::New();
+  transform->SetMatrix(patient_matrix);
+  auto filter = vtkSmartPointer<vtkTransformPolyDataFilter>::New();
+  filter->SetTransform(transform);
+  filter->SetInputData(mesh);
+  filter->Update();
+  return filter->GetOutput();
 }
 
 template <class Writer>
-bool write_mesh(vtkPolyData* mesh, const std::string& file) {
+bool write_mesh(vtkPolyData* mesh, const double patient_matrix[16], const std::string& file) {
   if (!mesh || mesh->GetNumberOfPoints() == 0)
     return false;
   const FileWatch watch(file);
   auto writer = vtkSmartPointer<Writer>::New();
   writer->SetFileName(file.c_str());
-  writer->SetInputData(mesh);
+  writer->SetInputData(mesh_in_patient_frame(mesh, patient_matrix));
   return writer->Write() == 1 && watch.written();
 }
+
+// While it lives, the surface view's actors place their meshes in the
+// patient's frame, as the scene exporters write what the actors show; the
+// view gets its own placement back before it draws again.
+class PatientFramePlacement {
+public:
+  explicit PatientFramePlacement(const fvkSurfaceList& surfaces) {
+    for (const fvkSurface* surface : surfaces) {
+      vtkLODActor* actor = surface->LodActor;
+      if (!actor || is_identity(surface->PatientMatrix))
+        continue;
+      placed_.push_back({actor, actor->GetUserTransform(), actor->GetUserMatrix()});
+      auto placement = vtkSmartPointer<vtkTransform>::New();
+      placement->PostMultiply();
+      if (vtkMatrix4x4* shown = actor->GetUserMatrix())
+        placement->SetMatrix(shown);
+      placement->Concatenate(surface->PatientMatrix);
+      actor->SetUserTransform(placement);
+    }
+  }
+  ~PatientFramePlacement() {
+    for (const Placed& placed : placed_) {
+      placed.actor->SetUserTransform(placed.transform);
+      if (!placed.transform)
+        placed.actor->SetUserMatrix(placed.matrix);
+    }
+  }
+  PatientFramePlacement(const PatientFramePlacement&) = delete;
+  PatientFramePlacement& operator=(const PatientFramePlacement&) = delete;
+
+private:
+  struct Placed {
+    vtkSmartPointer<vtkLODActor> actor;
+    vtkSmartPointer<vtkLinearTransform> transform;
+    vtkSmartPointer<vtkMatrix4x4> matrix;
+  };
+  std::vector<Placed> placed_;
+};
 
 // The exporters say nothing of how they fared: the files tell.
 template <class Exporter>
@@ -112,19 +175,21 @@ bool export_obj(vtkRenderWindow* view, const SurfaceExportPlan& plan) {
   return true;
 }
 
-bool export_surfaces(const fvkPolyWindow& view, const SurfaceExportPlan& plan) {
-  switch (plan.kind) {
-  case SurfaceExportKind::Ply:
-  case SurfaceExportKind::Stl: {
-    bool all_written = true;
-    for (std::size_t i = 0; i < plan.files.size(); ++i) {
-      vtkPolyData* mesh = view.Surfaces[i]->PolyData;
-      const bool written = plan.kind == SurfaceExportKind::Ply ? write_mesh<vtkPLYWriter>(mesh, plan.files[i])
-                                                               : write_mesh<vtkSTLWriter>(mesh, plan.files[i]);
-      all_written = all_written && written;
-    }
-    return all_written;
+bool write_mesh_files(const fvkPolyWindow& view, const SurfaceExportPlan& plan) {
+  bool all_written = true;
+  for (std::size_t i = 0; i < plan.files.size(); ++i) {
+    const fvkSurface& surface = *view.Surfaces[i];
+    const bool written = plan.kind == SurfaceExportKind::Ply
+                             ? write_mesh<vtkPLYWriter>(surface.PolyData, surface.PatientMatrix, plan.files[i])
+                             : write_mesh<vtkSTLWriter>(surface.PolyData, surface.PatientMatrix, plan.files[i]);
+    all_written = all_written && written;
   }
+  return all_written;
+}
+
+bool export_scene(const fvkPolyWindow& view, const SurfaceExportPlan& plan) {
+  const PatientFramePlacement placement(view.Surfaces);
+  switch (plan.kind) {
   case SurfaceExportKind::Obj:
     return export_obj(view.RenderWindow, plan);
   case SurfaceExportKind::Vrml:
@@ -133,10 +198,15 @@ bool export_surfaces(const fvkPolyWindow& view, const SurfaceExportPlan& plan) {
     return export_view<vtkX3DExporter>(view.RenderWindow, plan.files.front());
   case SurfaceExportKind::Iv:
     return export_view<vtkIVExporter>(view.RenderWindow, plan.files.front());
-  case SurfaceExportKind::Nothing:
-    break;
+  default:
+    return false;
   }
-  return false;
+}
+
+bool export_surfaces(const fvkPolyWindow& view, const SurfaceExportPlan& plan) {
+  if (plan.kind == SurfaceExportKind::Ply || plan.kind == SurfaceExportKind::Stl)
+    return write_mesh_files(view, plan);
+  return export_scene(view, plan);
 }
 
 bool folder_exists(const std::string& path) {
@@ -186,7 +256,7 @@ void export_volume_cb(Fl_Widget*, void* data) {
   // Every volume is tried; one that fails makes the whole export fail.
   bool all_written = true;
   for (std::size_t i = 0; i < files.size(); ++i)
-    all_written = write_volume(files[i], volumes[i]->ImageData) && all_written;
+    all_written = write_volume(files[i], *volumes[i]) && all_written;
   if (!all_written)
     post(*window, export_failed, 8);
   else

@@ -129,6 +129,7 @@ bool extract_volume_surface(fvkMainWindow& window, fvkVolume& volume, int iso,
   // rather than copying millions of triangles.
   surface->PolyData->ShallowCopy(mesh);
   surface->PolyData->Modified();
+  patient_matrix(volume.Origin, volume.PatientAxes, surface->PatientMatrix);
   window.PolyWindow->AddSurfaceToScene(surface);
   surface->LodActor->SetUserTransform(preview.LodProp ? preview.LodProp->GetUserTransform()
                                                       : nullptr);

@@ -8,11 +8,32 @@
 #include <vtkPointData.h>
 #include <vtkXMLImageDataReader.h>
 
+#include <itkMetaImageIO.h>
+
 #include <exception>
 
 namespace TVX {
 
 namespace {
+
+// VTK's MetaImage reader ignores TransformMatrix; ITK's header reader gives
+// it. A file of another dimension keeps the identity.
+void take_metaimage_direction(const std::string& path, vtkImageData* image) {
+  try {
+    auto io = itk::MetaImageIO::New();
+    io->SetFileName(path);
+    io->ReadImageInformation();
+    if (io->GetNumberOfDimensions() != 3)
+      return;
+    double direction[9];
+    for (unsigned column = 0; column < 3; ++column)
+      for (unsigned row = 0; row < 3; ++row)
+        direction[3 * row + column] = io->GetDirection(column)[row];
+    image->SetDirectionMatrix(direction);
+  } catch (const itk::ExceptionObject&) {
+    // The voxels were read: the file keeps the identity.
+  }
+}
 
 bool has_voxels(vtkImageData* image) {
   return image && image->GetNumberOfPoints() > 0 && image->GetPointData()->GetScalars() &&
@@ -61,6 +82,8 @@ vtkSmartPointer<vtkImageData> read_image_file_in_process(const std::string& path
     problem = "the file holds no voxels";
   else
     problem = spacing_problem(image->GetSpacing());
+  if (problem.empty() && extension != "vti")
+    take_metaimage_direction(path, image);
   return problem.empty() ? image : nullptr;
 }
 

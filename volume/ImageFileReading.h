@@ -17,8 +17,8 @@ namespace TVX {
 std::string image_file_problem(const std::string& path, const std::string& extension,
                                uint64_t* declared_bytes = nullptr);
 
-// Reads the file in this process (the helper's side): the image, or none
-// with the problem said.
+// Reads the file in this process (the helper's side): the image, with the
+// file's direction in its direction matrix, or none with the problem said.
 vtkSmartPointer<vtkImageData> read_image_file_in_process(const std::string& path, const std::string& extension,
                                                          std::string& problem);
 

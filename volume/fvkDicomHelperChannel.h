@@ -40,6 +40,7 @@ struct ImageAnswer {
   int32_t Dimensions[3];
   double Spacing[3];
   double Origin[3];
+  double Direction[9]; // row by row
   SharedArrayEntry Scalars;
 };
 

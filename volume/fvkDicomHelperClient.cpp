@@ -503,6 +503,7 @@ vtkSmartPointer<vtkImageData> read_image_file_through_helper(const std::string& 
                         image->SetDimensions(answer.Dimensions);
                         image->SetSpacing(answer.Spacing);
                         image->SetOrigin(answer.Origin);
+                        image->SetDirectionMatrix(answer.Direction);
                         image->GetPointData()->SetScalars(scalars);
                         return true;
                       },

@@ -56,8 +56,9 @@ void set_helper_program(const std::string& path);
 bool load_through_dicom_helper(fvkDicomLoader& loader, const std::string& folder);
 
 // Reads a VTK image data ("vti") or MetaImage ("mhd") file in the file helper:
-// the image, its voxels mapped from the helper's memory, or none with the
-// problem said (a crash or a hang of the library included).
+// the image, its voxels mapped from the helper's memory and the file's
+// direction in its direction matrix, or none with the problem said (a crash
+// or a hang of the library included).
 vtkSmartPointer<vtkImageData> read_image_file_through_helper(const std::string& path, const std::string& extension,
                                                              std::string& problem);
 

@@ -74,6 +74,10 @@ public:
   vtkSmartPointer<vtkLODActor> VolumeViewActor;
   vtkSmartPointer<vtkPolyDataMapper> VolumeViewMapper;
   double ClipPercent[3][2] = {{0, 100}, {0, 100}, {0, 100}};
+  // Takes the mesh's coordinates to the patient's DICOM frame (LPS
+  // millimetres), row by row: exports write the mesh there. Identity for a
+  // mesh read from a file, whose coordinates are its file's.
+  double PatientMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   std::string Name;
   std::string Path;
   bool Selected = true;

@@ -14,11 +14,13 @@
 #include <vtkImageReader2.h>
 #include <vtkImageReslice.h>
 #include <vtkImageShiftScale.h>
-#include <vtkMetaImageWriter.h>
+#include <vtkMatrix3x3.h>
 #include <vtkPointData.h>
 #include <vtkSmartPointer.h>
 #include <vtkTransform.h>
 #include <vtkXMLImageDataWriter.h>
+
+#include <itkMetaImageIO.h>
 
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
@@ -43,6 +45,38 @@ int vtk_type_of_raw(const std::string& type, int current) {
       {"Signed 32bit", VTK_INT},            {"Float 32bit", VTK_FLOAT}};
   const auto found = types.find(type);
   return found == types.end() ? current : found->second;
+}
+
+const double identity_axes[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+
+itk::IOComponentEnum itk_component_of(int vtk_type) {
+  switch (vtk_type) {
+  case VTK_CHAR:
+  case VTK_SIGNED_CHAR:
+    return itk::IOComponentEnum::CHAR;
+  case VTK_UNSIGNED_CHAR:
+    return itk::IOComponentEnum::UCHAR;
+  case VTK_SHORT:
+    return itk::IOComponentEnum::SHORT;
+  case VTK_UNSIGNED_SHORT:
+    return itk::IOComponentEnum::USHORT;
+  case VTK_INT:
+    return itk::IOComponentEnum::INT;
+  case VTK_UNSIGNED_INT:
+    return itk::IOComponentEnum::UINT;
+  case VTK_LONG:
+  case VTK_LONG_LONG:
+    return sizeof(long) == 8 ? itk::IOComponentEnum::LONG : itk::IOComponentEnum::LONGLONG;
+  case VTK_UNSIGNED_LONG:
+  case VTK_UNSIGNED_LONG_LONG:
+    return sizeof(long) == 8 ? itk::IOComponentEnum::ULONG : itk::IOComponentEnum::ULONGLONG;
+  case VTK_FLOAT:
+    return itk::IOComponentEnum::FLOAT;
+  case VTK_DOUBLE:
+    return itk::IOComponentEnum::DOUBLE;
+  default:
+    return itk::IOComponentEnum::UNKNOWNCOMPONENTTYPE;
+  }
 }
 
 // Resize target keeping at least one pixel each way.
@@ -71,6 +105,7 @@ void fvkVolumeData::ResetInfo() {
   std::fill(std::begin(SliceIndex), std::end(SliceIndex), 0);
   std::fill(std::begin(Spacing), std::end(Spacing), 0.0);
   std::fill(std::begin(Origin), std::end(Origin), 0.0);
+  std::copy(std::begin(identity_axes), std::end(identity_axes), PatientAxes);
   std::fill(std::begin(Bounds), std::end(Bounds), 0.0);
   std::fill(std::begin(Extent), std::end(Extent), 0);
   std::fill(std::begin(AspectRatio), std::end(AspectRatio), 1.0f);
@@ -93,8 +128,13 @@ bool fvkVolumeData::ReadImageFile(const std::string& extension) {
   if (problem.empty())
     image = read_image_file_through_helper(Path, extension, problem);
   try {
-    if (image)
+    if (image) {
       KeepImageCopy(image, image->GetScalarType());
+      // The file's direction is kept for the exports only: the views draw
+      // the voxel axes as they are.
+      std::copy_n(image->GetDirectionMatrix()->GetData(), 9, PatientAxes);
+      ImageData->SetDirectionMatrix(identity_axes);
+    }
   } catch (const std::exception& error) {
     problem = std::string("the volume does not fit in memory (") + error.what() + ")";
     image = nullptr;
@@ -114,11 +154,18 @@ void fvkVolumeData::KeepImageCopy(vtkImageData* image, int scalar_type) {
   ImageData->DeepCopy(rescaled ? rescaled : image);
   if (rescaled)
     rescaled->Delete();
+  std::copy(std::begin(identity_axes), std::end(identity_axes), PatientAxes);
   UpdateInfo();
   ComputeWindowLevel(1, DefaultWindow, DefaultLevel);
 }
 
 bool fvkVolumeData::TakeDicomImage() {
+  // Taken before the conversion, which leaves the ITK image empty.
+  double axes[9];
+  if (DicomLoader.Image)
+    for (int row = 0; row < 3; ++row)
+      for (int column = 0; column < 3; ++column)
+        axes[3 * row + column] = DicomLoader.Image->GetDirection()[row][column];
   vtkImageData* converted = convert_itk_to_vtk(DicomLoader.Image);
   DicomLoader.Image = nullptr;
   if (!converted)
@@ -126,6 +173,7 @@ bool fvkVolumeData::TakeDicomImage() {
   if (ImageData)
     ImageData->Delete();
   ImageData = converted;
+  std::copy(std::begin(axes), std::end(axes), PatientAxes);
   // The helper counted the values as it wrote them: no pass over them here.
   ValueCounts = VoxelValueCounts(ImageData, std::move(DicomLoader.ValueCounts));
   DicomLoader.ValueCounts.clear();
@@ -256,11 +304,11 @@ void fvkVolumeData::FillSlice(const T* voxels, int axis, int index, cv::Mat& sli
     unsigned char* pixels = slice.ptr<unsigned char>(row);
     for (int col = 0; col < slice.cols; ++col) {
       if (axis == 0)
-        pixels[col] = grey(col, row, index);
+        pixels[col] = grey(nx - 1 - col, ny - 1 - row, index);
       else if (axis == 1)
-        pixels[col] = grey(index, col, row);
+        pixels[col] = grey(index, ny - 1 - col, nz - 1 - row);
       else
-        pixels[col] = grey(col, index, nz - 1 - row);
+        pixels[col] = grey(nx - 1 - col, index, nz - 1 - row);
     }
   }
 }
@@ -421,31 +469,78 @@ vtkImageData* rescale_to_unsigned_short(vtkImageData* image, const double range[
   }
 }
 
-bool write_vti(const std::string& path, vtkImageData* image) {
+bool write_vti(const std::string& path, vtkImageData* image, const double patient_axes[9]) {
   if (path.empty() || !image)
     return false;
   const FileWatch file(path);
+  // A shallow copy carries the direction, so that the views' image keeps
+  // drawing its voxel axes as they are.
+  auto placed = Owned<vtkImageData>::New();
+  placed->ShallowCopy(image);
+  placed->SetDirectionMatrix(patient_axes ? patient_axes : identity_axes);
   auto writer = Owned<vtkXMLImageDataWriter>::New();
   writer->SetFileName(path.c_str());
-  writer->SetInputData(image);
+  writer->SetInputData(placed);
   // VTK's writer answers 1 on an unwritable path: its error code and the
   // file itself tell the truth.
   return writer->Write() == 1 && writer->GetErrorCode() == 0 && file.written();
 }
 
-bool write_mhd(const std::string& header, const std::string& raw, vtkImageData* image) {
-  if (header.empty() || !image)
+bool write_mhd(const std::string& header, const std::string& raw, vtkImageData* image, const double patient_axes[9]) {
+  if (header.empty() || !image || !image->GetPointData()->GetScalars())
     return false;
+  const itk::IOComponentEnum component = itk_component_of(image->GetScalarType());
+  if (component == itk::IOComponentEnum::UNKNOWNCOMPONENTTYPE)
+    return false;
+  const double* axes = patient_axes ? patient_axes : identity_axes;
   const FileWatch header_file(header);
-  const std::string data = raw.empty() ? header : raw;
-  const FileWatch data_file(data);
-  auto writer = Owned<vtkMetaImageWriter>::New();
-  writer->SetFileName(header.c_str());
-  if (!raw.empty())
-    writer->SetRAWFileName(raw.c_str());
-  writer->SetInputData(image);
-  writer->Write();
+  const FileWatch data_file(raw.empty() ? header : raw);
+
+  // VTK's MetaImage writer has no direction to write: ITK's writes the
+  // patient frame as plain ITK reads it.
+  auto io = itk::MetaImageIO::New();
+  io->SetNumberOfDimensions(3);
+  itk::ImageIORegion region(3);
+  int dimensions[3];
+  image->GetDimensions(dimensions);
+  for (unsigned axis = 0; axis < 3; ++axis) {
+    io->SetDimensions(axis, static_cast<unsigned>(dimensions[axis]));
+    io->SetSpacing(axis, image->GetSpacing()[axis]);
+    io->SetOrigin(axis, image->GetOrigin()[axis]);
+    io->SetDirection(axis, std::vector<double>{axes[axis], axes[3 + axis], axes[6 + axis]});
+    region.SetIndex(axis, 0);
+    region.SetSize(axis, static_cast<itk::SizeValueType>(dimensions[axis]));
+  }
+  const int components = image->GetNumberOfScalarComponents();
+  io->SetNumberOfComponents(static_cast<unsigned>(components));
+  io->SetPixelType(components == 1 ? itk::IOPixelEnum::SCALAR : itk::IOPixelEnum::VECTOR);
+  io->SetComponentType(component);
+  io->SetIORegion(region);
+  io->SetUseCompression(false);
+  io->SetFileName(header);
+  try {
+    io->WriteImageInformation();
+    io->Write(image->GetScalarPointer());
+  } catch (const itk::ExceptionObject& error) {
+    std::cerr << "Cannot write " << header << ": " << error.GetDescription() << "\n";
+    return false;
+  }
   return header_file.written() && data_file.written();
+}
+
+void patient_matrix(const double origin[3], const double patient_axes[9], double matrix[16]) {
+  // p = origin + axes * (w - origin): the views lay the voxel axes out from
+  // the origin as if they were x, y and z.
+  for (int row = 0; row < 3; ++row) {
+    double shift = origin[row];
+    for (int column = 0; column < 3; ++column) {
+      matrix[4 * row + column] = patient_axes[3 * row + column];
+      shift -= patient_axes[3 * row + column] * origin[column];
+    }
+    matrix[4 * row + 3] = shift;
+  }
+  const double last_row[4] = {0, 0, 0, 1};
+  std::copy(last_row, last_row + 4, matrix + 12);
 }
 
 void rotate_image_about_center(vtkImageData* source, vtkImageData* target, double angle, double x, double y,

@@ -37,6 +37,10 @@ public:
   void CenterSlices();
   void GetBoundsSize(double size[3]) const;
   void ComputeWindowLevel(double percentage, double& window, double& level);
+  // Slice index of axis 0 (axial, along z), 1 (sagittal, along x) or 2
+  // (coronal, along y), laid out as its slice view shows it: the patient's
+  // right on the left of an axial or coronal image, anterior on the left of
+  // a sagittal one, anterior or superior at the top.
   cv::Mat GetSliceImage(int axis, int index) const;
   bool ExportSliceImages(const std::string& path, int width, int height);
 
@@ -48,6 +52,12 @@ public:
   int SliceIndex[3];
   double Spacing[3];
   double Origin[3];
+  // Where each voxel axis points in the patient's DICOM frame (LPS: +x
+  // toward the patient's left, +y posterior, +z head), row by row: column j
+  // is axis j. The views draw the voxel axes as they are; exports state this
+  // frame so that other programs place the volume on its source. For a
+  // volume file, the direction it states; identity for a raw volume.
+  double PatientAxes[9];
   double Bounds[6];
   int Extent[6];
   float AspectRatio[3];
@@ -85,8 +95,19 @@ bool read_raw_volume(vtkImageReader2* reader, const std::string& path, const std
 // 0..65535 (a new image the caller releases); none for other types.
 vtkImageData* rescale_to_unsigned_short(vtkImageData* image, const double range[2], int type);
 
-bool write_vti(const std::string& path, vtkImageData* image);
-bool write_mhd(const std::string& header, const std::string& raw, vtkImageData* image);
+// Both state the image's place in space: its origin, and patient_axes (as
+// fvkVolumeData::PatientAxes; identity when none) as the file's direction.
+bool write_vti(const std::string& path, vtkImageData* image, const double patient_axes[9] = nullptr);
+// Written by ITK's MetaImage writer, whose direction plain ITK reads back;
+// raw is the data file beside a .mhd header (header base + ".raw"), empty
+// for a .mha file.
+bool write_mhd(const std::string& header, const std::string& raw, vtkImageData* image,
+               const double patient_axes[9] = nullptr);
+
+// The 4x4 matrix, row by row, that takes a point of the views' space (a
+// volume's origin plus index times spacing along its voxel axes) to the
+// patient's DICOM frame (LPS millimetres).
+void patient_matrix(const double origin[3], const double patient_axes[9], double matrix[16]);
 
 void rotate_image_about_center(vtkImageData* source, vtkImageData* target, double angle, double x, double y,
                                double z);

@@ -17,7 +17,10 @@
 #include <vtkImageData.h>
 #include <vtkPointData.h>
 #include <vtkPoints.h>
+#include <vtkMatrix3x3.h>
 #include <vtkPolyData.h>
+
+#include <algorithm>
 
 using namespace TVX;
 using namespace TVX::dicom_helper;
@@ -35,6 +38,7 @@ int read_volume(const std::string& path, const std::string& extension) {
   image->GetDimensions(answer.Dimensions);
   image->GetSpacing(answer.Spacing);
   image->GetOrigin(answer.Origin);
+  std::copy_n(image->GetDirectionMatrix()->GetData(), 9, answer.Direction);
   SharedArrayWriter writer(VoxelDescriptor);
   answer.Scalars = writer.Add(image->GetPointData()->GetScalars());
   if (!writer.ok())

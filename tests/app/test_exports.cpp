@@ -3,6 +3,7 @@
 // peer reader (VTK, ITK, dcmtk); what an unwritable folder, a loaded file and
 // an existing file do to them.
 #include "Fle_Box.h"
+#include "Fle_InputSlider.h"
 #include "Fle_MenuBar.h"
 #include "Fle_StatusBar.h"
 #include "FltkTestKit.h"
@@ -12,6 +13,7 @@
 #include "fvkExportCommands.h"
 #include "fvkExportFiles.h"
 #include "fvkImportCommands.h"
+#include "fvkPanelCommands.h"
 #include "fvkLookAndFeel.h"
 #include "fvkMainWindow.h"
 #include "fvkPolyWindow.h"
@@ -19,11 +21,19 @@
 #include "fvkVolume.h"
 #include "fvkVolumeWindow.h"
 
+#include <itkGDCMImageIO.h>
+#include <itkGDCMSeriesFileNames.h>
 #include <itkImage.h>
 #include <itkImageFileReader.h>
+#include <itkImageSeriesReader.h>
 #include <itkMetaImageIO.h>
 
+#include <vtkActor.h>
+#include <vtkActorCollection.h>
 #include <vtkCellArray.h>
+#include <vtkLODActor.h>
+#include <vtkMapper.h>
+#include <vtkMath.h>
 #include <vtkDataArray.h>
 #include <vtkImageData.h>
 #include <vtkOBJReader.h>
@@ -33,6 +43,8 @@
 #include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
 #include <vtkSTLReader.h>
+#include <vtkTransform.h>
+#include <vtkTransformPolyDataFilter.h>
 #include <vtkSmartPointer.h>
 #include <vtkVRMLImporter.h>
 #include <vtkXMLImageDataReader.h>
@@ -40,6 +52,8 @@
 #include <opencv2/imgcodecs.hpp>
 #include <pugixml.hpp>
 
+#include <FL/Fl_Check_Button.H>
+#include <FL/Fl_Slider.H>
 #include <FL/Fl_Choice.H>
 #include <FL/Fl_Native_File_Chooser.H>
 
@@ -50,6 +64,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
@@ -146,6 +161,48 @@ Voxels voxels_read_by_itk(const std::string& path) {
   const double* first = image->GetBufferPointer();
   voxels.values.assign(first, first + image->GetLargestPossibleRegion().GetNumberOfPixels());
   return voxels;
+}
+
+// The box, in DICOM patient coordinates (LPS), that plain ITK gives the
+// voxels of a series, widened by half the largest spacing.
+std::array<double, 6> patient_box_by_itk(const std::string& folder) {
+  using Image = itk::Image<float, 3>;
+  auto names = itk::GDCMSeriesFileNames::New();
+  names->SetDirectory(folder);
+  auto reader = itk::ImageSeriesReader<Image>::New();
+  reader->SetImageIO(itk::GDCMImageIO::New());
+  reader->SetFileNames(names->GetInputFileNames());
+  reader->UpdateOutputInformation();
+  const Image* image = reader->GetOutput();
+  const auto size = image->GetLargestPossibleRegion().GetSize();
+  const double margin = *std::max_element(image->GetSpacing().Begin(), image->GetSpacing().End()) / 2;
+  std::array<double, 6> box = {1e300, -1e300, 1e300, -1e300, 1e300, -1e300};
+  for (int corner = 0; corner < 8; ++corner) {
+    Image::IndexType index;
+    for (unsigned axis = 0; axis < 3; ++axis)
+      index[axis] = (corner >> axis & 1) ? static_cast<long>(size[axis]) - 1 : 0;
+    Image::PointType p;
+    image->TransformIndexToPhysicalPoint(index, p);
+    for (unsigned axis = 0; axis < 3; ++axis) {
+      box[2 * axis] = std::min(box[2 * axis], p[axis] - margin);
+      box[2 * axis + 1] = std::max(box[2 * axis + 1], p[axis] + margin);
+    }
+  }
+  return box;
+}
+
+bool box_holds(const std::array<double, 6>& box, const double bounds[6]) {
+  for (int axis = 0; axis < 3; ++axis)
+    if (bounds[2 * axis] < box[2 * axis] || bounds[2 * axis + 1] > box[2 * axis + 1])
+      return false;
+  return true;
+}
+
+std::string text_of(const double bounds[6]) {
+  std::ostringstream text;
+  for (int i = 0; i < 6; ++i)
+    text << bounds[i] << " ";
+  return text.str();
 }
 
 // Triangles a mesh gives once its polygons are cut into triangles.
@@ -480,6 +537,75 @@ TEST_F(Exports, SurfacesAndWholeScenesAreReadableByOurReadersAndVtks) {
   run(export_surface_cb, dir.file("rib/scene.rib"));
   EXPECT_EQ(status(), export_failed);
   EXPECT_TRUE(files_in(dir.file("rib")).empty());
+}
+
+// A surface made from a DICOM volume lies, once exported, inside the box
+// plain ITK gives the series in patient coordinates; the view keeps showing
+// it where it showed it.
+TEST_F(Exports, SurfacesOfADicomVolumeAreWrittenInPatientMillimetres) {
+  const std::string series = "dicom/philips_ct_ax8";
+  OMBRELIS_REQUIRE_DATA(series);
+  ASSERT_TRUE(window.VolumeWindow->AddDicomVolume("ct", test_data_path(series)));
+  window.IsoSlider->value(30000); // bone
+  window.PreviewCheck->value(1);
+  window.PreviewCheck->do_callback();
+  extract_surface_cb(nullptr, &window);
+  ASSERT_EQ(surfaces().size(), 1u) << status();
+  vtkLODActor* actor = surfaces()[0]->LodActor;
+  double shown[6];
+  actor->GetBounds(shown);
+  const std::array<double, 6> box = patient_box_by_itk(test_data_path(series));
+  ASSERT_FALSE(box_holds(box, shown)) << "the view's frame is not the patient's: the test would tell nothing";
+
+  const std::pair<const char*, std::function<void(const std::string& folder, double bounds[6])>> cases[] = {
+      {"mesh.stl", [](const std::string& folder, double bounds[6]) {
+         read_by_vtk<vtkSTLReader>(folder + "/mesh_0.stl")->GetBounds(bounds);
+       }},
+      {"mesh.ply", [](const std::string& folder, double bounds[6]) {
+         read_by_vtk<vtkPLYReader>(folder + "/mesh_0.ply")->GetBounds(bounds);
+       }},
+      {"scene.obj", [](const std::string& folder, double bounds[6]) {
+         read_by_vtk<vtkOBJReader>(folder + "/scene.obj")->GetBounds(bounds);
+       }},
+      // VTK 9.1's VRML importer takes the rotation's angle, given in
+      // radians, for degrees: the mesh is read by VTK, its transform as VRML
+      // defines it.
+      {"scene.wrl", [](const std::string& folder, double bounds[6]) {
+         auto importer = vtkSmartPointer<vtkVRMLImporter>::New();
+         importer->SetFileName((folder + "/scene_0.wrl").c_str());
+         importer->Update();
+         ASSERT_EQ(importer->GetRenderer()->GetActors()->GetNumberOfItems(), 1);
+         vtkActor* imported = importer->GetRenderer()->GetActors()->GetLastActor();
+         const std::string text = read_file(folder + "/scene_0.wrl");
+         double t[3], r[4];
+         std::istringstream(text.substr(text.find("translation ") + 12)) >> t[0] >> t[1] >> t[2];
+         std::istringstream(text.substr(text.find("rotation ") + 9)) >> r[0] >> r[1] >> r[2] >> r[3];
+         auto transform = vtkSmartPointer<vtkTransform>::New();
+         transform->Translate(t);
+         transform->RotateWXYZ(vtkMath::DegreesFromRadians(r[3]), r[0], r[1], r[2]);
+         auto placed = vtkSmartPointer<vtkTransformPolyDataFilter>::New();
+         placed->SetTransform(transform);
+         placed->SetInputData(vtkPolyData::SafeDownCast(imported->GetMapper()->GetInput()));
+         placed->Update();
+         placed->GetOutput()->GetBounds(bounds);
+       }},
+  };
+  for (const auto& [chosen, read_bounds] : cases) {
+    SCOPED_TRACE(chosen);
+    const std::string folder = dir.file(chosen);
+    fs::create_directories(folder);
+    run(export_surface_cb, folder + "/" + chosen);
+    EXPECT_EQ(status(), "Surfaces have been exported successfully!");
+    double written[6] = {0, 0, 0, 0, 0, 0};
+    read_bounds(folder, written);
+    EXPECT_TRUE(box_holds(box, written)) << text_of(written) << "not inside " << text_of(box.data());
+    // The same size: placed, not reshaped.
+    for (int axis = 0; axis < 3; ++axis)
+      EXPECT_NEAR(written[2 * axis + 1] - written[2 * axis], shown[2 * axis + 1] - shown[2 * axis], 0.01);
+    double after[6];
+    actor->GetBounds(after);
+    EXPECT_EQ(text_of(after), text_of(shown));
+  }
 }
 
 TEST_F(Exports, EverySliceOfEveryVolumeBecomesAnImageNamedAfterItsVolume) {

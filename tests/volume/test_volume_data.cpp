@@ -281,7 +281,10 @@ TEST(FvkVolumeData, SliceImagesRunAlongTheirAxes) {
     int axis, index, rows, cols;
     int first_row_value; // the voxel value shown at row 0, column 0
   };
-  for (const Case c : {Case{0, 1, 3, 4, 100}, Case{1, 2, 2, 3, 2}, Case{2, 1, 2, 4, 110}}) {
+  // The top left corner of each view: the largest x and y of an axial
+  // slice, the largest y and z of a sagittal one, the largest x and z of a
+  // coronal one.
+  for (const Case c : {Case{0, 1, 3, 4, 123}, Case{1, 2, 2, 3, 122}, Case{2, 1, 2, 4, 113}}) {
     SCOPED_TRACE(c.axis);
     const cv::Mat slice = volume.GetSliceImage(c.axis, c.index);
     ASSERT_EQ(c.rows, slice.rows);
