@@ -12,7 +12,11 @@ if(OMBRELIS_SANITIZE)
   # -O1 and line tables only, as the sanitizers' own guides advise: reports
   # still name file and line, the build takes far less time, and the checks
   # find more than at -O2, which folds away some of what they watch.
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -O1 -g1)
+  # GCC's maybe-uninitialized analysis misreads the sanitizers' instrumented
+  # code (in std::function and std::regex, among others): that warning is
+  # left to the plain build, which makes every other warning an error alike.
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -O1 -g1
+                      -Wno-maybe-uninitialized)
   add_link_options(-fsanitize=address,undefined)
 
   add_library(ombrelis_sanitizer_defaults OBJECT
