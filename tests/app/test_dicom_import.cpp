@@ -382,12 +382,16 @@ TEST_F(DicomImport, RecentEntryReopensFoldersAndFilesWhateverTheirDotsAndCase) {
   };
   const Case cases[] = {
       {folders.file("HEART.VTI"), nullptr,
-       "DICOM data has been added to the renderers successfully!", "HEART.VTI"},
+       "Volume data has been added to the renderers successfully! (HEART.VTI)", "HEART.VTI"},
+      {folders.file("HEART.VTI"), nullptr,
+       "Failed to import! (a volume of this name is already loaded)", nullptr},
       {folders.file("study.2019"), nullptr, "DICOMs have been added to the renderers successfully!",
        "series"},
+      {folders.file("study.2019"), nullptr, "Failed to import! (the DICOM data is already loaded)",
+       nullptr},
       {folders.file("BRAIN.RAW"), "Cancel", "", nullptr},
-      {folders.file("BRAIN.RAW"), "OK", "DICOM data has been added to the renderers successfully!",
-       "BRAIN.RAW"},
+      {folders.file("BRAIN.RAW"), "OK",
+       "Volume data has been added to the renderers successfully! (BRAIN.RAW)", "BRAIN.RAW"},
       {folders.file("notes.txt"), nullptr, "Failed to import!", nullptr},
       {folders.file("gone.vti"), nullptr, "Failed to import!", nullptr},
   };
