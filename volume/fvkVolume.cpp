@@ -291,8 +291,9 @@ void fvkVolume::SetColorMap(int index, vtkResliceImageViewer* viewer) {
   vtkScalarsToColors* table = LookupTable;
   if (viewer) {
     viewer->SetLookupTable(LookupTable);
-    viewer->SetColorWindow(DefaultWindow);
-    viewer->SetColorLevel(DefaultLevel);
+    // Another colour map leaves the window and level as the user set them.
+    viewer->SetColorWindow(ColorWindow);
+    viewer->SetColorLevel(ColorLevel);
     table = viewer->GetLookupTable();
   }
   for (vtkImagePlaneWidget* widget : PlaneWidgets.Widgets)

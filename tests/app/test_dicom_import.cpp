@@ -310,11 +310,11 @@ TEST_F(DicomImport, SeriesFoldersNamedAlikeAreAllImportedUnderNamesOfTheirOwn) {
                                                                "1.2.840.113619.2.2", "001",
                                                                "001 (2)"}));
 
-  // The same folders again are not loaded twice.
+  // The same folders again are not loaded twice, and the message says why.
   questions.answer_next("Yes");
   choose_folder(study);
   EXPECT_EQ(volumes().size(), 4u);
-  EXPECT_EQ(status(), "Failed to import!");
+  EXPECT_EQ(status(), "Failed to import! (the DICOM data is already loaded)");
 }
 
 TEST_F(DicomImport, ActivationSetsTheMarksOfTheTableAndOnlyAFileClearsTheGpuMark) {
