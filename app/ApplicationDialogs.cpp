@@ -233,7 +233,7 @@ int value_dialog(const char* title, const char* label, double& value, double min
 }
 
 int update_rate_dialog(double& rate, double minimum, double maximum, double step) {
-  Fle_Dialog* dialog = new_dialog(300, 120, "Rendering Update Rat");
+  Fle_Dialog* dialog = new_dialog(300, 120, "Rendering Update Rate");
   SpinnerRows rows;
   rows.add(*dialog, "Rate: ", 168, rate, minimum, maximum, step, FL_FLAT_BOX);
   if (!ask_ok_or_cancel(dialog))

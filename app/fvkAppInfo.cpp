@@ -24,9 +24,8 @@ fvkAppInfo::fvkAppInfo()
 
 void fvkAppInfo::SetTitleAndPaths() {
   Title = Product + " v" + Version + " (64 bit)";
-  // Without a Documents folder the data folder is the folder name alone; it
-  // is never created here, so saving there fails and is reported by the
-  // markups commands.
+  // Without a home folder the data folder hangs from the root folder. It is
+  // not created here but by the first save of the markups.
   DataFolder = get_special_folder(CSIDL_PERSONAL) + "/" + "Talvex Ombrelis" + "/";
   MarkupsFile = DataFolder + "settings.xml";
 }

@@ -280,15 +280,21 @@ void volume_invert_cb(Fl_Widget*, void* data) {
     window->status_bar->show_message("Couldn't find any selected volume data!", 8);
     return;
   }
+  std::string refused;
   for (fvkVolume* volume : selected)
-    invert_voxels(volume->ImageData, volume->ScalarRange);
+    if (!invert_voxels(volume->ImageData, volume->ScalarRange) && refused.empty())
+      refused = volume->Name;
 
   fvkVolume* first = selected.front();
   for (int axis = 0; axis < 3; ++axis)
     if (fvkSliceWindow* slice = window->SliceViews->GetView(axis))
       first->SetColorMap(first->ColorMapIndex, slice->Viewer);
   window->RedrawViews();
-  window->status_bar->show_message("Inverted!", 8);
+  // A volume left as it was is never reported as inverted.
+  window->status_bar->show_message(
+      refused.empty() ? std::string("Inverted!")
+                      : "Couldn't invert " + refused + "! (its voxel type cannot be inverted)",
+      8);
 }
 
 } // namespace TVX

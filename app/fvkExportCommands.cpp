@@ -272,7 +272,7 @@ void export_slice_cb(Fl_Widget*, void* data) {
   if (native_file_chooser(holder, choose_file_to_save,
                           "All Supported Formats\t*.{jpg,jpeg,jpe,jp2,png,bmp,dib,tif,tiff,pgm,pbm,ppm,ras,sr,webp}",
                           "Select Directory, Name, and Extension", "img.jpg") <= 0) {
-    post(*window, "Failed to export!", 15);
+    post(*window, "Canceled to export!", 8);
     return;
   }
   const std::string chosen = native_chooser_filename(holder, 0);
@@ -300,7 +300,7 @@ void remove_overlapped_slices_cb(Fl_Widget*, void* data) {
     return;
   NativeChooserHolder holder;
   if (native_dir_chooser(holder, "Select Directory!") <= 0) {
-    post(*window, "Failed to export!", 8);
+    post(*window, "Canceled to export!", 8);
     return;
   }
   const std::string folder = native_chooser_filename(holder, 0);

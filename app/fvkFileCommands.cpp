@@ -153,18 +153,24 @@ void fvkMainWindow::ImportDicomFolders(const std::string& folder) {
   fvkVolumeList& volumes = VolumeWindow->Volumes;
   const auto taken = [&volumes](const std::string& name) { return volumes.FindByName(name) != nullptr; };
   fvkVolume* last_added = nullptr;
+  std::size_t loaded_before = 0;
   for (const std::string& series : folders) {
     // A folder already loaded is not loaded twice; any other series gets a
     // name of its own, so none is refused for its name.
-    if (folder_is_loaded(volumes, series))
+    if (folder_is_loaded(volumes, series)) {
+      ++loaded_before;
       continue;
+    }
     if (fvkVolume* volume = VolumeWindow->AddDicomVolume(dicom_volume_name(series, taken), series))
       last_added = volume;
   }
   std::cout << "\nTotal Volumes: " << volumes.size() << "\n\n";
 
   if (!last_added) {
-    status_bar->show_message("Failed to import!", 60);
+    const bool all_loaded = !folders.empty() && loaded_before == folders.size();
+    status_bar->show_message(all_loaded ? "Failed to import! (the DICOM data is already loaded)"
+                                        : "Failed to import!",
+                             60);
     return;
   }
   ActivateVolume(last_added, true);
@@ -173,11 +179,16 @@ void fvkMainWindow::ImportDicomFolders(const std::string& folder) {
 
 void fvkMainWindow::ActivateImportedVolume(fvkVolume* volume) {
   if (!volume) {
-    status_bar->show_message("Failed to import!", 60);
+    status_bar->show_message(VolumeWindow->LastAddNameTaken
+                                 ? "Failed to import! (a volume of this name is already loaded)"
+                                 : "Failed to import!",
+                             60);
     return;
   }
   ActivateVolume(volume, false);
-  status_bar->show_message("DICOM data has been added to the renderers successfully!", 10);
+  status_bar->show_message("Volume data has been added to the renderers successfully! (" +
+                               volume->Name + ")",
+                           10);
 }
 
 void fvkMainWindow::ActivateVolume(fvkVolume* volume, bool after_dicom_import) {

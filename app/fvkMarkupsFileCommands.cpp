@@ -25,6 +25,8 @@
 #include <FL/Fl_Menu_Item.H>
 
 #include <ctime>
+#include <filesystem>
+#include <system_error>
 
 namespace TVX {
 
@@ -53,6 +55,20 @@ void read_kind(fvkMainWindow& window, Manager* manager, const pugi::xml_document
                const char* failure) {
   if (!manager || !manager->ReadXml(document))
     post_message(window, failure, 8);
+}
+
+// The data folder made, with its Documents folder when a fresh account has
+// none, under the user's umask; false, with the message said, when it cannot
+// be.
+bool make_data_folder(fvkMainWindow& window) {
+  const std::string& folder = window.AppInfo.DataFolder;
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error || !std::filesystem::is_directory(folder, error)) {
+    post_message(window, "Couldn't save, couldn't create the folder " + folder + "!", 8);
+    return false;
+  }
+  return true;
 }
 
 void save_to(fvkMainWindow& window, const std::string& path, const char* success) {
@@ -131,9 +147,11 @@ bool fvkMainWindow::LoadMarkups(const std::string& path) {
 }
 
 void markups_save_cb(Fl_Widget*, void* data) {
-  if (fvkMainWindow* window = command_window(data))
-    save_to(*window, window->AppInfo.MarkupsFile,
-            "All markups have been saved to Documents folder successfully!");
+  fvkMainWindow* window = command_window(data);
+  if (!window || !make_data_folder(*window))
+    return;
+  save_to(*window, window->AppInfo.MarkupsFile,
+          "All markups have been saved to Documents folder successfully!");
 }
 
 void markups_save_as_cb(Fl_Widget*, void* data) {

@@ -94,15 +94,19 @@ void select_category(fvkMainWindow& window, fvkTreeCategory category, Fl_Tree_It
   enable_popup(window, category, true, right_button);
 }
 
-// Shows the clicked volume in the slice views with the views' window, level
-// and zoom and the panel's opacity thresholds kept as the user had them.
+// Shows the clicked volume in the slice views with the views' zoom and the
+// panel's opacity thresholds kept as the user had them, and with the window
+// and level this volume was last shown with: another volume's would hide its
+// values.
 void show_in_slice_views(fvkMainWindow& window, fvkVolume& volume) {
   const int otf1 = window.Otf1Slider ? window.Otf1Slider->value() : 0;
   const int otf2 = window.Otf2Slider ? window.Otf2Slider->value() : 0;
+  const double own_window = volume.ColorWindow, own_level = volume.ColorLevel;
   window.SliceViews->SaveViewState();
   window.UpdateSliceSliders(&volume);
   window.UpdateSliceViewsAndPanel(&volume);
   window.SliceViews->RestoreViewState();
+  window.SliceViews->SetWindowLevel(&volume, own_window, own_level);
   if (window.Otf1Slider && window.Otf2Slider) {
     window.Otf1Slider->value(otf1);
     window.Otf2Slider->value(otf2);

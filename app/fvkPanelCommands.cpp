@@ -296,7 +296,7 @@ void extract_surface_cb(Fl_Widget*, void* data) {
     }
   }
   const std::string failure =
-      result.failed ? "Something went wrong, couldn't not extract! (" + result.failed->Name + ")"
+      result.failed ? "Something went wrong, couldn't extract! (" + result.failed->Name + ")"
                     : std::string();
   // The surfaces made before a volume failed are kept, so they are listed,
   // selected and shown like any other.

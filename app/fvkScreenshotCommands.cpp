@@ -52,6 +52,30 @@ vtkRenderWindow* render_window_of(const fvkMainWindow& window, ShotView view) {
   return slice && slice->Viewer ? slice->Viewer->GetRenderWindow() : nullptr;
 }
 
+const char* view_name_of(ShotView view) {
+  switch (view) {
+  case ShotView::Surface: return "Surface View";
+  case ShotView::Volume: return "Volume View";
+  case ShotView::Sagittal: return "Sagittal View";
+  case ShotView::Coronal: return "Coronal View";
+  case ShotView::Axial: return "Axial View";
+  }
+  return "";
+}
+
+// A view the layout leaves out is parked at one pixel: it has no picture
+// to save.
+bool view_is_shown(const fvkMainWindow& window, ShotView view) {
+  Fl_Widget* widget = nullptr;
+  if (view == ShotView::Surface && window.PolyWindow)
+    widget = window.PolyWindow->Interactor;
+  else if (view == ShotView::Volume && window.VolumeWindow)
+    widget = window.VolumeWindow->Interactor;
+  else if (fvkSliceWindow* slice = slice_window_of(window, view))
+    widget = slice->Interactor;
+  return widget && widget->visible_r() && widget->w() > 1 && widget->h() > 1;
+}
+
 void redraw_view(fvkMainWindow& window, ShotView view) {
   if (view == ShotView::Surface && window.PolyWindow)
     window.PolyWindow->Interactor->redraw();
@@ -64,6 +88,12 @@ void redraw_view(fvkMainWindow& window, ShotView view) {
 void save_one_view(fvkMainWindow* window, ShotView view) {
   if (!window)
     return;
+  if (!view_is_shown(*window, view)) {
+    window->status_bar->show_message(std::string("Couldn't save the screenshot: the ") +
+                                         view_name_of(view) + " is hidden in this layout!",
+                                     8);
+    return;
+  }
   NativeChooserHolder holder;
   if (native_file_chooser(holder, choose_file_to_save, "*.png", chooser_title,
                           file_name_of(view)) <= 0)
@@ -103,16 +133,25 @@ void screenshot_all_views_cb(Fl_Widget*, void* data) {
   if (native_file_chooser(holder, choose_file_to_save, "*.{png}", chooser_title,
                           "All_Views_X.png") > 0) {
     const std::string chosen = native_chooser_filename(holder, 0);
-    int failed = 0;
+    int failed = 0, tried = 0;
+    std::string hidden;
     for (ShotView view : {ShotView::Surface, ShotView::Volume, ShotView::Sagittal,
-                          ShotView::Coronal, ShotView::Axial})
+                          ShotView::Coronal, ShotView::Axial}) {
+      if (!view_is_shown(*window, view)) {
+        hidden += std::string(hidden.empty() ? "" : ", ") + view_name_of(view);
+        continue;
+      }
+      ++tried;
       if (!save_screenshot(replace_file_name(chosen, file_name_of(view)),
                            render_window_of(*window, view)))
         ++failed;
-    window->status_bar->show_message(
-        failed == 0 ? std::string("Screenshots have been saved!")
-                    : std::to_string(failed) + " of 5 screenshots could not be saved!",
-        8);
+    }
+    std::string message = failed == 0 ? std::string("Screenshots have been saved!")
+                                       : std::to_string(failed) + " of " + std::to_string(tried) +
+                                             " screenshots could not be saved!";
+    if (!hidden.empty())
+      message += " (hidden in this layout, not saved: " + hidden + ")";
+    window->status_bar->show_message(message, 8);
   }
   window->RedrawViews();
 }

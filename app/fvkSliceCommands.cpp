@@ -80,7 +80,7 @@ void slice_rotate_cb(Fl_Widget*, void* data) {
                       {"Angle: ", "X Axis: ", "Y Axis: ", "Z Axis: "}, values, {-90, 0, 0, 0},
                       {90, 1, 1, 1}, {0.1, 0.1, 0.1, 0.1}))
     return;
-  window->status_bar->show_message("Rotating...)!", 3600);
+  window->status_bar->show_message("Rotating...!", 3600);
   Fl::wait(0.01);
   // The rotation's untouched copy would undo this turn at the next drag.
   if (window->SliceViews)

@@ -224,7 +224,7 @@ void fiducial_change_label_cb(Fl_Widget*, void* data) {
 
 void fiducial_label_color_cb(Fl_Widget*, void* data) {
   run_markup_color_command(data, fiducials, "Label Text Color", label_parts,
-                           "Fiducials's Label text color has been updated successfully.");
+                           "Fiducials' Label text color has been updated successfully.");
 }
 
 // The colour of a selected fiducial stays as it was.

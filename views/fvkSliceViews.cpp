@@ -322,6 +322,20 @@ void fvkSliceViews::Redraw() {
       view->Interactor->redraw();
 }
 
+void fvkSliceViews::SetWindowLevel(fvkVolume* volume, double window, double level) {
+  if (!volume)
+    return;
+  for (int i = 0; i < 3; ++i) {
+    fvkSliceWindow* view = GetView(i);
+    if (!view)
+      continue;
+    view->Viewer->SetColorWindow(window);
+    view->Viewer->SetColorLevel(level);
+    view->Viewer->GetCursorRepresentation()->SetWindowLevel(window, level, 0);
+  }
+  volume->SetWindowLevel(window, level);
+}
+
 void fvkSliceViews::SaveViewState() {
   for (int i = 0; i < 3; ++i) {
     fvkSliceWindow* view = GetView(i);

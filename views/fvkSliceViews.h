@@ -51,6 +51,9 @@ public:
   void Clear(vtkRenderer* renderer);
   void Render();
   void Redraw();
+  // Shows the volume with this window and level in the three views, their
+  // cursors and the volume view.
+  void SetWindowLevel(fvkVolume* volume, double window, double level);
   // Window, level and zoom of each view, kept across operations that reset
   // the views.
   void SaveViewState();

@@ -113,6 +113,7 @@ fvkVolume* fvkVolumeWindow::AddRawVolume(const std::string& name, const std::str
                                          const double spacing[3], const double origin[3]) {
   LastAddNotes.clear();
   fvkVolume* volume = Volumes.Add(name, path);
+  LastAddNameTaken = !volume && Volumes.FindByName(name);
   if (!volume)
     return nullptr;
   if (!read_raw_volume(volume->RawReader, volume->Path, voxel_type, size, spacing, origin))
@@ -127,6 +128,7 @@ fvkVolume* fvkVolumeWindow::AddImageFileVolume(const std::string& name, const st
                                                const std::string& extension) {
   LastAddNotes.clear();
   fvkVolume* volume = Volumes.Add(name, path);
+  LastAddNameTaken = !volume && Volumes.FindByName(name);
   if (!volume)
     return nullptr;
   if (!volume->ReadImageFile(extension))
@@ -137,6 +139,7 @@ fvkVolume* fvkVolumeWindow::AddImageFileVolume(const std::string& name, const st
 fvkVolume* fvkVolumeWindow::AddDicomVolume(const std::string& name, const std::string& folder) {
   LastAddNotes.clear();
   fvkVolume* volume = Volumes.Add(name, folder);
+  LastAddNameTaken = !volume && Volumes.FindByName(name);
   if (!volume)
     return nullptr;
   const bool loaded = volume->DicomLoader.Load(volume->Path);

@@ -49,6 +49,9 @@ public:
   // without the source's name: why it failed, or what the added volume shows
   // differently from its source (files left out, odd slice geometry).
   std::vector<std::string> LastAddNotes;
+  // Whether the last add operation was refused because a volume of that
+  // name is loaded already (the same file imported again).
+  bool LastAddNameTaken = false;
 
 private:
   fvkVolume* FinishAdd(fvkVolume* volume);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace TVX {
 
@@ -22,7 +23,11 @@ void invert_range(Voxel* voxels, vtkIdType count, int components, const double r
   const double sum = range[0] + range[1];
   for (vtkIdType i = 0; i < count; ++i) {
     Voxel& v = voxels[i * components];
-    v = static_cast<Voxel>(std::clamp(std::trunc(sum - v), lowest, highest));
+    const double inverted = sum - static_cast<double>(v);
+    if constexpr (std::is_floating_point_v<Voxel>)
+      v = static_cast<Voxel>(std::clamp(inverted, lowest, highest));
+    else
+      v = static_cast<Voxel>(std::clamp(std::trunc(inverted), lowest, highest));
   }
 }
 
@@ -48,6 +53,18 @@ bool invert_voxels(vtkImageData* image, const double range[2]) {
     break;
   case VTK_UNSIGNED_SHORT:
     invert_range(static_cast<unsigned short*>(voxels), count, components, range);
+    break;
+  case VTK_INT:
+    invert_range(static_cast<int*>(voxels), count, components, range);
+    break;
+  case VTK_UNSIGNED_INT:
+    invert_range(static_cast<unsigned int*>(voxels), count, components, range);
+    break;
+  case VTK_FLOAT:
+    invert_range(static_cast<float*>(voxels), count, components, range);
+    break;
+  case VTK_DOUBLE:
+    invert_range(static_cast<double*>(voxels), count, components, range);
     break;
   default:
     return false;

@@ -213,6 +213,21 @@ void fill_fresh(vtkLookupTable* table, int index) {
   table->DeepCopy(fresh);
 }
 
+// Values beyond the table's range take its end colours: above the window is
+// the top colour (white in the grey maps). VTK maps 8- and 16-bit voxels
+// through the table's special colours, which are transparent black unless
+// set.
+void hold_end_colours(vtkLookupTable* table) {
+  double first[4], last[4];
+  table->GetTableValue(0, first);
+  table->GetTableValue(table->GetNumberOfTableValues() - 1, last);
+  table->SetBelowRangeColor(first);
+  table->SetAboveRangeColor(last);
+  table->UseBelowRangeColorOn();
+  table->UseAboveRangeColorOn();
+  table->BuildSpecialColors();
+}
+
 } // namespace
 
 std::array<double, 3> color_map_row(int index, int row) {
@@ -232,6 +247,7 @@ bool build_color_map_table(int index, vtkLookupTable* table) {
     fill_rainbow(table);
   else
     fill_fresh(table, index);
+  hold_end_colours(table);
   return true;
 }
 

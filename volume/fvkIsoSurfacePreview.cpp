@@ -118,7 +118,9 @@ void fvkIsoSurfacePreview::Clear() {
 
 vtkPolyData* fvkIsoSurfacePreview::ExtractSurface(const double percent[6], int iso_value,
                                                   vtkImageData* image) const {
-  if (!image || !Mapper || !Shown)
+  // The mesh comes from the image alone: the preview only shows where it
+  // will be, and whether it is shown or not changes nothing.
+  if (!image)
     return nullptr;
 
   int dimensions[3];

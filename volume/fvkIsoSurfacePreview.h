@@ -15,7 +15,7 @@ namespace TVX {
 // The live iso-surface preview of one volume: a shaded ray cast of the
 // (optionally resampled) image that stops at the iso value, shown as a
 // level-of-detail prop in the volume view, and the marching-cubes extraction
-// that is allowed only while the preview is shown.
+// at the same iso value, shown or not.
 //
 // The ray caster is the GPU mapper in iso-surface blend mode: it finds the
 // exact crossing of the iso value along each ray and shades it with the
@@ -33,8 +33,9 @@ struct fvkIsoSurfacePreview {
   // Frees everything built; the preview is hidden and empty afterwards.
   void Clear();
   // The iso-surface mesh of the part of the image inside the clip
-  // percentages (x min, x max, y min, y max, z min, z max), or null when
-  // the preview is not built and shown or the mesh is degenerate.
+  // percentages (x min, x max, y min, y max, z min, z max), resampled by
+  // ResampleFactors, whether the preview is built or shown or not; null
+  // without an image or for a degenerate mesh.
   vtkPolyData* ExtractSurface(const double percent[6], int iso_value, vtkImageData* image) const;
 
   bool IsBuilt() const { return Mapper != nullptr; }

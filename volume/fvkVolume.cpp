@@ -228,8 +228,10 @@ void fvkVolume::SetMapperToHRFixedPoint(vtkImageData* image) {
 }
 
 void fvkVolume::SetWindowLevel(double window, double level) {
+  ColorWindow = window;
+  ColorLevel = level;
   const double r = ScalarRange[1] - ScalarRange[0];
-  const auto final_level = static_cast<float>(level / r);
+  const auto final_level = static_cast<float>((level - ScalarRange[0]) / r);
   const auto final_window = static_cast<float>(std::fabs(window / r));
   if (MapperMode == CpuFixedPoint && FixedPointMapper) {
     FixedPointMapper->SetFinalColorLevel(final_level);
@@ -289,8 +291,9 @@ void fvkVolume::SetColorMap(int index, vtkResliceImageViewer* viewer) {
   vtkScalarsToColors* table = LookupTable;
   if (viewer) {
     viewer->SetLookupTable(LookupTable);
-    viewer->SetColorWindow(DefaultWindow);
-    viewer->SetColorLevel(DefaultLevel);
+    // Another colour map leaves the window and level as the user set them.
+    viewer->SetColorWindow(ColorWindow);
+    viewer->SetColorLevel(ColorLevel);
     table = viewer->GetLookupTable();
   }
   for (vtkImagePlaneWidget* widget : PlaneWidgets.Widgets)

@@ -110,6 +110,7 @@ void fvkVolumeData::ResetInfo() {
   std::fill(std::begin(Extent), std::end(Extent), 0);
   std::fill(std::begin(AspectRatio), std::end(AspectRatio), 1.0f);
   DefaultWindow = DefaultLevel = 0.0;
+  ColorWindow = ColorLevel = 0.0;
   NumberOfVoxels = 0;
   ScalarType = 0;
   UnsignedCharData = nullptr;
@@ -157,6 +158,8 @@ void fvkVolumeData::KeepImageCopy(vtkImageData* image, int scalar_type) {
   std::copy(std::begin(identity_axes), std::end(identity_axes), PatientAxes);
   UpdateInfo();
   ComputeWindowLevel(1, DefaultWindow, DefaultLevel);
+  ColorWindow = DefaultWindow;
+  ColorLevel = DefaultLevel;
 }
 
 bool fvkVolumeData::TakeDicomImage() {
@@ -179,6 +182,8 @@ bool fvkVolumeData::TakeDicomImage() {
   DicomLoader.ValueCounts.clear();
   UpdateInfo();
   ComputeWindowLevel(1, DefaultWindow, DefaultLevel);
+  ColorWindow = DefaultWindow;
+  ColorLevel = DefaultLevel;
   return true;
 }
 
@@ -286,9 +291,18 @@ void fvkVolumeData::ComputeWindowLevel(double p, double& window, double& level) 
     upper += count(n) / per_percent;
     --n;
   }
-  const double h = 65535.0 / (maximum - minimum);
-  window = ((n - i) * width - minimum) / h;
-  level = ((n + i) / 2.0 * width - minimum) / h;
+  // The bins count from the minimum in the image's own values, whatever
+  // range its voxel type gives them. Without two distinct percentiles (a
+  // constant volume, or all voxels in the outer bins) the window spans the
+  // values present, centred on them: a constant volume shows mid grey.
+  if (n > i) {
+    window = (n - i) * width;
+    level = minimum + (n + i) / 2.0 * width;
+  } else {
+    double present[2];
+    ImageData->GetScalarRange(present);
+    level = (present[0] + present[1]) / 2.0;
+  }
   std::cout << window << "\t" << level << "\n";
 }
 

@@ -63,6 +63,10 @@ public:
   float AspectRatio[3];
   double DefaultWindow;
   double DefaultLevel;
+  // The window and level this volume is shown with: the default ones until
+  // the user changes them, kept while another volume is shown.
+  double ColorWindow;
+  double ColorLevel;
   int64_t NumberOfVoxels;
   int ScalarType;
   unsigned char* UnsignedCharData;

@@ -310,11 +310,11 @@ TEST_F(DicomImport, SeriesFoldersNamedAlikeAreAllImportedUnderNamesOfTheirOwn) {
                                                                "1.2.840.113619.2.2", "001",
                                                                "001 (2)"}));
 
-  // The same folders again are not loaded twice.
+  // The same folders again are not loaded twice, and the message says why.
   questions.answer_next("Yes");
   choose_folder(study);
   EXPECT_EQ(volumes().size(), 4u);
-  EXPECT_EQ(status(), "Failed to import!");
+  EXPECT_EQ(status(), "Failed to import! (the DICOM data is already loaded)");
 }
 
 TEST_F(DicomImport, ActivationSetsTheMarksOfTheTableAndOnlyAFileClearsTheGpuMark) {
@@ -382,12 +382,16 @@ TEST_F(DicomImport, RecentEntryReopensFoldersAndFilesWhateverTheirDotsAndCase) {
   };
   const Case cases[] = {
       {folders.file("HEART.VTI"), nullptr,
-       "DICOM data has been added to the renderers successfully!", "HEART.VTI"},
+       "Volume data has been added to the renderers successfully! (HEART.VTI)", "HEART.VTI"},
+      {folders.file("HEART.VTI"), nullptr,
+       "Failed to import! (a volume of this name is already loaded)", nullptr},
       {folders.file("study.2019"), nullptr, "DICOMs have been added to the renderers successfully!",
        "series"},
+      {folders.file("study.2019"), nullptr, "Failed to import! (the DICOM data is already loaded)",
+       nullptr},
       {folders.file("BRAIN.RAW"), "Cancel", "", nullptr},
-      {folders.file("BRAIN.RAW"), "OK", "DICOM data has been added to the renderers successfully!",
-       "BRAIN.RAW"},
+      {folders.file("BRAIN.RAW"), "OK",
+       "Volume data has been added to the renderers successfully! (BRAIN.RAW)", "BRAIN.RAW"},
       {folders.file("notes.txt"), nullptr, "Failed to import!", nullptr},
       {folders.file("gone.vti"), nullptr, "Failed to import!", nullptr},
   };

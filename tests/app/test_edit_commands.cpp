@@ -22,6 +22,9 @@
 #include <FL/Fl_Slider.H>
 #include <FL/Fl_Value_Slider.H>
 
+#include <cstdint>
+#include <cstring>
+#include <fstream>
 #include <vector>
 
 #include "Fle_Tree.h" // last: FLTK's tree header brings in Xlib's macros
@@ -226,4 +229,42 @@ TEST_F(EditCommands, InvertChangesTheSelectedVolumesOnly) {
   volume_invert_cb(nullptr, &window);
   EXPECT_EQ(voxel(a), before);
   EXPECT_EQ(voxel(b), maximum - before);
+}
+
+// The raw types that keep their voxels as they are in memory: each is
+// inverted within its own range, and said so only when it was.
+TEST_F(EditCommands, InvertTurnsEveryRawVoxelTypeWithinItsRange) {
+  TempDir files;
+  struct Case {
+    const char* type;
+    std::vector<char> bytes; // a 2 x 2 x 2 volume, little endian
+    double first, inverted;
+  };
+  // The first voxel a, the last b, the rest a.
+  const auto bytes_of = [](auto a, auto b) {
+    std::vector<char> out(8 * sizeof a);
+    for (int k = 0; k < 8; ++k)
+      std::memcpy(out.data() + k * sizeof a, k == 7 ? &b : &a, sizeof a);
+    return out;
+  };
+  const Case cases[] = {
+      {"Unsigned 8bit", bytes_of(uint8_t{3}, uint8_t{200}), 3, 200},
+      {"Signed 32bit", bytes_of(int32_t{-70000}, int32_t{90000}), -70000, 90000},
+      {"Unsigned 32bit", bytes_of(uint32_t{5}, uint32_t{4000000000u}), 5, 4000000000.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    const std::string path = files.file(std::string(c.type) + ".raw");
+    std::ofstream(path, std::ios::binary).write(c.bytes.data(), std::streamsize(c.bytes.size()));
+    const double size[3] = {2, 2, 2}, spacing[3] = {1, 1, 1}, origin[3] = {0, 0, 0};
+    window.VolumeWindow->Volumes.SetAllSelected(false);
+    fvkVolume* volume = window.VolumeWindow->AddRawVolume(c.type, path, c.type, size, spacing, origin);
+    ASSERT_NE(volume, nullptr);
+    volume->Selected = true;
+    ASSERT_EQ(volume->ImageData->GetScalarComponentAsDouble(0, 0, 0, 0), c.first);
+    window.status_bar->show_message("", 1);
+    volume_invert_cb(nullptr, &window);
+    EXPECT_EQ(volume->ImageData->GetScalarComponentAsDouble(0, 0, 0, 0), c.inverted);
+    EXPECT_EQ(status(), "Inverted!");
+  }
 }

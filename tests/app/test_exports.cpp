@@ -621,6 +621,24 @@ TEST_F(Exports, EverySliceOfEveryVolumeBecomesAnImageNamedAfterItsVolume) {
   EXPECT_EQ(axial.type(), CV_8UC1);
 }
 
+// A chooser closed without a choice is a cancel, never a failure.
+TEST_F(Exports, EachExportCancelledInItsChooserSaysCancelled) {
+  OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
+  OMBRELIS_REQUIRE_DATA("meshes/cube_binary.ply");
+  ASSERT_TRUE(load_image_file("volumes/heart.vti"));
+  load_meshes({"meshes/cube_binary.ply"});
+  const std::size_t asked_before = choosers.requests.size();
+  for (void (*command)(Fl_Widget*, void*) :
+       {export_volume_cb, export_slice_cb, export_surface_cb, remove_overlapped_slices_cb}) {
+    window.status_bar->show_message("", 1);
+    choosers.answer(ChooserAnswer::cancel());
+    command(window.menu_bar, &window);
+    EXPECT_EQ(status(), "Canceled to export!");
+  }
+  EXPECT_EQ(choosers.requests.size(), asked_before + 4);
+  EXPECT_TRUE(files_in(dir.path()).empty());
+}
+
 TEST_F(Exports, NothingToExportSaysSoWithoutAskingForAFile) {
   const std::pair<void (*)(Fl_Widget*, void*), const char*> cases[] = {
       {export_volume_cb, "Couldn't find dicom or volume data!"},
@@ -741,6 +759,6 @@ TEST_F(Exports, OverlappedSlicesAreRemovedOnceAndAFailureSaysWhy) {
 
   choosers.answer(ChooserAnswer::cancel());
   remove_overlapped_slices_cb(window.menu_bar, &window);
-  EXPECT_EQ(status(), "Failed to export!");
+  EXPECT_EQ(status(), "Canceled to export!");
   EXPECT_EQ(dialogs.answered, 4);
 }

@@ -17,7 +17,9 @@
 #include "fvkMenuMarks.h"
 #include "fvkObjectTree.h"
 #include "fvkPolyWindow.h"
+#include "fvkResliceImageViewer.h"
 #include "fvkSliceViews.h"
+#include "fvkSliceWindow.h"
 #include "fvkResliceCursorCallback.h"
 #include "fvkSurface.h"
 #include "fvkTreePopupMenus.h"
@@ -316,6 +318,43 @@ TEST_F(OnScreenObjectTree, ClicksSelectByKindAndInstallThePopupWithTheObjectsMar
   click(item("Surface", "mesh"), FL_RIGHT_MOUSE);
   EXPECT_FALSE(tree().context_menu_enabled);
   EXPECT_FALSE(popup_seen);
+}
+
+// Each volume keeps the window and level it was last shown with while
+// another is picked in the tree; the views' zoom stays as it was.
+TEST_F(OnScreenObjectTree, PickingAVolumeShowsItWithItsOwnWindowAndLevel) {
+  OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
+  OMBRELIS_REQUIRE_DATA("volumes/BrainProtonDensity3Slices.mha");
+  fvkVolumeWindow& volumes = *window.VolumeWindow;
+  fvkVolume* brain = volumes.AddImageFileVolume(
+      "brain", test_data_path("volumes/BrainProtonDensity3Slices.mha"), "mhd");
+  ASSERT_NE(brain, nullptr);
+  window.ActivateImportedVolume(brain);
+  fvkVolume* heart = volumes.AddImageFileVolume("heart", test_data_path("volumes/heart.vti"), "vti");
+  ASSERT_NE(heart, nullptr);
+  window.ActivateImportedVolume(heart);
+  fvkSliceViews& views = *window.SliceViews;
+  views.SetWindowLevel(heart, 1000, 30000);
+
+  const auto shown = [&](int view) {
+    fvkResliceImageViewer* viewer = views.GetView(view)->Viewer;
+    return std::vector<double>{viewer->GetColorWindow(), viewer->GetColorLevel()};
+  };
+  click(item("Volume", "brain"));
+  ASSERT_TRUE(brain->Selected);
+  for (int view = 0; view < 3; ++view)
+    EXPECT_EQ(shown(view), (std::vector<double>{brain->DefaultWindow, brain->DefaultLevel}))
+        << "view " << view;
+  views.SetWindowLevel(brain, 50, 60);
+
+  click(item("Volume", "heart"));
+  ASSERT_TRUE(heart->Selected);
+  for (int view = 0; view < 3; ++view)
+    EXPECT_EQ(shown(view), (std::vector<double>{1000, 30000})) << "view " << view;
+  click(item("Volume", "brain"));
+  EXPECT_EQ(shown(2), (std::vector<double>{50, 60}));
+  EXPECT_EQ(brain->ColorWindow, 50);
+  EXPECT_EQ(heart->ColorWindow, 1000);
 }
 
 TEST_F(OnScreenObjectTree, PopupTablesHoldTheirEntriesInOrder) {

@@ -173,16 +173,15 @@ TEST_F(PanelCommands, ExtractionNamesSurfacesByTheCounterAndSwitchesTheLayout) {
   ASSERT_NE(volume, nullptr);
   fvkSurfaceList& surfaces = window.PolyWindow->Surfaces;
 
-  // Without the preview there is nothing to extract.
-  extract_surface_cb(nullptr, &window);
-  EXPECT_TRUE(surfaces.empty());
-  EXPECT_EQ(status(), "Something went wrong, couldn't not extract! (heart)");
   EXPECT_EQ(window.LayoutId, LayoutConventional);
 
+  // The first run without the preview, the second with it: the same surface
+  // at the threshold shown.
   const int counter = extracted_surface_count();
+  vtkIdType first_cells = 0;
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(run);
-    switch_preview(true);
+    switch_preview(run == 1);
     extract_surface_cb(nullptr, &window);
     ASSERT_EQ(surfaces.size(), std::size_t(run + 1));
     fvkSurface* surface = surfaces.back();
@@ -196,6 +195,9 @@ TEST_F(PanelCommands, ExtractionNamesSurfacesByTheCounterAndSwitchesTheLayout) {
     EXPECT_EQ(window.LayoutId, LayoutSurfaceVolumeSlices);
     vtkPolyData* mesh = surface->PolyData;
     EXPECT_GT(mesh->GetNumberOfCells(), 100);
+    if (run == 0)
+      first_cells = mesh->GetNumberOfCells();
+    EXPECT_EQ(mesh->GetNumberOfCells(), first_cells);
     EXPECT_EQ(status(), "Surfaces have been extracted! (" + std::to_string(mesh->GetNumberOfCells()) +
                             " triangles and " + std::to_string(mesh->GetNumberOfPoints()) +
                             " vertices are added to the renderer.");
@@ -219,7 +221,7 @@ TEST_F(PanelCommands, AFailingLaterVolumeLeavesTheEarlierSurfaceSelected) {
   EXPECT_TRUE(surfaces.back()->Selected);
   EXPECT_EQ(window.LayoutId, LayoutSurfaceVolumeSlices);
   EXPECT_FALSE(window.PreviewCheck->value());
-  EXPECT_EQ(status(), "Something went wrong, couldn't not extract! (second)");
+  EXPECT_EQ(status(), "Something went wrong, couldn't extract! (second)");
   Fl_Tree_Item* listed = find_tree_category(*window.ObjectTree, "Surface");
   ASSERT_NE(listed, nullptr);
   ASSERT_EQ(listed->children(), 1);

@@ -10,6 +10,7 @@
 #include "ScratchHome.h"
 #include "ScriptedNativeChooser.h"
 #include "TestData.h"
+#include "fvkLayoutPlan.h"
 #include "fvkLookAndFeel.h"
 #include "fvkMainWindow.h"
 #include "fvkVolume.h"
@@ -58,6 +59,12 @@ protected:
         "heart", test_data_path("volumes/heart.vti"), "vti");
     ASSERT_NE(volume, nullptr);
     window.ActivateImportedVolume(volume);
+    show_all_five();
+  }
+
+  // The layout that shows the surface view beside the volume and slices.
+  void show_all_five() {
+    window.SetLayout(LayoutSurfaceVolumeSlices);
     views_drawn();
   }
 
@@ -95,10 +102,12 @@ protected:
   fvkMainWindow window{0, nullptr, 1000, 700};
 };
 
-// What a viewer of the file would see: every pixel opaque.
+// What a viewer of the file would see: a picture, every pixel opaque.
 void expect_opaque_png(const std::string& path) {
   const cv::Mat png = cv::imread(path, cv::IMREAD_UNCHANGED);
   ASSERT_FALSE(png.empty()) << path << " is not a readable PNG";
+  EXPECT_GT(png.cols, 50) << path;
+  EXPECT_GT(png.rows, 50) << path;
   ASSERT_EQ(png.channels(), 4) << path;
   std::vector<cv::Mat> channels;
   cv::split(png, channels);
@@ -165,6 +174,7 @@ TEST_F(OnScreenScreenshotCommands, AllViewsWritesTheFiveViewsIntoTheChosenFolder
 }
 
 TEST_F(OnScreenScreenshotCommands, CancelWritesNothingAndFailuresAreSaid) {
+  show_all_five();
   const std::string before = status();
   choosers.answer(ChooserAnswer::cancel());
   pick("Axial View...");
@@ -180,4 +190,26 @@ TEST_F(OnScreenScreenshotCommands, CancelWritesNothingAndFailuresAreSaid) {
   pick("All Views...");
   EXPECT_EQ(status(), "5 of 5 screenshots could not be saved!");
   EXPECT_TRUE(fs::is_empty(out.path()));
+}
+
+// A view that the layout leaves out has no picture: its own command says
+// so without asking for a file, and All Views saves the others.
+TEST_F(OnScreenScreenshotCommands, AViewHiddenByTheLayoutIsNeverSaved) {
+  OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
+  show_heart();
+  window.SetLayout(LayoutSurfaceOnly);
+  run_for(0.2);
+  pick("Axial View...");
+  EXPECT_EQ(status(), "Couldn't save the screenshot: the Axial View is hidden in this layout!");
+  EXPECT_TRUE(choosers.requests.empty());
+
+  choosers.answer(ChooserAnswer::choose({out.file("all.png")}));
+  pick("All Views...");
+  EXPECT_EQ(status(), "Screenshots have been saved! (hidden in this layout, not saved: Volume View, "
+                      "Sagittal View, Coronal View, Axial View)");
+  std::vector<std::string> written;
+  for (const auto& entry : fs::directory_iterator(out.path()))
+    written.push_back(entry.path().filename().string());
+  EXPECT_EQ(written, std::vector<std::string>{"Surface_View.png"});
+  expect_opaque_png(out.file("Surface_View.png"));
 }

@@ -342,6 +342,7 @@ TEST_F(ViewCommands, BackgroundChangesShowAtOnceAndOnlyOkKeepsThem) {
 TEST_F(ViewCommands, UpdateRateOfZeroIsStoredAsTheSmallestAllowedAndCancelKeepsTheRate) {
   const auto set_rate = [&](double rate, bool ok) {
     answer_dialog([rate, ok](Fle_Dialog& dialog) {
+      EXPECT_STREQ(dialog.label(), "Rendering Update Rate");
       std::vector<Fl_Spinner*> spinners = all_of<Fl_Spinner>(&dialog);
       ASSERT_EQ(spinners.size(), 1u);
       spinners[0]->value(rate);

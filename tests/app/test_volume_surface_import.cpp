@@ -158,7 +158,7 @@ TEST_F(VolumeAndSurfaceImport, RawVolumeIsReadWithTheDialogsValuesWhichAreKeptFo
   fvkVolume* volume = volumes()[0];
   EXPECT_EQ(volume->Name, "scan.RAW");
   EXPECT_TRUE(volume->Selected);
-  EXPECT_EQ(status(), "DICOM data has been added to the renderers successfully!");
+  EXPECT_EQ(status(), "Volume data has been added to the renderers successfully! (scan.RAW)");
   EXPECT_EQ(std::vector<int>(volume->Dimensions, volume->Dimensions + 3), (std::vector<int>{64, 64, 27}));
   EXPECT_EQ(std::vector<double>(volume->Spacing, volume->Spacing + 3), (std::vector<double>{3.75, 3.75, 8}));
   // Signed voxels come in over their range as 0..65535, in file order.

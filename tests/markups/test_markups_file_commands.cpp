@@ -21,6 +21,8 @@
 
 #include <FL/Fl_Native_File_Chooser.H>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -98,12 +100,9 @@ TEST_F(MarkupsFileCommands, SaveAndLoadChangesKeepTheMarkupsInTheDataFolder) {
   const std::string file = main->AppInfo.MarkupsFile;
   EXPECT_EQ(file, home.path() + "/Documents/Talvex Ombrelis/settings.xml");
 
-  // Nothing creates the data folder: until the user does, saving fails.
-  pick(markups_save_cb);
-  EXPECT_EQ(message(), "Couldn't save, something went wrong!");
-  EXPECT_FALSE(fs::exists(file));
-
-  fs::create_directories(main->AppInfo.DataFolder);
+  // A fresh account has neither the data folder nor Documents: the first
+  // save makes both.
+  ASSERT_FALSE(fs::exists(home.path() + "/Documents"));
   pick(markups_save_cb);
   EXPECT_EQ(message(), "All markups have been saved to Documents folder successfully!");
   ASSERT_TRUE(fs::is_regular_file(file));
@@ -128,6 +127,24 @@ TEST_F(MarkupsFileCommands, SaveAndLoadChangesKeepTheMarkupsInTheDataFolder) {
   EXPECT_FALSE(mark(fiducial_dragable_cb)) << "keeps its mark";
   EXPECT_FALSE(mark(line_visibility_cb)) << "keeps its mark";
   EXPECT_FALSE(crosshair_in_volume_view());
+}
+
+// The data folder follows the user's umask; where it cannot be made the
+// save says so and writes nothing.
+TEST_F(MarkupsFileCommands, SaveChangesMakesTheDataFolderUnderTheUmaskOrSaysWhyNot) {
+  add_one_of_each();
+  const mode_t before = ::umask(027);
+  pick(markups_save_cb);
+  ::umask(before);
+  EXPECT_EQ(message(), "All markups have been saved to Documents folder successfully!");
+  const fs::perms made = fs::status(main->AppInfo.DataFolder).permissions();
+  EXPECT_EQ(made & fs::perms::all, fs::perms(0750));
+
+  fs::remove_all(home.path() + "/Documents");
+  write_file(home.path() + "/Documents", "a file where the folder should be");
+  pick(markups_save_cb);
+  EXPECT_EQ(message(), "Couldn't save, couldn't create the folder " + main->AppInfo.DataFolder + "!");
+  EXPECT_TRUE(fs::is_regular_file(home.path() + "/Documents"));
 }
 
 TEST_F(MarkupsFileCommands, FilesAreChosenAsIsAndAKindTheFileLacksKeepsItsMarkups) {

@@ -11,6 +11,7 @@
 
 #include "FltkTestKit.h"
 #include "FrameCount.h"
+#include "../app/ViewPixels.h"
 #include "TestData.h"
 
 #include <vtkCallbackCommand.h>
@@ -605,6 +606,83 @@ TEST_F(SliceViewsFixture, AfterClearingAnotherVolumeIsStillSynchronised) {
   EXPECT_NE(plane_position(mr, 0), x_plane) << "the volume view's plane follows the cursor";
   EXPECT_NE(slider(0), x_slider) << "the sagittal slider follows the cursor";
   EXPECT_EQ(slider(0), mr->SliceIndex[0]);
+}
+
+// The share of a view's pixels in each grey band: black, the greys
+// between, white.
+struct GreyShares {
+  double black = 0, grey = 0, white = 0;
+};
+
+GreyShares grey_shares(const cv::Mat& rgb) {
+  GreyShares shares;
+  for (int row = 0; row < rgb.rows; ++row)
+    for (int col = 0; col < rgb.cols; ++col) {
+      const cv::Vec3b& p = rgb.at<cv::Vec3b>(row, col);
+      const int value = std::max({p[0], p[1], p[2]});
+      (value < 16 ? shares.black : value > 239 ? shares.white : shares.grey) += 1;
+    }
+  const double all = double(rgb.rows) * rgb.cols;
+  shares.black /= all;
+  shares.grey /= all;
+  shares.white /= all;
+  return shares;
+}
+
+// The first picture of a volume of each voxel type, as read back from the
+// axial view: a part of it in greys, not all black and white. (The CT's
+// slice is mostly air.)
+TEST_F(SliceViewsFixture, EachVoxelTypeOpensWithAPictureInGreys) {
+  struct Case {
+    const char* path;
+    const char* extension; // empty for a DICOM folder
+  };
+  const Case cases[] = {
+      {"volumes/BrainProtonDensity3Slices.mha", "mhd"}, // 8-bit unsigned
+      {"volumes/heart.vti", "vti"},                     // float, stretched
+      {ct_folder, ""},                                  // 12-bit CT
+      {mr_folder, ""},                                  // signed 16-bit MR
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    OMBRELIS_REQUIRE_DATA(c.path);
+    fvkVolume* volume =
+        *c.extension ? volume_view->AddImageFileVolume(c.path, test_data_path(c.path), c.extension)
+                     : load(c.path, c.path);
+    ASSERT_NE(volume, nullptr);
+    show(volume);
+    const GreyShares shares = grey_shares(rendered_view(viewer(2).GetRenderWindow()));
+    EXPECT_GT(shares.grey, 0.05) << "black " << shares.black << " white " << shares.white
+                                 << " window " << volume->DefaultWindow << " level "
+                                 << volume->DefaultLevel;
+    EXPECT_LT(shares.white, 0.5);
+    views->Clear(volume_view->Renderer);
+    fvkVolume::RemoveFromRenderer(volume_view->Renderer, volume);
+    volume_view->Volumes.Remove(volume);
+  }
+}
+
+// Voxels above the window are white and those below black, in both
+// reslice modes.
+TEST_F(SliceViewsFixture, AboveTheWindowIsWhiteBelowItBlack) {
+  OMBRELIS_REQUIRE_DATA(ct_folder);
+  for (const int oblique : {0, 1}) {
+    SCOPED_TRACE(oblique ? "oblique" : "axis-aligned");
+    views->Oblique = oblique;
+    fvkVolume* ct = load(ct_folder, "ct");
+    ASSERT_NE(ct, nullptr);
+    show(ct);
+    const double lowest = ct->ScalarRange[0], highest = ct->ScalarRange[1];
+    views->SetWindowLevel(ct, 2, lowest + 1);
+    const GreyShares above = grey_shares(rendered_view(viewer(2).GetRenderWindow()));
+    EXPECT_GT(above.white, 0.5) << "black " << above.black << " grey " << above.grey;
+    views->SetWindowLevel(ct, 2, highest - 1);
+    const GreyShares below = grey_shares(rendered_view(viewer(2).GetRenderWindow()));
+    EXPECT_GT(below.black, 0.5) << "white " << below.white << " grey " << below.grey;
+    views->Clear(volume_view->Renderer);
+    fvkVolume::RemoveFromRenderer(volume_view->Renderer, ct);
+    volume_view->Volumes.Remove(ct);
+  }
 }
 
 // An event that arrives after the shown volume was deleted, before another

@@ -125,13 +125,18 @@ INSTANTIATE_TEST_SUITE_P(
                       ExtractionCase{"LowerHalf", {0, 100, 0, 100, 0, 50}, true, true},
                       ExtractionCase{"ZeroThicknessX", {50, 50, 0, 100, 0, 100}, true, false},
                       ExtractionCase{"ZeroThicknessZ", {0, 100, 0, 100, 30, 30}, true, false},
-                      ExtractionCase{"PreviewHidden", {0, 100, 0, 100, 0, 100}, false, false}),
+                      ExtractionCase{"PreviewHidden", {0, 100, 0, 100, 0, 100}, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(HeartPreview, ExtractionNeedsABuiltPreviewAndAnImage) {
-  preview.Shown = true; // shown but never built
-  EXPECT_EQ(preview.ExtractSurface(whole_box, 60, image), nullptr);
+TEST_F(HeartPreview, ExtractionNeedsAnImageButNoPreview) {
+  vtkSmartPointer<vtkPolyData> unbuilt;
+  unbuilt.TakeReference(preview.ExtractSurface(whole_box, 60, image));
+  ASSERT_NE(unbuilt, nullptr) << "never built nor shown";
   build_and_show();
+  vtkSmartPointer<vtkPolyData> shown;
+  shown.TakeReference(preview.ExtractSurface(whole_box, 60, image));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(unbuilt->GetNumberOfCells(), shown->GetNumberOfCells());
   EXPECT_EQ(preview.ExtractSurface(whole_box, 60, nullptr), nullptr);
 }
 

@@ -274,6 +274,52 @@ TEST(FvkVolumeData, WindowAndLevelFromTheHistogram) {
   heart.ComputeWindowLevel(0, window, level);
 }
 
+// A volume of each voxel type, taken as a volume file is, opens with a
+// window that spans its values (less the 1% at each end), whatever range the
+// type gives them and whether or not they were stretched; a constant volume
+// opens mid grey.
+TEST(FvkVolumeData, EveryVoxelTypeOpensWithAWindowOverItsValues) {
+  struct Case {
+    const char* name;
+    int type;
+    double first, last; // a ramp over the voxels; equal for a constant volume
+  };
+  const Case cases[] = {
+      {"uint8", VTK_UNSIGNED_CHAR, 0, 255},       {"int8", VTK_SIGNED_CHAR, -100, 100},
+      {"uint16", VTK_UNSIGNED_SHORT, 0, 4095},    {"int16", VTK_SHORT, -1024, 3071},
+      {"uint32", VTK_UNSIGNED_INT, 10, 100000},   {"int32", VTK_INT, -50000, 50000},
+      {"float", VTK_FLOAT, -1.5, 2.5},            {"double", VTK_DOUBLE, 0, 0.001},
+      {"constant uint8", VTK_UNSIGNED_CHAR, 7, 7}, {"constant int32", VTK_INT, -3, -3},
+      {"constant float", VTK_FLOAT, 3.25, 3.25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto image = vtkSmartPointer<vtkImageData>::New();
+    image->SetDimensions(20, 20, 5);
+    image->AllocateScalars(c.type, 1);
+    vtkDataArray* voxels = image->GetPointData()->GetScalars();
+    const vtkIdType n = voxels->GetNumberOfTuples();
+    for (vtkIdType k = 0; k < n; ++k)
+      voxels->SetComponent(k, 0, c.first + (c.last - c.first) * double(k) / double(n - 1));
+    fvkVolumeData volume(c.name, "");
+    quietly([&] { volume.KeepImageCopy(image, c.type); });
+
+    double stored[2];
+    volume.ImageData->GetScalarRange(stored);
+    const double window = volume.DefaultWindow, level = volume.DefaultLevel;
+    EXPECT_EQ(volume.ColorWindow, window);
+    EXPECT_EQ(volume.ColorLevel, level);
+    ASSERT_GT(window, 0);
+    if (c.first == c.last) {
+      EXPECT_DOUBLE_EQ(level, stored[0]) << "the one value shows mid grey";
+      continue;
+    }
+    const double span = stored[1] - stored[0];
+    EXPECT_NEAR(level - window / 2, stored[0], 0.03 * span) << window << " " << level;
+    EXPECT_NEAR(level + window / 2, stored[1], 0.03 * span) << window << " " << level;
+  }
+}
+
 TEST(FvkVolumeData, SliceImagesRunAlongTheirAxes) {
   fvkVolumeData volume("v", "");
   hold(volume, numbered_image(4, 3, 2));

@@ -198,7 +198,7 @@ TEST_F(HeartVolume, ColourMapOutsideTheMapsKeepsTheTableButRebuildsTheFunction) 
     EXPECT_EQ(widget->GetColorMap()->GetLookupTable(), volume->LookupTable);
 }
 
-TEST_F(HeartVolume, ColourMapHandedToASliceViewerCarriesTheDefaultWindowAndLevel) {
+TEST_F(HeartVolume, ColourMapHandedToASliceViewerCarriesTheVolumesWindowAndLevel) {
   vtkNew<vtkResliceImageViewer> viewer;
   volume->SetColorMap(7, viewer);
   EXPECT_EQ(viewer->GetLookupTable(), volume->LookupTable);
@@ -207,6 +207,12 @@ TEST_F(HeartVolume, ColourMapHandedToASliceViewerCarriesTheDefaultWindowAndLevel
   for (vtkImagePlaneWidget* widget : volume->PlaneWidgets.Widgets)
     EXPECT_EQ(widget->GetColorMap()->GetLookupTable(), viewer->GetLookupTable());
   EXPECT_EQ(volume->ColorMapIndex, 7);
+
+  // Once the user has set them, another map keeps them.
+  volume->SetWindowLevel(500, 7000);
+  volume->SetColorMap(0, viewer);
+  EXPECT_DOUBLE_EQ(viewer->GetColorWindow(), 500);
+  EXPECT_DOUBLE_EQ(viewer->GetColorLevel(), 7000);
 }
 
 TEST_F(HeartVolume, ClipPlanesStandAtTheirPercentOfTheBounds) {

@@ -61,12 +61,16 @@ INSTANTIATE_TEST_SUITE_P(
         // max - v would give 255 for -128: outside the type, wrapped to -1.
         InversionCase{"Signed8FullRange", VTK_SIGNED_CHAR, {-128, 127}, {-128, 0, 127}, {127, -1, -128}},
         InversionCase{"Unsigned16Dicom", VTK_UNSIGNED_SHORT, {0, 65535}, {0, 1000, 65535}, {65535, 64535, 0}},
-        InversionCase{"Signed16", VTK_SHORT, {-1024, 3071}, {-1024, 0, 3071}, {3071, 2047, -1024}}),
+        InversionCase{"Signed16", VTK_SHORT, {-1024, 3071}, {-1024, 0, 3071}, {3071, 2047, -1024}},
+        InversionCase{"Unsigned32", VTK_UNSIGNED_INT, {10, 100000}, {10, 7, 100000}, {100000, 100003, 10}},
+        InversionCase{"Signed32", VTK_INT, {-50000, 70000}, {-50000, 0, 70000}, {70000, 20000, -50000}},
+        InversionCase{"Float", VTK_FLOAT, {-1.5, 2.5}, {-1.5, 0.25, 2.5}, {2.5, 0.75, -1.5}},
+        InversionCase{"Double", VTK_DOUBLE, {0, 0.001}, {0, 0.00025, 0.001}, {0.001, 0.00075, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VoxelInversionLimits, OtherTypesStayAndAStaleRangeNeverWraps) {
   const double range[2] = {0, 100};
-  vtkSmartPointer<vtkImageData> wide = image_of(VTK_INT, {0, 7});
+  vtkSmartPointer<vtkImageData> wide = image_of(VTK_LONG_LONG, {0, 7});
   EXPECT_FALSE(invert_voxels(wide, range));
   EXPECT_EQ(voxels_of(wide), (std::vector<double>{0, 7}));
   EXPECT_FALSE(invert_voxels(nullptr, range));
