@@ -379,7 +379,9 @@ std::string file_helper_path() { return helper_path(FileHelperName, OMBRELIS_FIL
 bool fvkDicomLoader::Load(const std::string& folder) {
   if (folder.empty() || !load_through_dicom_helper(*this, folder))
     return false;
-  const std::string problem = spacing_problem(Image->GetSpacing().GetDataPointer());
+  std::string problem = spacing_problem(Image->GetSpacing().GetDataPointer());
+  if (problem.empty())
+    problem = origin_problem(Image->GetOrigin().GetDataPointer());
   if (!problem.empty()) {
     std::cerr << folder << ": " << problem << ".\n";
     Notes.push_back(problem);
@@ -395,6 +397,13 @@ bool load_through_dicom_helper(fvkDicomLoader& loader, const std::string& folder
   loader.Notes.clear();
   loader.LeftOut.clear();
   const uint64_t bytes = bytes_directly_in(folder);
+  // Left out of every read (see FolderWithout); named, since the user may
+  // expect them to be slices.
+  std::vector<std::string> skipped_notes;
+  for (const std::string& name : entries_not_plain_in(folder)) {
+    skipped_notes.push_back(name + " skipped: it is not a plain file (a broken link, a pipe or a device)");
+    std::cout << folder << ": " << skipped_notes.back() << ".\n";
+  }
   std::string checked_up_to;
   for (;;) {
     const HelperEnd end = load_once(loader, folder, bytes);
@@ -418,6 +427,7 @@ bool load_through_dicom_helper(fvkDicomLoader& loader, const std::string& folder
   for (const std::string& name : loader.LeftOut)
     left_out_notes.push_back(name + " left out: the DICOM library cannot read it");
   loader.Notes.insert(loader.Notes.begin(), left_out_notes.begin(), left_out_notes.end());
+  loader.Notes.insert(loader.Notes.begin(), skipped_notes.begin(), skipped_notes.end());
   return true;
 }
 
