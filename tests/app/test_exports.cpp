@@ -350,6 +350,45 @@ TEST_F(Exports, AVolumeWrittenAsVtiMhdOrMhaReadsBackTheSameThroughOurImportAndVt
   }
 }
 
+// Names are outside text: a '%' is never a format, spaces and numbers are
+// never a slice pattern. The header keeps the name as given; a '%' in the
+// data file's name would make MetaImage read it as a pattern.
+TEST_F(Exports, NamesWithPercentSignsSpacesAndNumbersAreWrittenAsGivenAndReadBack) {
+  OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
+  fvkVolume* heart = load_image_file("volumes/heart.vti");
+  ASSERT_TRUE(heart);
+  const Voxels loaded = voxels_of(heart->ImageData);
+  struct Case {
+    const char* chosen;
+    std::vector<std::string> written;
+  };
+  const Case cases[] = {
+      {"scan 1 2 1.mhd", {"scan 1 2 1.mhd", "scan 1 2 1.raw"}},
+      {"img%s.mhd", {"img%s.mhd", "img_s.raw"}},
+      {"%n%n%n%n.mhd", {"%n%n%n%n.mhd", "_n_n_n_n.raw"}},
+      {"slice%03d 1 3 1.mhd", {"slice%03d 1 3 1.mhd", "slice_03d 1 3 1.raw"}},
+      {"100%.mha", {"100%.mha"}},
+      {"img%s 1 2 1.mha", {"img%s 1 2 1.mha"}},
+  };
+  const auto folder_of = [&](const Case& c) { return dir.file(std::to_string(&c - cases)); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    fs::create_directories(folder_of(c));
+    run(export_volume_cb, folder_of(c) + "/" + c.chosen);
+    EXPECT_EQ(status(), "Volume has been exported successfully!");
+    std::vector<std::string> written = c.written;
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(files_in(folder_of(c)), written);
+  }
+  // Read back once all are written: each import adds a volume to export.
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    fvkVolume* back = import_back(folder_of(c) + "/" + c.chosen);
+    ASSERT_TRUE(back) << status();
+    EXPECT_EQ(voxels_of(back->ImageData), loaded);
+  }
+}
+
 // Every voxel type of the raw dialog, imported, written as numbered
 // MetaImage files and read back by ITK and by our import.
 TEST_F(Exports, RawVolumesOfEveryVoxelTypeComeBackFromNumberedMetaImageFiles) {
