@@ -451,8 +451,14 @@ bool read_file_in_helper(const std::vector<std::string>& arguments, uint64_t wor
   const uint64_t bytes = static_cast<uint64_t>(std::max<int64_t>(0, regular_file_size(path)));
   const HelperRequest request{arguments, memory, bytes, working_bytes, path, true};
   const HelperEnd end = run_helper(request, [&](Frame kind, uint64_t size, FrameReader& reader) {
-    if (kind == Problem)
-      return reader.ReadText(size, problem);
+    if (kind == Problem) {
+      // The frame holds the one text with its terminator.
+      if (!reader.ReadText(size, problem))
+        return false;
+      const std::vector<std::string> parts = split(problem);
+      problem = parts.empty() ? std::string() : parts.front();
+      return true;
+    }
     if (kind != answer || size != answer_size)
       return false;
     std::vector<char> header(answer_size);
@@ -520,9 +526,12 @@ vtkSmartPointer<vtkImageData> read_image_file_through_helper(const std::string& 
   return problem.empty() ? image : nullptr;
 }
 
-vtkPolyData* read_mesh_through_helper(const std::string& path, MeshFormat format) {
-  if (path.empty())
+vtkPolyData* read_mesh_through_helper(const std::string& path, MeshFormat format, std::string* said) {
+  if (path.empty()) {
+    if (said)
+      *said = "no file was named";
     return nullptr;
+  }
   vtkSmartPointer<vtkPolyData> mesh;
   std::string problem;
   read_file_in_helper({"read-mesh", path, extension_of(format)}, 0, MeshHeader, sizeof(MeshAnswer),
@@ -558,6 +567,8 @@ vtkPolyData* read_mesh_through_helper(const std::string& path, MeshFormat format
                         return cells_reference_existing_points(mesh);
                       },
                       problem);
+  if (said)
+    *said = problem.empty() && !mesh ? "the reader's answer was damaged" : problem;
   if (!problem.empty() || !mesh)
     return nullptr;
   mesh->Register(nullptr);

@@ -465,7 +465,7 @@ TEST_F(Exports, SurfacesAndWholeScenesAreReadableByOurReadersAndVtks) {
     return [=](const std::string& folder) {
       for (int i = 0; i < 2; ++i) {
         const std::string file = folder + "/mesh_" + std::to_string(i) + "." + extension;
-        vtkSmartPointer<vtkPolyData> by_us = adopt(ours(file));
+        vtkSmartPointer<vtkPolyData> by_us = adopt(ours(file, nullptr));
         ASSERT_TRUE(by_us) << file;
         EXPECT_EQ(triangles_of(by_us), triangles_of(meshes[i])) << file;
         EXPECT_EQ(triangles_of(vtks(file)), triangles_of(meshes[i])) << file;

@@ -240,11 +240,23 @@ TEST_F(VolumeAndSurfaceImport, GoodMeshesAreAddedAndTheLastSelectedWhileBrokenOn
   // Nothing readable, or only a name already in the list: no success, and
   // selection and layout stay.
   window.SetLayout(0);
-  choose_meshes({test_data_path("meshes/cube.stl"), test_data_path("meshes/Spider_binary.stl")});
-  EXPECT_EQ(status(), "Failed to import!");
-  EXPECT_EQ(surfaces().size(), 2u);
-  EXPECT_TRUE(surfaces()[1]->Selected);
-  EXPECT_EQ(window.LayoutId, 0);
+  // The message names the first file that failed, with its reason.
+  const std::pair<std::vector<std::string>, std::string> failures[] = {
+      {{test_data_path("meshes/cube.stl"), test_data_path("meshes/Spider_binary.stl")},
+       "Failed to import cube.stl: the reader found no points in it (and 1 more file)!"},
+      {{test_data_path("meshes/Spider_binary.stl")},
+       "Failed to import Spider_binary.stl: a surface of that name is loaded already!"},
+      {{test_data_path("meshes/box_UTF16BE.obj"), test_data_path("meshes/cube.stl"),
+        test_data_path("meshes/Spider_binary.stl")},
+       "Failed to import box_UTF16BE.obj: the reader found no points in it (and 2 more files)!"},
+  };
+  for (const auto& [chosen, message] : failures) {
+    choose_meshes(chosen);
+    EXPECT_EQ(status(), message);
+    EXPECT_EQ(surfaces().size(), 2u);
+    EXPECT_TRUE(surfaces()[1]->Selected);
+    EXPECT_EQ(window.LayoutId, 0);
+  }
 
   choosers.answer(ChooserAnswer::cancel());
   add_surface_cb(window.menu_bar, &window);
