@@ -52,7 +52,8 @@ LineRead read_bounded_line(std::istream& in, std::string& line, size_t longest) 
 }
 
 bool is_key(const std::string& key) {
-  return !key.empty() && std::all_of(key.begin(), key.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
+  return !key.empty() &&
+         std::all_of(key.begin(), key.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
 }
 
 struct MetaImageHeader {
@@ -77,6 +78,8 @@ MetaImageHeader read_metaimage_header(const std::string& path) {
       header.problem = "a header line is longer than " + std::to_string(LongestHeaderLine) + " characters";
       return header;
     }
+    if (trimmed(line).empty())
+      continue;
     const size_t equals = line.find('=');
     const std::string key = equals == std::string::npos ? std::string() : trimmed(line.substr(0, equals));
     // MetaIO's own test: the file starts with one of its keys.
@@ -125,15 +128,12 @@ struct NamePattern {
   int width = 0;
   bool valid = false;
 
+  // The name of a number of 0 or more.
   std::string Name(long long number) const {
-    std::string digits = std::to_string(number < 0 ? -number : number);
-    const size_t sign = number < 0 ? 1 : 0;
-    if (zero_filled && !left_aligned && digits.size() + sign < size_t(width))
-      digits.insert(0, width - digits.size() - sign, '0');
-    if (sign)
-      digits.insert(0, "-");
+    std::string digits = std::to_string(number);
     if (digits.size() < size_t(width))
-      digits.insert(left_aligned ? digits.size() : 0, width - digits.size(), ' ');
+      digits.insert(left_aligned ? digits.size() : 0, width - digits.size(),
+                    zero_filled && !left_aligned ? '0' : ' ');
     return before + digits + after;
   }
 };
@@ -193,6 +193,8 @@ std::string metaimage_data_bytes(const std::string& path, const MetaImageHeader&
     const NamePattern pattern = parse_name_pattern(text);
     if (!pattern.valid)
       return "its data file pattern does not hold exactly one whole-number field";
+    if (first < 0 || last > 1000000000)
+      return "its data file numbers are not within 0 to 1000000000";
     if (step <= 0 || last < first || (last - first) / step > 100000)
       return "the data file pattern does not count upwards";
     for (long long i = first; i <= last; i += step)

@@ -191,9 +191,11 @@ TEST(DamagedVolumeFiles, OutsideTextNeverOverflowsTheChecks) {
                 t.file("tags.vti");
        },
        "a data array has no type"},
-      {"pattern with %s", "mhd", [&](const TempDir& t) { return metaimage_with_data_file(t, mha_name, "img%s.raw 1 3 1"); },
+      {"pattern with %s", "mhd",
+       [&](const TempDir& t) { return metaimage_with_data_file(t, mha_name, "img%s.raw 1 3 1"); },
        "exactly one whole-number field"},
-      {"pattern with %n", "mhd", [&](const TempDir& t) { return metaimage_with_data_file(t, mha_name, "img%n.raw 1 3 1"); },
+      {"pattern with %n", "mhd",
+       [&](const TempDir& t) { return metaimage_with_data_file(t, mha_name, "img%n.raw 1 3 1"); },
        "exactly one whole-number field"},
       {"pattern with two fields", "mhd",
        [&](const TempDir& t) { return metaimage_with_data_file(t, mha_name, "img%d%d.raw 1 3 1"); },
@@ -204,6 +206,11 @@ TEST(DamagedVolumeFiles, OutsideTextNeverOverflowsTheChecks) {
       {"pattern with a precision", "mhd",
        [&](const TempDir& t) { return metaimage_with_data_file(t, mha_name, "img%.99999d.raw 1 3 1"); },
        "exactly one whole-number field"},
+      {"pattern from -2^63", "mhd",
+       [&](const TempDir& t) {
+         return metaimage_with_data_file(t, mha_name, "img%d.raw -9223372036854775808 3 1");
+       },
+       "not within 0 to 1000000000"},
       {"pattern without numbers", "mhd",
        [&](const TempDir& t) { return metaimage_with_data_file(t, mha_name, "img%d.raw"); },
        "no first, last and step"},
