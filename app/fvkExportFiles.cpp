@@ -1,11 +1,13 @@
 #include "fvkExportFiles.h"
 
+#include "FolderFiles.h"
 #include "Fle_Strings.h"
 #include "fvkImportRules.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <system_error>
 
 namespace TVX {
@@ -26,7 +28,15 @@ std::string export_path(const ExportName& name, const std::string& stem, const s
 // The data file a MetaImage header names; empty when the data is inside the
 // header ("LOCAL") or spread over a list or pattern of files.
 std::string metaimage_data_file(const std::string& header) {
-  std::ifstream in(header);
+  // Only the start of a plain file is read: the header may have been
+  // replaced by a pipe or by a line that never ends since it was loaded.
+  if (regular_file_size(header) < 0)
+    return {};
+  std::ifstream file(header, std::ios::binary);
+  std::string start(1 << 16, '\0');
+  file.read(start.data(), static_cast<std::streamsize>(start.size()));
+  start.resize(static_cast<size_t>(file.gcount()));
+  std::istringstream in(start);
   std::string line;
   while (std::getline(in, line)) {
     const auto equals = line.find('=');

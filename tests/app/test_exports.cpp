@@ -45,6 +45,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "DialogAnswers.h" // after gtest and VTK: it brings in X11 macros
 
 #include <unistd.h>
@@ -298,6 +300,12 @@ TEST(ExportNames, ALoadedFileIsFoundUnderAnySpellingOfItsPathAndAHeaderBringsIts
             (std::vector<std::string>{dir.file("head.mhd"), dir.file("head.raw")}));
   EXPECT_EQ(volume_source_files(dir.file("local.mha")), std::vector<std::string>{dir.file("local.mha")});
   EXPECT_EQ(volume_source_files(dir.file("series")), std::vector<std::string>{dir.file("series")});
+  // A header swapped for a pipe, or for a line that never ends, since it was loaded.
+  ASSERT_EQ(0, ::mkfifo(dir.file("pipe.mhd").c_str(), 0600));
+  EXPECT_EQ(volume_source_files(dir.file("pipe.mhd")), std::vector<std::string>{dir.file("pipe.mhd")});
+  write_file(dir.file("endless.mhd"), "ObjectType = Image\nComment = ");
+  fs::resize_file(dir.file("endless.mhd"), 1200000000);
+  EXPECT_EQ(volume_source_files(dir.file("endless.mhd")), std::vector<std::string>{dir.file("endless.mhd")});
 
   const std::vector<std::string> sources = volume_source_files(dir.file("head.mhd"));
   const std::vector<std::string> targets = {dir.file("sub/../head.raw"), dir.file("link.raw"),
