@@ -1,10 +1,13 @@
 #include "fvkExportFiles.h"
 
+#include "FolderFiles.h"
 #include "Fle_Strings.h"
 #include "fvkImportRules.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <system_error>
 
 namespace TVX {
@@ -25,7 +28,15 @@ std::string export_path(const ExportName& name, const std::string& stem, const s
 // The data file a MetaImage header names; empty when the data is inside the
 // header ("LOCAL") or spread over a list or pattern of files.
 std::string metaimage_data_file(const std::string& header) {
-  std::ifstream in(header);
+  // Only the start of a plain file is read: the header may have been
+  // replaced by a pipe or by a line that never ends since it was loaded.
+  if (regular_file_size(header) < 0)
+    return {};
+  std::ifstream file(header, std::ios::binary);
+  std::string start(1 << 16, '\0');
+  file.read(start.data(), static_cast<std::streamsize>(start.size()));
+  start.resize(static_cast<size_t>(file.gcount()));
+  std::istringstream in(start);
   std::string line;
   while (std::getline(in, line)) {
     const auto equals = line.find('=');
@@ -37,6 +48,15 @@ std::string metaimage_data_file(const std::string& header) {
     return fs::path(file).is_absolute() ? file : replace_file_name(header, file);
   }
   return {};
+}
+
+// MetaImage reads a '%' in a data file name as a numbered pattern of slice
+// files (and MetaIO's writer hands the name to printf): the data file of a
+// header named with one gets a '_' there instead.
+std::string metaimage_data_stem(const std::string& stem) {
+  std::string data = stem;
+  std::replace(data.begin(), data.end(), '%', '_');
+  return data;
 }
 
 fs::path comparable(const std::string& path) {
@@ -78,13 +98,14 @@ std::vector<VolumeExportFiles> volume_export_files(const std::string& chosen, st
   const bool separate_data = name.extension == "mhd" || name.extension == "vol";
   if (count == 1) {
     const std::string header = name.extension == "vol" ? export_path(name, name.base, "mhd") : chosen;
-    return {{header, separate_data ? export_path(name, name.base, "raw") : std::string()}};
+    return {{header, separate_data ? export_path(name, metaimage_data_stem(name.base), "raw") : std::string()}};
   }
   const std::string header_extension = name.extension == "vol" ? "mhd" : name.extension;
   std::vector<VolumeExportFiles> files;
   for (std::size_t i = 0; i < count; ++i)
     files.push_back({numbered_export_path(name, i, header_extension),
-                     separate_data ? numbered_export_path(name, i, "raw") : std::string()});
+                     separate_data ? export_path(name, metaimage_data_stem(name.base + "_" + std::to_string(i)), "raw")
+                                   : std::string()});
   return files;
 }
 

@@ -20,7 +20,10 @@
 
 #include <FL/Fl.H>
 
+#include <iostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace TVX {
 
@@ -33,6 +36,16 @@ const char* const volume_file_filters = "All Supported Formats\t*.{vol,raw,vti,m
 const char* const mesh_file_filters = "All Supported Formats\t*.{ply,stl,obj}\nStanford Polygon Format\t*.ply\n"
                                       "Stereolithography\t*.stl\nWavefront\t*.{obj,mtl}";
 
+// The first file that failed with its reason, and how many others did.
+std::string failed_meshes_message(const std::vector<std::pair<std::string, std::string>>& failures) {
+  std::string message = "Failed to import " + failures.front().first + ": " + failures.front().second;
+  if (failures.size() == 2)
+    message += " (and 1 more file)";
+  else if (failures.size() > 2)
+    message += " (and " + std::to_string(failures.size() - 1) + " more files)";
+  return message + "!";
+}
+
 std::string unknown_volume_file_message(const std::string& extension) {
   if (extension.empty())
     return "Couldn't import a file without extension! (choose a .vol, .raw, .vti or .mhd file)";
@@ -40,12 +53,14 @@ std::string unknown_volume_file_message(const std::string& extension) {
 }
 
 // Adds and loads one mesh; null when its name is taken or it cannot be read,
-// and then nothing of it is left in the list.
-fvkSurface* add_mesh(fvkPolyWindow& view, const std::string& path) {
+// and then nothing of it is left in the list and the problem says why.
+fvkSurface* add_mesh(fvkPolyWindow& view, const std::string& path, std::string& problem) {
   fvkSurface* surface = view.Surfaces.Add(get_file_name(path), path);
-  if (!surface)
+  if (!surface) {
+    problem = "a surface of that name is loaded already";
     return nullptr;
-  if (!surface->Load()) {
+  }
+  if (!surface->Load(&problem)) {
     view.Surfaces.Remove(surface);
     return nullptr;
   }
@@ -116,12 +131,20 @@ void add_surface_cb(Fl_Widget* widget, void* data) {
   Fl::wait(0.01);
 
   fvkSurface* last_added = nullptr;
-  for (int i = 0; i < count; ++i)
-    if (fvkSurface* surface = add_mesh(*window->PolyWindow, native_chooser_filename(holder, i)))
+  std::vector<std::pair<std::string, std::string>> failures; // file name, problem
+  for (int i = 0; i < count; ++i) {
+    const std::string path = native_chooser_filename(holder, i);
+    std::string problem;
+    if (fvkSurface* surface = add_mesh(*window->PolyWindow, path, problem)) {
       last_added = surface;
+    } else {
+      failures.emplace_back(get_file_name(path), problem);
+      std::cerr << "Cannot import " << path << ": " << problem << ".\n";
+    }
+  }
 
   if (!last_added) {
-    window->status_bar->show_message("Failed to import!", 60);
+    window->status_bar->show_message(failed_meshes_message(failures), 60);
     return;
   }
   activate_surface(*window, last_added, widget);

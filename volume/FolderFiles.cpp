@@ -22,6 +22,19 @@ std::vector<std::string> files_directly_in(const std::string& folder) {
   return files;
 }
 
+std::vector<std::string> entries_not_plain_in(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(folder, error)) {
+    std::error_code status_error;
+    const fs::file_status status = fs::status(entry.path(), status_error);
+    if (status_error || (!fs::is_regular_file(status) && !fs::is_directory(status)))
+      names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 uint64_t bytes_directly_in(const std::string& folder) {
   uint64_t bytes = 0;
   for (const std::string& file : files_directly_in(folder))
@@ -44,7 +57,7 @@ namespace TVX {
 
 FolderWithout::FolderWithout(const std::string& folder, const std::vector<std::string>& left_out_names)
     : folder_(folder), path_(folder) {
-  if (left_out_names.empty())
+  if (left_out_names.empty() && entries_not_plain_in(folder).empty())
     return;
   std::string pattern = (fs::temp_directory_path() / "ombrelis-folder-XXXXXX").string();
   if (!::mkdtemp(pattern.data()))

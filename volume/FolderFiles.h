@@ -9,6 +9,11 @@ namespace TVX {
 // The regular files directly in a folder (links followed), sorted by path.
 std::vector<std::string> files_directly_in(const std::string& folder);
 
+// The names of the entries directly in a folder that are neither a regular
+// file nor a folder once links are followed (a broken link, a named pipe, a
+// device), sorted. The DICOM library stops listing a folder at the first.
+std::vector<std::string> entries_not_plain_in(const std::string& folder);
+
 // Their size in bytes added up: what reading the folder has to go through.
 uint64_t bytes_directly_in(const std::string& folder);
 
@@ -24,7 +29,8 @@ namespace TVX {
 
 // A folder that shows another's files except some, through links in a
 // temporary folder (removed with the object): a library that reads a whole
-// folder reads it without them. Without exceptions it is the folder itself.
+// folder reads it without them, nor without the entries that are not plain
+// files. Without such entries it is the folder itself.
 class FolderWithout {
 public:
   FolderWithout(const std::string& folder, const std::vector<std::string>& left_out_names);

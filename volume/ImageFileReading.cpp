@@ -47,9 +47,8 @@ std::string image_file_problem(const std::string& path, const std::string& exten
     return vti_file_problem(path, declared_bytes);
   if (extension != "mhd")
     return "it is not a volume file";
-  // On a missing or foreign file VTK's reader still gives a one-voxel image.
-  if (!vtkSmartPointer<vtkMetaImageReader>::New()->CanReadFile(path.c_str()))
-    return "it is not a MetaImage file";
+  // The header is read here by our own bounded check only: VTK's CanReadFile
+  // would open a FIFO and wait on it, and read a first word of any length.
   return metaimage_file_problem(path, declared_bytes);
 }
 
@@ -82,6 +81,8 @@ vtkSmartPointer<vtkImageData> read_image_file_in_process(const std::string& path
     problem = "the file holds no voxels";
   else
     problem = spacing_problem(image->GetSpacing());
+  if (problem.empty())
+    problem = origin_problem(image->GetOrigin());
   if (problem.empty() && extension != "vti")
     take_metaimage_direction(path, image);
   return problem.empty() ? image : nullptr;

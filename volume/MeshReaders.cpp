@@ -1,5 +1,6 @@
 #include "MeshReaders.h"
 
+#include "FolderFiles.h"
 #include "MeshFileChecks.h"
 #include "fvkDicomHelperClient.h"
 
@@ -15,9 +16,15 @@ namespace TVX {
 
 namespace {
 
-bool is_usable(vtkPolyData* mesh) {
-  return mesh && mesh->GetNumberOfCells() > 2 && mesh->GetNumberOfPoints() > 2 &&
-         cells_reference_existing_points(mesh);
+// Why the mesh a reader gave cannot be shown; nothing when it can.
+std::string mesh_problem(vtkPolyData* mesh) {
+  if (!mesh || mesh->GetNumberOfPoints() == 0)
+    return "the reader found no points in it";
+  if (mesh->GetNumberOfCells() <= 2 || mesh->GetNumberOfPoints() <= 2)
+    return "it holds fewer than three points or faces";
+  if (!cells_reference_existing_points(mesh))
+    return "a face refers to a point the file does not define";
+  return {};
 }
 
 // Merges duplicate points and computes point normals split at sharp edges.
@@ -49,14 +56,40 @@ vtkPolyData* clean_with_normals(vtkPolyData* mesh) {
 }
 
 template <class Reader>
-vtkPolyData* read_mesh(const std::string& path) {
+vtkPolyData* read_mesh(const std::string& path, std::string& problem) {
   vtkNew<Reader> reader;
   reader->SetFileName(path.c_str());
   reader->Update();
   vtkPolyData* mesh = reader->GetOutput();
-  if (!is_usable(mesh))
+  problem = mesh_problem(mesh);
+  if (!problem.empty())
     return nullptr;
   return clean_with_normals(mesh);
+}
+
+vtkPolyData* read_checked_mesh(const std::string& path, MeshFormat format, std::string& problem) {
+  const int64_t size = regular_file_size(path);
+  if (size <= 0) {
+    problem = size < 0 ? "the file is missing or not a plain file" : "the file is empty";
+    return nullptr;
+  }
+  switch (format) {
+  case MeshFormat::Stl:
+    if (stl_file_is_complete(path))
+      return read_mesh<vtkSTLReader>(path, problem);
+    problem = "it ends before the triangles its header announces";
+    return nullptr;
+  case MeshFormat::Ply:
+    // VTK's PLY reader crashes on a file shorter than its header announces.
+    if (ply_file_is_complete(path))
+      return read_mesh<vtkPLYReader>(path, problem);
+    problem = "its PLY header is malformed or its data ends before the elements it announces";
+    return nullptr;
+  case MeshFormat::Obj:
+    return read_mesh<vtkOBJReader>(path, problem);
+  }
+  problem = "it is not a mesh file";
+  return nullptr;
 }
 
 } // namespace
@@ -79,23 +112,22 @@ const char* extension_of(MeshFormat format) {
   return "";
 }
 
-vtkPolyData* read_mesh_in_process(const std::string& path, MeshFormat format) {
-  if (path.empty())
-    return nullptr;
-  switch (format) {
-  case MeshFormat::Stl:
-    return stl_file_is_complete(path) ? read_mesh<vtkSTLReader>(path) : nullptr;
-  case MeshFormat::Ply:
-    // VTK's PLY reader crashes on a file shorter than its header announces.
-    return ply_file_is_complete(path) ? read_mesh<vtkPLYReader>(path) : nullptr;
-  case MeshFormat::Obj:
-    return read_mesh<vtkOBJReader>(path);
-  }
-  return nullptr;
+vtkPolyData* read_mesh_in_process(const std::string& path, MeshFormat format, std::string* problem) {
+  std::string said;
+  vtkPolyData* mesh = path.empty() ? nullptr : read_checked_mesh(path, format, said);
+  if (problem)
+    *problem = path.empty() ? "no file was named" : said;
+  return mesh;
 }
 
-vtkPolyData* read_stl(const std::string& path) { return read_mesh_through_helper(path, MeshFormat::Stl); }
-vtkPolyData* read_ply(const std::string& path) { return read_mesh_through_helper(path, MeshFormat::Ply); }
-vtkPolyData* read_obj(const std::string& path) { return read_mesh_through_helper(path, MeshFormat::Obj); }
+vtkPolyData* read_stl(const std::string& path, std::string* problem) {
+  return read_mesh_through_helper(path, MeshFormat::Stl, problem);
+}
+vtkPolyData* read_ply(const std::string& path, std::string* problem) {
+  return read_mesh_through_helper(path, MeshFormat::Ply, problem);
+}
+vtkPolyData* read_obj(const std::string& path, std::string* problem) {
+  return read_mesh_through_helper(path, MeshFormat::Obj, problem);
+}
 
 } // namespace TVX

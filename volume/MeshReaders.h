@@ -11,9 +11,10 @@ namespace TVX {
 // two points or cells. The caller owns the result (Delete). VTK's readers
 // and filters crash, hang or take all memory on some damaged files: these
 // read in the helper process, under its memory and time limits.
-vtkPolyData* read_stl(const std::string& path);
-vtkPolyData* read_ply(const std::string& path);
-vtkPolyData* read_obj(const std::string& path);
+// Where a problem is asked for, it says why no mesh came back.
+vtkPolyData* read_stl(const std::string& path, std::string* problem = nullptr);
+vtkPolyData* read_ply(const std::string& path, std::string* problem = nullptr);
+vtkPolyData* read_obj(const std::string& path, std::string* problem = nullptr);
 
 enum class MeshFormat { Stl, Ply, Obj };
 
@@ -22,6 +23,6 @@ bool mesh_format_of(const std::string& extension, MeshFormat& format);
 const char* extension_of(MeshFormat format);
 
 // The reading itself, in this process (the helper's side).
-vtkPolyData* read_mesh_in_process(const std::string& path, MeshFormat format);
+vtkPolyData* read_mesh_in_process(const std::string& path, MeshFormat format, std::string* problem = nullptr);
 
 } // namespace TVX

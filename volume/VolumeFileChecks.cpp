@@ -2,10 +2,11 @@
 
 #include "FolderFiles.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <vector>
 
@@ -31,6 +32,30 @@ std::string trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
+// Longer header lines are refused unread: a line that never ends would
+// otherwise be read whole into memory.
+constexpr size_t LongestHeaderLine = 65536;
+
+enum class LineRead { Line, End, TooLong };
+
+// One line of at most `longest` characters, its end of line dropped.
+LineRead read_bounded_line(std::istream& in, std::string& line, size_t longest) {
+  line.clear();
+  for (std::istream::int_type c; (c = in.get()) != std::istream::traits_type::eof();) {
+    if (c == '\n')
+      return LineRead::Line;
+    if (line.size() == longest)
+      return LineRead::TooLong;
+    line.push_back(static_cast<char>(c));
+  }
+  return line.empty() ? LineRead::End : LineRead::Line;
+}
+
+bool is_key(const std::string& key) {
+  return !key.empty() &&
+         std::all_of(key.begin(), key.end(), [](unsigned char c) { return std::isalnum(c) || c == '_'; });
+}
+
 struct MetaImageHeader {
   std::map<std::string, std::string> values;
   uint64_t end = 0; // the offset of the first byte after the header
@@ -45,11 +70,25 @@ MetaImageHeader read_metaimage_header(const std::string& path) {
     return header;
   }
   std::string line;
-  for (int lines = 0; lines < 200 && std::getline(file, line); ++lines) {
+  for (int lines = 0; lines < 200; ++lines) {
+    const LineRead read = read_bounded_line(file, line, LongestHeaderLine);
+    if (read == LineRead::End)
+      break;
+    if (read == LineRead::TooLong) {
+      header.problem = "a header line is longer than " + std::to_string(LongestHeaderLine) + " characters";
+      return header;
+    }
+    if (trimmed(line).empty())
+      continue;
     const size_t equals = line.find('=');
+    const std::string key = equals == std::string::npos ? std::string() : trimmed(line.substr(0, equals));
+    // MetaIO's own test: the file starts with one of its keys.
+    if (header.values.empty() && !is_key(key)) {
+      header.problem = "it is not a MetaImage file";
+      return header;
+    }
     if (equals == std::string::npos)
       continue;
-    const std::string key = trimmed(line.substr(0, equals));
     if (key.size() > LongestMetaImageKey) {
       header.problem = "a header key is longer than 255 characters";
       return header;
@@ -80,6 +119,57 @@ bool read_numbers(const std::string& text, std::vector<long double>& numbers) {
   return words.eof() && !numbers.empty();
 }
 
+// A data file pattern ("slice%03d.raw 1 40 1") holds exactly one integer
+// field: its printf flags and width are applied here, so the name is never
+// handed to printf. Nothing when the pattern holds anything else.
+struct NamePattern {
+  std::string before, after;
+  bool left_aligned = false, zero_filled = false;
+  int width = 0;
+  bool valid = false;
+
+  // The name of a number of 0 or more.
+  std::string Name(long long number) const {
+    std::string digits = std::to_string(number);
+    if (digits.size() < size_t(width))
+      digits.insert(left_aligned ? digits.size() : 0, width - digits.size(),
+                    zero_filled && !left_aligned ? '0' : ' ');
+    return before + digits + after;
+  }
+};
+
+NamePattern parse_name_pattern(const std::string& text) {
+  NamePattern pattern;
+  std::string* part = &pattern.before;
+  bool field_seen = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') {
+      part->push_back(text[i]);
+      continue;
+    }
+    if (++i < text.size() && text[i] == '%') {
+      part->push_back('%');
+      continue;
+    }
+    if (field_seen)
+      return {};
+    for (; i < text.size() && (text[i] == '0' || text[i] == '-'); ++i)
+      (text[i] == '0' ? pattern.zero_filled : pattern.left_aligned) = true;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) && pattern.width < 100; ++i)
+      pattern.width = pattern.width * 10 + (text[i] - '0');
+    if (i >= text.size() || (text[i] != 'd' && text[i] != 'i'))
+      return {};
+    field_seen = true;
+    part = &pattern.after;
+  }
+  pattern.valid = field_seen;
+  return pattern;
+}
+
+std::string path_beside(const std::string& header_path, const std::string& name) {
+  return !name.empty() && name.front() == '/' ? name : folder_of(header_path) + "/" + name;
+}
+
 // The data files the header names and their bytes together; a problem when
 // one is missing or not a plain file (a FIFO would never end).
 std::string metaimage_data_bytes(const std::string& path, const MetaImageHeader& header, uint64_t& bytes) {
@@ -92,19 +182,25 @@ std::string metaimage_data_bytes(const std::string& path, const MetaImageHeader&
   if (data == "LIST")
     return "a list of data files is not read";
   std::vector<std::string> files;
-  std::istringstream words(data);
-  std::string pattern;
-  long long first = 0, last = 0, step = 0;
-  if (words >> pattern >> first >> last >> step) {
+  // As MetaIO does: only a value holding '%' is a pattern with its numbers;
+  // any other is one file name, spaces and all.
+  if (data.find('%') != std::string::npos) {
+    std::istringstream words(data);
+    std::string text;
+    long long first = 0, last = 0, step = 0;
+    if (!(words >> text >> first >> last >> step))
+      return "its data file pattern has no first, last and step numbers";
+    const NamePattern pattern = parse_name_pattern(text);
+    if (!pattern.valid)
+      return "its data file pattern does not hold exactly one whole-number field";
+    if (first < 0 || last > 1000000000)
+      return "its data file numbers are not within 0 to 1000000000";
     if (step <= 0 || last < first || (last - first) / step > 100000)
       return "the data file pattern does not count upwards";
-    char name[4096];
-    for (long long i = first; i <= last; i += step) {
-      std::snprintf(name, sizeof(name), pattern.c_str(), static_cast<int>(i));
-      files.push_back(folder_of(path) + "/" + name);
-    }
+    for (long long i = first; i <= last; i += step)
+      files.push_back(path_beside(path, pattern.Name(i)));
   } else {
-    files.push_back(data.front() == '/' ? data : folder_of(path) + "/" + data);
+    files.push_back(path_beside(path, data));
   }
   bytes = 0;
   for (const std::string& file : files) {
@@ -116,10 +212,50 @@ std::string metaimage_data_bytes(const std::string& path, const MetaImageHeader&
   return {};
 }
 
+// The value of name="value" in an XML tag, found by a linear scan: a regex
+// over a tag of outside text recurses as deep as the tag is long.
 std::string attribute(const std::string& tag, const std::string& name) {
-  const std::regex pattern("\\b" + name + "\\s*=\\s*\"([^\"]*)\"");
-  std::smatch found;
-  return std::regex_search(tag, found, pattern) ? found[1].str() : std::string();
+  const auto is_name_char = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+  const auto skip_spaces = [&](size_t at) {
+    while (at < tag.size() && std::isspace(static_cast<unsigned char>(tag[at])))
+      ++at;
+    return at;
+  };
+  for (size_t at = tag.find(name); at != std::string::npos; at = tag.find(name, at + 1)) {
+    if (at > 0 && is_name_char(tag[at - 1]))
+      continue;
+    size_t next = skip_spaces(at + name.size());
+    if (next >= tag.size() || tag[next] != '=')
+      continue;
+    next = skip_spaces(next + 1);
+    if (next >= tag.size() || tag[next] != '"')
+      continue;
+    const size_t close = tag.find('"', next + 1);
+    if (close == std::string::npos)
+      return {};
+    return tag.substr(next + 1, close - next - 1);
+  }
+  return {};
+}
+
+// The opening tags named `name` in an XML text, each up to its '>'.
+std::vector<std::string> tags_named(const std::string& text, const std::string& name) {
+  std::vector<std::string> tags;
+  const std::string opening = "<" + name;
+  // Each search goes on after the last tag's end: every byte is looked at
+  // a bounded number of times, however the tags nest or fail to close.
+  for (size_t at = text.find(opening); at != std::string::npos;) {
+    const size_t after = at + opening.size();
+    if (after < text.size() && !std::isspace(static_cast<unsigned char>(text[after])) && text[after] != '>' &&
+        text[after] != '/') {
+      at = text.find(opening, after);
+      continue;
+    }
+    const size_t close = text.find('>', after);
+    tags.push_back(text.substr(at, close == std::string::npos ? std::string::npos : close - at));
+    at = close == std::string::npos ? close : text.find(opening, close);
+  }
+  return tags;
 }
 
 int vti_type_size(const std::string& type) {
@@ -187,7 +323,9 @@ std::string vti_file_problem(const std::string& path, uint64_t* declared_bytes) 
   if (size < 0)
     return "the file is missing or not a plain file";
   std::ifstream file(path, std::ios::binary);
-  std::string head(65536, '\0');
+  // The XML header, however long its tags, lies in the first megabyte:
+  // parsing it is linear, so that much costs nothing.
+  std::string head(1 << 20, '\0');
   file.read(head.data(), static_cast<std::streamsize>(head.size()));
   head.resize(static_cast<size_t>(file.gcount()));
   // The header part only: appended raw data may follow.
@@ -210,12 +348,13 @@ std::string vti_file_problem(const std::string& path, uint64_t* declared_bytes) 
 
   const bool compressed = !attribute(head.substr(0, image), "compressor").empty();
   long double declared = 0;
-  const std::regex array_pattern("<DataArray[^>]*>");
-  for (auto it = std::sregex_iterator(head.begin(), head.end(), array_pattern); it != std::sregex_iterator(); ++it) {
-    const std::string tag = it->str();
-    const int type_size = vti_type_size(attribute(tag, "type"));
+  for (const std::string& tag : tags_named(head, "DataArray")) {
+    const std::string type = attribute(tag, "type");
+    const int type_size = vti_type_size(type);
+    if (type.empty())
+      return "a data array has no type";
     if (type_size == 0)
-      return "its data type " + attribute(tag, "type") + " is not read";
+      return "its data type " + type + " is not read";
     std::vector<long double> components{1};
     if (!attribute(tag, "NumberOfComponents").empty() &&
         (!read_numbers(attribute(tag, "NumberOfComponents"), components) || components[0] < 1 ||
@@ -238,6 +377,17 @@ std::string spacing_problem(const double spacing[3]) {
     if (!(std::isfinite(spacing[axis]) && spacing[axis] >= 1e-4 && spacing[axis] <= 1e5)) {
       std::ostringstream text;
       text << "its spacing " << spacing[0] << " x " << spacing[1] << " x " << spacing[2] << " mm is not usable";
+      return text.str();
+    }
+  return {};
+}
+
+std::string origin_problem(const double origin[3]) {
+  for (int axis = 0; axis < 3; ++axis)
+    if (!(std::isfinite(origin[axis]) && std::abs(origin[axis]) <= 1e6)) {
+      std::ostringstream text;
+      text << "its origin " << origin[0] << ", " << origin[1] << ", " << origin[2]
+           << " mm lies outside any scanner's range";
       return text.str();
     }
   return {};

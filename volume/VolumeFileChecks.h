@@ -26,6 +26,11 @@ std::string vti_file_problem(const std::string& path, uint64_t* declared_bytes =
 // 1e-4 mm or above 1e5 mm): the views would ask for images of gigapixels.
 std::string spacing_problem(const double spacing[3]);
 
+// Origins farther than a kilometre from the scanner's centre (or not
+// finite): no scan lies there, and the volume renderer fails on coordinates
+// that large.
+std::string origin_problem(const double origin[3]);
+
 // The largest side of a slice image in pixels: the square-pixel stretch of
 // a strongly anisotropic volume stops there.
 constexpr int MaxSliceImageSide = 16384;

@@ -379,7 +379,9 @@ std::string file_helper_path() { return helper_path(FileHelperName, OMBRELIS_FIL
 bool fvkDicomLoader::Load(const std::string& folder) {
   if (folder.empty() || !load_through_dicom_helper(*this, folder))
     return false;
-  const std::string problem = spacing_problem(Image->GetSpacing().GetDataPointer());
+  std::string problem = spacing_problem(Image->GetSpacing().GetDataPointer());
+  if (problem.empty())
+    problem = origin_problem(Image->GetOrigin().GetDataPointer());
   if (!problem.empty()) {
     std::cerr << folder << ": " << problem << ".\n";
     Notes.push_back(problem);
@@ -395,6 +397,13 @@ bool load_through_dicom_helper(fvkDicomLoader& loader, const std::string& folder
   loader.Notes.clear();
   loader.LeftOut.clear();
   const uint64_t bytes = bytes_directly_in(folder);
+  // Left out of every read (see FolderWithout); named, since the user may
+  // expect them to be slices.
+  std::vector<std::string> skipped_notes;
+  for (const std::string& name : entries_not_plain_in(folder)) {
+    skipped_notes.push_back(name + " skipped: it is not a plain file (a broken link, a pipe or a device)");
+    std::cout << folder << ": " << skipped_notes.back() << ".\n";
+  }
   std::string checked_up_to;
   for (;;) {
     const HelperEnd end = load_once(loader, folder, bytes);
@@ -418,6 +427,7 @@ bool load_through_dicom_helper(fvkDicomLoader& loader, const std::string& folder
   for (const std::string& name : loader.LeftOut)
     left_out_notes.push_back(name + " left out: the DICOM library cannot read it");
   loader.Notes.insert(loader.Notes.begin(), left_out_notes.begin(), left_out_notes.end());
+  loader.Notes.insert(loader.Notes.begin(), skipped_notes.begin(), skipped_notes.end());
   return true;
 }
 
@@ -441,8 +451,14 @@ bool read_file_in_helper(const std::vector<std::string>& arguments, uint64_t wor
   const uint64_t bytes = static_cast<uint64_t>(std::max<int64_t>(0, regular_file_size(path)));
   const HelperRequest request{arguments, memory, bytes, working_bytes, path, true};
   const HelperEnd end = run_helper(request, [&](Frame kind, uint64_t size, FrameReader& reader) {
-    if (kind == Problem)
-      return reader.ReadText(size, problem);
+    if (kind == Problem) {
+      // The frame holds the one text with its terminator.
+      if (!reader.ReadText(size, problem))
+        return false;
+      const std::vector<std::string> parts = split(problem);
+      problem = parts.empty() ? std::string() : parts.front();
+      return true;
+    }
     if (kind != answer || size != answer_size)
       return false;
     std::vector<char> header(answer_size);
@@ -511,9 +527,12 @@ vtkSmartPointer<vtkImageData> read_image_file_through_helper(const std::string& 
   return problem.empty() ? image : nullptr;
 }
 
-vtkPolyData* read_mesh_through_helper(const std::string& path, MeshFormat format) {
-  if (path.empty())
+vtkPolyData* read_mesh_through_helper(const std::string& path, MeshFormat format, std::string* said) {
+  if (path.empty()) {
+    if (said)
+      *said = "no file was named";
     return nullptr;
+  }
   vtkSmartPointer<vtkPolyData> mesh;
   std::string problem;
   read_file_in_helper({"read-mesh", path, extension_of(format)}, 0, MeshHeader, sizeof(MeshAnswer),
@@ -549,6 +568,8 @@ vtkPolyData* read_mesh_through_helper(const std::string& path, MeshFormat format
                         return cells_reference_existing_points(mesh);
                       },
                       problem);
+  if (said)
+    *said = problem.empty() && !mesh ? "the reader's answer was damaged" : problem;
   if (!problem.empty() || !mesh)
     return nullptr;
   mesh->Register(nullptr);

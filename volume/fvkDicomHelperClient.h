@@ -63,7 +63,7 @@ vtkSmartPointer<vtkImageData> read_image_file_through_helper(const std::string& 
                                                              std::string& problem);
 
 // Reads a mesh file in the file helper: a new mesh the caller owns, or none.
-vtkPolyData* read_mesh_through_helper(const std::string& path, MeshFormat format);
+vtkPolyData* read_mesh_through_helper(const std::string& path, MeshFormat format, std::string* problem = nullptr);
 
 // The helper's overlapped-slice export; 0 when it fails or is aborted.
 int export_through_dicom_helper(const std::string& folder, const std::string& name, const std::string& axis);

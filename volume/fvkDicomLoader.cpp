@@ -236,7 +236,10 @@ void fvkDicomLoader::ReadTags() {
 }
 
 std::vector<std::string> get_dicom_series_file_names(const std::string& folder) {
-  return find_first_dicom_series(folder).Files;
+  const FolderWithout plain_files(folder, {});
+  std::vector<std::string> files = find_first_dicom_series(plain_files.Path()).Files;
+  plain_files.RestorePaths(files);
+  return files;
 }
 
 namespace {

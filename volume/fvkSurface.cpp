@@ -49,6 +49,23 @@ void clip_like(vtkPolyDataMapper* mapper, vtkPolyDataMapper* model) {
 
 } // namespace
 
+namespace {
+
+// The mesh of a file chosen by its extension, or none with the reason said.
+vtkPolyData* read_mesh_file(const std::string& path, std::string& problem) {
+  const std::string extension = to_lower(get_extension(path));
+  if (extension == "ply")
+    return read_ply(path, &problem);
+  if (extension == "stl")
+    return read_stl(path, &problem);
+  if (extension == "obj")
+    return read_obj(path, &problem);
+  problem = path.empty() ? "no file was named" : "it is not a .ply, .stl or .obj file";
+  return nullptr;
+}
+
+} // namespace
+
 fvkSurface::fvkSurface(const std::string& name, const std::string& path)
     : BoundingBox(1, 0, 1), CornerBoundingBox(1, 0, 1), Name(name), Path(path) {
   PolyData = vtkSmartPointer<vtkPolyData>::New();
@@ -114,17 +131,11 @@ void fvkSurface::Release() {
   Selected = false;
 }
 
-bool fvkSurface::Load() {
-  if (Path.empty() || !PolyData)
-    return false;
-  const std::string extension = to_lower(get_extension(Path));
-  vtkPolyData* mesh = nullptr;
-  if (extension == "ply")
-    mesh = read_ply(Path);
-  else if (extension == "stl")
-    mesh = read_stl(Path);
-  else if (extension == "obj")
-    mesh = read_obj(Path);
+bool fvkSurface::Load(std::string* problem) {
+  std::string said = "the surface holds no mesh object";
+  vtkPolyData* mesh = PolyData ? read_mesh_file(Path, said) : nullptr;
+  if (problem)
+    *problem = mesh ? std::string() : said;
   if (!mesh)
     return false;
   // The same object stays connected to the normals and transform filters;

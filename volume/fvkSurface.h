@@ -36,8 +36,8 @@ public:
   void Release();
   // Reads Path by its extension (ply, stl, obj, in any case) into PolyData.
   // False for an empty path, another extension or a file that is no mesh;
-  // PolyData is then left as it was.
-  bool Load();
+  // PolyData is then left as it was, and the problem says why where asked.
+  bool Load(std::string* problem = nullptr);
   // Places the six clip planes at percentages of the mesh's extent
   // (minimum x, maximum x, minimum y, maximum y, minimum z, maximum z).
   void SetClipPlanes(double p0, double p1, double p2, double p3, double p4, double p5);

@@ -405,7 +405,9 @@ bool read_raw_volume(vtkImageReader2* reader, const std::string& path, const std
   for (int axis = 0; axis < 3; ++axis)
     if (size[axis] < 2 || spacing[axis] == 0)
       return false;
-  const std::string problem = spacing_problem(spacing);
+  std::string problem = spacing_problem(spacing);
+  if (problem.empty())
+    problem = origin_problem(origin);
   if (!problem.empty()) {
     std::cerr << "Raw volume " << path << ": " << problem << ".\n";
     return false;

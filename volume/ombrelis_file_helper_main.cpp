@@ -52,9 +52,10 @@ int read_mesh(const std::string& path, const std::string& extension) {
   if (!mesh_format_of(extension, format))
     return answer_problem("it is not a mesh file");
   vtkSmartPointer<vtkPolyData> mesh;
-  mesh.TakeReference(read_mesh_in_process(path, format));
+  std::string problem;
+  mesh.TakeReference(read_mesh_in_process(path, format, &problem));
   if (!mesh)
-    return answer_problem("it holds no complete mesh");
+    return answer_problem(problem);
   MeshAnswer answer;
   SharedArrayWriter writer(VoxelDescriptor);
   answer.Arrays[0] = writer.Add(mesh->GetPoints() ? mesh->GetPoints()->GetData() : nullptr);

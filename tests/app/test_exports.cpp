@@ -59,6 +59,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "DialogAnswers.h" // after gtest and VTK: it brings in X11 macros
 
 #include <unistd.h>
@@ -355,6 +357,12 @@ TEST(ExportNames, ALoadedFileIsFoundUnderAnySpellingOfItsPathAndAHeaderBringsIts
             (std::vector<std::string>{dir.file("head.mhd"), dir.file("head.raw")}));
   EXPECT_EQ(volume_source_files(dir.file("local.mha")), std::vector<std::string>{dir.file("local.mha")});
   EXPECT_EQ(volume_source_files(dir.file("series")), std::vector<std::string>{dir.file("series")});
+  // A header swapped for a pipe, or for a line that never ends, since it was loaded.
+  ASSERT_EQ(0, ::mkfifo(dir.file("pipe.mhd").c_str(), 0600));
+  EXPECT_EQ(volume_source_files(dir.file("pipe.mhd")), std::vector<std::string>{dir.file("pipe.mhd")});
+  write_file(dir.file("endless.mhd"), "ObjectType = Image\nComment = ");
+  fs::resize_file(dir.file("endless.mhd"), 1200000000);
+  EXPECT_EQ(volume_source_files(dir.file("endless.mhd")), std::vector<std::string>{dir.file("endless.mhd")});
 
   const std::vector<std::string> sources = volume_source_files(dir.file("head.mhd"));
   const std::vector<std::string> targets = {dir.file("sub/../head.raw"), dir.file("link.raw"),
@@ -404,6 +412,45 @@ TEST_F(Exports, AVolumeWrittenAsVtiMhdOrMhaReadsBackTheSameThroughOurImportAndVt
     fvkVolume* back = import_back(dir.file(exported));
     ASSERT_TRUE(back) << exported << ": " << status();
     EXPECT_EQ(voxels_of(back->ImageData), loaded) << exported;
+  }
+}
+
+// Names are outside text: a '%' is never a format, spaces and numbers are
+// never a slice pattern. The header keeps the name as given; a '%' in the
+// data file's name would make MetaImage read it as a pattern.
+TEST_F(Exports, NamesWithPercentSignsSpacesAndNumbersAreWrittenAsGivenAndReadBack) {
+  OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
+  fvkVolume* heart = load_image_file("volumes/heart.vti");
+  ASSERT_TRUE(heart);
+  const Voxels loaded = voxels_of(heart->ImageData);
+  struct Case {
+    const char* chosen;
+    std::vector<std::string> written;
+  };
+  const Case cases[] = {
+      {"scan 1 2 1.mhd", {"scan 1 2 1.mhd", "scan 1 2 1.raw"}},
+      {"img%s.mhd", {"img%s.mhd", "img_s.raw"}},
+      {"%n%n%n%n.mhd", {"%n%n%n%n.mhd", "_n_n_n_n.raw"}},
+      {"slice%03d 1 3 1.mhd", {"slice%03d 1 3 1.mhd", "slice_03d 1 3 1.raw"}},
+      {"100%.mha", {"100%.mha"}},
+      {"img%s 1 2 1.mha", {"img%s 1 2 1.mha"}},
+  };
+  const auto folder_of = [&](const Case& c) { return dir.file(std::to_string(&c - cases)); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    fs::create_directories(folder_of(c));
+    run(export_volume_cb, folder_of(c) + "/" + c.chosen);
+    EXPECT_EQ(status(), "Volume has been exported successfully!");
+    std::vector<std::string> written = c.written;
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(files_in(folder_of(c)), written);
+  }
+  // Read back once all are written: each import adds a volume to export.
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    fvkVolume* back = import_back(folder_of(c) + "/" + c.chosen);
+    ASSERT_TRUE(back) << status();
+    EXPECT_EQ(voxels_of(back->ImageData), loaded);
   }
 }
 
@@ -483,7 +530,7 @@ TEST_F(Exports, SurfacesAndWholeScenesAreReadableByOurReadersAndVtks) {
     return [=](const std::string& folder) {
       for (int i = 0; i < 2; ++i) {
         const std::string file = folder + "/mesh_" + std::to_string(i) + "." + extension;
-        vtkSmartPointer<vtkPolyData> by_us = adopt(ours(file));
+        vtkSmartPointer<vtkPolyData> by_us = adopt(ours(file, nullptr));
         ASSERT_TRUE(by_us) << file;
         EXPECT_EQ(triangles_of(by_us), triangles_of(meshes[i])) << file;
         EXPECT_EQ(triangles_of(vtks(file)), triangles_of(meshes[i])) << file;

@@ -4,6 +4,7 @@
 #include "Fle_Box.h"
 #include "Fle_MenuBar.h"
 #include "Fle_StatusBar.h"
+#include "FileEdits.h"
 #include "FltkTestKit.h"
 #include "ScratchHome.h"
 #include "ScriptedNativeChooser.h"
@@ -240,11 +241,23 @@ TEST_F(VolumeAndSurfaceImport, GoodMeshesAreAddedAndTheLastSelectedWhileBrokenOn
   // Nothing readable, or only a name already in the list: no success, and
   // selection and layout stay.
   window.SetLayout(0);
-  choose_meshes({test_data_path("meshes/cube.stl"), test_data_path("meshes/Spider_binary.stl")});
-  EXPECT_EQ(status(), "Failed to import!");
-  EXPECT_EQ(surfaces().size(), 2u);
-  EXPECT_TRUE(surfaces()[1]->Selected);
-  EXPECT_EQ(window.LayoutId, 0);
+  // The message names the first file that failed, with its reason.
+  const std::pair<std::vector<std::string>, std::string> failures[] = {
+      {{test_data_path("meshes/cube.stl"), test_data_path("meshes/Spider_binary.stl")},
+       "Failed to import cube.stl: the reader found no points in it (and 1 more file)!"},
+      {{test_data_path("meshes/Spider_binary.stl")},
+       "Failed to import Spider_binary.stl: a surface of that name is loaded already!"},
+      {{test_data_path("meshes/box_UTF16BE.obj"), test_data_path("meshes/cube.stl"),
+        test_data_path("meshes/Spider_binary.stl")},
+       "Failed to import box_UTF16BE.obj: the reader found no points in it (and 2 more files)!"},
+  };
+  for (const auto& [chosen, message] : failures) {
+    choose_meshes(chosen);
+    EXPECT_EQ(status(), message);
+    EXPECT_EQ(surfaces().size(), 2u);
+    EXPECT_TRUE(surfaces()[1]->Selected);
+    EXPECT_EQ(window.LayoutId, 0);
+  }
 
   choosers.answer(ChooserAnswer::cancel());
   add_surface_cb(window.menu_bar, &window);
@@ -260,6 +273,37 @@ TEST_F(VolumeAndSurfaceImport, ASurfaceBesideAVolumeShowsTheLayoutWithBothViews)
   choose_meshes({test_data_path("meshes/Wuson.stl")});
   EXPECT_EQ(surfaces().size(), 1u);
   EXPECT_EQ(window.LayoutId, 2);
+}
+
+// The volume renderer fails on coordinates as large as 1e40: such an origin
+// is refused at import, and one at the edge of the accepted range is flown
+// to and drawn.
+TEST_F(VolumeAndSurfaceImport, AVolumeAtTheEdgeOfTheScannerRangeIsDrawnAndOneBeyondIsRefused) {
+  OMBRELIS_REQUIRE_DATA("volumes/BrainProtonDensity3Slices.mha");
+  using TVX::testing::file_contents;
+  const std::string sample = file_contents(test_data_path("volumes/BrainProtonDensity3Slices.mha"));
+  const std::string raw = file_contents(test_data_path("volumes/BrainProtonDensity3Slices.raw"));
+  TVX::testing::write_file(files.file("BrainProtonDensity3Slices.raw"), raw);
+  const auto with_offset = [&](const std::string& name, const std::string& offset) {
+    std::string text = sample;
+    text.insert(text.find("ElementSpacing"), "Offset = " + offset + "\n");
+    TVX::testing::write_file(files.file(name), text);
+    return files.file(name);
+  };
+  ::testing::internal::CaptureStderr();
+  choose_volume_file(with_offset("far.mha", "1e40 0 0"));
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status(), "Failed to import!");
+  EXPECT_TRUE(volumes().empty());
+  EXPECT_NE(said.find(files.file("far.mha") + ": its origin 1e+40, 0, 0 mm lies outside any scanner's range"),
+            std::string::npos)
+      << said;
+
+  choose_volume_file(with_offset("edge.mha", "1e6 -1e6 1e6"));
+  ASSERT_EQ(volumes().size(), 1u) << status();
+  // The fly-to and the first frames of the volume view at that distance.
+  run_for(2);
+  EXPECT_TRUE(window.shown());
 }
 
 // The raw import keeps the dialog's values after a status message, which

@@ -10,6 +10,7 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -78,6 +79,8 @@ TEST(DamagedVolumeFiles, MetaImageCopiesFailWithAMessage) {
       {"missing data file", line("= BrainProtonDensity3Slices.raw", "= nowhere.raw")},
       {"spacing of 2e-7", line("ElementSpacing = 1.0 1.0 1.0", "ElementSpacing = 2e-7 2e-7 1.0")},
       {"spacing of 1e300", line("ElementSpacing = 1.0 1.0 1.0", "ElementSpacing = 1.0 1e300 1.0")},
+      {"origin of 1e40", line("ElementSpacing", "Offset = 1e40 0 0\nElementSpacing")},
+      {"origin of 2e6 mm", line("ElementSpacing", "Offset = 0 -2e6 0\nElementSpacing")},
   };
   expect_each_refused(test_data_path("volumes/BrainProtonDensity3Slices.mha"), "damaged.mha", "mhd", damages,
                       temp);
@@ -111,4 +114,148 @@ TEST(DamagedVolumeFiles, UndamagedSamplesPassTheChecks) {
     EXPECT_EQ("", metaimage_file_problem(test_data_path(file))) << file;
   for (const char* file : {"volumes/heart.vti", "volumes/cube.vti"})
     EXPECT_EQ("", vti_file_problem(test_data_path(file))) << file;
+}
+
+namespace {
+
+// A damaged file made in a temporary folder; its path.
+struct MadeFile {
+  const char* what;
+  const char* extension; // the reader's: "mhd" for .mha too
+  std::function<std::string(const TempDir& temp)> make;
+  const char* said; // a part of the reason given
+};
+
+// Each made file is refused by the program's own checks with a reason that
+// names its problem, and the file is named on the console.
+void expect_each_refused_saying(const std::vector<MadeFile>& files, const TempDir& temp) {
+  for (const MadeFile& made : files) {
+    SCOPED_TRACE(made.what);
+    const std::string path = made.make(temp);
+    fvkVolumeData volume("v", path);
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    const bool read = volume.ReadImageFile(made.extension);
+    ::testing::internal::GetCapturedStdout();
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(read);
+    ASSERT_EQ(1u, volume.Notes.size());
+    EXPECT_NE(std::string::npos, volume.Notes[0].find(made.said)) << volume.Notes[0];
+    EXPECT_NE(std::string::npos, errors.find(path)) << errors;
+  }
+}
+
+std::string sparse_file(const std::string& path, const std::string& head, uintmax_t size) {
+  write_file(path, head);
+  std::filesystem::resize_file(path, size);
+  return path;
+}
+
+std::string metaimage_with_data_file(const TempDir& temp, const std::string& name, const std::string& data_file) {
+  const std::string sample = file_contents(test_data_path("volumes/BrainProtonDensity3Slices.mha"));
+  write_file(temp.file(name), replaced(sample, "= BrainProtonDensity3Slices.raw", "= " + data_file));
+  return temp.file(name);
+}
+
+// The sample split into its three slices, named by `pattern` from 1 to 3.
+void write_slices(const TempDir& temp, const char* first, const char* second, const char* third) {
+  const std::string raw = file_contents(test_data_path("volumes/BrainProtonDensity3Slices.raw"));
+  const size_t slice = raw.size() / 3;
+  write_file(temp.file(first), raw.substr(0, slice));
+  write_file(temp.file(second), raw.substr(slice, slice));
+  write_file(temp.file(third), raw.substr(2 * slice, slice));
+}
+
+} // namespace
+
+TEST(DamagedVolumeFiles, OutsideTextNeverOverflowsTheChecks) {
+  OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
+  TempDir temp;
+  const std::string vti = file_contents(test_data_path("volumes/heart.vti"));
+  const std::string mha_name = "img.mha";
+  const std::vector<MadeFile> files = {
+      {"vti tag never closed", "vti",
+       [&](const TempDir& t) {
+         const std::string path = t.file("open.vti");
+         write_file(path, "<VTKFile type=\"ImageData\"><ImageData WholeExtent=\"0 1 0 1 0 1\" " +
+                              std::string(60000, 'x') + " <DataArray <DataArray <DataArray");
+         return path;
+       },
+       "a data array has no type"},
+      {"vti of 200 KB of unclosed tags", "vti",
+       [&](const TempDir& t) {
+         std::string many;
+         for (int i = 0; i < 20000; ++i)
+           many += "<DataArray ";
+         return write_file(t.file("tags.vti"), "<ImageData WholeExtent=\"0 1 0 1 0 1\">" + many),
+                t.file("tags.vti");
+       },
+       "a data array has no type"},
+      {"pattern with %s", "mhd",
+       [&](const TempDir& t) { return metaimage_with_data_file(t, mha_name, "img%s.raw 1 3 1"); },
+       "exactly one whole-number field"},
+      {"pattern with %n", "mhd",
+       [&](const TempDir& t) { return metaimage_with_data_file(t, mha_name, "img%n.raw 1 3 1"); },
+       "exactly one whole-number field"},
+      {"pattern with two fields", "mhd",
+       [&](const TempDir& t) { return metaimage_with_data_file(t, mha_name, "img%d%d.raw 1 3 1"); },
+       "exactly one whole-number field"},
+      {"pattern with a long field", "mhd",
+       [&](const TempDir& t) { return metaimage_with_data_file(t, mha_name, "img%ld.raw 1 3 1"); },
+       "exactly one whole-number field"},
+      {"pattern with a precision", "mhd",
+       [&](const TempDir& t) { return metaimage_with_data_file(t, mha_name, "img%.99999d.raw 1 3 1"); },
+       "exactly one whole-number field"},
+      {"pattern from -2^63", "mhd",
+       [&](const TempDir& t) {
+         return metaimage_with_data_file(t, mha_name, "img%d.raw -9223372036854775808 3 1");
+       },
+       "not within 0 to 1000000000"},
+      {"pattern without numbers", "mhd",
+       [&](const TempDir& t) { return metaimage_with_data_file(t, mha_name, "img%d.raw"); },
+       "no first, last and step"},
+      {"FIFO named .mha", "mhd",
+       [](const TempDir& t) {
+         EXPECT_EQ(0, ::mkfifo(t.file("fifo.mha").c_str(), 0600));
+         return t.file("fifo.mha");
+       },
+       "not a plain file"},
+      {"FIFO named .vti", "vti",
+       [](const TempDir& t) {
+         EXPECT_EQ(0, ::mkfifo(t.file("fifo.vti").c_str(), 0600));
+         return t.file("fifo.vti");
+       },
+       "not a plain file"},
+      {"header line of 1.2 GB", "mhd",
+       [](const TempDir& t) { return sparse_file(t.file("endless.mha"), "NDims = 3\nComment = ", 1200000000); },
+       "a header line is longer than 65536 characters"},
+      {"zeros of 1.2 GB", "mhd", [](const TempDir& t) { return sparse_file(t.file("zeros.mhd"), "", 1200000000); },
+       "a header line is longer than 65536 characters"},
+      {"not a header", "mhd",
+       [&](const TempDir& t) { return write_file(t.file("text.mhd"), "hello\nNDims = 3\n"), t.file("text.mhd"); },
+       "it is not a MetaImage file"},
+  };
+  expect_each_refused_saying(files, temp);
+}
+
+// Long attributes and numbered data files are valid: the stricter parsing
+// must still let them through to the reader.
+TEST(DamagedVolumeFiles, LongTagsAndNumberedDataFilesStillLoad) {
+  OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
+  TempDir temp;
+  const std::string long_value(30000, 'x');
+  write_file(temp.file("long.vti"),
+             replaced(replaced(file_contents(test_data_path("volumes/heart.vti")), "<ImageData ",
+                               "<ImageData Note=\"" + long_value + "\" "),
+                      "<DataArray ", "<DataArray Note=\"" + long_value + "\" "));
+  write_slices(temp, "slice%_001.raw", "slice%_002.raw", "slice%_003.raw");
+  metaimage_with_data_file(temp, "padded.mha", "slice%%_%03d.raw 1 3 1");
+  write_slices(temp, "s1.raw", "s2.raw", "s3.raw");
+  metaimage_with_data_file(temp, "plain.mha", "s%d.raw 1 3 1");
+  for (const auto& [file, extension] : std::vector<std::pair<const char*, const char*>>{
+           {"long.vti", "vti"}, {"padded.mha", "mhd"}, {"plain.mha", "mhd"}}) {
+    SCOPED_TRACE(file);
+    fvkVolumeData volume("v", temp.file(file));
+    EXPECT_TRUE(volume.ReadImageFile(extension)) << (volume.Notes.empty() ? "" : volume.Notes[0]);
+  }
 }

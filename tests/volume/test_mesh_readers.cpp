@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <filesystem>
@@ -20,7 +22,7 @@ using namespace TVX::testing;
 
 namespace {
 
-using Reader = std::function<vtkPolyData*(const std::string&)>;
+using Reader = std::function<vtkPolyData*(const std::string&, std::string*)>;
 
 struct Mesh {
   explicit Mesh(vtkPolyData* data) : data(data) {}
@@ -112,7 +114,7 @@ TEST(MeshReaders, ReadsTheUnusualButValidFiles) {
       {"meshes/cube.ply", read_ply, 6},
   };
   for (const auto& c : cases) {
-    Mesh mesh(c.reader(test_data_path(c.file)));
+    Mesh mesh(c.reader(test_data_path(c.file), nullptr));
     ASSERT_NE(mesh.data, nullptr) << c.file;
     EXPECT_EQ(mesh.data->GetNumberOfPolys(), c.polys) << c.file;
   }
@@ -120,42 +122,54 @@ TEST(MeshReaders, ReadsTheUnusualButValidFiles) {
 
 // VTK's readers return nothing for some of these, a partial mesh for a cut
 // binary STL, crash on a cut PLY, and keep faces that name missing vertices.
-TEST(MeshReaders, RefuseFilesThatAreNoCompleteMesh) {
+// Each is refused with its reason, which the import message shows.
+TEST(MeshReaders, RefuseFilesThatAreNoCompleteMeshAndSayWhy) {
   OMBRELIS_REQUIRE_DATA("meshes/cube.stl");
   TempDir dir;
+  ASSERT_EQ(0, ::mkfifo(dir.file("pipe.stl").c_str(), 0600));
+  const char* const no_points = "the reader found no points in it";
+  const char* const too_few = "it holds fewer than three points or faces";
+  const char* const short_stl = "it ends before the triangles its header announces";
+  const char* const short_ply = "its PLY header is malformed or its data ends before the elements it announces";
+  const char* const missing_point = "a face refers to a point the file does not define";
+  const char* const not_plain = "the file is missing or not a plain file";
   const struct {
     const char* what;
     std::string path;
     Reader reader;
+    const char* problem;
   } cases[] = {
-      {"python source named .stl", test_data_path("meshes/cube.stl"), read_stl},
-      {"UTF-16 OBJ", test_data_path("meshes/box_UTF16BE.obj"), read_obj},
-      {"vertices only", test_data_path("meshes/points.ply"), read_ply},
-      {"two triangles only", test_data_path("meshes/triangle_with_two_solids.stl"), read_stl},
-      {"empty STL", write_file(dir, "empty.stl", ""), read_stl},
-      {"empty PLY", write_file(dir, "empty.ply", ""), read_ply},
-      {"empty OBJ", write_file(dir, "empty.obj", ""), read_obj},
-      {"missing file", dir.file("missing.stl"), read_stl},
-      {"empty path", "", read_stl},
-      {"binary STL cut mid-triangle", truncated_copy(dir, "meshes/Spider_binary.stl", 30000),
-       read_stl},
-      {"binary STL cut in the header", truncated_copy(dir, "meshes/Spider_binary.stl", 60), read_stl},
-      {"ASCII STL cut", truncated_copy(dir, "meshes/Spider_ascii.stl", 20000), read_stl},
-      {"binary PLY cut", truncated_copy(dir, "meshes/cube_binary.ply", 300), read_ply},
-      {"ASCII PLY cut", truncated_copy(dir, "meshes/Wuson.ply", 100000), read_ply},
+      {"python source named .stl", test_data_path("meshes/cube.stl"), read_stl, no_points},
+      {"UTF-16 OBJ", test_data_path("meshes/box_UTF16BE.obj"), read_obj, no_points},
+      {"vertices only", test_data_path("meshes/points.ply"), read_ply, too_few},
+      {"two triangles only", test_data_path("meshes/triangle_with_two_solids.stl"), read_stl, too_few},
+      {"empty STL", write_file(dir, "empty.stl", ""), read_stl, "the file is empty"},
+      {"empty PLY", write_file(dir, "empty.ply", ""), read_ply, "the file is empty"},
+      {"empty OBJ", write_file(dir, "empty.obj", ""), read_obj, "the file is empty"},
+      {"missing file", dir.file("missing.stl"), read_stl, not_plain},
+      {"pipe named .stl", dir.file("pipe.stl"), read_stl, not_plain},
+      {"empty path", "", read_stl, "no file was named"},
+      {"binary STL cut mid-triangle", truncated_copy(dir, "meshes/Spider_binary.stl", 30000), read_stl,
+       short_stl},
+      {"binary STL cut in the header", truncated_copy(dir, "meshes/Spider_binary.stl", 60), read_stl, short_stl},
+      {"ASCII STL cut", truncated_copy(dir, "meshes/Spider_ascii.stl", 20000), read_stl, no_points},
+      {"binary PLY cut", truncated_copy(dir, "meshes/cube_binary.ply", 300), read_ply, short_ply},
+      {"ASCII PLY cut", truncated_copy(dir, "meshes/Wuson.ply", 100000), read_ply, short_ply},
       {"PLY face naming a missing vertex",
        write_file(dir, "bad_index.ply",
                   "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
                   "property float z\nelement face 3\nproperty list uchar int vertex_indices\n"
                   "end_header\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n3 0 2 1\n3 0 1 99\n"),
-       read_ply},
+       read_ply, missing_point},
       {"OBJ face naming a missing vertex",
        write_file(dir, "bad_index.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\nf 1 3 2\nf 1 2 99\n"),
-       read_obj},
+       read_obj, missing_point},
   };
   for (const auto& c : cases) {
-    Mesh mesh(c.reader(c.path));
+    std::string problem;
+    Mesh mesh(c.reader(c.path, &problem));
     EXPECT_EQ(mesh.data, nullptr) << c.what;
+    EXPECT_EQ(problem, c.problem) << c.what;
   }
 }
 

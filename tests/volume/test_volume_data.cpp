@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -490,4 +492,89 @@ TEST(FvkVolumeData, KnownRangeIsTheOneVtkMeasuresUntilTheVoxelsChange) {
     EXPECT_EQ(value, given[0]);
     EXPECT_EQ(value, given[1]);
   }
+}
+
+namespace {
+
+// A copy of the eight-slice CT series in `folder`, each file's bytes passed
+// through `edit`.
+void copy_ct_series(const std::string& folder, const std::function<std::string(std::string)>& edit) {
+  fs::create_directories(folder);
+  for (const auto& entry : fs::directory_iterator(test_data_path("dicom/philips_ct_ax8"))) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    std::ofstream(folder + "/" + entry.path().filename().string(), std::ios::binary) << edit(bytes);
+  }
+}
+
+std::string same_bytes(std::string bytes) { return bytes; }
+
+} // namespace
+
+// Entries that are not plain files, whatever their place in the folder's
+// order, are named and skipped; every slice after them still loads.
+TEST(FvkVolumeData, DicomFolderEntriesThatAreNotFilesAreNamedAndSkipped) {
+  OMBRELIS_REQUIRE_DATA("dicom/philips_ct_ax8");
+  TempDir temp;
+  struct Case {
+    const char* entry;
+    std::function<void(const std::string& path)> make;
+  };
+  const Case cases[] = {
+      {"broken-link", [](const std::string& path) { fs::create_symlink("/nowhere/at/all", path); }},
+      {"pipe", [](const std::string& path) { ASSERT_EQ(0, ::mkfifo(path.c_str(), 0600)); }},
+      {"zeros", [](const std::string& path) { fs::create_symlink("/dev/zero", path); }},
+  };
+  for (const Case& c : cases)
+    for (const bool first : {true, false}) {
+      SCOPED_TRACE(std::string(c.entry) + (first ? " made first" : " made last"));
+      const std::string folder = temp.file(std::string(c.entry) + (first ? "-first" : "-last"));
+      fs::create_directories(folder);
+      if (first)
+        c.make(folder + "/" + c.entry);
+      copy_ct_series(folder, same_bytes);
+      if (!first)
+        c.make(folder + "/" + c.entry);
+      fvkVolumeData volume("v", folder);
+      bool read = false;
+      quietly([&] { read = volume.DicomLoader.Load(folder) && volume.TakeDicomImage(); });
+      ASSERT_TRUE(read);
+      EXPECT_EQ(8, volume.Dimensions[2]);
+      ASSERT_FALSE(volume.DicomLoader.Notes.empty());
+      EXPECT_EQ(0u, volume.DicomLoader.Notes[0].find(std::string(c.entry) + " skipped"))
+          << volume.DicomLoader.Notes[0];
+    }
+}
+
+// Origins no scanner gives are refused before the views fly to them.
+TEST(FvkVolumeData, OriginsOutsideAnyScannerAreRefused) {
+  OMBRELIS_REQUIRE_DATA("dicom/philips_ct_ax8");
+  TempDir temp;
+  copy_ct_series(temp.file("far"), [](std::string bytes) {
+    // Image Position (Patient) "-115.5\-1.85\694.21", same length.
+    const size_t at = bytes.find("-115.5\\");
+    EXPECT_NE(std::string::npos, at);
+    if (at != std::string::npos)
+      bytes.replace(at, 7, "1e308 \\");
+    return bytes;
+  });
+  fvkVolumeData dicom("v", temp.file("far"));
+  ::testing::internal::CaptureStderr();
+  quietly([&] { EXPECT_FALSE(dicom.DicomLoader.Load(dicom.Path)); });
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(std::string::npos, said.find(temp.file("far") + ": its origin 1e+308")) << said;
+
+  OMBRELIS_REQUIRE_DATA("volumes/BrainProtonDensity3Slices.raw");
+  const std::string brain = test_data_path("volumes/BrainProtonDensity3Slices.raw");
+  const double size[3] = {181, 217, 3}, unit[3] = {1, 1, 1};
+  for (const double far : {1e40, -2e6, std::nan("")}) {
+    SCOPED_TRACE(far);
+    const double origin[3] = {0, far, 0};
+    fvkVolumeData raw("v", brain);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(read_raw_volume(raw.RawReader, brain, "Unsigned 8bit", size, unit, origin));
+    EXPECT_NE(std::string::npos, ::testing::internal::GetCapturedStderr().find(brain + ": its origin"));
+  }
+  const double near[3] = {-1e6, 0, 1e6};
+  EXPECT_EQ("", origin_problem(near));
 }
