@@ -9,6 +9,7 @@
 
 #include <array>
 #include <memory>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -120,9 +121,11 @@ public:
   bool SaveMarkups(const std::string& path);
   // Replaces, kind by kind, the markups by those the file holds, then
   // updates the views and the object tree. False, with the message posted
-  // and nothing changed, when the file is missing, is not XML or holds none
-  // of the four kinds.
-  bool LoadMarkups(const std::string& path);
+  // and nothing changed, when the file is missing, is not XML, holds none
+  // of the four kinds or holds a number no markup can take (the message
+  // names the file and the number). cut_labels, when given, gets how many
+  // labels were cut to fit.
+  bool LoadMarkups(const std::string& path, std::size_t* cut_labels = nullptr);
 
   // Reads the stored window geometry and options; run before the first show.
   void LoadSettings();

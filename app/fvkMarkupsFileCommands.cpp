@@ -12,6 +12,7 @@
 #include "fvkDistanceWidget3DManager.h"
 #include "fvkFiducialCommands.h"
 #include "fvkFiducialWidgetManager.h"
+#include "fvkHeldRenders.h"
 #include "fvkLineWidgetManager.h"
 #include "fvkMainWindow.h"
 #include "fvkMarkupCommandRules.h"
@@ -71,6 +72,10 @@ bool make_data_folder(fvkMainWindow& window) {
   return true;
 }
 
+std::string file_name_of(const std::string& path) {
+  return std::filesystem::path(path).filename().string();
+}
+
 void save_to(fvkMainWindow& window, const std::string& path, const char* success) {
   post_message(window, window.SaveMarkups(path) ? success : save_failed_message, 8);
 }
@@ -84,14 +89,25 @@ std::optional<std::string> chosen_file(int kind, const char* filter, const char*
   return native_chooser_filename(holder, 0);
 }
 
+// Said after a load that cut labels, which the user would otherwise take
+// for the labels stored.
+std::string cut_labels_note(std::size_t cut) {
+  if (cut == 0)
+    return {};
+  return " " + std::to_string(cut) + (cut == 1 ? " label was" : " labels were") + " longer than " +
+         std::to_string(MaxMarkupLabelBytes) + " characters and " + (cut == 1 ? "was" : "were") +
+         " cut.";
+}
+
 void load_from(fvkMainWindow& window, const std::string& path, int seconds) {
-  if (!window.LoadMarkups(path))
+  std::size_t cut = 0;
+  if (!window.LoadMarkups(path, &cut))
     return;
   if (window.VolumeWindow && window.VolumeWindow->Crosshair)
     window.VolumeWindow->Crosshair->Show(window.VolumeWindow->Renderer, false);
   for (const LoadedMark& mark : loaded_marks)
     set_command_mark(window, mark.callback, mark.on);
-  post_message(window, "All Markups have been added to the views.", seconds);
+  post_message(window, "All Markups have been added to the views." + cut_labels_note(cut), seconds);
 }
 
 } // namespace
@@ -110,9 +126,10 @@ bool fvkMainWindow::SaveMarkups(const std::string& path) {
   return save_markups_document(document, path);
 }
 
-bool fvkMainWindow::LoadMarkups(const std::string& path) {
+bool fvkMainWindow::LoadMarkups(const std::string& path, std::size_t* cut_labels) {
   pugi::xml_document document;
-  switch (load_markups_document(document, path)) {
+  std::string fault;
+  switch (load_markups_document(document, path, &fault)) {
   case fvkMarkupsFileRead::Unreadable:
     post_message(*this, not_found_message, 8);
     return false;
@@ -120,24 +137,29 @@ bool fvkMainWindow::LoadMarkups(const std::string& path) {
     // Nothing to replace the markups with: the views stay as they are.
     post_message(*this, "Couldn't find any markups in the file!", 8);
     return false;
+  case fvkMarkupsFileRead::BadNumber:
+    // Refused whole, before any manager reads it: the markups shown stay.
+    post_message(*this, "Couldn't load " + file_name_of(path) + ", " + fault + "!", 15);
+    return false;
   case fvkMarkupsFileRead::Read:
     break;
   }
-  read_kind(*this, FiducialManager, document, "Couldn't load Fiducials!");
-  read_kind(*this, LineManager, document, "Couldn't load Lines!");
-  read_kind(*this, RulerManager, document, "Couldn't load Rulers!");
-  read_kind(*this, AngleManager, document, "Couldn't load Angles!");
-
-  if (FiducialManager)
-    FiducialManager->Render();
-  if (VolumeWindow) {
-    VolumeWindow->RenderWindow->Render();
+  if (cut_labels)
+    *cut_labels = count_cut_markup_labels(document);
+  {
+    // Each view draws once, with every kind's markups, at the next flush;
+    // a frame of the volume view can take a second.
+    const fvkHeldRenders held(FiducialManager ? FiducialManager->Interactors
+                                              : std::vector<vtkRenderWindowInteractor*>{});
+    read_kind(*this, FiducialManager, document, "Couldn't load Fiducials!");
+    read_kind(*this, LineManager, document, "Couldn't load Lines!");
+    read_kind(*this, RulerManager, document, "Couldn't load Rulers!");
+    read_kind(*this, AngleManager, document, "Couldn't load Angles!");
+  }
+  if (VolumeWindow)
     VolumeWindow->Interactor->redraw();
-  }
-  if (SliceViews) {
-    SliceViews->Render();
+  if (SliceViews)
     SliceViews->Redraw();
-  }
   UpdateTreeFiducials();
   UpdateTreeRulers();
   UpdateTreeAngles();

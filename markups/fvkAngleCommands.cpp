@@ -106,7 +106,7 @@ void angle_line_color_cb(Fl_Widget*, void* data) {
 }
 
 void angle_point_color_cb(Fl_Widget*, void* data) {
-  run_markup_color_command(data, angles, "Line Color", point_parts,
+  run_markup_color_command(data, angles, "Point Color", point_parts,
                            "Angle has been updated successfully!");
 }
 

@@ -6,6 +6,8 @@
 #include <vtkOrientedPolygonalHandleRepresentation3D.h>
 #include <vtkSeedRepresentation.h>
 
+#include <vector>
+
 namespace TVX {
 
 fvkFiducialWidgetManager::fvkFiducialWidgetManager(fvkMarkupHost* host) : fvkMarkupManager(host) {
@@ -13,6 +15,7 @@ fvkFiducialWidgetManager::fvkFiducialWidgetManager(fvkMarkupHost* host) : fvkMar
 }
 
 fvkMarkupGroup* fvkFiducialWidgetManager::CreateMarkup() {
+  RemovePendingMarkups();
   const std::string name = NextLabel("");
   const int id = Count;
   return AddMarkup(
@@ -40,6 +43,24 @@ void fvkFiducialWidgetManager::SetVisibility(int on) {
     if (widget->GetHandleRepresentation())
       widget->CompleteInteraction();
   });
+}
+
+// Every view's widget of a waiting fiducial takes the next click: two
+// waiting fiducials would both be placed by it, on one spot.
+void fvkFiducialWidgetManager::RemovePendingMarkups() {
+  std::vector<fvkMarkupGroup*> pending;
+  for (fvkMarkupGroup* group : Markups)
+    if (!GetFirstWidget(group)->GetHandleRepresentation())
+      pending.push_back(group);
+  for (fvkMarkupGroup* group : pending) {
+    // The newest markup's number is given again; an older one's stays unused.
+    const bool newest = GetFirstWidget(group)->Id == Count - 1;
+    fvkMarkupManager::DisableMarkup(group);
+    RemoveMarkup(group);
+    delete group;
+    if (newest)
+      --Count;
+  }
 }
 
 void fvkFiducialWidgetManager::SyncMarkup(fvkFiducialWidget* widget) {

@@ -19,8 +19,11 @@ public:
   explicit fvkFiducialWidgetManager(fvkMarkupHost* host = nullptr);
 
   // A fiducial waiting in every view for the click that places it, labelled
-  // with its number and " F"; none while no view is registered.
+  // with its number and " F"; none while no view is registered. It replaces
+  // the fiducial still waiting from an earlier request, if any.
   fvkMarkupGroup* CreateMarkup();
+  // Removes the fiducials still waiting for their click.
+  void RemovePendingMarkups();
   // A fiducial placed at the point, labelled with its bare number.
   fvkMarkupGroup* CreateMarkupAt(const double point[3]);
 

@@ -120,7 +120,7 @@ void line_line_color_cb(Fl_Widget*, void* data) {
 }
 
 void line_point_color_cb(Fl_Widget*, void* data) {
-  run_markup_color_command(data, lines, "Line Color", point_parts,
+  run_markup_color_command(data, lines, "Point Color", point_parts,
                            "Line has been updated successfully!");
 }
 

@@ -4,6 +4,7 @@
 // kind's own way of reading a widget into a record and of building a markup
 // from one. Only the managers' sources include this header.
 
+#include "fvkHeldRenders.h"
 #include "fvkMarkupGroup.h"
 #include "fvkMarkupParts.h"
 #include "fvkMarkupsFile.h"
@@ -54,8 +55,8 @@ bool write_markups_xml(const Manager& manager, fvkMarkupKind kind, pugi::xml_nod
 
 // Replaces the kind's markups by those of node's kind element: each made at
 // its points by create (numbered afresh from 0), given the stored looks by
-// apply on every widget, each widget's view rendered, then labelled as
-// stored. False, with the markups as they were, without views or element.
+// apply on every widget and labelled as stored; then each view draws once.
+// False, with the markups as they were, without views or element.
 template <class Manager, class Create, class Apply>
 bool read_markups_xml(Manager& manager, fvkMarkupKind kind, pugi::xml_node node, Create create,
                       Apply apply) {
@@ -63,19 +64,20 @@ bool read_markups_xml(Manager& manager, fvkMarkupKind kind, pugi::xml_node node,
   std::vector<fvkMarkupRecord> records;
   if (manager.Interactors.empty() || !node || !read_markup_records(node, kind, records))
     return false;
-  manager.RemoveAll();
-  for (const fvkMarkupRecord& record : records) {
-    fvkMarkupGroup* group = create(record);
-    if (!group)
-      continue;
-    for (std::size_t i = 0; i < group->Size(); ++i) {
-      Widget* widget = group->template Get<Widget>(i);
-      apply(widget, record);
-      if (vtkRenderWindowInteractor* interactor = widget->GetInteractor())
-        interactor->Render();
+  {
+    const fvkHeldRenders held(manager.Interactors);
+    manager.RemoveAll();
+    for (const fvkMarkupRecord& record : records) {
+      fvkMarkupGroup* group = create(record);
+      if (!group)
+        continue;
+      for (std::size_t i = 0; i < group->Size(); ++i)
+        apply(group->template Get<Widget>(i), record);
+      manager.SetMarkupLabel(group, record.Label);
     }
-    manager.SetMarkupLabel(group, record.Label);
   }
+  for (vtkRenderWindowInteractor* interactor : manager.Interactors)
+    interactor->Render();
   return true;
 }
 

@@ -6,9 +6,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iomanip>
 #include <locale>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <system_error>
@@ -23,9 +25,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// One number attribute: its name and where its value lives in a record.
+// What a number of the file stands for, and so which values a markup can
+// take without breaking a view's camera or bounds.
+enum class NumberMeaning { Position, Fraction, Size };
+
+// One number attribute: its name, its meaning and where its value lives in a
+// record.
 struct NumberAttribute {
   std::string name;
+  NumberMeaning meaning;
   double& (*field)(fvkMarkupRecord&);
 };
 
@@ -40,44 +48,45 @@ double& component(fvkMarkupRecord& record) {
 
 // "pos1x", "pos1y", "pos1z".
 template <double (fvkMarkupRecord::*Member)[3]>
-void add_xyz(std::vector<NumberAttribute>& table, const std::string& prefix) {
-  table.push_back({prefix + "x", component<Member, 0>});
-  table.push_back({prefix + "y", component<Member, 1>});
-  table.push_back({prefix + "z", component<Member, 2>});
+void add_xyz(std::vector<NumberAttribute>& table, const std::string& prefix,
+             NumberMeaning meaning) {
+  table.push_back({prefix + "x", meaning, component<Member, 0>});
+  table.push_back({prefix + "y", meaning, component<Member, 1>});
+  table.push_back({prefix + "z", meaning, component<Member, 2>});
 }
 
 // "pred", "pgreen", "pblue", "palpha".
 template <double (fvkMarkupRecord::*Color)[3], double fvkMarkupRecord::*Alpha>
 void add_rgba(std::vector<NumberAttribute>& table, const std::string& prefix) {
-  table.push_back({prefix + "red", component<Color, 0>});
-  table.push_back({prefix + "green", component<Color, 1>});
-  table.push_back({prefix + "blue", component<Color, 2>});
-  table.push_back({prefix + "alpha", scalar<Alpha>});
+  table.push_back({prefix + "red", NumberMeaning::Fraction, component<Color, 0>});
+  table.push_back({prefix + "green", NumberMeaning::Fraction, component<Color, 1>});
+  table.push_back({prefix + "blue", NumberMeaning::Fraction, component<Color, 2>});
+  table.push_back({prefix + "alpha", NumberMeaning::Fraction, scalar<Alpha>});
 }
 
 using R = fvkMarkupRecord;
 
 std::vector<NumberAttribute> fiducial_attributes() {
   std::vector<NumberAttribute> table;
-  add_xyz<&R::Point1>(table, "pos");
+  add_xyz<&R::Point1>(table, "pos", NumberMeaning::Position);
   add_rgba<&R::PointColor, &R::PointAlpha>(table, "p");
   add_rgba<&R::TextColor, &R::TextAlpha>(table, "t");
-  table.push_back({"psize", scalar<&R::PointSize>});
-  add_xyz<&R::TextScale>(table, "tscale");
+  table.push_back({"psize", NumberMeaning::Size, scalar<&R::PointSize>});
+  add_xyz<&R::TextScale>(table, "tscale", NumberMeaning::Size);
   return table;
 }
 
 // Rulers, angles and lines: two points, the angle also its centre.
 std::vector<NumberAttribute> two_point_attributes(bool with_centre) {
   std::vector<NumberAttribute> table;
-  add_xyz<&R::Point1>(table, "pos1");
-  add_xyz<&R::Point2>(table, "pos2");
+  add_xyz<&R::Point1>(table, "pos1", NumberMeaning::Position);
+  add_xyz<&R::Point2>(table, "pos2", NumberMeaning::Position);
   if (with_centre)
-    add_xyz<&R::Centre>(table, "posc");
+    add_xyz<&R::Centre>(table, "posc", NumberMeaning::Position);
   add_rgba<&R::PointColor, &R::PointAlpha>(table, "p");
   add_rgba<&R::LineColor, &R::LineAlpha>(table, "l");
   add_rgba<&R::TextColor, &R::TextAlpha>(table, "t");
-  add_xyz<&R::TextScale>(table, "tscale");
+  add_xyz<&R::TextScale>(table, "tscale", NumberMeaning::Size);
   return table;
 }
 
@@ -114,6 +123,36 @@ fvkMarkupRecord read_record(pugi::xml_node child, fvkMarkupKind kind) {
   for (const NumberAttribute& attribute : number_attributes(kind))
     attribute.field(record) = read_markup_number(child.attribute(attribute.name.c_str()).value());
   return record;
+}
+
+// Why a value is none of its meaning, or null when it is one.
+const char* number_fault(NumberMeaning meaning, double value) {
+  switch (meaning) {
+  case NumberMeaning::Position:
+    return std::abs(value) <= MaxMarkupCoordinate ? nullptr : "is beyond 10 km";
+  case NumberMeaning::Fraction:
+    return value >= 0 && value <= 1 ? nullptr : "is not between 0 and 1";
+  case NumberMeaning::Size:
+    return value >= 0 && value <= MaxMarkupSize ? nullptr : "is not between 0 and 1000";
+  }
+  return nullptr;
+}
+
+// The first attribute of the markup whose value is no number of its
+// meaning, said as "pos1x is beyond 10 km"; empty when there is none. A
+// missing attribute is no fault: it reads as 0, which every meaning takes.
+std::string record_fault(pugi::xml_node child, fvkMarkupKind kind) {
+  for (const NumberAttribute& attribute : number_attributes(kind)) {
+    const pugi::xml_attribute stored = child.attribute(attribute.name.c_str());
+    if (!stored)
+      continue;
+    const std::optional<double> value = parse_markup_number(stored.value());
+    if (!value)
+      return attribute.name + " is no finite number";
+    if (const char* fault = number_fault(attribute.meaning, *value))
+      return attribute.name + " " + fault;
+  }
+  return {};
 }
 
 // The markups file of a user: a few hundred kilobytes at most. A larger file
@@ -203,6 +242,40 @@ bool read_markup_records(pugi::xml_node node, fvkMarkupKind kind,
   return true;
 }
 
+std::string markup_number_fault(pugi::xml_node node) {
+  for (fvkMarkupKind kind : {fvkMarkupKind::Fiducial, fvkMarkupKind::Ruler, fvkMarkupKind::Angle,
+                             fvkMarkupKind::Line}) {
+    std::size_t number = 0;
+    for (pugi::xml_node child : node.child(markup_kind_element(kind)).children()) {
+      if (child.type() != pugi::node_element)
+        continue;
+      if (++number > MaxMarkupsPerKind)
+        break;
+      const std::string fault = record_fault(child, kind);
+      if (!fault.empty())
+        return std::string(markup_kind_child(kind)) + " " + std::to_string(number) + ": " + fault;
+    }
+  }
+  return {};
+}
+
+std::size_t count_cut_markup_labels(pugi::xml_node node) {
+  std::size_t cut = 0;
+  for (fvkMarkupKind kind : {fvkMarkupKind::Fiducial, fvkMarkupKind::Ruler, fvkMarkupKind::Angle,
+                             fvkMarkupKind::Line}) {
+    std::size_t number = 0;
+    for (pugi::xml_node child : node.child(markup_kind_element(kind)).children()) {
+      if (child.type() != pugi::node_element)
+        continue;
+      if (++number > MaxMarkupsPerKind)
+        break;
+      if (std::strlen(child.attribute("label").value()) > MaxMarkupLabelBytes)
+        ++cut;
+    }
+  }
+  return cut;
+}
+
 bool holds_markup_kind(pugi::xml_node node) {
   for (fvkMarkupKind kind : {fvkMarkupKind::Fiducial, fvkMarkupKind::Ruler, fvkMarkupKind::Angle,
                              fvkMarkupKind::Line})
@@ -219,8 +292,12 @@ std::string markup_number_text(double value) {
 }
 
 double read_markup_number(const char* text) {
+  return parse_markup_number(text).value_or(0);
+}
+
+std::optional<double> parse_markup_number(const char* text) {
   if (!text)
-    return 0;
+    return std::nullopt;
   while (*text == ' ' || *text == '\t' || *text == '\n' || *text == '\r')
     ++text;
   if (*text == '+')
@@ -232,7 +309,7 @@ double read_markup_number(const char* text) {
   const std::from_chars_result parsed =
       std::from_chars(text, end, value, std::chars_format::general);
   if (parsed.ec != std::errc() || !std::isfinite(value))
-    return 0;
+    return std::nullopt;
   return value;
 }
 
@@ -305,7 +382,8 @@ bool save_markups_document(const pugi::xml_document& document, const std::string
   return true;
 }
 
-fvkMarkupsFileRead load_markups_document(pugi::xml_document& document, const std::string& path) {
+fvkMarkupsFileRead load_markups_document(pugi::xml_document& document, const std::string& path,
+                                         std::string* fault) {
   if (!is_file(path))
     return fvkMarkupsFileRead::Unreadable;
   std::error_code error;
@@ -314,7 +392,14 @@ fvkMarkupsFileRead load_markups_document(pugi::xml_document& document, const std
     return fvkMarkupsFileRead::Unreadable;
   if (!document.load_file(path.c_str()))
     return fvkMarkupsFileRead::Unreadable;
-  return holds_markup_kind(document) ? fvkMarkupsFileRead::Read : fvkMarkupsFileRead::NoMarkups;
+  if (!holds_markup_kind(document))
+    return fvkMarkupsFileRead::NoMarkups;
+  std::string number_fault = markup_number_fault(document);
+  if (number_fault.empty())
+    return fvkMarkupsFileRead::Read;
+  if (fault)
+    *fault = std::move(number_fault);
+  return fvkMarkupsFileRead::BadNumber;
 }
 
 } // namespace TVX

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,12 @@ constexpr std::size_t MaxMarkupLabelBytes = 256;
 // The markups of one kind read from a file at most; each becomes a widget in
 // four views, and a file holding more is no file this program wrote.
 constexpr std::size_t MaxMarkupsPerKind = 1000;
+// The farthest a markup's point lies from the origin, in millimetres (10 km):
+// points beyond stretch every view's bounds past what a camera can frame.
+constexpr double MaxMarkupCoordinate = 1e7;
+// The largest point size and label scale a markup file may hold; the size
+// dialogs offer at most 100.
+constexpr double MaxMarkupSize = 1000;
 
 // "Fiducials", "Rulers", "Angles", "Lines".
 const char* markup_kind_element(fvkMarkupKind kind);
@@ -43,6 +50,17 @@ bool append_markup_records(pugi::xml_node node, fvkMarkupKind kind,
 bool read_markup_records(pugi::xml_node node, fvkMarkupKind kind,
                          std::vector<fvkMarkupRecord>& records);
 
+// The first number of node's markups that no markup can take, for the user:
+// "ruler 2: pos1x is beyond 10 km". What is not finite or no number at all,
+// a position beyond MaxMarkupCoordinate, a colour or opacity outside 0-1, and
+// a size or scale that is negative or above MaxMarkupSize are faults; a
+// missing attribute is none. Empty when every number can be used.
+std::string markup_number_fault(pugi::xml_node node);
+
+// How many of the markups read_markup_records reads from node have a label
+// it cuts to MaxMarkupLabelBytes.
+std::size_t count_cut_markup_labels(pugi::xml_node node);
+
 // Whether node holds an element of at least one of the four kinds.
 bool holds_markup_kind(pugi::xml_node node);
 
@@ -54,6 +72,8 @@ std::string markup_number_text(double value);
 // "1e999"), reads as 0: a coordinate like that would break every view's
 // camera.
 double read_markup_number(const char* text);
+// The same number, or none for what read_markup_number reads as 0 by default.
+std::optional<double> parse_markup_number(const char* text);
 // The label cut to MaxMarkupLabelBytes, never inside a UTF-8 character.
 std::string capped_markup_label(const std::string& label);
 
@@ -75,7 +95,10 @@ enum class fvkMarkupsFileRead {
   Read,       // parsed, with at least one kind's element
   Unreadable, // missing, no regular file, too large or not XML
   NoMarkups,  // XML, but none of the four kinds' elements
+  BadNumber,  // a markup holds a number no markup can take (see markup_number_fault)
 };
-fvkMarkupsFileRead load_markups_document(pugi::xml_document& document, const std::string& path);
+// Loads and checks the file; for BadNumber, fault (when given) tells which.
+fvkMarkupsFileRead load_markups_document(pugi::xml_document& document, const std::string& path,
+                                         std::string* fault = nullptr);
 
 } // namespace TVX

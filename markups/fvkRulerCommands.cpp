@@ -92,7 +92,7 @@ void ruler_line_color_cb(Fl_Widget*, void* data) {
 }
 
 void ruler_point_color_cb(Fl_Widget*, void* data) {
-  run_markup_color_command(data, rulers, "Line Color", point_parts,
+  run_markup_color_command(data, rulers, "Point Color", point_parts,
                            "Ruler has been updated successfully!");
 }
 

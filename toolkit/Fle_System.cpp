@@ -1,6 +1,7 @@
 #include "Fle_System.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <system_error>
+#include <thread>
 
 extern char** environ;
 
@@ -57,24 +59,19 @@ std::wstring to_wide_string(const std::string& s) {
   return wide;
 }
 
-// Children of xdg-open are reaped on the next call, so none is left waiting
-// for long and the GUI thread never blocks on a viewer.
-static std::vector<pid_t>& opened_children() {
-  static std::vector<pid_t> children;
-  return children;
-}
-
-static void reap_finished_children() {
-  auto& children = opened_children();
-  children.erase(std::remove_if(children.begin(), children.end(),
-                                [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; }),
-                 children.end());
+// A child of xdg-open is waited for by a thread of its own, so that it is
+// reaped as soon as it ends (never left a zombie until the next call) and
+// the GUI thread never blocks on a viewer.
+static void reap_when_finished(pid_t pid) {
+  std::thread([pid] {
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
 }
 
 void shell_execute(const std::string& file, const std::string& verb) {
   if (file.empty())
     return;
-  reap_finished_children();
   // xdg-open knows only the default action.
   if (!verb.empty() && verb != "open")
     return;
@@ -83,7 +80,7 @@ void shell_execute(const std::string& file, const std::string& verb) {
   char* argv[] = {program.data(), argument.data(), nullptr};
   pid_t pid = 0;
   if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) == 0)
-    opened_children().push_back(pid);
+    reap_when_finished(pid);
 }
 
 // The value of XDG_DOCUMENTS_DIR in the user-dirs file, with $HOME expanded;

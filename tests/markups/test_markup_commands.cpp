@@ -232,7 +232,7 @@ const Kind kinds[] = {
      "Couldn't find any Line!",
      true,
      line_point_color_cb,
-     "Line Color",
+     "Point Color",
      [](vtkAbstractWidget* x) -> std::vector<vtkProperty*> {
        return {line_of(x)->Representation->GetEndPointProperty(),
                line_of(x)->Representation->GetEndPoint2Property()};
@@ -392,6 +392,30 @@ TEST_F(MarkupCommands, ColourDialogsStartFromTheFirstMarkupAndPaintTheSelected) 
     kind.color_parts(first->Widgets[1]).back()->GetColor(untouched);
     EXPECT_NE(std::vector<double>(untouched, untouched + 3), (std::vector<double>{0.1, 0.9, 0.2}))
         << "a markup not selected was painted";
+  }
+  EXPECT_FALSE(watchdog.fired());
+}
+
+TEST_F(MarkupCommands, EachColourDialogIsTitledAfterThePartItPaints) {
+  ModalWatchdog watchdog(90);
+  for (const Kind& kind : kinds)
+    kind.add(*main, 0);
+  const struct {
+    Fl_Callback* command;
+    const char* title;
+  } dialogs[] = {
+      {ruler_point_color_cb, "Point Color"},      {ruler_line_color_cb, "Line Color"},
+      {ruler_label_color_cb, "Label Text Color"}, {angle_point_color_cb, "Point Color"},
+      {angle_line_color_cb, "Line Color"},        {angle_label_color_cb, "Label Text Color"},
+      {line_point_color_cb, "Point Color"},       {line_line_color_cb, "Line Color"},
+      {line_label_color_cb, "Label Text Color"},
+  };
+  for (const auto& dialog : dialogs) {
+    std::string title;
+    answer_next(Answer::cancel, [&](Fle_Dialog& d) { title = d.label(); });
+    pick(dialog.command);
+    ASSERT_TRUE(answered());
+    EXPECT_EQ(title, dialog.title);
   }
   EXPECT_FALSE(watchdog.fired());
 }

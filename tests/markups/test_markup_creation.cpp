@@ -111,6 +111,32 @@ TEST_F(MarkupCreation, AFiducialIsPlacedByAClickInEachViewAndShownInAllFour) {
               mark(fiducial_label_visibility_cb));
 }
 
+TEST_F(MarkupCreation, ARepeatedRequestReplacesTheWaitingFiducialAndOneClickPlacesOne) {
+  OMBRELIS_REQUIRE_DATA(ct_folder);
+  ASSERT_NE(show_ct(), nullptr);
+  std::vector<fvkMarkupGroup*>& fiducials = main->FiducialManager->Markups;
+  vtkFlRenderWindowInteractor& axial = *views()[2];
+  for (int request = 0; request < 3; ++request)
+    pick(fiducial_create_cb);
+  ASSERT_EQ(fiducials.size(), 1u) << "one fiducial waits, whatever the number of requests";
+  click(axial, axial.w() / 2 - 30, axial.h() / 2 + 20);
+  ASSERT_EQ(fiducials.size(), 1u);
+  ASSERT_NE(main->FiducialManager->GetFirstWidget(fiducials[0])->GetHandleRepresentation(), nullptr);
+  EXPECT_EQ(main->FiducialManager->GetFirstWidget(fiducials[0])->Label, "0 F");
+
+  // A later click elsewhere places nothing: no request is left waiting.
+  click(axial, axial.w() / 2 + 40, axial.h() / 2 - 40);
+  EXPECT_EQ(fiducials.size(), 1u);
+
+  // Requests after a placed one: the placed fiducial stays, the next is 1.
+  pick(fiducial_create_cb);
+  pick(fiducial_create_cb);
+  click(axial, axial.w() / 2 + 40, axial.h() / 2 - 40);
+  ASSERT_EQ(fiducials.size(), 2u);
+  EXPECT_EQ(main->FiducialManager->GetFirstWidget(fiducials[1])->Label, "1 F");
+  EXPECT_NE(main->FiducialManager->GetFirstWidget(fiducials[1])->GetHandleRepresentation(), nullptr);
+}
+
 TEST_F(MarkupCreation, TheCrosshairModeShowsTheCrosshairWhereFixedFiducialsAreMade) {
   OMBRELIS_REQUIRE_DATA(ct_folder);
   pick(fiducial_crosshair_mode_cb);

@@ -355,20 +355,18 @@ TEST_F(MarkupViews, ClicksInASliceViewOrTheVolumeViewPlaceEachKindInAllFour) {
 }
 
 // The click that places a fiducial is spent there: the reslice cursor does
-// not move, the volume view's camera does not start turning, and a second
-// fiducial waiting for its click stays waiting.
+// not move, and the volume view's camera does not start turning when the
+// next fiducial is placed there.
 TEST_F(MarkupViews, ThePlacingClickReachesNothingElse) {
   OMBRELIS_REQUIRE_DATA(ct_folder);
   ShowCt();
   const int c = view_size / 2;
   const Point centre = CursorCentre();
   fvkMarkupGroup* first = fiducials().CreateMarkup();
-  fvkMarkupGroup* second = fiducials().CreateMarkup();
   Drag(Axial, {c, c}, {c + 40, c + 30}); // on the cursor centre
   EXPECT_TRUE(near(CursorCentre(), centre));
-  const int placed = (fiducials().GetFirstWidget(first)->GetHandleRepresentation() != nullptr) +
-                     (fiducials().GetFirstWidget(second)->GetHandleRepresentation() != nullptr);
-  EXPECT_EQ(placed, 1);
+  EXPECT_NE(fiducials().GetFirstWidget(first)->GetHandleRepresentation(), nullptr);
+  fvkMarkupGroup* second = fiducials().CreateMarkup();
 
   vtkCamera* camera = volume_view->Renderer->GetActiveCamera();
   double before[3];

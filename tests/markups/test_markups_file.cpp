@@ -218,7 +218,8 @@ TEST_F(MarkupsFileReading, BadNumbersAndMissingAttributesReadAsZeroAndLabelsAsSt
                  "<ruler label=\"" + long_label + "\"/>"
                  "<ruler label=\"" + cut_in_a_character + "\"/>"
                  "</Rulers>"),
-            fvkMarkupsFileRead::Read);
+            fvkMarkupsFileRead::BadNumber)
+      << "a load refuses it; the records read from it still hold no number that is not finite";
   const std::vector<fvkMarkupRecord> read = rulers();
   ASSERT_EQ(read.size(), 5u);
   const double zero[3] = {0, 0, 0};
@@ -233,6 +234,72 @@ TEST_F(MarkupsFileReading, BadNumbersAndMissingAttributesReadAsZeroAndLabelsAsSt
   EXPECT_EQ(read[2].Id, 0) << "the stored id is not read";
   EXPECT_EQ(read[3].Label, long_label.substr(0, MaxMarkupLabelBytes));
   EXPECT_EQ(read[4].Label, std::string(MaxMarkupLabelBytes - 1, 'y'));
+  EXPECT_EQ(count_cut_markup_labels(document), 2u);
+}
+
+// Every number attribute of every kind, given each extreme value in the
+// second of two markups: a value no markup can take refuses the file and
+// names the markup and the attribute; one it can take passes.
+TEST(MarkupsFileChecks, EveryNumberAttributeRefusesWhatNoMarkupCanTake) {
+  enum Meaning { position, fraction, size };
+  const struct {
+    const char* text;
+    bool taken[3]; // as a position, a colour or opacity, a size or scale
+  } values[] = {
+      {"1e308", {false, false, false}},     {"-1e308", {false, false, false}},
+      {"nan", {false, false, false}},       {"-inf", {false, false, false}},
+      {"1e999", {false, false, false}},     {"abc", {false, false, false}},
+      {"", {false, false, false}},          {"10000000.5", {false, false, false}},
+      {"-10000000", {true, false, false}},  {"-1", {true, false, false}},
+      {"5000", {true, false, false}},       {"1.5", {true, false, true}},
+      {"0.5", {true, true, true}},          {"1e-300", {true, true, true}},
+  };
+  for (fvkMarkupKind kind : {fvkMarkupKind::Fiducial, fvkMarkupKind::Ruler, fvkMarkupKind::Angle,
+                             fvkMarkupKind::Line}) {
+    pugi::xml_document document;
+    ASSERT_TRUE(append_markup_records(document, kind,
+                                      {record_labelled("good", 0), record_labelled("bad", 1)}));
+    EXPECT_EQ(markup_number_fault(document), "") << "the file as written";
+    pugi::xml_node second = document.child(markup_kind_element(kind)).last_child();
+    int attributes = 0;
+    for (pugi::xml_attribute attribute : second.attributes()) {
+      const std::string name = attribute.name();
+      if (name == "label" || name == "id")
+        continue;
+      ++attributes;
+      const Meaning meaning = name.rfind("pos", 0) == 0                             ? position
+                              : name == "psize" || name.rfind("tscale", 0) == 0 ? size
+                                                                                 : fraction;
+      const std::string kept = attribute.value();
+      for (const auto& value : values) {
+        attribute.set_value(value.text);
+        const std::string fault = markup_number_fault(document);
+        if (value.taken[meaning])
+          EXPECT_EQ(fault, "") << name << "=\"" << value.text << '"';
+        else
+          EXPECT_EQ(fault.rfind(std::string(markup_kind_child(kind)) + " 2: " + name + " ", 0), 0u)
+              << name << "=\"" << value.text << "\" gives \"" << fault << '"';
+      }
+      attribute.set_value(kept.c_str());
+    }
+    EXPECT_EQ(attributes, kind == fvkMarkupKind::Fiducial ? 15 : kind == fvkMarkupKind::Angle ? 24 : 21);
+  }
+}
+
+TEST_F(MarkupsFileReading, AFileWithANumberNoMarkupCanTakeIsRefusedWithTheFault) {
+  std::string fault;
+  write_file(dir.file("m.xml"), "<Fiducials><fiducial posx=\"1\"/></Fiducials>"
+                                "<Rulers><ruler label=\"huge\" pos1x=\"1e308\" pos2x=\"-1e308\"/>"
+                                "</Rulers>");
+  EXPECT_EQ(load_markups_document(document, dir.file("m.xml"), &fault),
+            fvkMarkupsFileRead::BadNumber);
+  EXPECT_EQ(fault, "ruler 1: pos1x is beyond 10 km");
+  EXPECT_EQ(load("<Angles><angle psize=\"-1\"/><angle tscaley=\"-0.1\"/></Angles>"),
+            fvkMarkupsFileRead::BadNumber)
+      << "an angle has no psize: only its own attributes are read";
+  EXPECT_EQ(markup_number_fault(document), "angle 2: tscaley is not between 0 and 1000");
+  EXPECT_EQ(load("<Lines><line lalpha=\" nan\"/></Lines>"), fvkMarkupsFileRead::BadNumber);
+  EXPECT_EQ(markup_number_fault(document), "line 1: lalpha is no finite number");
 }
 
 TEST_F(MarkupsFileReading, AFileOfEndlessMarkupsIsReadUpToTheBound) {

@@ -13,14 +13,24 @@
 #include "fvkLineCommands.h"
 #include "fvkLineWidgetManager.h"
 #include "fvkMarkupCommandRules.h"
+#include "fvkMarkupsFile.h"
 #include "fvkMarkupsFileCommands.h"
 #include "fvkRulerCommands.h"
+#include "fvkFileCommands.h"
+#include "fvkVolume.h"
+#include "fvkVolumeWindow.h"
+#include "TestData.h"
 
 #include <vtkActor.h>
+#include <vtkCamera.h>
+#include <vtkLODProp3D.h>
+#include <vtkDistanceRepresentation3D.h>
+#include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
 
 #include <FL/Fl_Native_File_Chooser.H>
 
+#include <cmath>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -212,6 +222,88 @@ TEST_F(MarkupsFileCommands, AFileWithoutMarkupsIsAFailureThatChangesNothing) {
   EXPECT_TRUE(mark(fiducial_crosshair_mode_cb));
   for (Fl_Callback* callback : loaded_on)
     EXPECT_FALSE(mark(callback));
+}
+
+// Files whose numbers would stretch every view's bounds past what a camera
+// can frame (the volume import that follows flew the camera there and
+// crashed the ray caster) are refused by name, leave the markups shown as
+// they were, and a CT imported afterwards renders in all four views.
+TEST_F(MarkupsFileCommands, AFileOfNumbersNoMarkupCanTakeIsRefusedAndAnImportAfterItRenders) {
+  OMBRELIS_REQUIRE_DATA("dicom/philips_ct_ax8");
+  add_ruler(3);
+  const struct {
+    const char* file;
+    const char* markups;
+    const char* message;
+  } cases[] = {
+      {"huge.xml", "<Rulers><ruler label=\"0 R \" pos1x=\"1e308\" pos2x=\"-1e308\"/></Rulers>",
+       "Couldn't load huge.xml, ruler 1: pos1x is beyond 10 km!"},
+      {"nan.xml",
+       "<Fiducials><fiducial posx=\"1\"/><fiducial posx=\"nan\" posy=\"inf\"/></Fiducials>",
+       "Couldn't load nan.xml, fiducial 2: posx is no finite number!"},
+      {"size.xml", "<Lines><line label=\"a\"/></Lines><Fiducials><fiducial psize=\"1e300\"/></Fiducials>",
+       "Couldn't load size.xml, fiducial 1: psize is not between 0 and 1000!"},
+  };
+  ScriptedChoosers choosers;
+  for (const auto& c : cases) {
+    write_file(home.path() + "/" + c.file, std::string("<?xml version=\"1.0\"?>\n") + c.markups);
+    choosers.answer(ChooserAnswer::choose({home.path() + "/" + c.file}));
+    pick(markups_load_file_cb);
+    EXPECT_EQ(message(), c.message);
+  }
+  ASSERT_EQ(count(fvkMarkupKind::Ruler), 1u);
+  EXPECT_EQ(main->RulerManager->GetFirstWidget(main->RulerManager->Markups[0])
+                ->Representation->GetPoint1WorldPosition()[0],
+            3);
+  EXPECT_EQ(count(fvkMarkupKind::Fiducial), 0u);
+  EXPECT_EQ(count(fvkMarkupKind::Line), 0u);
+  EXPECT_EQ(tree_labels("Rulers"), std::vector<std::string>{"0 R "});
+
+  TempDir folders;
+  const std::string series = folders.file("CT");
+  fs::create_directories(series);
+  for (const auto& entry :
+       fs::directory_iterator(test_data_path("dicom/philips_ct_ax8")))
+    if (entry.is_regular_file())
+      fs::copy_file(entry.path(), fs::path(series) / entry.path().filename());
+  choosers.answer(ChooserAnswer::choose({series}));
+  pick(add_dicom_cb);
+  ASSERT_EQ(main->VolumeWindow->Volumes.size(), 1u);
+  main->VolumeWindow->RenderWindow->Render();
+  double position[3];
+  main->VolumeWindow->Renderer->GetActiveCamera()->GetPosition(position);
+  for (double p : position)
+    EXPECT_TRUE(std::isfinite(p) && std::abs(p) < 1e6) << p;
+  EXPECT_TRUE(main->VolumeWindow->Renderer->HasViewProp(main->VolumeWindow->Volumes[0]->LodProp.Get()));
+}
+
+TEST_F(MarkupsFileCommands, ALoadThatCutsLabelsSaysHowMany) {
+  const std::string file = home.path() + "/long labels.xml";
+  const std::string at_the_bound(MaxMarkupLabelBytes, 'a');
+  const std::string beyond(MaxMarkupLabelBytes + 1, 'b');
+  ScriptedChoosers choosers;
+  const struct {
+    std::string markups;
+    const char* message;
+  } cases[] = {
+      {"<Rulers><ruler label=\"" + at_the_bound + "\"/></Rulers>",
+       "All Markups have been added to the views."},
+      {"<Rulers><ruler label=\"" + beyond + "\"/></Rulers>",
+       "All Markups have been added to the views. 1 label was longer than 256 characters and "
+       "was cut."},
+      {"<Lines><line label=\"" + beyond + "\"/></Lines><Fiducials><fiducial label=\"" + beyond +
+           "\"/></Fiducials>",
+       "All Markups have been added to the views. 2 labels were longer than 256 characters and "
+       "were cut."},
+  };
+  for (const auto& c : cases) {
+    write_file(file, c.markups);
+    choosers.answer(ChooserAnswer::choose({file}));
+    pick(markups_load_file_cb);
+    EXPECT_EQ(message(), c.message);
+  }
+  EXPECT_EQ(main->LineManager->GetFirstWidget(main->LineManager->Markups[0])->Label,
+            std::string(MaxMarkupLabelBytes, 'b'));
 }
 
 TEST(CrosshairThickness, AnEntrysTextNamesTheThicknessBlanksAside) {

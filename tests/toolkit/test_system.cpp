@@ -194,6 +194,40 @@ TEST(ShellExecute, PassesThePathAsOneArgumentNeverThroughAShell) {
   EXPECT_FALSE(fs::exists(bin.file("pwned")));
 }
 
+// The children of this process that have ended and wait to be reaped.
+int zombie_children() {
+  int zombies = 0;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line))
+      continue;
+    // "pid (name) state ppid ...": the name may hold blanks and parentheses.
+    const std::size_t close = line.rfind(')');
+    if (close == std::string::npos)
+      continue;
+    std::istringstream rest(line.substr(close + 1));
+    char state = 0;
+    long parent = 0;
+    rest >> state >> parent;
+    if (state == 'Z' && parent == static_cast<long>(getpid()))
+      ++zombies;
+  }
+  return zombies;
+}
+
+TEST(ShellExecute, AViewerThatEndsIsReapedWithoutAnotherCall) {
+  TempDir bin;
+  write_file(bin.file("xdg-open"), "#!/bin/sh\ntouch '" + bin.file("ran") + "'\n");
+  fs::permissions(bin.file("xdg-open"), fs::perms::owner_all);
+  ScopedEnv path_env("PATH", bin.path() + ":" + std::getenv("PATH"));
+  ASSERT_EQ(zombie_children(), 0);
+  shell_execute(bin.file("help.html"), "open");
+  ASSERT_TRUE(run_until([&] { return fs::exists(bin.file("ran")); }, 10.0));
+  EXPECT_TRUE(run_until([] { return zombie_children() == 0; }, 10.0))
+      << "xdg-open is left a zombie";
+}
+
 TEST(ShellExecute, EmptyFileStartsNothing) {
   TempDir bin;
   write_file(bin.file("xdg-open"), "#!/bin/sh\ntouch '" + bin.file("ran") + "'\n");

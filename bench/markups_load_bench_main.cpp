@@ -1,0 +1,192 @@
+// Times MARKUPS / Load File... on the main window with a CT shown in the
+// four views: files of N markups of one kind, N from 50 up to 1000 (the cap
+// a file may hold of a kind), each load timed until the window has drawn.
+//   markups_load_bench DICOM_FOLDER [--counts N,N,...] [--kind Rulers]
+// Prints one line per kind and count, and a final "BENCH" line with the
+// slowest kind's time for the largest count:
+//   BENCH count=N slowest=S
+#include "fvkAngleWidget3DManager.h"
+#include "fvkDistanceWidget3DManager.h"
+#include "fvkFiducialWidgetManager.h"
+#include "fvkLineWidgetManager.h"
+#include "fvkMainWindow.h"
+#include "fvkMarkupsFile.h"
+#include "fvkSliceViews.h"
+#include "fvkSliceWindow.h"
+#include "fvkVolume.h"
+#include "fvkVolumeWindow.h"
+
+#include <vtkCallbackCommand.h>
+#include <vtkCommand.h>
+#include <vtkLODProp3D.h>
+#include <vtkNew.h>
+#include <vtkRenderWindow.h>
+#include "vtkFlRenderWindowInteractor.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Group.H>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace TVX;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+std::vector<int> counts_of(const char* text) {
+  std::vector<int> counts;
+  std::stringstream list(text);
+  for (std::string item; std::getline(list, item, ',');)
+    if (const int n = std::atoi(item.c_str()); n > 0)
+      counts.push_back(n);
+  return counts;
+}
+
+// N markups of the kind on a grid in the middle of the volume's bounds, each
+// 1 mm from the next, looking as a saved markup does.
+std::vector<fvkMarkupRecord> records_in(const double bounds[6], int count) {
+  const double centre[3] = {(bounds[0] + bounds[1]) / 2, (bounds[2] + bounds[3]) / 2,
+                            (bounds[4] + bounds[5]) / 2};
+  std::vector<fvkMarkupRecord> records(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    fvkMarkupRecord& r = records[static_cast<std::size_t>(i)];
+    r.Label = std::to_string(i) + " M ";
+    const double x = centre[0] + (i % 32) - 16, y = centre[1] + (i / 32) - 16, z = centre[2];
+    const double p1[3] = {x, y, z}, p2[3] = {x + 0.5, y + 0.5, z}, c[3] = {x, y + 0.5, z};
+    std::copy_n(p1, 3, r.Point1);
+    std::copy_n(p2, 3, r.Point2);
+    std::copy_n(c, 3, r.Centre);
+    for (double* color : {r.PointColor, r.LineColor, r.TextColor})
+      std::fill_n(color, 3, 0.8);
+    r.PointAlpha = r.LineAlpha = r.TextAlpha = 1;
+    r.PointSize = 1.5;
+    std::fill_n(r.TextScale, 3, 1.0);
+  }
+  return records;
+}
+
+std::size_t markups_of(const fvkMainWindow& window, fvkMarkupKind kind) {
+  switch (kind) {
+  case fvkMarkupKind::Fiducial: return window.FiducialManager->Markups.size();
+  case fvkMarkupKind::Ruler: return window.RulerManager->Markups.size();
+  case fvkMarkupKind::Angle: return window.AngleManager->Markups.size();
+  case fvkMarkupKind::Line: return window.LineManager->Markups.size();
+  }
+  return 0;
+}
+
+// The frames the four views drew and the time they took, since the last
+// reset: how much of a load is drawing.
+struct DrawClock {
+  static void on_event(vtkObject*, unsigned long event, void* client, void*) {
+    auto* self = static_cast<DrawClock*>(client);
+    if (event == vtkCommand::StartEvent) {
+      self->started = Clock::now();
+      return;
+    }
+    ++self->frames;
+    self->seconds += seconds_since(self->started);
+  }
+  void watch(vtkRenderWindow* window) {
+    vtkNew<vtkCallbackCommand> command;
+    command->SetCallback(on_event);
+    command->SetClientData(this);
+    window->AddObserver(vtkCommand::StartEvent, command);
+    window->AddObserver(vtkCommand::EndEvent, command);
+  }
+  int frames = 0;
+  double seconds = 0;
+  Clock::time_point started;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::cerr << "usage: markups_load_bench DICOM_FOLDER [--counts N,N,...] [--kind Rulers]\n";
+    return 2;
+  }
+  std::vector<int> counts = {50, 100, 200, 400, 1000};
+  std::string only_kind;
+  for (int i = 2; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--counts") && i + 1 < argc)
+      counts = counts_of(argv[++i]);
+    else if (!std::strcmp(argv[i], "--kind") && i + 1 < argc)
+      only_kind = argv[++i];
+  }
+  if (counts.empty())
+    return 2;
+
+  Fl_Group::current(nullptr);
+  fvkMainWindow window(0, nullptr, 1400, 900);
+  window.show();
+  const auto shown = Clock::now();
+  while (!window.VolumeWindow->Interactor->visible() && seconds_since(shown) < 10)
+    Fl::wait(0.05);
+  std::ostringstream console;
+  std::streambuf* const standardOutput = std::cout.rdbuf(console.rdbuf());
+  fvkVolume* volume = window.VolumeWindow->AddDicomVolume("ct", argv[1]);
+  std::cout.rdbuf(standardOutput);
+  if (!volume) {
+    std::cerr << "could not load " << argv[1] << "\n";
+    return 1;
+  }
+  window.ActivateImportedVolume(volume);
+  Fl::flush();
+  double bounds[6];
+  volume->LodProp->GetBounds(bounds);
+  std::printf("volume %d x %d x %d\n", volume->Dimensions[0], volume->Dimensions[1],
+              volume->Dimensions[2]);
+
+  DrawClock draws;
+  for (int i = 0; i < 3; ++i)
+    draws.watch(window.SliceViews->GetView(i)->Interactor->GetRenderWindow());
+  draws.watch(window.VolumeWindow->RenderWindow);
+
+  const std::string file =
+      (std::filesystem::temp_directory_path() / "ombrelis-markups-load-bench.xml").string();
+  double slowest = 0;
+  for (fvkMarkupKind kind : {fvkMarkupKind::Fiducial, fvkMarkupKind::Ruler, fvkMarkupKind::Angle,
+                             fvkMarkupKind::Line}) {
+    if (!only_kind.empty() && only_kind != markup_kind_element(kind))
+      continue;
+    for (int count : counts) {
+      pugi::xml_document document;
+      append_markup_records(document, kind, records_in(bounds, count));
+      if (!save_markups_document(document, file))
+        return 1;
+      draws.frames = 0;
+      draws.seconds = 0;
+      const auto start = Clock::now();
+      const bool loaded = window.LoadMarkups(file);
+      Fl::flush();
+      const double seconds = seconds_since(start);
+      if (!loaded || markups_of(window, kind) != static_cast<std::size_t>(count)) {
+        std::cerr << markup_kind_element(kind) << ": " << count << " not loaded\n";
+        return 1;
+      }
+      std::printf("%s %d: %.3f s, of which %d frames %.3f s\n", markup_kind_element(kind), count,
+                  seconds, draws.frames, draws.seconds);
+      std::fflush(stdout);
+      if (count == counts.back())
+        slowest = std::max(slowest, seconds);
+    }
+  }
+  std::filesystem::remove(file);
+  std::printf("BENCH count=%d slowest=%.3f\n", counts.back(), slowest);
+  return 0;
+}
