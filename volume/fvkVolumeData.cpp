@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <iostream>
 #include <map>
 
@@ -534,6 +535,11 @@ bool write_mhd(const std::string& header, const std::string& raw, vtkImageData* 
   io->SetIORegion(region);
   io->SetUseCompression(false);
   io->SetFileName(header);
+  // The data file is named by the caller, beside the header: MetaIO would
+  // otherwise derive it from a header name that may hold a '%', which it
+  // reads as a pattern of numbered slice files.
+  if (!raw.empty())
+    io->SetDataFileName(std::filesystem::path(raw).filename().c_str());
   try {
     io->WriteImageInformation();
     io->Write(image->GetScalarPointer());
