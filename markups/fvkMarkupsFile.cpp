@@ -242,7 +242,13 @@ bool read_markup_records(pugi::xml_node node, fvkMarkupKind kind,
   return true;
 }
 
-std::string markup_number_fault(pugi::xml_node node) {
+namespace {
+
+// Visits the markups a file holds, kind by kind, each with its kind and its
+// number within the kind, up to the most a kind may have; stops at the first
+// visit that answers false.
+template <class Visit>
+void visit_markup_elements(pugi::xml_node node, Visit visit) {
   for (fvkMarkupKind kind : {fvkMarkupKind::Fiducial, fvkMarkupKind::Ruler, fvkMarkupKind::Angle,
                              fvkMarkupKind::Line}) {
     std::size_t number = 0;
@@ -251,28 +257,32 @@ std::string markup_number_fault(pugi::xml_node node) {
         continue;
       if (++number > MaxMarkupsPerKind)
         break;
-      const std::string fault = record_fault(child, kind);
-      if (!fault.empty())
-        return std::string(markup_kind_child(kind)) + " " + std::to_string(number) + ": " + fault;
+      if (!visit(child, kind, number))
+        return;
     }
   }
-  return {};
+}
+
+} // namespace
+
+std::string markup_number_fault(pugi::xml_node node) {
+  std::string fault;
+  visit_markup_elements(node, [&fault](pugi::xml_node child, fvkMarkupKind kind, std::size_t number) {
+    const std::string record = record_fault(child, kind);
+    if (!record.empty())
+      fault = std::string(markup_kind_child(kind)) + " " + std::to_string(number) + ": " + record;
+    return fault.empty();
+  });
+  return fault;
 }
 
 std::size_t count_cut_markup_labels(pugi::xml_node node) {
   std::size_t cut = 0;
-  for (fvkMarkupKind kind : {fvkMarkupKind::Fiducial, fvkMarkupKind::Ruler, fvkMarkupKind::Angle,
-                             fvkMarkupKind::Line}) {
-    std::size_t number = 0;
-    for (pugi::xml_node child : node.child(markup_kind_element(kind)).children()) {
-      if (child.type() != pugi::node_element)
-        continue;
-      if (++number > MaxMarkupsPerKind)
-        break;
-      if (std::strlen(child.attribute("label").value()) > MaxMarkupLabelBytes)
-        ++cut;
-    }
-  }
+  visit_markup_elements(node, [&cut](pugi::xml_node child, fvkMarkupKind, std::size_t) {
+    if (std::strlen(child.attribute("label").value()) > MaxMarkupLabelBytes)
+      ++cut;
+    return true;
+  });
   return cut;
 }
 
