@@ -5,6 +5,7 @@
 // Prints one line per kind and count, and a final "BENCH" line with the
 // slowest kind's time for the largest count:
 //   BENCH count=N slowest=S
+#include "BenchKit.h"
 #include "fvkAngleWidget3DManager.h"
 #include "fvkDistanceWidget3DManager.h"
 #include "fvkFiducialWidgetManager.h"
@@ -38,14 +39,9 @@
 #include <vector>
 
 using namespace TVX;
+using namespace TVX::bench;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double seconds_since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 std::vector<int> counts_of(const char* text) {
   std::vector<int> counts;
@@ -89,30 +85,6 @@ std::size_t markups_of(const fvkMainWindow& window, fvkMarkupKind kind) {
   return 0;
 }
 
-// The frames the four views drew and the time they took, since the last
-// reset: how much of a load is drawing.
-struct DrawClock {
-  static void on_event(vtkObject*, unsigned long event, void* client, void*) {
-    auto* self = static_cast<DrawClock*>(client);
-    if (event == vtkCommand::StartEvent) {
-      self->started = Clock::now();
-      return;
-    }
-    ++self->frames;
-    self->seconds += seconds_since(self->started);
-  }
-  void watch(vtkRenderWindow* window) {
-    vtkNew<vtkCallbackCommand> command;
-    command->SetCallback(on_event);
-    command->SetClientData(this);
-    window->AddObserver(vtkCommand::StartEvent, command);
-    window->AddObserver(vtkCommand::EndEvent, command);
-  }
-  int frames = 0;
-  double seconds = 0;
-  Clock::time_point started;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -134,9 +106,7 @@ int main(int argc, char** argv) {
   Fl_Group::current(nullptr);
   fvkMainWindow window(0, nullptr, 1400, 900);
   window.show();
-  const auto shown = Clock::now();
-  while (!window.VolumeWindow->Interactor->visible() && seconds_since(shown) < 10)
-    Fl::wait(0.05);
+  wait_until([&] { return window.VolumeWindow->Interactor->visible() != 0; }, 10);
   std::ostringstream console;
   std::streambuf* const standardOutput = std::cout.rdbuf(console.rdbuf());
   fvkVolume* volume = window.VolumeWindow->AddDicomVolume("ct", argv[1]);
@@ -152,10 +122,12 @@ int main(int argc, char** argv) {
   std::printf("volume %d x %d x %d\n", volume->Dimensions[0], volume->Dimensions[1],
               volume->Dimensions[2]);
 
-  DrawClock draws;
+  // The frames the four views draw during a load and the time they take:
+  // how much of a load is drawing.
+  FrameCounter draws;
   for (int i = 0; i < 3; ++i)
-    draws.watch(window.SliceViews->GetView(i)->Interactor->GetRenderWindow());
-  draws.watch(window.VolumeWindow->RenderWindow);
+    draws.watch(window.SliceViews->GetView(i)->Interactor->GetRenderWindow(), i);
+  draws.watch(window.VolumeWindow->RenderWindow, 3);
 
   const std::string file =
       (std::filesystem::temp_directory_path() / "ombrelis-markups-load-bench.xml").string();
@@ -169,8 +141,7 @@ int main(int argc, char** argv) {
       append_markup_records(document, kind, records_in(bounds, count));
       if (!save_markups_document(document, file))
         return 1;
-      draws.frames = 0;
-      draws.seconds = 0;
+      draws.windows = {};
       const auto start = Clock::now();
       const bool loaded = window.LoadMarkups(file);
       Fl::flush();
@@ -179,8 +150,14 @@ int main(int argc, char** argv) {
         std::cerr << markup_kind_element(kind) << ": " << count << " not loaded\n";
         return 1;
       }
+      int frames = 0;
+      double drawing = 0;
+      for (const FrameCounter::Window& view : draws.windows) {
+        frames += view.frames;
+        drawing += view.seconds;
+      }
       std::printf("%s %d: %.3f s, of which %d frames %.3f s\n", markup_kind_element(kind), count,
-                  seconds, draws.frames, draws.seconds);
+                  seconds, frames, drawing);
       std::fflush(stdout);
       if (count == counts.back())
         slowest = std::max(slowest, seconds);
