@@ -7,6 +7,16 @@
 option(OMBRELIS_SANITIZE
   "Build with AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer" OFF)
 
+# How many times slower the sanitizer build runs than the plain one. The
+# time limits that tell a slow run from a hung one (the file helpers' in the
+# program, each test case's, the tests' bounded waits) grow by it.
+if(OMBRELIS_SANITIZE)
+  set(OMBRELIS_BUILD_SLOWDOWN 3)
+else()
+  set(OMBRELIS_BUILD_SLOWDOWN 1)
+endif()
+add_compile_definitions(OMBRELIS_BUILD_SLOWDOWN=${OMBRELIS_BUILD_SLOWDOWN})
+
 if(OMBRELIS_SANITIZE)
   # Frame pointers give the fast unwinder whole stacks through our code.
   # -O1 and line tables only, as the sanitizers' own guides advise: reports

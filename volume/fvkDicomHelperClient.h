@@ -32,13 +32,9 @@ struct HelperLimits {
   // Files of one folder left out before the folder counts as failed.
   int MaxFilesLeftOut = 6;
 };
-// A helper built with the sanitizers runs about three times slower: its
-// time grows alike, so that a slow read is not taken for a hang.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr double HelperSlowdown = 3;
-#else
-constexpr double HelperSlowdown = 1;
-#endif
+// A helper built with the sanitizers runs slower: its time grows alike, so
+// that a slow read is not taken for a hang.
+constexpr double HelperSlowdown = OMBRELIS_BUILD_SLOWDOWN;
 
 // The limits in force (tests shorten them).
 HelperLimits& helper_limits();

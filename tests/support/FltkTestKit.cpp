@@ -117,12 +117,6 @@ int send_event(Fl_Widget& widget, int event) {
   return widget.handle(event);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr double BuildSlowdown = 3;
-#else
-constexpr double BuildSlowdown = 1;
-#endif
-
 static double machine_slowdown() {
   const char* setting = std::getenv("OMBRELIS_TEST_WAIT_SCALE");
   if (!setting || !*setting)
@@ -136,7 +130,7 @@ static double machine_slowdown() {
 }
 
 double wait_scale() {
-  static const double scale = BuildSlowdown * machine_slowdown();
+  static const double scale = OMBRELIS_BUILD_SLOWDOWN * machine_slowdown();
   return scale;
 }
 
