@@ -323,7 +323,9 @@ void fvkMainWindow::UpdateTreeVolumes() {
 }
 
 std::string fvkMainWindow::ObjectTreeTooltip(const Fl_Tree_Item* item) {
-  if (!ObjectTree || !item || !item->label() || item->parent() == ObjectTree->root())
+  // The tree gets mouse events while the window is built and taken down,
+  // without the volume view.
+  if (!ObjectTree || !VolumeWindow || !item || !item->label() || item->parent() == ObjectTree->root())
     return {};
   const Fl_Tree_Item* category = item->parent();
   if (!category || !category->label() || std::string(category->label()) != "Volume")
