@@ -113,6 +113,16 @@ std::vector<SliceGeometry> series_geometry(const DicomSeriesReader& reader) {
   return slices;
 }
 
+// Outside text (a header value, a file name) fit for a message line: no
+// control characters, not too long.
+std::string printable(const std::string& text) {
+  constexpr size_t Longest = 64;
+  std::string shown;
+  for (char c : text.substr(0, Longest))
+    shown += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
+  return shown;
+}
+
 // One note per file of the folder that is in no series, or whose pixel data
 // is cut short; the files the library aborts on are named already (left_out).
 std::vector<std::string> notes_on_files_left_out(const std::string& folder, const fvkDicomSeriesVoxels& voxels,
@@ -127,13 +137,13 @@ std::vector<std::string> notes_on_files_left_out(const std::string& folder, cons
   // of anything there.
   const bool series_found = !voxels.AllSeriesFiles.empty() || !voxels.CutShort.empty() || !voxels.Damaged.empty();
   for (const std::string& file : voxels.CutShort)
-    notes.push_back(file_name_of(file) + " left out: its pixel data is shorter than its header declares");
+    notes.push_back(printable(file_name_of(file)) + " left out: its pixel data is shorter than its header declares");
   for (const std::string& file : voxels.Damaged)
-    notes.push_back(file_name_of(file) + " left out: the DICOM library cannot decode its pixel data");
+    notes.push_back(printable(file_name_of(file)) + " left out: the DICOM library cannot decode its pixel data");
   for (const std::string& file : series_found ? files_directly_in(folder) : std::vector<std::string>()) {
     const std::string name = file_name_of(file);
     if (!accounted.count(name))
-      notes.push_back(name + (regular_file_size(file) == 0 ? " left out: it is empty"
+      notes.push_back(printable(name) + (regular_file_size(file) == 0 ? " left out: it is empty"
                                                            : " left out: not a DICOM image the library can read"));
   }
   if (notes.size() > FilesNamed) {
@@ -312,15 +322,6 @@ SeriesDetails series_details(const std::string& file) {
   return {dicom_element_text(header, uid),    dicom_element_text(header, thickness),
           dicom_element_text(header, rows),   dicom_element_text(header, columns),
           dicom_element_text(header, number), dicom_element_text(header, description)};
-}
-
-// Printable header text for a message: no control characters, not too long.
-std::string printable(const std::string& text) {
-  constexpr size_t Longest = 64;
-  std::string shown;
-  for (char c : text.substr(0, Longest))
-    shown += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
-  return shown;
 }
 
 // One series instance as discovery found it: the parts it split it into,

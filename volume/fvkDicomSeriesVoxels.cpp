@@ -367,7 +367,7 @@ bool fvkDicomSeriesVoxels::ReadFolder(const std::string& folder, std::vector<std
     return true;
   // GDCM's own discovery leaves out the files it cannot read: where one of
   // them was in the series, it decides.
-  std::vector<std::string> before = file_names;
+  const std::vector<std::string> before = file_names;
   const FirstDicomSeries found = find_first_dicom_series(folder);
   cut_short = cut_short_among(found.Files);
   take(found);
@@ -377,13 +377,15 @@ bool fvkDicomSeriesVoxels::ReadFolder(const std::string& folder, std::vector<std
 }
 
 bool fvkDicomSeriesVoxels::LeaveOutDamaged(std::vector<std::string>& file_names) {
+  if (Files != file_names || Slices.size() != Files.size())
+    return false;
   std::vector<std::string> kept;
-  for (size_t k = 0; k < Slices.size() && k < Files.size(); ++k)
+  for (size_t k = 0; k < Slices.size(); ++k)
     if (Slices[k].damaged)
       Damaged.push_back(Files[k]);
     else
       kept.push_back(Files[k]);
-  if (kept.size() == file_names.size() || Files != file_names)
+  if (kept.size() == file_names.size())
     return false;
   file_names = kept;
   return Read(file_names);

@@ -369,6 +369,9 @@ TEST(DicomLeftOutFiles, EveryFileLeftOutIsNamedWithWhyAndNoneShowsAsZeros) {
        "empty.dcm left out: it is empty", 8},
       {"a text file", ct_series, [](const std::string& f) { write_file(f + "/notes.txt", "no image here\n"); },
        "notes.txt left out: not a DICOM image the library can read", 8},
+      {"a text file named across two lines", ct_series,
+       [](const std::string& f) { write_file(f + "/a\nb.txt", "no image here\n"); },
+       "a?b.txt left out: not a DICOM image the library can read", 8},
       {"a header cut short", ct_series,
        [&](const std::string& f) { write_file(f + "/I90", slice.substr(0, 400)); },
        "I90 left out: not a DICOM image the library can read", 8},
@@ -432,6 +435,6 @@ TEST(DicomSeveralSeries, TheLargestSeriesIsShownAndTheOthersAreNamed) {
   const Loaded loaded = load(folder.path());
   ASSERT_TRUE(loaded.ok);
   EXPECT_EQ(8u, loaded.slices);
-  EXPECT_EQ(std::vector<std::string>{"series 1 \"Scout <3>\" (3 images) left out: the folder's largest series is shown"},
-            loaded.notes);
+  const std::string note = "series 1 \"Scout <3>\" (3 images) left out: the folder's largest series is shown";
+  EXPECT_EQ(std::vector<std::string>{note}, loaded.notes);
 }
