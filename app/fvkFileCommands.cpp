@@ -2,6 +2,7 @@
 
 #include "ApplicationDialogs.h"
 #include "Fle_MenuBar.h"
+#include "Fle_MessageBox.h"
 #include "Fle_StatusBar.h"
 #include "Fle_Strings.h"
 #include "Fle_System.h"
@@ -154,6 +155,7 @@ void fvkMainWindow::ImportDicomFolders(const std::string& folder) {
   const auto taken = [&volumes](const std::string& name) { return volumes.FindByName(name) != nullptr; };
   fvkVolume* last_added = nullptr;
   std::size_t loaded_before = 0;
+  std::vector<DicomFolderNotes> notes;
   for (const std::string& series : folders) {
     // A folder already loaded is not loaded twice; any other series gets a
     // name of its own, so none is refused for its name.
@@ -161,8 +163,12 @@ void fvkMainWindow::ImportDicomFolders(const std::string& folder) {
       ++loaded_before;
       continue;
     }
-    if (fvkVolume* volume = VolumeWindow->AddDicomVolume(dicom_volume_name(series, taken), series))
+    const std::string name = dicom_volume_name(series, taken);
+    fvkVolume* volume = VolumeWindow->AddDicomVolume(name, series);
+    if (volume)
       last_added = volume;
+    // A folder that failed is named by its path: no volume bears its name.
+    notes.push_back({volume ? name : series, VolumeWindow->LastAddNotes});
   }
   std::cout << "\nTotal Volumes: " << volumes.size() << "\n\n";
 
@@ -171,10 +177,14 @@ void fvkMainWindow::ImportDicomFolders(const std::string& folder) {
     status_bar->show_message(all_loaded ? "Failed to import! (the DICOM data is already loaded)"
                                         : "Failed to import!",
                              60);
-    return;
+  } else {
+    ActivateVolume(last_added, true);
+    status_bar->show_message("DICOMs have been added to the renderers successfully!", 10);
   }
-  ActivateVolume(last_added, true);
-  status_bar->show_message("DICOMs have been added to the renderers successfully!", 10);
+  // What the loader could not show as it is, said once for the whole import.
+  const std::string message = dicom_import_notes_message(notes);
+  if (!message.empty())
+    show_message_box(message.c_str());
 }
 
 void fvkMainWindow::ActivateImportedVolume(fvkVolume* volume) {

@@ -54,3 +54,48 @@ std::string many_dicom_folders_question(std::size_t count) {
 }
 
 } // namespace TVX
+
+namespace TVX {
+
+namespace {
+
+std::string escape_html_text(const std::string& text) {
+  std::string escaped;
+  for (char c : text) {
+    switch (c) {
+    case '<': escaped += "&lt;"; break;
+    case '>': escaped += "&gt;"; break;
+    case '&': escaped += "&amp;"; break;
+    default: escaped += c;
+    }
+  }
+  return escaped;
+}
+
+} // namespace
+
+std::string dicom_import_notes_message(const std::vector<DicomFolderNotes>& folders) {
+  std::string message;
+  for (const DicomFolderNotes& folder : folders) {
+    if (folder.notes.empty())
+      continue;
+    message += "<b>" + escape_html_text(folder.name) + "</b><br>";
+    for (const std::string& note : folder.notes)
+      message += escape_html_text(note) + "<br>";
+  }
+  return message;
+}
+
+std::string volume_notes_tooltip(const std::vector<std::string>& notes) {
+  std::string tooltip;
+  for (const std::string& note : notes) {
+    if (!tooltip.empty())
+      tooltip += '\n';
+    // FLTK draws "@..." as a symbol; "@@" is a plain '@'.
+    for (char c : note)
+      tooltip += c == '@' ? std::string("@@") : std::string(1, c);
+  }
+  return tooltip;
+}
+
+} // namespace TVX

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace TVX {
 
@@ -29,6 +30,22 @@ std::string file_extension_lower(const std::string& path);
 // whole name followed by " (2)", " (3)"...
 std::string dicom_volume_name(const std::string& folder,
                               const std::function<bool(const std::string&)>& taken);
+
+// What a DICOM import has to tell about one folder: the volume's name (or
+// the folder's, when it gave none) and the loader's notes.
+struct DicomFolderNotes {
+  std::string name;
+  std::vector<std::string> notes;
+};
+
+// The message shown after an import whose folders had something to tell:
+// each folder's name, then its notes, one a line, as the text of an
+// information box (HTML; names and notes are escaped). Empty when no folder
+// has a note.
+std::string dicom_import_notes_message(const std::vector<DicomFolderNotes>& folders);
+
+// A volume's notes as the text of its object-tree tooltip, one a line.
+std::string volume_notes_tooltip(const std::vector<std::string>& notes);
 
 // The question asked before importing many folders.
 std::string many_dicom_folders_question(std::size_t count);

@@ -15,6 +15,7 @@
 
 class Fl_Check_Button;
 class Fl_Preferences;
+class Fl_Tree_Item;
 class Fl_Value_Slider;
 class Fl_Widget;
 
@@ -144,6 +145,8 @@ public:
 
   // Each rebuilds one category of the object tree from its list.
   void UpdateTreeVolumes();
+  // The object tree's tooltip for an item: a volume's import notes.
+  std::string ObjectTreeTooltip(const Fl_Tree_Item* item);
   void UpdateTreeSurfaces();
   void UpdateTreeFiducials();
   void UpdateTreeRulers();

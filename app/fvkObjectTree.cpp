@@ -13,6 +13,7 @@
 #include "fvkSliceViews.h"
 #include "fvkSurface.h"
 #include "fvkTreePopupMenus.h"
+#include "fvkImportRules.h"
 #include "fvkVolume.h"
 #include "fvkVolumeWindow.h"
 #include "vtkFlRenderWindowInteractor.h"
@@ -319,6 +320,18 @@ void object_tree_cb(Fl_Widget*, void* data) {
 void fvkMainWindow::UpdateTreeVolumes() {
   if (ObjectTree)
     rebuild_tree_category(*ObjectTree, "Volume", object_names(VolumeWindow->Volumes), true);
+}
+
+std::string fvkMainWindow::ObjectTreeTooltip(const Fl_Tree_Item* item) {
+  // The tree gets mouse events while the window is built and taken down,
+  // without the volume view.
+  if (!ObjectTree || !VolumeWindow || !item || !item->label() || item->parent() == ObjectTree->root())
+    return {};
+  const Fl_Tree_Item* category = item->parent();
+  if (!category || !category->label() || std::string(category->label()) != "Volume")
+    return {};
+  const fvkVolume* volume = VolumeWindow->Volumes.FindByName(item->label());
+  return volume ? volume_notes_tooltip(volume->Notes) : std::string();
 }
 
 void fvkMainWindow::UpdateTreeSurfaces() {

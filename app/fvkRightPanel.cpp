@@ -121,6 +121,7 @@ void fvkMainWindow::CreateRightBar() {
   ObjectTree->connectorwidth(15);
   ObjectTree->scrollbar_size(15);
   ObjectTree->callback(object_tree_cb, this);
+  ObjectTree->item_tooltip = [this](const Fl_Tree_Item* item) { return ObjectTreeTooltip(item); };
   ObjectTree->when(FL_WHEN_CHANGED);
   Fle_Tree::set_item_icons(ObjectTree);
 

@@ -3,6 +3,7 @@
 #include "Fle_ContextMenu.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Tooltip.H>
 #include <FL/Fl_Pixmap.H>
 #include <FL/Fl_Scrollbar.H>
 
@@ -68,6 +69,10 @@ Fl_Tree_Item* Fle_Tree::item_on_mouse_row() {
 }
 
 int Fle_Tree::handle(int event) {
+  if (item_tooltip && (event == FL_ENTER || event == FL_MOVE))
+    show_item_tooltip();
+  if (event == FL_LEAVE)
+    item_tip.clear();
   if (event != FL_PUSH)
     return Fl_Tree::handle(event);
   if (Fl::visible_focus() && handle(FL_FOCUS))
@@ -83,6 +88,20 @@ int Fle_Tree::handle(int event) {
   if (Fl::event_button() == FL_LEFT_MOUSE && item->event_on_label(prefs()))
     item->deselect();
   return Fl_Tree::handle(event);
+}
+
+// The tree has one tooltip area at a time: the row under the mouse, with
+// that item's text (FLTK keeps a pointer to it, so it lives in item_tip).
+void Fle_Tree::show_item_tooltip() {
+  Fl_Tree_Item* item = item_on_mouse_row();
+  const std::string text = item ? item_tooltip(item) : std::string();
+  if (text == item_tip)
+    return;
+  item_tip = text;
+  if (item_tip.empty())
+    Fl_Tooltip::exit(this);
+  else
+    Fl_Tooltip::enter_area(this, 0, item->y() - y(), w(), item->h(), item_tip.c_str());
 }
 
 int Fle_Tree::handle_right_push(Fl_Tree_Item* item) {

@@ -5,6 +5,9 @@
 // after those.
 #include <FL/Fl_Tree.H>
 
+#include <functional>
+#include <string>
+
 struct Fl_Menu_Item;
 
 namespace TVX {
@@ -36,7 +39,16 @@ public:
   Fl_Color menu_color;
   Fl_Color menu_text_color = FL_BLACK;
 
+  // The tooltip of the item under the mouse, asked as the mouse moves onto
+  // its row; an empty text shows none.
+  std::function<std::string(const Fl_Tree_Item*)> item_tooltip;
+  // The text of the item tooltip shown or waiting to show; empty for none.
+  const std::string& item_tooltip_text() const { return item_tip; }
+
 private:
+  void show_item_tooltip();
+  std::string item_tip;
+
   // The shown item whose whole row (not only its label) lies under the
   // mouse, or null.
   Fl_Tree_Item* item_on_mouse_row();

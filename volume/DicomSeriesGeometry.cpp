@@ -54,7 +54,10 @@ std::string one_decimal(double value) {
   return text;
 }
 
-// Per position, the slice of the lowest instance number (the first read on a tie).
+// Per position, the slice of the lowest instance number (the first read on a
+// tie), from the lowest position along the slice normal to the highest: the
+// volume's grid runs along the normal from its first slice, so any other
+// order (file names, instance numbers) would stack the slices wrongly.
 std::vector<size_t> one_per_position(const std::vector<SliceGeometry>& slices, size_t& positions) {
   std::vector<size_t> order(slices.size());
   std::iota(order.begin(), order.end(), 0);
@@ -74,7 +77,6 @@ std::vector<size_t> one_per_position(const std::vector<SliceGeometry>& slices, s
     ++positions;
     i = j;
   }
-  std::sort(kept.begin(), kept.end());
   return kept;
 }
 
@@ -151,6 +153,8 @@ SeriesGeometry examine_series_geometry(const std::vector<SliceGeometry>& slices)
 
   size_t positions = 0;
   std::vector<size_t> kept = one_per_position(slices, positions);
+  if (positions == slices.size())
+    geometry.Kept = kept;
   if (positions < slices.size()) {
     const std::string counts = std::to_string(slices.size()) + " images at " + std::to_string(positions);
     if (positions < 2) {

@@ -33,7 +33,7 @@ SliceGeometry slice_geometry_of(const itk::MetaDataDictionary& header);
 // instance number. A tilted gantry and uneven or missing slices are said,
 // not corrected.
 struct SeriesGeometry {
-  std::vector<size_t> Kept; // indices of the slices to show, in their order
+  std::vector<size_t> Kept; // indices of the slices to show, in the volume's order
   std::vector<std::string> Notes;
 };
 

@@ -5,6 +5,7 @@
 #include <gdcmRescaler.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -149,6 +150,40 @@ bool plain_stored_values(const gdcm::Reader& reader, const std::string& file, Di
   values.Offset = reader.GetStreamCurrentPosition();
   return pixel_data_holds_exactly(file, values.Offset, syntax == gdcm::TransferSyntax::ExplicitVRLittleEndian,
                                   uint64_t(values.Width) * values.Height * 2);
+}
+
+bool pixel_data_cut_short(const gdcm::Reader& reader, const std::string& file) {
+  const gdcm::File& header = reader.GetFile();
+  const gdcm::TransferSyntax syntax = header.GetHeader().GetDataSetTransferSyntax();
+  if (syntax.GetSwapCode() != gdcm::SwapCode::LittleEndian)
+    return false;
+  const bool explicit_vr = syntax.IsExplicit();
+  const uint64_t offset = reader.GetStreamCurrentPosition();
+  const unsigned element_header = explicit_vr ? 12 : 8;
+  unsigned char element[12];
+  static const unsigned char pixel_data_tag[4] = {0xe0, 0x7f, 0x10, 0x00};
+  if (offset < element_header || !OpenFile(file).Read(element, element_header, offset - element_header) ||
+      std::memcmp(element, pixel_data_tag, 4) != 0)
+    return false;
+  const uint32_t declared = little_endian_32(element + element_header - 4);
+  if (declared == 0xffffffffu)
+    return false;
+  struct stat status;
+  if (::stat(file.c_str(), &status) != 0)
+    return false;
+  const uint64_t size = static_cast<uint64_t>(status.st_size);
+  if (size < offset || size - offset < declared)
+    return true;
+  if (syntax.IsEncapsulated())
+    return false;
+  const std::vector<unsigned int> dimensions = gdcm::ImageHelper::GetDimensionsValue(header);
+  const gdcm::PixelFormat format = gdcm::ImageHelper::GetPixelFormatValue(header);
+  if (dimensions.size() < 2 || format.GetBitsAllocated() % 8 != 0)
+    return false;
+  uint64_t needed = uint64_t(format.GetBitsAllocated() / 8) * format.GetSamplesPerPixel();
+  for (unsigned int extent : dimensions)
+    needed *= extent;
+  return declared < needed;
 }
 
 bool read_value_codes(const std::string& file, const DicomStoredValues& values, int32_t lowest, uint16_t* out,

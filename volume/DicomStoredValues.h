@@ -30,6 +30,14 @@ struct DicomStoredValues {
 // stream stops at the first word); false wherever GDCM has to decode.
 bool plain_stored_values(const gdcm::Reader& reader, const std::string& file, DicomStoredValues& values);
 
+// Whether the pixel data of a header read up to it (the reader's stream at
+// its first byte) is shorter than the header declares: the file ends within
+// the element, or an uncompressed element holds fewer bytes than the image's
+// rows, columns, frames and samples need. Such a file would read with the
+// missing voxels as zeros. False wherever it cannot be told (compressed,
+// big-endian).
+bool pixel_data_cut_short(const gdcm::Reader& reader, const std::string& file);
+
 // Reads the words of file and writes each value less lowest, as a 16-bit
 // code, to out[x * step_x + y * step_y], counting each code in counts (65536
 // of them). False when the file no longer holds them.

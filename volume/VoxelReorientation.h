@@ -31,6 +31,12 @@ struct VoxelReorientation {
   Offsets SourceOffsets() const;
 };
 
+// The orientation code of the patient axes nearest the grid's axes, each
+// patient axis taken once: of all ways to pair them, the one closest in all
+// (the first of equals), so a grid tilted exactly 45 degrees still has one.
+itk::SpatialOrientation::ValidCoordinateOrientationFlags
+nearest_orientation_code(const DicomImage::DirectionType& direction);
+
 VoxelReorientation plan_patient_orientation(const DicomImage::SizeType& size, const DicomImage::SpacingType& spacing,
                                             const DicomImage::PointType& origin,
                                             const DicomImage::DirectionType& direction);

@@ -21,9 +21,11 @@
 #include <malloc.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <set>
 #include <sstream>
 
 namespace TVX {
@@ -111,6 +113,56 @@ std::vector<SliceGeometry> series_geometry(const DicomSeriesReader& reader) {
   return slices;
 }
 
+// Outside text (a header value, a file name) fit for a message line: no
+// control characters, not too long.
+std::string printable(const std::string& text) {
+  constexpr size_t Longest = 64;
+  std::string shown;
+  for (char c : text.substr(0, Longest))
+    shown += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
+  return shown;
+}
+
+// One note per file of the folder that is in no series, or whose pixel data
+// is cut short; the files the library aborts on are named already (left_out).
+std::vector<std::string> notes_on_files_left_out(const std::string& folder, const fvkDicomSeriesVoxels& voxels,
+                                                 const std::vector<std::string>& left_out) {
+  // Beyond these, a count: a folder of other files need not fill the message.
+  constexpr size_t FilesNamed = 10;
+  std::set<std::string> accounted(left_out.begin(), left_out.end());
+  for (const std::string& file : voxels.AllSeriesFiles)
+    accounted.insert(file_name_of(file));
+  std::vector<std::string> notes;
+  // A folder without any series holds no DICOM images: nothing is left out
+  // of anything there.
+  const bool series_found = !voxels.AllSeriesFiles.empty() || !voxels.CutShort.empty() || !voxels.Damaged.empty();
+  for (const std::string& file : voxels.CutShort)
+    notes.push_back(printable(file_name_of(file)) + " left out: its pixel data is shorter than its header declares");
+  for (const std::string& file : voxels.Damaged)
+    notes.push_back(printable(file_name_of(file)) + " left out: the DICOM library cannot decode its pixel data");
+  for (const std::string& file : series_found ? files_directly_in(folder) : std::vector<std::string>()) {
+    const std::string name = file_name_of(file);
+    if (!accounted.count(name))
+      notes.push_back(printable(name) + (regular_file_size(file) == 0 ? " left out: it is empty"
+                                                           : " left out: not a DICOM image the library can read"));
+  }
+  if (notes.size() > FilesNamed) {
+    const size_t more = notes.size() - FilesNamed;
+    notes.resize(FilesNamed);
+    notes.push_back(std::to_string(more) + " more files left out");
+  }
+  return notes;
+}
+
+bool is_identity_order(const std::vector<size_t>& order, size_t count) {
+  if (order.size() != count)
+    return false;
+  for (size_t i = 0; i < count; ++i)
+    if (order[i] != i)
+      return false;
+  return true;
+}
+
 // Copies the voxels into memory from allocate; the image keeps its geometry.
 void move_into(DicomImage::Pointer& image, const fvkDicomLoader::VoxelAllocator& allocate) {
   const size_t count = image->GetLargestPossibleRegion().GetNumberOfPixels();
@@ -154,31 +206,38 @@ bool fvkDicomLoader::LoadInProcess(const std::string& folder, const VoxelAllocat
   const FolderWithout readable(folder, LeftOut);
   bool parallel = voxels.ReadFolder(readable.Path(), FileNames);
   readable.RestorePaths(FileNames);
-  if (FileNames.empty())
+  Notes = voxels.SeriesNotes;
+  for (const std::string& note : notes_on_files_left_out(folder, voxels, LeftOut))
+    Notes.push_back(note);
+  const auto print_notes = [&] {
+    for (const std::string& note : Notes)
+      std::cout << folder << ": " << note << "\n";
+  };
+  if (FileNames.empty() || (!parallel && !read_series_headers(*this))) {
+    print_notes();
     return false;
-  if (!parallel && !read_series_headers(*this))
-    return false;
+  }
 
-  // Several images at each position: the first volume, read again alone.
+  // Several images at each position (the first volume is kept), or slices
+  // not read in their order along the normal: read again as they stack.
   const SeriesGeometry geometry = examine_series_geometry(parallel ? voxels.Geometry() : series_geometry(*Reader));
-  if (geometry.Kept.size() < FileNames.size()) {
+  if (!is_identity_order(geometry.Kept, FileNames.size())) {
     std::vector<std::string> kept;
     for (size_t index : geometry.Kept)
       kept.push_back(FileNames[index]);
     FileNames = kept;
     parallel = voxels.Read(FileNames);
-    if (!parallel && !read_series_headers(*this))
+    if (!parallel && !read_series_headers(*this)) {
+      print_notes();
       return false;
+    }
   }
   if (parallel) {
     Reader = nullptr;
     FirstSliceHeader = voxels.FirstSliceHeader;
   }
-  if (!voxels.SplitNote.empty())
-    Notes.push_back(voxels.SplitNote);
   Notes.insert(Notes.end(), geometry.Notes.begin(), geometry.Notes.end());
-  for (const std::string& note : Notes)
-    std::cout << folder << ": " << note << "\n";
+  print_notes();
 
   ReadTags();
   std::string vendor = Tags["Vendor"];
@@ -244,45 +303,92 @@ std::vector<std::string> get_dicom_series_file_names(const std::string& folder) 
 
 namespace {
 
-// The header values by which series discovery splits a series, as text.
+// The header values by which series discovery splits a series, as text,
+// and those that name a series to the user.
 struct SeriesDetails {
   std::string uid, thickness, rows, columns;
+  std::string number, description;
 };
 
 SeriesDetails series_details(const std::string& file) {
-  const gdcm::Tag uid(0x0020, 0x000e), thickness(0x0018, 0x0050), rows(0x0028, 0x0010), columns(0x0028, 0x0011);
+  const gdcm::Tag uid(0x0020, 0x000e), thickness(0x0018, 0x0050), rows(0x0028, 0x0010), columns(0x0028, 0x0011),
+      number(0x0020, 0x0011), description(0x0008, 0x103e);
   gdcm::Reader reader;
   reader.SetFileName(file.c_str());
-  if (!reader.ReadSelectedTags({uid, thickness, rows, columns}))
+  if (!reader.ReadSelectedTags({uid, thickness, rows, columns, number, description}))
     return {};
   const gdcm::DataSet& header = reader.GetFile().GetDataSet();
   // Rows and columns are binary: compared as bytes.
-  return {dicom_element_text(header, uid), dicom_element_text(header, thickness), dicom_element_text(header, rows),
-          dicom_element_text(header, columns)};
+  return {dicom_element_text(header, uid),    dicom_element_text(header, thickness),
+          dicom_element_text(header, rows),   dicom_element_text(header, columns),
+          dicom_element_text(header, number), dicom_element_text(header, description)};
 }
 
-// The first series of a discovery (ITK's or ours: the same two calls).
+// One series instance as discovery found it: the parts it split it into,
+// in discovery order.
+struct SeriesParts {
+  SeriesDetails details;
+  std::vector<std::vector<std::string>> parts;
+  size_t files = 0;
+};
+
+std::string series_name(const SeriesDetails& details) {
+  std::string name = "series";
+  if (!details.number.empty())
+    name += " " + printable(details.number);
+  if (!details.description.empty())
+    name += " \"" + printable(details.description) + "\"";
+  return name;
+}
+
+// The series a folder shows: of several, the one of the most images (the
+// first of equals), so that a scout or a localiser beside the main series
+// never takes its place; the others are named with why they are left out.
 template <class Discovery>
 FirstDicomSeries first_series_of(Discovery& names) {
-  const std::vector<std::string> uids = names.GetSeriesUIDs();
-  FirstDicomSeries found;
-  if (uids.empty())
-    return found;
-  found.Files = names.GetFileNames(uids.front());
-  found.SeriesFiles = found.Files.size();
-  if (uids.size() < 2 || found.Files.empty())
-    return found;
-  // Parts of the same series the discovery split off by their details.
-  const SeriesDetails first = series_details(found.Files.front());
-  bool thickness_changes = false, size_changes = false;
-  for (size_t i = 1; i < uids.size(); ++i) {
-    const std::vector<std::string> part = names.GetFileNames(uids[i]);
+  std::vector<SeriesParts> series;
+  for (const std::string& uid : names.GetSeriesUIDs()) {
+    std::vector<std::string> part = names.GetFileNames(uid);
     if (part.empty())
       continue;
     const SeriesDetails details = series_details(part.front());
-    if (first.uid.empty() || details.uid != first.uid)
+    auto same = std::find_if(series.begin(), series.end(), [&](const SeriesParts& known) {
+      return !details.uid.empty() && known.details.uid == details.uid;
+    });
+    if (same == series.end())
+      same = series.insert(series.end(), SeriesParts{details, {}, 0});
+    same->files += part.size();
+    same->parts.push_back(std::move(part));
+  }
+  FirstDicomSeries found;
+  if (series.empty())
+    return found;
+  const auto shown = std::max_element(series.begin(), series.end(), [](const SeriesParts& a, const SeriesParts& b) {
+    return a.files < b.files;
+  });
+  // Files of no series (without its identifier: a damaged header, a file
+  // that is no image) are named one by one by the caller, when left out.
+  for (auto other = series.begin(); other != series.end(); ++other) {
+    if (other->details.uid.empty() && other != shown)
       continue;
-    found.SeriesFiles += part.size();
+    for (const std::vector<std::string>& part : other->parts)
+      found.AllSeriesFiles.insert(found.AllSeriesFiles.end(), part.begin(), part.end());
+    if (other == shown)
+      continue;
+    const std::string count = other->files == 1 ? "1 image: " + printable(file_name_of(other->parts[0][0]))
+                                                : std::to_string(other->files) + " images";
+    found.OtherSeries.push_back(series_name(other->details) + " (" + count +
+                                ") left out: the folder's largest series is shown");
+  }
+  found.Files = shown->parts.front();
+  found.SeriesFiles = shown->files;
+  if (shown->parts.size() < 2)
+    return found;
+  // Parts of the same series the discovery split off by their details.
+  const SeriesDetails& first = shown->details;
+  bool thickness_changes = false, size_changes = false;
+  for (size_t i = 1; i < shown->parts.size(); ++i) {
+    const SeriesDetails details = series_details(shown->parts[i].front());
     thickness_changes = thickness_changes || details.thickness != first.thickness;
     size_changes = size_changes || details.rows != first.rows || details.columns != first.columns;
   }
@@ -345,7 +451,8 @@ DicomFloatImage::Pointer orient_image_by_vendor(DicomFloatImage::Pointer image, 
   if (!image)
     return image;
   auto filter = itk::OrientImageFilter<DicomFloatImage, DicomFloatImage>::New();
-  filter->UseImageDirectionOn();
+  filter->UseImageDirectionOff();
+  filter->SetGivenCoordinateOrientation(nearest_orientation_code(image->GetDirection()));
   filter->SetDesiredCoordinateOrientation(ITK_COORDINATE_ORIENTATION_LPI);
   filter->SetInput(image);
   try {

@@ -73,13 +73,18 @@ OrientationCodeMap make_orientation_code_map();
 
 std::vector<std::string> get_dicom_series_file_names(const std::string& folder);
 
-// The folder's first series as get_dicom_series_file_names finds it, with the
+// The series a folder shows as get_dicom_series_file_names finds it, with the
 // number of files of its series instance in the folder: discovery splits one
-// series where its slice thickness or image size changes.
+// series where its slice thickness or image size changes. A folder of
+// several series shows its largest.
 struct FirstDicomSeries {
   std::vector<std::string> Files;
   size_t SeriesFiles = 0;
   std::string SplitReason; // why the series was split, when it was
+  // One text per series left out, naming it for the user.
+  std::vector<std::string> OtherSeries;
+  // The files of every series discovery found in the folder.
+  std::vector<std::string> AllSeriesFiles;
 };
 FirstDicomSeries find_first_dicom_series(const std::string& folder);
 // The same from the files' headers alone, read on every core: the same

@@ -22,6 +22,7 @@
 #include <limits>
 #include <map>
 #include <mutex>
+#include <set>
 
 namespace TVX {
 
@@ -116,8 +117,10 @@ bool read_slice_layout(const std::string& file, Slice& slice) {
 bool decode_slice(const std::string& file, Slice& slice) {
   gdcm::ImageReader reader;
   reader.SetFileName(file.c_str());
-  if (!reader.Read())
+  if (!reader.Read()) {
+    slice.damaged = true;
     return false;
+  }
   const gdcm::Image& image = reader.GetImage();
   const gdcm::PixelFormat format = image.GetPixelFormat();
   if (image.GetNumberOfDimensions() != 2 || format.GetSamplesPerPixel() != 1 ||
@@ -135,13 +138,19 @@ bool decode_slice(const std::string& file, Slice& slice) {
   const double intercept = image.GetIntercept();
   const double slope = image.GetSlope();
   if (slope == 1.0 && intercept == 0.0) {
-    if (!slice.values.Allocate(image.GetBufferLength()) || !image.GetBuffer(slice.values.data()))
+    if (!slice.values.Allocate(image.GetBufferLength()))
       return false;
+    if (!image.GetBuffer(slice.values.data())) {
+      slice.damaged = true;
+      return false;
+    }
   } else {
     thread_local std::vector<char> stored;
     stored.resize(image.GetBufferLength());
-    if (!image.GetBuffer(stored.data()))
+    if (!image.GetBuffer(stored.data())) {
+      slice.damaged = true;
       return false;
+    }
     gdcm::Rescaler rescaler;
     rescaler.SetIntercept(intercept);
     rescaler.SetSlope(slope);
@@ -298,10 +307,48 @@ bool fvkDicomSeriesVoxels::DecodeAll() {
   return parallel_for(Slices.size(), [&](size_t k) { return decode_slice(Files[k], Slices[k]); });
 }
 
+namespace {
+
+// The files whose pixel data is cut short, taken out of files.
+std::vector<std::string> take_out_cut_short(std::vector<std::string>& files, const std::set<std::string>& cut_short) {
+  std::vector<std::string> taken;
+  const auto cut = [&](const std::string& file) {
+    if (!cut_short.count(file))
+      return false;
+    taken.push_back(file);
+    return true;
+  };
+  files.erase(std::remove_if(files.begin(), files.end(), cut), files.end());
+  return taken;
+}
+
+std::set<std::string> cut_short_among(const std::vector<std::string>& files) {
+  std::set<std::string> cut_short;
+  const gdcm::Tag pixel_data(0x7fe0, 0x0010);
+  for (const std::string& file : files) {
+    gdcm::Reader reader;
+    reader.SetFileName(file.c_str());
+    if (reader.ReadUpToTag(pixel_data, {pixel_data}) && pixel_data_cut_short(reader, file))
+      cut_short.insert(file);
+  }
+  return cut_short;
+}
+
+} // namespace
+
 bool fvkDicomSeriesVoxels::ReadFolder(const std::string& folder, std::vector<std::string>& file_names) {
+  // A file whose pixel data is cut short is left out: read, it would show
+  // its missing voxels as zeros.
+  std::set<std::string> cut_short;
+  Damaged.clear();
   const auto take = [&](const FirstDicomSeries& found) {
     file_names = found.Files;
-    SplitNote = split_series_note(found.Files.size(), found.SeriesFiles, found.SplitReason);
+    CutShort = take_out_cut_short(file_names, cut_short);
+    SeriesNotes = found.OtherSeries;
+    const std::string split = split_series_note(found.Files.size(), found.SeriesFiles, found.SplitReason);
+    if (!split.empty())
+      SeriesNotes.push_back(split);
+    AllSeriesFiles = found.AllSeriesFiles;
   };
   // Discovery reads every header once: what the voxels need of each is
   // taken from it then.
@@ -310,17 +357,37 @@ bool fvkDicomSeriesVoxels::ReadFolder(const std::string& folder, std::vector<std
   take(find_first_dicom_series_by_headers(folder, [&](const std::string& file, const gdcm::Reader& reader) {
     Slice slice;
     take_slice_layout(file, reader, slice);
+    const bool cut = pixel_data_cut_short(reader, file);
     const std::lock_guard<std::mutex> guard(lock);
     layouts.emplace(file, std::move(slice));
+    if (cut)
+      cut_short.insert(file);
   }));
-  if (Read(file_names, &layouts))
+  if (Read(file_names, &layouts) || LeaveOutDamaged(file_names))
     return true;
   // GDCM's own discovery leaves out the files it cannot read: where one of
   // them was in the series, it decides.
+  const std::vector<std::string> before = file_names;
   const FirstDicomSeries found = find_first_dicom_series(folder);
-  if (found.Files == file_names)
-    return false;
+  cut_short = cut_short_among(found.Files);
   take(found);
+  if (file_names == before)
+    return false;
+  return Read(file_names) || LeaveOutDamaged(file_names);
+}
+
+bool fvkDicomSeriesVoxels::LeaveOutDamaged(std::vector<std::string>& file_names) {
+  if (Files != file_names || Slices.size() != Files.size())
+    return false;
+  std::vector<std::string> kept;
+  for (size_t k = 0; k < Slices.size(); ++k)
+    if (Slices[k].damaged)
+      Damaged.push_back(Files[k]);
+    else
+      kept.push_back(Files[k]);
+  if (kept.size() == file_names.size())
+    return false;
+  file_names = kept;
   return Read(file_names);
 }
 

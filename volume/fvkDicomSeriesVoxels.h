@@ -52,9 +52,18 @@ public:
 
   // Where each slice read lies, in series order (until the rescale frees them).
   std::vector<SliceGeometry> Geometry() const;
-  // Set by ReadFolder when discovery split the folder's series: how many of
-  // its slices are read, and why the rest are not.
-  std::string SplitNote;
+  // Set by ReadFolder: the series left out of a folder of several, and when
+  // discovery split the series shown, how many of its slices are read and
+  // why the rest are not.
+  std::vector<std::string> SeriesNotes;
+  // Set by ReadFolder: the series' files left out for pixel data shorter
+  // than their headers declare.
+  std::vector<std::string> CutShort;
+  // Set by ReadFolder: the series' files left out for pixel data the DICOM
+  // library cannot decode.
+  std::vector<std::string> Damaged;
+  // Set by ReadFolder: the files of every series in the folder.
+  std::vector<std::string> AllSeriesFiles;
 
   itk::MetaDataDictionary FirstSliceHeader;
   DicomFloatImage::SizeType Size{{0, 0, 0}};
@@ -87,6 +96,7 @@ public:
     unsigned width = 0, height = 0;
     float minimum = 0, maximum = 0;
     bool decoded = false; // its values can be had: decoded, or plain
+    bool damaged = false;  // the library cannot read or decode its file
     SliceGeometry geometry;
   };
 
@@ -106,6 +116,9 @@ private:
   // Takes the slices of known (discovery's reading of their headers) instead
   // of reading them again.
   bool Read(const std::vector<std::string>& files, std::map<std::string, Slice>* known);
+  // After a failed read: reads the files again without those it found
+  // damaged (named in Damaged); false when none was.
+  bool LeaveOutDamaged(std::vector<std::string>& file_names);
   bool ReadHeaders(const std::string& first, const std::string& last);
   bool UseHeaders(const Header& first, const Header& last);
   bool PlanPlainCodes();

@@ -5,6 +5,7 @@
 #include "CommandTestKit.h"
 #include "Fle_Box.h"
 #include "Fle_MenuBar.h"
+#include "Fle_MessageBox.h"
 #include "Fle_StatusBar.h"
 #include "FltkTestKit.h"
 #include "FrameCount.h"
@@ -34,6 +35,7 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>
+#include <FL/Fl_Help_View.H>
 #include <FL/Fl_Menu_Item.H>
 #include <FL/Fl_Native_File_Chooser.H>
 #include <FL/Fl_Preferences.H>
@@ -46,6 +48,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include "Fle_Tree.h" // last: it brings in Xlib, whose macros break VTK and gtest headers
 
 using namespace TVX;
 using namespace TVX::testing;
@@ -111,6 +115,21 @@ struct QuestionAnswerer {
   }
 };
 
+// Every information box on screen.
+std::vector<Fle_MessageBox*> shown_message_boxes() {
+  std::vector<Fle_MessageBox*> boxes;
+  for (Fl_Window* w = Fl::first_window(); w; w = Fl::next_window(w))
+    if (auto* box = dynamic_cast<Fle_MessageBox*>(w); box && box->shown())
+      boxes.push_back(box);
+  return boxes;
+}
+
+std::string message_box_text(Fle_MessageBox& box) {
+  for (Fl_Help_View* view : all_of<Fl_Help_View>(&box))
+    return view->value() ? view->value() : "";
+  return "";
+}
+
 std::vector<std::string> volume_names(const fvkVolumeList& volumes) {
   std::vector<std::string> names;
   for (const fvkVolume* volume : volumes)
@@ -126,6 +145,13 @@ protected:
     apply_look_and_feel();
     window.show();
     ASSERT_TRUE(run_until([&] { return window.shown() && window.visible(); }, 5));
+  }
+  // An import's message box is the user's to close: closed here, so that
+  // none outlives its test.
+  void TearDown() override {
+    for (Fle_MessageBox* box : shown_message_boxes())
+      Fle_MessageBox::ok_callback(nullptr, box);
+    Fl::flush();
   }
 
   void choose_folder(const std::string& path) {
@@ -513,4 +539,46 @@ TEST_F(DicomImport, TheViewsShowWhatTheActivationDrawingEveryStepShows) {
     EXPECT_GT(drawn_pixels(stepwise, i == 0 ? renderer : window.SliceViews->GetView(int(i) - 1)->Viewer->GetRenderer()),
               1000);
   }
+}
+
+// What the loader left out or could not show as it is: said once, after the
+// import, in a box the user closes, and kept with the volume in its
+// object-tree tooltip; a folder with nothing to say adds nothing.
+TEST_F(DicomImport, WhatTheLoaderLeftOutIsSaidOnceAfterTheImportAndKeptInTheVolumesTooltip) {
+  const std::string study = folders.file("study");
+  copy_series(ct_series, study + "/CT");
+  write_text(study + "/CT/a<b>@c.txt", "not an image");
+  copy_series(small_series, study + "/MR");
+  choose_folder(study);
+  ASSERT_EQ(volume_names(volumes()), (std::vector<std::string>{"CT", "MR"}));
+  EXPECT_EQ(status(), "DICOMs have been added to the renderers successfully!");
+
+  const std::string note = "a<b>@c.txt left out: not a DICOM image the library can read";
+  ASSERT_TRUE(run_until([] { return !shown_message_boxes().empty(); }, 5));
+  ASSERT_EQ(shown_message_boxes().size(), 1u);
+  Fle_MessageBox& box = *shown_message_boxes().front();
+  EXPECT_EQ(message_box_text(box),
+            "<p></p><b>CT</b><br>a&lt;b&gt;@c.txt left out: not a DICOM image the library can read<br>");
+  Fle_MessageBox::ok_callback(nullptr, &box);
+  ASSERT_TRUE(run_until([] { return shown_message_boxes().empty(); }, 5));
+
+  EXPECT_EQ(volumes()[0]->Notes, std::vector<std::string>{note});
+  Fle_Tree& tree = *window.ObjectTree;
+  const auto tooltip_on = [&](const char* path) {
+    Fl_Tree_Item* item = tree.find_item(path);
+    EXPECT_NE(item, nullptr) << path;
+    if (!item)
+      return std::string("?");
+    Fl::e_x = tree.x() + tree.w() / 2;
+    Fl::e_y = item->y() + item->h() / 2;
+    tree.handle(FL_MOVE);
+    return tree.item_tooltip_text();
+  };
+  EXPECT_EQ(tooltip_on("Volume/CT"), "a<b>@@c.txt left out: not a DICOM image the library can read");
+  EXPECT_EQ(tooltip_on("Volume/MR"), "");
+
+  copy_series(small_series, folders.file("clean/MR2"));
+  choose_folder(folders.file("clean"));
+  EXPECT_EQ(volumes().size(), 3u);
+  EXPECT_TRUE(shown_message_boxes().empty());
 }
