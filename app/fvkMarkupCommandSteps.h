@@ -5,6 +5,7 @@
 // include this header.
 
 #include "ApplicationDialogs.h"
+#include "LiveRedrawPause.h"
 #include "fvkMainWindow.h"
 #include "fvkMarkupCommandRules.h"
 #include "fvkMarkupGroup.h"
@@ -165,7 +166,7 @@ void apply_live_value(void* data, const MarkupKind<Manager, Widget>& kind,
     return;
   for_selected_widgets<Widget>(*manager, [&](Widget* widget) { edited.apply(widget, value); });
   manager->Render();
-  pause_after_live_render();
+  pause_after_live_redraw();
 }
 
 // The markup a dialog starts from, after the list was checked; null, with

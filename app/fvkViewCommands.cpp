@@ -10,6 +10,7 @@
 #include "Fle_MultiColorChooserDialog.h"
 #include "Fle_StatusBar.h"
 #include "Fle_Strings.h"
+#include "LiveRedrawPause.h"
 #include "fvkLayoutWidgets.h"
 #include "fvkMainWindow.h"
 #include "fvkPolyWindow.h"
@@ -34,10 +35,8 @@
 #include <FL/Fl_Menu_.H>
 #include <FL/Fl_Slider.H>
 
-#include <chrono>
 #include <iostream>
 #include <string>
-#include <thread>
 
 namespace TVX {
 
@@ -266,7 +265,7 @@ void fvkMainWindow::SetClipPlane(int index, int value) {
     if (!layout.IsParked(view->Interactor))
       redraw_view(*view);
   // Throttles slider drags: each move is drawn before the next is taken.
-  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  pause_after_live_redraw();
 }
 
 void fvkMainWindow::ApplyClipSliders() {
