@@ -41,14 +41,12 @@
 
 namespace TVX {
 
-fvkMainWindow* fvkMainWindow::Instance = nullptr;
 const char* const fvkMainWindow::UpdateFeedUrl = OMBRELIS_UPDATE_FEED_URL;
 
 Fl_Color to_fl_color(const Rgb& rgb) { return fl_rgb_color(rgb.r, rgb.g, rgb.b); }
 
 fvkMainWindow::fvkMainWindow(int, char**, int w, int h) : Fle_MainWindow(w, h) {
   Preferences = std::make_unique<Fl_Preferences>(Fl_Preferences::USER, "Talvex", "Ombrelis");
-  Instance = this;
   ConnectViewReadouts();
   AppInfo.SetTitleAndPaths();
 
@@ -82,8 +80,6 @@ fvkMainWindow::fvkMainWindow(int, char**, int w, int h) : Fle_MainWindow(w, h) {
 }
 
 fvkMainWindow::~fvkMainWindow() {
-  if (Instance == this)
-    Instance = nullptr;
   DeleteMarkupManagers();
   DisconnectViewReadouts();
   DeleteViews();
@@ -336,8 +332,6 @@ fvkLayoutWidgets fvkMainWindow::LayoutWidgets() const {
   return widgets;
 }
 
-void fvkMainWindow::ClearLayout() { LayoutWidgets().Clear(); }
-
 bool fvkMainWindow::ArrangeLayout(int id) {
   const fvkLayoutWidgets widgets = LayoutWidgets();
   const std::optional<fvkLayoutPlan> plan = layout_plan(id, widgets.Metrics());
@@ -347,22 +341,12 @@ bool fvkMainWindow::ArrangeLayout(int id) {
   return true;
 }
 
-void fvkMainWindow::ArrangeConventional() { ArrangeLayout(LayoutConventional); }
-void fvkMainWindow::ArrangeFourUp() { ArrangeLayout(LayoutFourUp); }
-void fvkMainWindow::ArrangeSurfaceVolumeSlices() { ArrangeLayout(LayoutSurfaceVolumeSlices); }
-void fvkMainWindow::ArrangeSurfaceVolumeHorizontal() { ArrangeLayout(LayoutSurfaceVolumeHorizontal); }
-void fvkMainWindow::ArrangeSurfaceVolumeVertical() { ArrangeLayout(LayoutSurfaceVolumeVertical); }
-
 void fvkMainWindow::SetLayout(int id) {
   if (!ArrangeLayout(id))
     std::cout << "unknown layout!" << std::endl;
   LayoutId = id;
   size(w(), h());
 }
-
-void fvkMainWindow::ResizeConventional() { RefitLayout(LayoutConventional); }
-void fvkMainWindow::ResizeFourUp() { RefitLayout(LayoutFourUp); }
-void fvkMainWindow::ResizeSurfaceVolumeSlices() { RefitLayout(LayoutSurfaceVolumeSlices); }
 
 // layout_refit gives no resizes for the layouts it does not re-fit.
 void fvkMainWindow::RefitLayout(int id) {

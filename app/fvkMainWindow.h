@@ -81,25 +81,12 @@ public:
   // layouts only move, resize and show them afterwards.
   void CreateViews();
 
-  // Layouts 0 to 4.
-  void ArrangeConventional();
-  void ArrangeFourUp();
-  void ArrangeSurfaceVolumeSlices();
-  void ArrangeSurfaceVolumeHorizontal();
-  void ArrangeSurfaceVolumeVertical();
   // Runs the arrangement of the id (0 to 9); false, with nothing changed,
   // for an unknown id.
   bool ArrangeLayout(int id);
   // Applies a layout without a status message; an unknown id is reported on
   // the console, changes no view and is kept all the same.
   void SetLayout(int id);
-  // Empties the layout: the views parked in the status bar, 1 by 1, the
-  // sliders left without a group until a layout adds them again.
-  void ClearLayout();
-  // Re-fit layouts 0, 1 and 2 to the central window's size.
-  void ResizeConventional();
-  void ResizeFourUp();
-  void ResizeSurfaceVolumeSlices();
   void RedrawViews();
   // View 0 Sagittal, 1 Coronal, 2 Axial. Horizontal turns the view's camera
   // upside down; otherwise the normals of the reslice cursor that the three
@@ -162,11 +149,7 @@ public:
   void UpdateMarkupTree(fvkMarkupKind kind) override;
   vtkRenderer* GetMarkupCrosshairRenderer() const override;
   bool GetSelectedVolumeBoundsSize(double size[3]) const override;
-  fvkDistanceWidget3DManager* GetDistanceWidget3DManager() const { return RulerManager; }
-  fvkAngleWidget3DManager* GetAngleWidget3DManager() const { return AngleManager; }
 
-  // The main window from the start of its constructor to its destructor.
-  static fvkMainWindow* Instance;
   // The address of the product's update feed given to the update checker.
   static const char* const UpdateFeedUrl;
 

@@ -120,7 +120,6 @@ using OnScreenMainWindowTest = MainWindowTest;
 TEST_F(OnScreenMainWindowTest, StartsOnAnEmptyStoreAtTheWorkAreaWithItsTitleAndBars) {
   StartedWindow started;
   fvkMainWindow& window = started.window;
-  EXPECT_EQ(fvkMainWindow::Instance, &window);
   window.LoadSettings();
   ASSERT_TRUE(show_and_wait(window));
 
@@ -296,7 +295,6 @@ TEST_F(MainWindowTest, EveryRoadOfClosingSavesOnceAndCleansUpOnce) {
     }
     EXPECT_FALSE(std::filesystem::exists(home.preferences_file()))
         << "nothing was left to write when the window went";
-    EXPECT_EQ(fvkMainWindow::Instance, nullptr);
   }
 }
 

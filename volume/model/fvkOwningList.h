@@ -36,7 +36,6 @@ public:
   bool Remove(Item* item);
   // Destroys every item; the list becomes empty.
   void clear();
-  void ReleaseAll() { clear(); }
 
   Item* FindByName(const std::string& name) const;
   bool Contains(const Item* item) const;
