@@ -137,7 +137,7 @@ public:
   void UpdateTreeAngles();
   void UpdateTreeLines();
 
-  fvkVolumeWindow* GetVolumeWindow() const { return VolumeWindow; }
+  fvkVolumeWindow* GetVolumeWindow() const { return VolumeWindow.get(); }
   // Axis 0 sagittal, 1 coronal, 2 axial.
   Fl_Value_Slider* GetSliceSlider(int axis) const {
     return axis == 0 ? SagittalSlider : axis == 1 ? CoronalSlider : AxialSlider;
@@ -161,13 +161,13 @@ public:
   Fle_VLayout* ViewColumn = nullptr;
   Fle_Box* CoordinateBox = nullptr;
   Fle_Box* WindowLevelBox = nullptr;
-  fvkVolumeWindow* VolumeWindow = nullptr;
-  fvkPolyWindow* PolyWindow = nullptr;
-  fvkSliceViews* SliceViews = nullptr;
-  fvkFiducialWidgetManager* FiducialManager = nullptr;
-  fvkLineWidgetManager* LineManager = nullptr;
-  fvkDistanceWidget3DManager* RulerManager = nullptr;
-  fvkAngleWidget3DManager* AngleManager = nullptr;
+  std::unique_ptr<fvkVolumeWindow> VolumeWindow;
+  std::unique_ptr<fvkPolyWindow> PolyWindow;
+  std::unique_ptr<fvkSliceViews> SliceViews;
+  std::unique_ptr<fvkFiducialWidgetManager> FiducialManager;
+  std::unique_ptr<fvkLineWidgetManager> LineManager;
+  std::unique_ptr<fvkDistanceWidget3DManager> RulerManager;
+  std::unique_ptr<fvkAngleWidget3DManager> AngleManager;
   Fle_InputSlider* Otf1Slider = nullptr;
   Fle_InputSlider* Otf2Slider = nullptr;
   Fle_InputSlider* IsoSlider = nullptr;

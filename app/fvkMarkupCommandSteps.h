@@ -16,6 +16,7 @@
 #include <FL/Fl_Widget.H>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@ namespace TVX {
 
 // What tells one kind's commands from another's.
 template <class Manager, class Widget> struct MarkupKind {
-  Manager* fvkMainWindow::*manager;
+  std::unique_ptr<Manager> fvkMainWindow::*manager;
   void (fvkMainWindow::*update_tree)();
   // "Fiducial", as in "Couldn't find any Fiducial!".
   const char* name;
@@ -59,7 +60,7 @@ void for_selected_widgets(Manager& manager, Action action) {
 
 template <class Manager, class Widget>
 Manager* markup_manager(fvkMainWindow& window, const MarkupKind<Manager, Widget>& kind) {
-  return window.*kind.manager;
+  return (window.*kind.manager).get();
 }
 
 template <class Manager, class Widget>

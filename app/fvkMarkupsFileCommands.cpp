@@ -151,10 +151,10 @@ bool fvkMainWindow::LoadMarkups(const std::string& path, std::size_t* cut_labels
     // a frame of the volume view can take a second.
     const fvkHeldRenders held(FiducialManager ? FiducialManager->Interactors
                                               : std::vector<vtkRenderWindowInteractor*>{});
-    read_kind(*this, FiducialManager, document, "Couldn't load Fiducials!");
-    read_kind(*this, LineManager, document, "Couldn't load Lines!");
-    read_kind(*this, RulerManager, document, "Couldn't load Rulers!");
-    read_kind(*this, AngleManager, document, "Couldn't load Angles!");
+    read_kind(*this, FiducialManager.get(), document, "Couldn't load Fiducials!");
+    read_kind(*this, LineManager.get(), document, "Couldn't load Lines!");
+    read_kind(*this, RulerManager.get(), document, "Couldn't load Rulers!");
+    read_kind(*this, AngleManager.get(), document, "Couldn't load Angles!");
   }
   if (VolumeWindow)
     VolumeWindow->Interactor->redraw();

@@ -411,8 +411,8 @@ TEST_F(MainWindowTest, DestroyingTheWindowDestroysItsViews) {
       window.SetLayout(layout);
       window.RedrawViews();
       ASSERT_TRUE(run_until_views_rest(window));
-      for (fvkRenderingWindow* view : {static_cast<fvkRenderingWindow*>(window.PolyWindow),
-                                       static_cast<fvkRenderingWindow*>(window.VolumeWindow)}) {
+      for (fvkRenderingWindow* view : {static_cast<fvkRenderingWindow*>(window.PolyWindow.get()),
+                                       static_cast<fvkRenderingWindow*>(window.VolumeWindow.get())}) {
         view_objects.emplace_back(view->RenderWindow);
         view_objects.emplace_back(view->Renderer);
         view_objects.emplace_back(static_cast<vtkRenderWindowInteractor*>(view->Interactor));
