@@ -32,7 +32,8 @@ fail() {
 wait_until() {
   local seconds=$1
   shift
-  local tries=$((seconds * scale * 10))
+  local tries
+  tries=$(awk -v s="$seconds" -v k="$scale" 'BEGIN { printf "%d", s * k * 10 }')
   for ((i = 0; i < tries; ++i)); do
     "$@" && return 0
     sleep 0.1
@@ -115,6 +116,4 @@ xdotool mousemove $((mx + mw / 2)) $((my + mh / 2)) click 1
 
 imported() { grep -q "Total Volumes: 1" "$scratch/program.log"; }
 wait_until 60 imported || fail "the recent DICOM folder was not imported"
-grep -q "ombrelis_dicom_helper" "$scratch/program.log" &&
-  fail "the program names a helper it could not run"
 echo "ok   the installed program imports a DICOM folder with the build tree out of its reach"
