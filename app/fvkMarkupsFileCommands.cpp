@@ -5,6 +5,7 @@
 #include "Fle_MenuBar.h"
 #include "Fle_StatusBar.h"
 #include "Fle_Strings.h"
+#include "FolderFiles.h"
 #include "NativeFileChoosers.h"
 #include "fvkAngleCommands.h"
 #include "fvkAngleWidget3DManager.h"
@@ -70,10 +71,6 @@ bool make_data_folder(fvkMainWindow& window) {
     return false;
   }
   return true;
-}
-
-std::string file_name_of(const std::string& path) {
-  return std::filesystem::path(path).filename().string();
 }
 
 void save_to(fvkMainWindow& window, const std::string& path, const char* success) {
