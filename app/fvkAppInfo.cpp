@@ -2,6 +2,11 @@
 
 #include "Fle_System.h"
 
+// The version is project(VERSION) of the top CMakeLists.txt, given by the build.
+#ifndef OMBRELIS_VERSION
+#error "OMBRELIS_VERSION comes from the build: compile this file through CMake"
+#endif
+
 namespace TVX {
 
 fvkAppInfo::fvkAppInfo()
@@ -20,7 +25,7 @@ fvkAppInfo::fvkAppInfo()
                  "author is not liable for any damages arising from its use.</i></b></p>"),
       Company("Talvex"),
       Product("Talvex Ombrelis"),
-      Version("3.1.1") {}
+      Version(OMBRELIS_VERSION) {}
 
 void fvkAppInfo::SetTitleAndPaths() {
   Title = Product + " v" + Version + " (64 bit)";

@@ -136,7 +136,7 @@ SurfaceExportPlan surface_export_plan(const std::string& chosen, std::size_t cou
 
 std::vector<std::string> slice_export_files(const std::string& chosen, const std::string& volume_name,
                                             const int dimensions[3]) {
-  const std::string found = get_extension(get_file_name(chosen));
+  const std::string found = file_extension(chosen);
   const std::string extension = found.empty() ? ".jpg" : "." + found;
   std::vector<std::string> files;
   const char* const tags[3] = {"_s", "_c", "_a"};

@@ -7,12 +7,6 @@
 
 namespace TVX {
 
-std::string file_extension_lower(const std::string& path) {
-  const std::string name = path.substr(path.find_last_of("/\\") + 1);
-  const auto dot = name.rfind('.');
-  return dot == std::string::npos ? std::string() : to_lower(name.substr(dot + 1));
-}
-
 RecentImport recent_import_kind(const std::string& path) {
   if (path.empty())
     return RecentImport::Nothing;

@@ -19,10 +19,6 @@ enum class RecentImport {
 // name or its parents' names hold.
 RecentImport recent_import_kind(const std::string& path);
 
-// The lower-cased extension of the path's file name, without its dot; empty
-// when the file name has none (dots in parent folders do not count).
-std::string file_extension_lower(const std::string& path);
-
 // The name a DICOM folder's volume gets: the folder's name cut before its
 // first '.' ("study.2019" gives "study"); the whole folder name when the cut
 // leaves digits only (series folders named by UIDs, "1.2.840...", would all

@@ -9,7 +9,11 @@
 #include "Fle_VLayout.h"
 #include "Fle_VLayoutTB.h"
 #include "WidgetFactories.h"
+#include "fvkAngleWidget3DManager.h"
+#include "fvkDistanceWidget3DManager.h"
+#include "fvkFiducialWidgetManager.h"
 #include "fvkLayoutWidgets.h"
+#include "fvkLineWidgetManager.h"
 #include "fvkMenuMarks.h"
 #include "fvkMenuTable.h"
 #include "fvkPanelCommands.h"
@@ -41,14 +45,12 @@
 
 namespace TVX {
 
-fvkMainWindow* fvkMainWindow::Instance = nullptr;
 const char* const fvkMainWindow::UpdateFeedUrl = OMBRELIS_UPDATE_FEED_URL;
 
 Fl_Color to_fl_color(const Rgb& rgb) { return fl_rgb_color(rgb.r, rgb.g, rgb.b); }
 
 fvkMainWindow::fvkMainWindow(int, char**, int w, int h) : Fle_MainWindow(w, h) {
   Preferences = std::make_unique<Fl_Preferences>(Fl_Preferences::USER, "Talvex", "Ombrelis");
-  Instance = this;
   ConnectViewReadouts();
   AppInfo.SetTitleAndPaths();
 
@@ -82,8 +84,6 @@ fvkMainWindow::fvkMainWindow(int, char**, int w, int h) : Fle_MainWindow(w, h) {
 }
 
 fvkMainWindow::~fvkMainWindow() {
-  if (Instance == this)
-    Instance = nullptr;
   DeleteMarkupManagers();
   DisconnectViewReadouts();
   DeleteViews();
@@ -259,16 +259,16 @@ void fvkMainWindow::CreateViews() {
 }
 
 void fvkMainWindow::CreateUpperRowViews() {
-  PolyWindow = new fvkPolyWindow();
+  PolyWindow = std::make_unique<fvkPolyWindow>();
   set_up_3d_view(*PolyWindow, 15, false, UiColor);
-  VolumeWindow = new fvkVolumeWindow(UpperRow->w() / 2, UpperRow->h());
+  VolumeWindow = std::make_unique<fvkVolumeWindow>(UpperRow->w() / 2, UpperRow->h());
   set_up_3d_view(*VolumeWindow, 5, true, UiColor);
 }
 
 // Each slice view is followed in the row by its slider: the view's own
 // group is closed so that the slider joins the row.
 void fvkMainWindow::CreateSliceRowViews() {
-  SliceViews = new fvkSliceViews();
+  SliceViews = std::make_unique<fvkSliceViews>();
   const int view_w = SliceRow->w() / 3, view_h = SliceRow->h();
 
   SliceViews->CreateAxialView(0, 0, view_w, view_h);
@@ -301,7 +301,8 @@ void fvkMainWindow::CreateSliceRowViews() {
 std::vector<fvkMarkupView> fvkMainWindow::MarkupViews() const {
   std::vector<fvkMarkupView> views;
   if (SliceViews) {
-    for (const fvkSliceWindow* slice : {SliceViews->Sagittal, SliceViews->Coronal, SliceViews->Axial})
+    for (const fvkSliceWindow* slice :
+         {SliceViews->Sagittal.get(), SliceViews->Coronal.get(), SliceViews->Axial.get()})
       if (slice)
         views.push_back({slice->Interactor,
                          slice->Viewer->GetResliceCursorWidget()->GetPriority() + 0.01});
@@ -326,17 +327,15 @@ fvkLayoutWidgets fvkMainWindow::LayoutWidgets() const {
   widgets.ViewColumn = ViewColumn;
   widgets.UpperRow = UpperRow;
   widgets.SliceRow = SliceRow;
-  widgets.Views = {view_widget(PolyWindow), view_widget(VolumeWindow)};
+  widgets.Views = {view_widget(PolyWindow.get()), view_widget(VolumeWindow.get())};
   if (SliceViews) {
-    widgets.Views[2] = view_widget(SliceViews->Axial);
-    widgets.Views[3] = view_widget(SliceViews->Coronal);
-    widgets.Views[4] = view_widget(SliceViews->Sagittal);
+    widgets.Views[2] = view_widget(SliceViews->Axial.get());
+    widgets.Views[3] = view_widget(SliceViews->Coronal.get());
+    widgets.Views[4] = view_widget(SliceViews->Sagittal.get());
   }
   widgets.Sliders = {AxialSlider, CoronalSlider, SagittalSlider};
   return widgets;
 }
-
-void fvkMainWindow::ClearLayout() { LayoutWidgets().Clear(); }
 
 bool fvkMainWindow::ArrangeLayout(int id) {
   const fvkLayoutWidgets widgets = LayoutWidgets();
@@ -347,22 +346,12 @@ bool fvkMainWindow::ArrangeLayout(int id) {
   return true;
 }
 
-void fvkMainWindow::ArrangeConventional() { ArrangeLayout(LayoutConventional); }
-void fvkMainWindow::ArrangeFourUp() { ArrangeLayout(LayoutFourUp); }
-void fvkMainWindow::ArrangeSurfaceVolumeSlices() { ArrangeLayout(LayoutSurfaceVolumeSlices); }
-void fvkMainWindow::ArrangeSurfaceVolumeHorizontal() { ArrangeLayout(LayoutSurfaceVolumeHorizontal); }
-void fvkMainWindow::ArrangeSurfaceVolumeVertical() { ArrangeLayout(LayoutSurfaceVolumeVertical); }
-
 void fvkMainWindow::SetLayout(int id) {
   if (!ArrangeLayout(id))
     std::cout << "unknown layout!" << std::endl;
   LayoutId = id;
   size(w(), h());
 }
-
-void fvkMainWindow::ResizeConventional() { RefitLayout(LayoutConventional); }
-void fvkMainWindow::ResizeFourUp() { RefitLayout(LayoutFourUp); }
-void fvkMainWindow::ResizeSurfaceVolumeSlices() { RefitLayout(LayoutSurfaceVolumeSlices); }
 
 // layout_refit gives no resizes for the layouts it does not re-fit.
 void fvkMainWindow::RefitLayout(int id) {
@@ -389,12 +378,9 @@ void fvkMainWindow::RedrawViews() {
 // VTK's reference counting owns. The slice views go first, since their
 // observer points into the volume view.
 void fvkMainWindow::DeleteViews() {
-  delete SliceViews;
-  SliceViews = nullptr;
-  delete VolumeWindow;
-  VolumeWindow = nullptr;
-  delete PolyWindow;
-  PolyWindow = nullptr;
+  SliceViews.reset();
+  VolumeWindow.reset();
+  PolyWindow.reset();
 }
 
 void fvkMainWindow::DeleteWidgetsOutsideTheLayout() {

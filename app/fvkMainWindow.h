@@ -82,25 +82,12 @@ public:
   // layouts only move, resize and show them afterwards.
   void CreateViews();
 
-  // Layouts 0 to 4.
-  void ArrangeConventional();
-  void ArrangeFourUp();
-  void ArrangeSurfaceVolumeSlices();
-  void ArrangeSurfaceVolumeHorizontal();
-  void ArrangeSurfaceVolumeVertical();
   // Runs the arrangement of the id (0 to 9); false, with nothing changed,
   // for an unknown id.
   bool ArrangeLayout(int id);
   // Applies a layout without a status message; an unknown id is reported on
   // the console, changes no view and is kept all the same.
   void SetLayout(int id);
-  // Empties the layout: the views parked in the status bar, 1 by 1, the
-  // sliders left without a group until a layout adds them again.
-  void ClearLayout();
-  // Re-fit layouts 0, 1 and 2 to the central window's size.
-  void ResizeConventional();
-  void ResizeFourUp();
-  void ResizeSurfaceVolumeSlices();
   void RedrawViews();
   // View 0 Sagittal, 1 Coronal, 2 Axial. Horizontal turns the view's camera
   // upside down; otherwise the normals of the reslice cursor that the three
@@ -153,7 +140,7 @@ public:
   void UpdateTreeAngles();
   void UpdateTreeLines();
 
-  fvkVolumeWindow* GetVolumeWindow() const { return VolumeWindow; }
+  fvkVolumeWindow* GetVolumeWindow() const { return VolumeWindow.get(); }
   // Axis 0 sagittal, 1 coronal, 2 axial.
   Fl_Value_Slider* GetSliceSlider(int axis) const {
     return axis == 0 ? SagittalSlider : axis == 1 ? CoronalSlider : AxialSlider;
@@ -165,11 +152,7 @@ public:
   void UpdateMarkupTree(fvkMarkupKind kind) override;
   vtkRenderer* GetMarkupCrosshairRenderer() const override;
   bool GetSelectedVolumeBoundsSize(double size[3]) const override;
-  fvkDistanceWidget3DManager* GetDistanceWidget3DManager() const { return RulerManager; }
-  fvkAngleWidget3DManager* GetAngleWidget3DManager() const { return AngleManager; }
 
-  // The main window from the start of its constructor to its destructor.
-  static fvkMainWindow* Instance;
   // The address of the product's update feed given to the update checker.
   static const char* const UpdateFeedUrl;
 
@@ -181,13 +164,13 @@ public:
   Fle_VLayout* ViewColumn = nullptr;
   Fle_Box* CoordinateBox = nullptr;
   Fle_Box* WindowLevelBox = nullptr;
-  fvkVolumeWindow* VolumeWindow = nullptr;
-  fvkPolyWindow* PolyWindow = nullptr;
-  fvkSliceViews* SliceViews = nullptr;
-  fvkFiducialWidgetManager* FiducialManager = nullptr;
-  fvkLineWidgetManager* LineManager = nullptr;
-  fvkDistanceWidget3DManager* RulerManager = nullptr;
-  fvkAngleWidget3DManager* AngleManager = nullptr;
+  std::unique_ptr<fvkVolumeWindow> VolumeWindow;
+  std::unique_ptr<fvkPolyWindow> PolyWindow;
+  std::unique_ptr<fvkSliceViews> SliceViews;
+  std::unique_ptr<fvkFiducialWidgetManager> FiducialManager;
+  std::unique_ptr<fvkLineWidgetManager> LineManager;
+  std::unique_ptr<fvkDistanceWidget3DManager> RulerManager;
+  std::unique_ptr<fvkAngleWidget3DManager> AngleManager;
   Fle_InputSlider* Otf1Slider = nullptr;
   Fle_InputSlider* Otf2Slider = nullptr;
   Fle_InputSlider* IsoSlider = nullptr;

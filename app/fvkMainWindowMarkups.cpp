@@ -14,8 +14,8 @@ namespace TVX {
 namespace {
 
 template <class Manager>
-Manager* make_manager(fvkMarkupHost* host, const std::vector<fvkMarkupView>& views) {
-  auto* manager = new Manager(host);
+std::unique_ptr<Manager> make_manager(fvkMarkupHost* host, const std::vector<fvkMarkupView>& views) {
+  auto manager = std::make_unique<Manager>(host);
   for (const fvkMarkupView& view : views)
     manager->AddView(view.Interactor, view.Priority);
   return manager;
@@ -32,14 +32,10 @@ void fvkMainWindow::CreateMarkupManagers() {
 }
 
 void fvkMainWindow::DeleteMarkupManagers() {
-  delete FiducialManager;
-  delete RulerManager;
-  delete AngleManager;
-  delete LineManager;
-  FiducialManager = nullptr;
-  RulerManager = nullptr;
-  AngleManager = nullptr;
-  LineManager = nullptr;
+  FiducialManager.reset();
+  RulerManager.reset();
+  AngleManager.reset();
+  LineManager.reset();
 }
 
 void fvkMainWindow::ShowMarkupCoordinates(const double point[3]) {

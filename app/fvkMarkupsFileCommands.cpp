@@ -5,6 +5,7 @@
 #include "Fle_MenuBar.h"
 #include "Fle_StatusBar.h"
 #include "Fle_Strings.h"
+#include "FolderFiles.h"
 #include "NativeFileChoosers.h"
 #include "fvkAngleCommands.h"
 #include "fvkAngleWidget3DManager.h"
@@ -70,10 +71,6 @@ bool make_data_folder(fvkMainWindow& window) {
     return false;
   }
   return true;
-}
-
-std::string file_name_of(const std::string& path) {
-  return std::filesystem::path(path).filename().string();
 }
 
 void save_to(fvkMainWindow& window, const std::string& path, const char* success) {
@@ -151,10 +148,10 @@ bool fvkMainWindow::LoadMarkups(const std::string& path, std::size_t* cut_labels
     // a frame of the volume view can take a second.
     const fvkHeldRenders held(FiducialManager ? FiducialManager->Interactors
                                               : std::vector<vtkRenderWindowInteractor*>{});
-    read_kind(*this, FiducialManager, document, "Couldn't load Fiducials!");
-    read_kind(*this, LineManager, document, "Couldn't load Lines!");
-    read_kind(*this, RulerManager, document, "Couldn't load Rulers!");
-    read_kind(*this, AngleManager, document, "Couldn't load Angles!");
+    read_kind(*this, FiducialManager.get(), document, "Couldn't load Fiducials!");
+    read_kind(*this, LineManager.get(), document, "Couldn't load Lines!");
+    read_kind(*this, RulerManager.get(), document, "Couldn't load Rulers!");
+    read_kind(*this, AngleManager.get(), document, "Couldn't load Angles!");
   }
   if (VolumeWindow)
     VolumeWindow->Interactor->redraw();

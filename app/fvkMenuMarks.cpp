@@ -3,6 +3,7 @@
 #include <FL/Fl_Menu_.H>
 #include <FL/Fl_Menu_Item.H>
 
+#include <stdexcept>
 #include <string>
 
 namespace TVX {
@@ -20,7 +21,8 @@ const char* const volume_clip_planes = OMBRELIS_VOLUME_RENDER "Clip Planes\t\t\t
 const char* const volume_mapper_gpu = " VOLUME /\t Rendering Mapper\t\t\t/    GPU\t\t\t";
 const char* const volume_mapper_cpu = " VOLUME /\t Rendering Mapper\t\t\t/    CPU\t\t\t";
 const char* const volume_blending_composite = " VOLUME /\t Blending Mode\t\t\t/    Composite\t\t\t";
-const char* const volume_gradient_first = " VOLUME /\t Gradient\t\t\t/    Black and White\t\t\t";
+#define OMBRELIS_VOLUME_GRADIENT " VOLUME /\t Gradient\t\t\t/    "
+const char* const volume_gradient_first = OMBRELIS_VOLUME_GRADIENT "Black and White\t\t\t";
 const char* const slice_reorientation_visibility = " SLICE /\t Reorientation\t\t\t/    Visibility\t\t\t";
 const char* const slice_crosshair = " SLICE /    Crosshair\t\t\t";
 const char* const fiducial_crosshair_mode = " MARKUPS /\t Fiducial\t\t\t/    Create by Crosshair\t\t\t";
@@ -40,13 +42,22 @@ const char* const surface_corner_bounding_box = OMBRELIS_SURFACE_RENDER "Corner 
 const char* const surface_interpolation_flat = " SURFACE /\t Interpolation\t\t\t/    Flat\t\t\t";
 } // namespace menu_path
 
+std::string gradient_entry_path(const std::string& label) {
+  return OMBRELIS_VOLUME_GRADIENT + label + "\t\t\t";
+}
+#undef OMBRELIS_VOLUME_GRADIENT
+
 namespace {
 
-Fl_Menu_Item* find_entry(Fl_Menu_& menu, const char* path) {
+// Every path given here comes from the constants the menu table is built
+// from, so a missing entry is a mistake in the program, never in the input.
+Fl_Menu_Item& find_entry(Fl_Menu_& menu, const char* path) {
   const int index = menu.find_index(path);
+  if (index < 0)
+    throw std::logic_error(std::string("The menu bar has no entry \"") + path + "\"");
   // The menu bar's items are its own copy, which it lets us change through
   // mode(); setonly needs the item itself.
-  return index < 0 ? nullptr : const_cast<Fl_Menu_Item*>(&menu.menu()[index]);
+  return const_cast<Fl_Menu_Item&>(menu.menu()[index]);
 }
 
 // The Gradient entries in menu order, with the colour map each names.
@@ -72,24 +83,15 @@ const SurfaceMark surface_added_marks[] = {
 
 } // namespace
 
-bool set_menu_mark(Fl_Menu_& menu, const char* path, bool on) {
-  Fl_Menu_Item* entry = find_entry(menu, path);
-  if (!entry)
-    return false;
+void set_menu_mark(Fl_Menu_& menu, const char* path, bool on) {
+  Fl_Menu_Item& entry = find_entry(menu, path);
   if (on)
-    entry->set();
+    entry.set();
   else
-    entry->clear();
-  return true;
+    entry.clear();
 }
 
-bool set_radio_mark(Fl_Menu_& menu, const char* path) {
-  Fl_Menu_Item* entry = find_entry(menu, path);
-  if (!entry)
-    return false;
-  entry->setonly();
-  return true;
-}
+void set_radio_mark(Fl_Menu_& menu, const char* path) { find_entry(menu, path).setonly(); }
 
 void set_surface_added_marks(Fl_Menu_& menu) {
   for (const SurfaceMark& mark : surface_added_marks)
@@ -99,8 +101,7 @@ void set_surface_added_marks(Fl_Menu_& menu) {
 
 void set_color_map_mark(Fl_Menu_& menu, int color_map_id) {
   for (const GradientEntry& gradient : gradient_entries) {
-    const std::string path = std::string(" VOLUME /\t Gradient\t\t\t/    ") + gradient.label + "\t\t\t";
-    set_menu_mark(menu, path.c_str(), gradient.color_map_id == color_map_id);
+    set_menu_mark(menu, gradient_entry_path(gradient.label).c_str(), gradient.color_map_id == color_map_id);
   }
 }
 

@@ -39,9 +39,13 @@ extern const char* const surface_corner_bounding_box;
 extern const char* const surface_interpolation_flat;
 } // namespace menu_path
 
-// Sets or clears the mark of the entry at path directly (no callback runs);
-// false when the menu has no such entry.
-bool set_menu_mark(Fl_Menu_& menu, const char* path, bool on);
+// The path of the VOLUME / Gradient entry of the given label.
+std::string gradient_entry_path(const std::string& label);
+
+// Sets or clears the mark of the entry at path directly (no callback runs).
+// Throws std::logic_error naming the path when the menu has no such entry:
+// a path that drifted from the table is found at once.
+void set_menu_mark(Fl_Menu_& menu, const char* path, bool on);
 
 // One check mark of a table of marks a command sets or clears together.
 struct fvkMenuMark {
@@ -49,8 +53,9 @@ struct fvkMenuMark {
   bool on;
 };
 
-// Makes the entry at path the only marked entry of its radio group.
-bool set_radio_mark(Fl_Menu_& menu, const char* path);
+// Makes the entry at path the only marked entry of its radio group; throws
+// as set_menu_mark does.
+void set_radio_mark(Fl_Menu_& menu, const char* path);
 
 // The SURFACE marks of a newly added surface: Visibility and the Flat
 // interpolation set; Show In Volume View, Wireframe, Points and both boxes

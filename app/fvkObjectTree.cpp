@@ -342,19 +342,19 @@ void fvkMainWindow::UpdateTreeSurfaces() {
 // The markup rebuilds leave the new items' selection as the tree has it.
 void fvkMainWindow::UpdateTreeFiducials() {
   if (ObjectTree)
-    rebuild_tree_category(*ObjectTree, "Fiducials", markup_labels(FiducialManager), false);
+    rebuild_tree_category(*ObjectTree, "Fiducials", markup_labels(FiducialManager.get()), false);
 }
 void fvkMainWindow::UpdateTreeRulers() {
   if (ObjectTree)
-    rebuild_tree_category(*ObjectTree, "Rulers", markup_labels(RulerManager), false);
+    rebuild_tree_category(*ObjectTree, "Rulers", markup_labels(RulerManager.get()), false);
 }
 void fvkMainWindow::UpdateTreeAngles() {
   if (ObjectTree)
-    rebuild_tree_category(*ObjectTree, "Angles", markup_labels(AngleManager), false);
+    rebuild_tree_category(*ObjectTree, "Angles", markup_labels(AngleManager.get()), false);
 }
 void fvkMainWindow::UpdateTreeLines() {
   if (ObjectTree)
-    rebuild_tree_category(*ObjectTree, "Lines", markup_labels(LineManager), false);
+    rebuild_tree_category(*ObjectTree, "Lines", markup_labels(LineManager.get()), false);
 }
 
 } // namespace TVX

@@ -5,6 +5,7 @@
 #include "Fle_MenuBar.h"
 #include "Fle_MessageBox.h"
 #include "Fle_StatusBar.h"
+#include "LiveRedrawPause.h"
 #include "fvkLayoutPlan.h"
 #include "fvkMainWindow.h"
 #include "fvkMenuMarks.h"
@@ -34,9 +35,7 @@
 #include <FL/Fl_Value_Slider.H>
 
 #include <algorithm>
-#include <chrono>
 #include <string>
-#include <thread>
 
 namespace TVX {
 
@@ -45,10 +44,6 @@ namespace {
 int extraction_counter = 0;
 
 fvkMainWindow* main_window_of(void* data) { return static_cast<fvkMainWindow*>(data); }
-
-// After a redraw request of a slider drag: the GUI thread rests, so that the
-// drag does not queue more frames than the view can draw.
-void pause_after_redraw() { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }
 
 int slider_value(const Fle_InputSlider* slider) { return static_cast<int>(slider->slider->value()); }
 
@@ -69,7 +64,7 @@ void apply_opacity_thresholds(fvkMainWindow& window) {
   for (fvkVolume* volume : volumes.GetSelected())
     volume->SetOpacityThreshold(lower, upper);
   window.VolumeWindow->Interactor->redraw();
-  pause_after_redraw();
+  pause_after_live_redraw();
 }
 
 bool has_flat_axis(const fvkVolume& volume) {
@@ -240,7 +235,7 @@ void iso_slider_cb(int value, void* data) {
     set_clipping_planes(volume->IsoSurfacePreview.Mapper, volume->ClipPlanes);
   }
   window->VolumeWindow->Interactor->redraw();
-  pause_after_redraw();
+  pause_after_live_redraw();
 }
 
 void iso_preview_cb(Fl_Widget* widget, void* data) {

@@ -78,7 +78,7 @@ void fvkMainWindow::UpdateSliceViewsAndPanel(fvkVolume* volume) {
   if (!volume)
     return;
   if (SliceViews) {
-    SliceViews->SetVolume(volume, VolumeWindow);
+    SliceViews->SetVolume(volume, VolumeWindow.get());
     SliceViews->ResetViews(volume);
   }
   const WholeRange range = whole_scalar_range(*volume);

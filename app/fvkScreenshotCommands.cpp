@@ -36,9 +36,9 @@ fvkSliceWindow* slice_window_of(const fvkMainWindow& window, ShotView view) {
   if (!window.SliceViews)
     return nullptr;
   switch (view) {
-  case ShotView::Sagittal: return window.SliceViews->Sagittal;
-  case ShotView::Coronal: return window.SliceViews->Coronal;
-  case ShotView::Axial: return window.SliceViews->Axial;
+  case ShotView::Sagittal: return window.SliceViews->Sagittal.get();
+  case ShotView::Coronal: return window.SliceViews->Coronal.get();
+  case ShotView::Axial: return window.SliceViews->Axial.get();
   default: return nullptr;
   }
 }

@@ -62,7 +62,7 @@ void slice_reorientation_cb(Fl_Widget* widget, void* data) {
   }
   fvkSliceViews& views = *window.SliceViews;
   if (pick.Marked()) {
-    views.StartRotation(volume, window.VolumeWindow);
+    views.StartRotation(volume, window.VolumeWindow.get());
     window.status_bar->show_message("Reorientation has turned on!", 8);
   } else {
     views.StopRotation();
@@ -134,7 +134,7 @@ void slice_reset_cb(Fl_Widget*, void* data) {
   set_slider(window->CoronalSlider, count[1], index[1]);
   set_slider(window->SagittalSlider, count[0], index[0]);
   volume->PlaneWidgets.SetSliceIndices(index[0], index[1], index[2]);
-  window->SliceViews->SetVolume(volume, window->VolumeWindow);
+  window->SliceViews->SetVolume(volume, window->VolumeWindow.get());
   window->SliceViews->ResetViews(volume);
   window->VolumeWindow->Interactor->redraw();
   window->status_bar->show_message("Slices have been reset!", 8);

@@ -3,6 +3,7 @@
 #include "ApplicationDialogs.h"
 #include "Fle_MenuBar.h"
 #include "Fle_StatusBar.h"
+#include "LiveRedrawPause.h"
 #include "RenderTimings.h"
 #include "SurfaceDecimation.h"
 #include "fvkMainWindow.h"
@@ -20,9 +21,7 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Preferences.H>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace TVX {
@@ -240,7 +239,7 @@ void surface_transparency_cb(int value, void* data) {
   for (fvkSurface* surface : selected_surfaces(*window))
     surface->Property->SetOpacity(1 - value / 100.0);
   redraw_both_views(*window);
-  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  pause_after_live_redraw();
 }
 
 } // namespace TVX

@@ -10,6 +10,7 @@
 #include "Fle_MultiColorChooserDialog.h"
 #include "Fle_StatusBar.h"
 #include "Fle_Strings.h"
+#include "LiveRedrawPause.h"
 #include "fvkLayoutWidgets.h"
 #include "fvkMainWindow.h"
 #include "fvkPolyWindow.h"
@@ -34,10 +35,8 @@
 #include <FL/Fl_Menu_.H>
 #include <FL/Fl_Slider.H>
 
-#include <chrono>
 #include <iostream>
 #include <string>
-#include <thread>
 
 namespace TVX {
 
@@ -159,12 +158,12 @@ void apply_background(Fl_Widget* chooser_widget, fvkRenderingWindow* view, bool 
 
 fvkRenderingWindow* surface_view(void* data) {
   fvkMainWindow* window = main_window(data);
-  return window ? window->PolyWindow : nullptr;
+  return window ? window->PolyWindow.get() : nullptr;
 }
 
 fvkRenderingWindow* volume_view(void* data) {
   fvkMainWindow* window = main_window(data);
-  return window ? window->VolumeWindow : nullptr;
+  return window ? window->VolumeWindow.get() : nullptr;
 }
 
 void ask_background(fvkMainWindow& window, fvkRenderingWindow& view, const char* title,
@@ -261,12 +260,12 @@ void fvkMainWindow::SetClipPlane(int index, int value) {
   // syncs after a volume import); the layout that shows it again resizes it,
   // which draws it with these planes.
   const fvkLayoutWidgets layout = LayoutWidgets();
-  for (const fvkRenderingWindow* view : {static_cast<fvkRenderingWindow*>(PolyWindow),
-                                         static_cast<fvkRenderingWindow*>(VolumeWindow)})
+  for (const fvkRenderingWindow* view : {static_cast<fvkRenderingWindow*>(PolyWindow.get()),
+                                         static_cast<fvkRenderingWindow*>(VolumeWindow.get())})
     if (!layout.IsParked(view->Interactor))
       redraw_view(*view);
   // Throttles slider drags: each move is drawn before the next is taken.
-  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  pause_after_live_redraw();
 }
 
 void fvkMainWindow::ApplyClipSliders() {

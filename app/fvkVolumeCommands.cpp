@@ -4,6 +4,7 @@
 #include "Fle_InputSlider.h"
 #include "Fle_MenuBar.h"
 #include "Fle_StatusBar.h"
+#include "LiveRedrawPause.h"
 #include "fvkBoxWidget.h"
 #include "fvkClippingBoxWidgetCallBack.h"
 #include "fvkMainWindow.h"
@@ -28,9 +29,7 @@
 
 #include <FL/Fl_Slider.H>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace TVX {
@@ -279,7 +278,7 @@ void volume_slice_planes_opacity_changed(double value, void* data) {
   for (fvkVolume* volume : selected_volumes(*window))
     volume->SetSlicePlanesOpacity(1 - value);
   redraw_volume_view(*window);
-  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  pause_after_live_redraw();
 }
 
 void volume_slice_planes_opacity_cb(Fl_Widget* widget, void* data) {

@@ -1,5 +1,5 @@
 # Every third-party library the program uses, found once here so that the
-# subsystems only link imported targets.
+# libraries of the layers only link imported targets.
 
 find_package(FLTK REQUIRED NO_MODULE)        # Debian's config needs /usr/bin/fluid
 find_package(OpenGL REQUIRED)
@@ -26,7 +26,6 @@ find_package(ITK 5.2 REQUIRED COMPONENTS
 
 find_package(OpenCV 4 REQUIRED COMPONENTS core imgproc imgcodecs)
 find_package(pugixml REQUIRED)
-find_package(GTest REQUIRED)
 find_package(Threads REQUIRED)
 
 # FLTK's exported targets carry no include path on Debian.

@@ -26,7 +26,6 @@ public:
                 vtkRenderWindowInteractor* interactor);
 
   vtkHandleWidget* GetPoint1HandleWidget() const { return Point1Widget; }
-  vtkHandleWidget* GetPoint2HandleWidget() const { return Point2Widget; }
 
   vtkNew<vtkLineRepresentation> Representation;
   std::string Label;

@@ -27,7 +27,6 @@ void fvkMarkupCrosshair::Show(fvkMarkupHost* host, const double point[3]) {
   Axes->CenterAxes();
   Axes->SetLineWidth(host->GetCrosshairThickness());
   Axes->Show(renderer, true);
-  Shown = true;
 }
 
 void fvkMarkupCrosshair::Move(const double point[3]) { Axes->SetPosition(point); }
@@ -37,7 +36,6 @@ void fvkMarkupCrosshair::Hide(fvkMarkupHost* host) {
   if (!renderer)
     return;
   Axes->Show(renderer, false);
-  Shown = false;
 }
 
 } // namespace TVX

@@ -16,12 +16,8 @@ public:
   void Show(fvkMarkupHost* host, const double point[3]);
   void Move(const double point[3]);
   void Hide(fvkMarkupHost* host);
-  bool IsShown() const { return Shown; }
 
   vtkNew<fvkAxes3D> Axes;
-
-private:
-  bool Shown = false;
 };
 
 } // namespace TVX

@@ -41,6 +41,15 @@ std::string get_extension(const std::string& path) {
   return dot == std::string::npos ? std::string() : path.substr(dot + 1);
 }
 
+std::string file_extension(const std::string& path) {
+  const auto separator = path.find_last_of("/\\");
+  const std::string name = separator == std::string::npos ? path : path.substr(separator + 1);
+  const auto dot = name.rfind('.');
+  return dot == std::string::npos ? std::string() : name.substr(dot + 1);
+}
+
+std::string file_extension_lower(const std::string& path) { return to_lower(file_extension(path)); }
+
 std::string replace_file_name(const std::string& path, const std::string& name) {
   return get_directory(path) + '/' + name;
 }

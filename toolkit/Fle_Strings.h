@@ -13,6 +13,12 @@ std::string get_file_name(const std::string& path);
 std::string get_base_name(const std::string& path);
 std::string get_directory(const std::string& path);
 std::string get_extension(const std::string& path);
+// The extension of the path's file name (after either separator), without
+// its dot; empty when the name has none. Dots in the folders above the file
+// never make an extension: every reader, writer and import rule asks here.
+std::string file_extension(const std::string& path);
+// The same, lower-cased.
+std::string file_extension_lower(const std::string& path);
 // The path's folder joined with name by '/'.
 std::string replace_file_name(const std::string& path, const std::string& name);
 

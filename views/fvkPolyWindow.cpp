@@ -35,7 +35,7 @@ fvkPolyWindow::fvkPolyWindow() : fvkRenderingWindow(0, 0, 1, 1, "PolyWin") {
 }
 
 fvkPolyWindow::~fvkPolyWindow() {
-  Surfaces.ReleaseAll();
+  Surfaces.clear();
 }
 
 void fvkPolyWindow::UpdateLabelCameras() {

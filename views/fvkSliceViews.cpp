@@ -103,16 +103,16 @@ fvkSliceViews::~fvkSliceViews() {
     Callback->SliceViews = nullptr;
     Callback->Volume = nullptr;
   }
-  delete Sagittal;
-  delete Coronal;
-  delete Axial;
+  Sagittal.reset();
+  Coronal.reset();
+  Axial.reset();
 }
 
 fvkSliceWindow* fvkSliceViews::GetView(int orientation) const {
   switch (orientation) {
-  case 0: return Sagittal;
-  case 1: return Coronal;
-  case 2: return Axial;
+  case 0: return Sagittal.get();
+  case 1: return Coronal.get();
+  case 2: return Axial.get();
   default: return nullptr;
   }
 }
@@ -129,9 +129,9 @@ void fvkSliceViews::CreateSagittalView(int x, int y, int w, int h) {
   Sagittal = CreateView(x, y, w, h, 0);
 }
 
-fvkSliceWindow* fvkSliceViews::CreateView(int x, int y, int w, int h, int orientation) {
+std::unique_ptr<fvkSliceWindow> fvkSliceViews::CreateView(int x, int y, int w, int h, int orientation) {
   const char* viewName = slice_view_name(orientation);
-  auto* view = new fvkSliceWindow(x, y, w, h, viewName);
+  auto view = std::make_unique<fvkSliceWindow>(x, y, w, h, viewName);
   view->Interactor->Initialize();
   fvkResliceImageViewer* viewer = view->Viewer;
   vtkRenderer* renderer = viewer->GetRenderer();
@@ -160,7 +160,7 @@ fvkSliceWindow* fvkSliceViews::CreateView(int x, int y, int w, int h, int orient
     picker->AddPickList(viewer->GetImageActor());
   }
 
-  ObserveCursorWidget(view);
+  ObserveCursorWidget(view.get());
   vtkResliceCursorWidget* cursorWidget = viewer->GetResliceCursorWidget();
   cursorWidget->GetInteractor()->AddObserver(vtkCommand::MouseWheelForwardEvent, Callback, 0.55f);
   cursorWidget->GetInteractor()->AddObserver(vtkCommand::MouseWheelBackwardEvent, Callback, 0.55f);

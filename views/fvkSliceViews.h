@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 
 class vtkImageData;
@@ -72,9 +73,9 @@ public:
   void StopRotation();
   bool IsRotating() const { return RotationVolume != nullptr; }
 
-  fvkSliceWindow* Sagittal = nullptr;
-  fvkSliceWindow* Coronal = nullptr;
-  fvkSliceWindow* Axial = nullptr;
+  std::unique_ptr<fvkSliceWindow> Sagittal;
+  std::unique_ptr<fvkSliceWindow> Coronal;
+  std::unique_ptr<fvkSliceWindow> Axial;
   vtkSmartPointer<vtkImageData> SourceImage;
   // The volume whose image rotation drags resample, while rotation is on.
   fvkVolume* RotationVolume = nullptr;
@@ -91,7 +92,7 @@ private:
     double ParallelScale = 0;
   };
 
-  fvkSliceWindow* CreateView(int x, int y, int w, int h, int orientation);
+  std::unique_ptr<fvkSliceWindow> CreateView(int x, int y, int w, int h, int orientation);
   void ObserveCursorWidget(fvkSliceWindow* view);
 
   // Sagittal, coronal, axial.

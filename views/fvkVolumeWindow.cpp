@@ -38,8 +38,8 @@ fvkVolumeWindow::fvkVolumeWindow(int width, int height)
 }
 
 fvkVolumeWindow::~fvkVolumeWindow() {
-  VolumeViewSurfaces.ReleaseAll();
-  Volumes.ReleaseAll();
+  VolumeViewSurfaces.clear();
+  Volumes.clear();
 }
 
 void fvkVolumeWindow::AddVolumeToScene(fvkVolume* volume) {

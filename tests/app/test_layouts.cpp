@@ -175,11 +175,11 @@ public:
     switch (piece) {
     case Piece::Surface: return window.PolyWindow ? window.PolyWindow->Interactor : nullptr;
     case Piece::Volume: return window.VolumeWindow ? window.VolumeWindow->Interactor : nullptr;
-    case Piece::Axial: return slice_widget(window.SliceViews ? window.SliceViews->Axial : nullptr);
+    case Piece::Axial: return slice_widget(window.SliceViews ? window.SliceViews->Axial.get() : nullptr);
     case Piece::Coronal:
-      return slice_widget(window.SliceViews ? window.SliceViews->Coronal : nullptr);
+      return slice_widget(window.SliceViews ? window.SliceViews->Coronal.get() : nullptr);
     case Piece::Sagittal:
-      return slice_widget(window.SliceViews ? window.SliceViews->Sagittal : nullptr);
+      return slice_widget(window.SliceViews ? window.SliceViews->Sagittal.get() : nullptr);
     case Piece::AxialS: return window.AxialSlider;
     case Piece::CoronalS: return window.CoronalSlider;
     case Piece::SagittalS: return window.SagittalSlider;
@@ -682,8 +682,8 @@ TEST(ViewBuilderTest, BuildsEveryViewOnceInsideTheColumn) {
     int fly_frames;
     bool parallel;
   };
-  for (const ViewSetting& setting : {ViewSetting{window.PolyWindow, 15, false},
-                                     ViewSetting{window.VolumeWindow, 5, true}}) {
+  for (const ViewSetting& setting : {ViewSetting{window.PolyWindow.get(), 15, false},
+                                     ViewSetting{window.VolumeWindow.get(), 5, true}}) {
     fvkRenderingWindow& view = *setting.view;
     EXPECT_EQ(view.Interactor->GetNumberOfFlyFrames(), setting.fly_frames);
     EXPECT_TRUE(view.Interactor->GetInitialized());
@@ -737,8 +737,8 @@ TEST(ViewBuilderTest, OffersTheMarkupsTheSliceViewsThenTheVolumeView) {
   const std::vector<fvkMarkupView> views = window.MarkupViews();
   ASSERT_EQ(views.size(), 4u);
   const char* const names[] = {"Sagittal", "Coronal", "Axial", "VolWin"};
-  const fvkSliceWindow* const slices[] = {window.SliceViews->Sagittal, window.SliceViews->Coronal,
-                                          window.SliceViews->Axial};
+  const fvkSliceWindow* const slices[] = {window.SliceViews->Sagittal.get(), window.SliceViews->Coronal.get(),
+                                          window.SliceViews->Axial.get()};
   for (size_t i = 0; i < 3; ++i) {
     EXPECT_STREQ(views[i].Interactor->GetRenderWindow()->GetWindowName(), names[i]);
     EXPECT_EQ(views[i].Interactor, slices[i]->Interactor);

@@ -130,9 +130,9 @@ protected:
     };
     const fvkSliceViews& slices = *window->SliceViews;
     const fvkVolumeWindow& volume = *window->VolumeWindow;
-    return {slice("sagittal", slices.Sagittal),
-            slice("coronal", slices.Coronal),
-            slice("axial", slices.Axial),
+    return {slice("sagittal", slices.Sagittal.get()),
+            slice("coronal", slices.Coronal.get()),
+            slice("axial", slices.Axial.get()),
             {"volume", volume.Interactor, volume.RenderWindow, volume.Renderer}};
   }
   View axial() const { return views()[2]; }

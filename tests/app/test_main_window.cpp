@@ -120,7 +120,6 @@ using OnScreenMainWindowTest = MainWindowTest;
 TEST_F(OnScreenMainWindowTest, StartsOnAnEmptyStoreAtTheWorkAreaWithItsTitleAndBars) {
   StartedWindow started;
   fvkMainWindow& window = started.window;
-  EXPECT_EQ(fvkMainWindow::Instance, &window);
   window.LoadSettings();
   ASSERT_TRUE(show_and_wait(window));
 
@@ -296,7 +295,6 @@ TEST_F(MainWindowTest, EveryRoadOfClosingSavesOnceAndCleansUpOnce) {
     }
     EXPECT_FALSE(std::filesystem::exists(home.preferences_file()))
         << "nothing was left to write when the window went";
-    EXPECT_EQ(fvkMainWindow::Instance, nullptr);
   }
 }
 
@@ -413,8 +411,8 @@ TEST_F(MainWindowTest, DestroyingTheWindowDestroysItsViews) {
       window.SetLayout(layout);
       window.RedrawViews();
       ASSERT_TRUE(run_until_views_rest(window));
-      for (fvkRenderingWindow* view : {static_cast<fvkRenderingWindow*>(window.PolyWindow),
-                                       static_cast<fvkRenderingWindow*>(window.VolumeWindow)}) {
+      for (fvkRenderingWindow* view : {static_cast<fvkRenderingWindow*>(window.PolyWindow.get()),
+                                       static_cast<fvkRenderingWindow*>(window.VolumeWindow.get())}) {
         view_objects.emplace_back(view->RenderWindow);
         view_objects.emplace_back(view->Renderer);
         view_objects.emplace_back(static_cast<vtkRenderWindowInteractor*>(view->Interactor));

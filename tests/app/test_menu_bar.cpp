@@ -1,6 +1,6 @@
-// The main menu bar against the menu table of the program's design: every
-// entry's path, shortcut, flags, callback and data, and how FLTK resolves
-// shortcuts and radio marks through the menu itself.
+// The main menu bar against the menu as users know it: every entry's path,
+// shortcut, flags, callback and data, and how FLTK resolves shortcuts and
+// radio marks through the menu itself.
 #include "FileEdits.h"
 #include "Fle_MenuBar.h"
 #include "FltkTestKit.h"
@@ -15,6 +15,7 @@
 #include "fvkLineCommands.h"
 #include "fvkMainWindow.h"
 #include "fvkMarkupsFileCommands.h"
+#include "fvkMenuMarks.h"
 #include "fvkRulerCommands.h"
 #include "fvkScreenshotCommands.h"
 #include "fvkSliceCommands.h"
@@ -36,9 +37,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -116,8 +119,8 @@ const std::vector<ExpectedEntry> expected_menu = {
     {56, " VIEW /" "\t Update Rate\t\t\t/\t Surface View...\t\t\t", 0, 0, "update_rate_surface_view_cb"},
     {57, " VIEW /" "\t Update Rate\t\t\t/\t Volume View...\t\t\t", 0, 0, "update_rate_volume_view_cb"},
     {58, " VIEW /" "\t Distance Ruler\t\t\t", 0, FL_SUBMENU | FL_MENU_DIVIDER, ""},
-    {59, " VIEW /" "\t Distance Ruler\t\t\t/\t Surface View...\t\t\t", 0, FL_MENU_TOGGLE, "distance_ruler_surface_view_cb"},
-    {60, " VIEW /" "\t Distance Ruler\t\t\t/\t Volume View...\t\t\t", 0, FL_MENU_TOGGLE, "distance_ruler_volume_view_cb"},
+    {59, menu_path::distance_ruler_surface_view, 0, FL_MENU_TOGGLE, "distance_ruler_surface_view_cb"},
+    {60, menu_path::distance_ruler_volume_view, 0, FL_MENU_TOGGLE, "distance_ruler_volume_view_cb"},
     {61, " VIEW /" "\t Background\t\t\t", 0, FL_SUBMENU, ""},
     {62, " VIEW /" "\t Background\t\t\t/\t Surface View...\t\t\t", 0, 0, "background_surface_view_cb"},
     {63, " VIEW /" "\t Background\t\t\t/\t Volume View...\t\t\t", 0, 0, "background_volume_view_cb"},
@@ -127,11 +130,11 @@ const std::vector<ExpectedEntry> expected_menu = {
     {67, " VIEW /" "    Fullscreen\t\t\t", FL_CTRL | (FL_F + 11), FL_MENU_TOGGLE, "fullscreen_cb"},
     {68, " MARKUPS /" "\t Fiducial\t\t\t", 0, FL_SUBMENU, ""},
     {69, " MARKUPS /" "\t Fiducial\t\t\t/\t Create by Mouse Click\t\t\t", FL_SHIFT | 'c', FL_MENU_DIVIDER, "fiducial_create_cb"},
-    {70, " MARKUPS /" "\t Fiducial\t\t\t/    Create by Crosshair\t\t\t", 0, FL_MENU_TOGGLE, "fiducial_crosshair_mode_cb"},
+    {70, menu_path::fiducial_crosshair_mode, 0, FL_MENU_TOGGLE, "fiducial_crosshair_mode_cb"},
     {71, " MARKUPS /" "\t Fiducial\t\t\t/\t Create At Crosshair Center\t\t\t", FL_SHIFT | 'a', FL_MENU_DIVIDER, "fiducial_create_at_crosshair_cb"},
     {72, " MARKUPS /" "\t Fiducial\t\t\t/    Dragable\t\t\t", 0, FL_MENU_TOGGLE | FL_MENU_VALUE, "fiducial_dragable_cb"},
-    {73, " MARKUPS /" "\t Fiducial\t\t\t/    Visibility\t\t\t", 0, FL_MENU_TOGGLE | FL_MENU_VALUE | FL_MENU_DIVIDER, "fiducial_visibility_cb"},
-    {74, " MARKUPS /" "\t Fiducial\t\t\t/    Label Text Visibility\t\t\t", 0, FL_MENU_TOGGLE | FL_MENU_VALUE, "fiducial_label_visibility_cb"},
+    {73, menu_path::fiducial_visibility, 0, FL_MENU_TOGGLE | FL_MENU_VALUE | FL_MENU_DIVIDER, "fiducial_visibility_cb"},
+    {74, menu_path::fiducial_label_visibility, 0, FL_MENU_TOGGLE | FL_MENU_VALUE, "fiducial_label_visibility_cb"},
     {75, " MARKUPS /" "\t Fiducial\t\t\t/\t Change Label Text...\t\t\t", 0, 0, "fiducial_change_label_cb"},
     {76, " MARKUPS /" "\t Fiducial\t\t\t/\t Label Text Color...\t\t\t", 0, 0, "fiducial_label_color_cb"},
     {77, " MARKUPS /" "\t Fiducial\t\t\t/\t Label Text Size...\t\t\t", 0, FL_MENU_DIVIDER, "fiducial_label_size_cb"},
@@ -168,8 +171,8 @@ const std::vector<ExpectedEntry> expected_menu = {
     {108, " MARKUPS /" "\t Line\t\t\t", 0, FL_SUBMENU | FL_MENU_DIVIDER, ""},
     {109, " MARKUPS /" "\t Line\t\t\t/\t Create...\t\t\t", 0, 0, "line_create_cb"},
     {110, " MARKUPS /" "\t Line\t\t\t/\t Create at Fiducials\t\t\t", 0, FL_MENU_DIVIDER, "line_create_between_fiducials_cb"},
-    {111, " MARKUPS /" "\t Line\t\t\t/    Dragable\t\t\t", 0, FL_MENU_TOGGLE | FL_MENU_VALUE, "line_dragable_cb"},
-    {112, " MARKUPS /" "\t Line\t\t\t/    Visibility\t\t\t", 0, FL_MENU_TOGGLE | FL_MENU_VALUE | FL_MENU_DIVIDER, "line_visibility_cb"},
+    {111, menu_path::line_dragable, 0, FL_MENU_TOGGLE | FL_MENU_VALUE, "line_dragable_cb"},
+    {112, menu_path::line_visibility, 0, FL_MENU_TOGGLE | FL_MENU_VALUE | FL_MENU_DIVIDER, "line_visibility_cb"},
     {113, " MARKUPS /" "\t Line\t\t\t/\t Change Label Text...\t\t\t", 0, 0, "line_change_label_cb"},
     {114, " MARKUPS /" "\t Line\t\t\t/\t Label Text Color...\t\t\t", 0, 0, "line_label_color_cb"},
     {115, " MARKUPS /" "\t Line\t\t\t/\t Label Text Size...\t\t\t", 0, FL_MENU_DIVIDER, "line_label_size_cb"},
@@ -192,31 +195,31 @@ const std::vector<ExpectedEntry> expected_menu = {
     {132, " MARKUPS /" "\t Save File As...\t\t\t", 0, 0, "markups_save_as_cb"},
     {133, " MARKUPS /" "\t Load File...\t\t\t", 0, 0, "markups_load_file_cb"},
     {134, " SLICE /" "\t Reorientation\t\t\t", 0, FL_SUBMENU, ""},
-    {135, " SLICE /" "\t Reorientation\t\t\t/    Visibility\t\t\t", 0, FL_MENU_TOGGLE | FL_MENU_DIVIDER, "slice_reorientation_cb"},
+    {135, menu_path::slice_reorientation_visibility, 0, FL_MENU_TOGGLE | FL_MENU_DIVIDER, "slice_reorientation_cb"},
     {136, " SLICE /" "\t Reorientation\t\t\t/\t Rotate...\t\t\t", 0, 0, "slice_rotate_cb"},
     {137, " SLICE /" "\t Reset\t\t\t", 0, FL_SUBMENU | FL_MENU_DIVIDER, ""},
     {138, " SLICE /" "\t Reset\t\t\t/\t Window Level Only\t\t\t", FL_SHIFT | 'r', FL_MENU_DIVIDER, "slice_reset_window_level_cb"},
     {139, " SLICE /" "\t Reset\t\t\t/\t To Default\t\t\t", FL_SHIFT | 't', 0, "slice_reset_cb"},
-    {140, " SLICE /" "    Crosshair\t\t\t", 0, FL_MENU_TOGGLE, "slice_crosshair_cb"},
+    {140, menu_path::slice_crosshair, 0, FL_MENU_TOGGLE, "slice_crosshair_cb"},
     {141, " VOLUME /" "\t Render\t\t\t", 0, FL_SUBMENU | FL_MENU_DIVIDER, ""},
     {142, " VOLUME /" "\t Render\t\t\t/    Visibility\t\t\t", 0, FL_MENU_TOGGLE | FL_MENU_VALUE, "volume_visibility_cb"},
-    {143, " VOLUME /" "\t Render\t\t\t/    Shading\t\t\t", 0, FL_MENU_TOGGLE | FL_MENU_VALUE | FL_MENU_DIVIDER, "volume_shading_cb"},
-    {144, " VOLUME /" "\t Render\t\t\t/    Bounding Box\t\t\t", 0, FL_MENU_TOGGLE, "volume_bounding_box_cb"},
-    {145, " VOLUME /" "\t Render\t\t\t/    Corner Bounding Box\t\t\t", 0, FL_MENU_TOGGLE | FL_MENU_DIVIDER, "volume_corner_bounding_box_cb"},
-    {146, " VOLUME /" "\t Render\t\t\t/    Clip Planes\t\t\t", 0, FL_MENU_TOGGLE, "volume_clip_planes_cb"},
-    {147, " VOLUME /" "\t Render\t\t\t/    Slice Planes\t\t\t", 0, FL_MENU_TOGGLE, "volume_slice_planes_cb"},
-    {148, " VOLUME /" "\t Render\t\t\t/    Axes Planes\t\t\t", 0, FL_MENU_TOGGLE, "volume_axes_planes_cb"},
-    {149, " VOLUME /" "\t Render\t\t\t/    Axes Labels\t\t\t", 0, FL_MENU_TOGGLE | FL_MENU_VALUE | FL_MENU_DIVIDER, "volume_axes_labels_cb"},
+    {143, menu_path::volume_shading, 0, FL_MENU_TOGGLE | FL_MENU_VALUE | FL_MENU_DIVIDER, "volume_shading_cb"},
+    {144, menu_path::volume_bounding_box, 0, FL_MENU_TOGGLE, "volume_bounding_box_cb"},
+    {145, menu_path::volume_corner_bounding_box, 0, FL_MENU_TOGGLE | FL_MENU_DIVIDER, "volume_corner_bounding_box_cb"},
+    {146, menu_path::volume_clip_planes, 0, FL_MENU_TOGGLE, "volume_clip_planes_cb"},
+    {147, menu_path::volume_slice_planes, 0, FL_MENU_TOGGLE, "volume_slice_planes_cb"},
+    {148, menu_path::volume_axes_planes, 0, FL_MENU_TOGGLE, "volume_axes_planes_cb"},
+    {149, menu_path::volume_axes_labels, 0, FL_MENU_TOGGLE | FL_MENU_VALUE | FL_MENU_DIVIDER, "volume_axes_labels_cb"},
     {150, " VOLUME /" "\t Render\t\t\t/\t Slice Planes Opacity...\t\t\t", 0, FL_MENU_DIVIDER, "volume_slice_planes_opacity_cb"},
     {151, " VOLUME /" "\t Render\t\t\t/\t Hide All\t\t\t", 0, 0, "volume_hide_all_cb"},
     {152, " VOLUME /" "\t Rendering Mapper\t\t\t", 0, FL_SUBMENU, ""},
-    {153, " VOLUME /" "\t Rendering Mapper\t\t\t/    GPU\t\t\t", 0, FL_MENU_RADIO, "volume_mapper_cb"},
-    {154, " VOLUME /" "\t Rendering Mapper\t\t\t/    CPU\t\t\t", 0, FL_MENU_RADIO | FL_MENU_VALUE, "volume_mapper_cb"},
+    {153, menu_path::volume_mapper_gpu, 0, FL_MENU_RADIO, "volume_mapper_cb"},
+    {154, menu_path::volume_mapper_cpu, 0, FL_MENU_RADIO | FL_MENU_VALUE, "volume_mapper_cb"},
     {155, " VOLUME /" "\t Blending Mode\t\t\t", 0, FL_SUBMENU, ""},
-    {156, " VOLUME /" "\t Blending Mode\t\t\t/    Composite\t\t\t", 0, FL_MENU_RADIO, "volume_blending_mode_cb"},
+    {156, menu_path::volume_blending_composite, 0, FL_MENU_RADIO, "volume_blending_mode_cb"},
     {157, " VOLUME /" "\t Blending Mode\t\t\t/    Maximum Intensity\t\t\t", 0, FL_MENU_RADIO | FL_MENU_VALUE, "volume_blending_mode_cb"},
     {158, " VOLUME /" "\t Gradient\t\t\t", 0, FL_SUBMENU | FL_MENU_DIVIDER, ""},
-    {159, " VOLUME /" "\t Gradient\t\t\t/    Black and White\t\t\t", 0, FL_MENU_RADIO | FL_MENU_VALUE, "volume_color_map_cb"},
+    {159, menu_path::volume_gradient_first, 0, FL_MENU_RADIO | FL_MENU_VALUE, "volume_color_map_cb"},
     {160, " VOLUME /" "\t Gradient\t\t\t/    Black and White Inverse\t\t\t", 0, FL_MENU_RADIO, "volume_color_map_cb"},
     {161, " VOLUME /" "\t Gradient\t\t\t/    RGB\t\t\t", 0, FL_MENU_RADIO, "volume_color_map_cb"},
     {162, " VOLUME /" "\t Gradient\t\t\t/    Spectrum\t\t\t", 0, FL_MENU_RADIO, "volume_color_map_cb"},
@@ -227,14 +230,14 @@ const std::vector<ExpectedEntry> expected_menu = {
     {167, " VOLUME /" "\t Resample Data...\t\t\t", 0, FL_MENU_DIVIDER, "volume_resample_cb"},
     {168, " VOLUME /" "\t Invert Data\t\t\t", 0, 0, "volume_invert_cb"},
     {169, " SURFACE /" "\t Render\t\t\t", 0, FL_SUBMENU, ""},
-    {170, " SURFACE /" "\t Render\t\t\t/    Show In Volume View\t\t\t", 0, FL_MENU_TOGGLE | FL_MENU_DIVIDER, "surface_show_in_volume_view_cb"},
-    {171, " SURFACE /" "\t Render\t\t\t/    Visibility\t\t\t", 0, FL_MENU_TOGGLE | FL_MENU_VALUE, "surface_visibility_cb"},
-    {172, " SURFACE /" "\t Render\t\t\t/    Wireframe\t\t\t", 0, FL_MENU_TOGGLE, "surface_wireframe_cb"},
-    {173, " SURFACE /" "\t Render\t\t\t/    Points\t\t\t", 0, FL_MENU_TOGGLE, "surface_points_cb"},
-    {174, " SURFACE /" "\t Render\t\t\t/    Bounding Box\t\t\t", 0, FL_MENU_TOGGLE, "surface_bounding_box_cb"},
-    {175, " SURFACE /" "\t Render\t\t\t/    Corner Bounding Box\t\t\t", 0, FL_MENU_TOGGLE, "surface_corner_bounding_box_cb"},
+    {170, menu_path::surface_show_in_volume_view, 0, FL_MENU_TOGGLE | FL_MENU_DIVIDER, "surface_show_in_volume_view_cb"},
+    {171, menu_path::surface_visibility, 0, FL_MENU_TOGGLE | FL_MENU_VALUE, "surface_visibility_cb"},
+    {172, menu_path::surface_wireframe, 0, FL_MENU_TOGGLE, "surface_wireframe_cb"},
+    {173, menu_path::surface_points, 0, FL_MENU_TOGGLE, "surface_points_cb"},
+    {174, menu_path::surface_bounding_box, 0, FL_MENU_TOGGLE, "surface_bounding_box_cb"},
+    {175, menu_path::surface_corner_bounding_box, 0, FL_MENU_TOGGLE, "surface_corner_bounding_box_cb"},
     {176, " SURFACE /" "\t Interpolation\t\t\t", 0, FL_SUBMENU | FL_MENU_DIVIDER, ""},
-    {177, " SURFACE /" "\t Interpolation\t\t\t/    Flat\t\t\t", 0, FL_MENU_RADIO, "surface_interpolation_cb"},
+    {177, menu_path::surface_interpolation_flat, 0, FL_MENU_RADIO, "surface_interpolation_cb"},
     {178, " SURFACE /" "\t Interpolation\t\t\t/    Phong\t\t\t", 0, FL_MENU_RADIO, "surface_interpolation_cb"},
     {179, " SURFACE /" "\t Decimate...\t\t\t", 0, 0, "surface_decimate_cb"},
     {180, " HELP /" "\t Documentation...\t\t\t", FL_CTRL | (FL_F + 1), FL_MENU_DIVIDER, "help_documentation_cb"},
@@ -489,21 +492,21 @@ TEST_F(MenuBarTest, MarksAtStartAreTheDesignedOnes) {
   const std::set<std::string> expected = {
       " VIEW /\t Projection Mode\t\t\t/    Parallel\t\t\t",
       " MARKUPS /\t Fiducial\t\t\t/    Dragable\t\t\t",
-      " MARKUPS /\t Fiducial\t\t\t/    Visibility\t\t\t",
-      " MARKUPS /\t Fiducial\t\t\t/    Label Text Visibility\t\t\t",
+      menu_path::fiducial_visibility,
+      menu_path::fiducial_label_visibility,
       " MARKUPS /\t Ruler\t\t\t/    Dragable\t\t\t",
       " MARKUPS /\t Ruler\t\t\t/    Visibility\t\t\t",
       " MARKUPS /\t Angle\t\t\t/    Dragable\t\t\t",
       " MARKUPS /\t Angle\t\t\t/    Visibility\t\t\t",
-      " MARKUPS /\t Line\t\t\t/    Dragable\t\t\t",
-      " MARKUPS /\t Line\t\t\t/    Visibility\t\t\t",
+      menu_path::line_dragable,
+      menu_path::line_visibility,
       " VOLUME /\t Render\t\t\t/    Visibility\t\t\t",
-      " VOLUME /\t Render\t\t\t/    Shading\t\t\t",
-      " VOLUME /\t Render\t\t\t/    Axes Labels\t\t\t",
-      " VOLUME /\t Rendering Mapper\t\t\t/    CPU\t\t\t",
+      menu_path::volume_shading,
+      menu_path::volume_axes_labels,
+      menu_path::volume_mapper_cpu,
       " VOLUME /\t Blending Mode\t\t\t/    Maximum Intensity\t\t\t",
-      " VOLUME /\t Gradient\t\t\t/    Black and White\t\t\t",
-      " SURFACE /\t Render\t\t\t/    Visibility\t\t\t",
+      menu_path::volume_gradient_first,
+      menu_path::surface_visibility,
   };
   EXPECT_EQ(marked, expected);
 }
@@ -617,6 +620,28 @@ TEST_F(MenuBarTest, RecentFileEntryIsNamedAfterTheStoredPath) {
     ASSERT_GE(index, 0) << "no entry " << path;
     EXPECT_EQ(window.menu_bar->menu()[index].callback(), built_callback("recent_file_cb"));
   }
+}
+
+// A mark set through a path that drifted from the table (a label changed in
+// one place only) stops the program with the path, instead of leaving the
+// mark quietly wrong.
+TEST_F(MenuBarTest, MarkOnAPathTheMenuDoesNotHoldFailsNamingThePath) {
+  fvkMainWindow window(0, nullptr, 1000, 700);
+  const std::string drifted = " VOLUME /\t Render\t\t\t/    Shadeing\t\t\t";
+  const std::function<void()> setters[] = {
+      [&] { set_menu_mark(*window.menu_bar, drifted.c_str(), true); },
+      [&] { set_radio_mark(*window.menu_bar, drifted.c_str()); },
+  };
+  for (const auto& set_mark : setters) {
+    try {
+      set_mark();
+      ADD_FAILURE() << "no error for a path the menu does not hold";
+    } catch (const std::logic_error& error) {
+      EXPECT_NE(std::string(error.what()).find(drifted), std::string::npos) << error.what();
+    }
+  }
+  EXPECT_NO_THROW(set_color_map_mark(*window.menu_bar, 8));
+  EXPECT_NE(window.menu_bar->find_item(gradient_entry_path("Asymmetry").c_str())->value(), 0);
 }
 
 TEST_F(MenuBarTest, BarIsStyledAndSpansTheWindow) {

@@ -181,7 +181,7 @@ TEST_F(OnScreenObjectTree, RebuildsKeepListOrderSelectTheLastObjectAndMoveTheCat
   window.UpdateTreeVolumes();
   EXPECT_EQ(child_labels(tree().root()), (std::vector<std::string>{"Surface", "Volume"}));
 
-  volumes.Volumes.ReleaseAll();
+  volumes.Volumes.clear();
   window.UpdateTreeVolumes();
   EXPECT_EQ(child_labels(tree().root()), (std::vector<std::string>{"Surface"}))
       << "an empty kind has no category";
@@ -314,7 +314,7 @@ TEST_F(OnScreenObjectTree, ClicksSelectByKindAndInstallThePopupWithTheObjectsMar
   }
 
   // A click on an item that names nothing opens nothing.
-  window.PolyWindow->Surfaces.ReleaseAll();
+  window.PolyWindow->Surfaces.clear();
   click(item("Surface", "mesh"), FL_RIGHT_MOUSE);
   EXPECT_FALSE(tree().context_menu_enabled);
   EXPECT_FALSE(popup_seen);

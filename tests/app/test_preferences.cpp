@@ -54,7 +54,7 @@ std::vector<std::string> marked_gradients(fvkMainWindow& window) {
   return labels;
 }
 
-const char* const cpu_entry = " VOLUME /\t Rendering Mapper\t\t\t/    CPU\t\t\t";
+const char* const cpu_entry = menu_path::volume_mapper_cpu;
 const char* const maximum_intensity_entry =
     " VOLUME /\t Blending Mode\t\t\t/    Maximum Intensity\t\t\t";
 

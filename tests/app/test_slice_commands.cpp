@@ -32,11 +32,11 @@ using namespace TVX::testing;
 
 namespace {
 
-const std::string reorientation = " SLICE /\t Reorientation\t\t\t/    Visibility\t\t\t";
+const std::string reorientation = menu_path::slice_reorientation_visibility;
 const std::string rotate = " SLICE /\t Reorientation\t\t\t/\t Rotate...\t\t\t";
 const std::string to_default = " SLICE /\t Reset\t\t\t/\t To Default\t\t\t";
 const std::string window_level_only = " SLICE /\t Reset\t\t\t/\t Window Level Only\t\t\t";
-const std::string crosshair = " SLICE /    Crosshair\t\t\t";
+const std::string crosshair = menu_path::slice_crosshair;
 
 constexpr int side = 41; // odd: the centre is a voxel, and a quarter turn maps voxels onto voxels
 

@@ -197,7 +197,7 @@ TEST_F(ViewCommands, ClipSliderMovesLeaveSixPlanesOnEveryMapperAtTheSliderFracti
 TEST_F(ViewCommands, StandardViewsLookFromTheirSideAndKeepZoomAndFocalPoint) {
   OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
   ASSERT_TRUE(add_heart("heart"));
-  fvkRenderingWindow* const views[2] = {window.VolumeWindow, window.PolyWindow};
+  fvkRenderingWindow* const views[2] = {window.VolumeWindow.get(), window.PolyWindow.get()};
   struct Case {
     const char* item;
     Vec direction; // of projection
@@ -300,9 +300,9 @@ TEST_F(ViewCommands, BackgroundChangesShowAtOnceAndOnlyOkKeepsThem) {
     bool close_box;
   };
   const Case cases[] = {
-      {"Surface View...", window.PolyWindow, false, false},
-      {"Volume View...", window.VolumeWindow, false, true},
-      {"Volume View...", window.VolumeWindow, true, false},
+      {"Surface View...", window.PolyWindow.get(), false, false},
+      {"Volume View...", window.VolumeWindow.get(), false, true},
+      {"Volume View...", window.VolumeWindow.get(), true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.item) + (c.ok ? " OK" : c.close_box ? " close box" : " Cancel"));
@@ -383,10 +383,10 @@ TEST_F(ViewCommands, MarkedEntriesSwitchProjectionRulersAndLinkedCameras) {
   EXPECT_TRUE(surfaces->GetActiveCamera()->GetParallelProjection());
   EXPECT_TRUE(volumes->GetActiveCamera()->GetParallelProjection());
 
-  for (fvkRenderingWindow* view : {static_cast<fvkRenderingWindow*>(window.PolyWindow),
-                                   static_cast<fvkRenderingWindow*>(window.VolumeWindow)}) {
+  for (fvkRenderingWindow* view : {static_cast<fvkRenderingWindow*>(window.PolyWindow.get()),
+                                   static_cast<fvkRenderingWindow*>(window.VolumeWindow.get())}) {
     const std::string item = view_menu + "\t Distance Ruler\t\t\t/\t " +
-                             (view == window.PolyWindow ? "Surface" : "Volume") + " View...\t\t\t";
+                             (view == window.PolyWindow.get() ? "Surface" : "Volume") + " View...\t\t\t";
     pick(item);
     EXPECT_TRUE(view->Renderer->HasViewProp(view->Ruler));
     EXPECT_TRUE(view->Ruler->GetVisibility());

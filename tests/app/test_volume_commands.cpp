@@ -149,7 +149,7 @@ TEST_F(VolumeCommandsTest, WithoutVolumesEveryCommandReportsItAndLeavesNoMark) {
   for (const ToggleCase& c : toggle_cases())
     entries.push_back(render_entry(c.entry));
   entries.push_back(mapper_entry("GPU"));
-  entries.push_back(" VOLUME /\t Blending Mode\t\t\t/    Composite\t\t\t");
+  entries.push_back(menu_path::volume_blending_composite);
   entries.push_back(gradient_entry("Hot Metal"));
   for (const std::string& path : entries) {
     SCOPED_TRACE(path);

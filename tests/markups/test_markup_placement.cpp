@@ -138,12 +138,10 @@ struct MarkupViews : ::testing::Test {
     window = std::make_unique<Fl_Double_Window>(4 * view_size, view_size, "markups");
     // The main window's own views stand aside while these take their place;
     // they are handed back for the main window to delete.
-    main_volume_view = main->VolumeWindow;
-    main_views = main->SliceViews;
     volume_view = new fvkVolumeWindow(view_size, view_size);
-    main->VolumeWindow = volume_view;
+    main_volume_view = std::exchange(main->VolumeWindow, std::unique_ptr<fvkVolumeWindow>(volume_view));
     views = new fvkSliceViews;
-    main->SliceViews = views;
+    main_views = std::exchange(main->SliceViews, std::unique_ptr<fvkSliceViews>(views));
     views->CreateAxialView(0, 0, view_size, view_size);
     views->CreateCoronalView(0, 0, view_size, view_size);
     views->CreateSagittalView(0, 0, view_size, view_size);
@@ -171,10 +169,11 @@ struct MarkupViews : ::testing::Test {
 
   void TearDown() override {
     managers = {};
-    main->VolumeWindow = main_volume_view;
-    main->SliceViews = main_views;
-    delete views;
-    delete volume_view;
+    // The main window takes its own views back; the test's go now.
+    main->VolumeWindow.swap(main_volume_view);
+    main->SliceViews.swap(main_views);
+    main_views.reset();
+    main_volume_view.reset();
     window.reset();
     for (auto* slider : {main->SagittalSlider, main->CoronalSlider, main->AxialSlider})
       delete slider;
@@ -256,8 +255,8 @@ struct MarkupViews : ::testing::Test {
   std::unique_ptr<Fl_Double_Window> window;
   fvkVolumeWindow* volume_view = nullptr;
   fvkSliceViews* views = nullptr;
-  fvkVolumeWindow* main_volume_view = nullptr;
-  fvkSliceViews* main_views = nullptr;
+  std::unique_ptr<fvkVolumeWindow> main_volume_view;
+  std::unique_ptr<fvkSliceViews> main_views;
   fvkVolume* ct = nullptr;
   RecordingHost host;
   std::tuple<std::unique_ptr<fvkFiducialWidgetManager>, std::unique_ptr<fvkDistanceWidget3DManager>,

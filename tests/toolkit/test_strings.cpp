@@ -36,6 +36,30 @@ TEST(PathFunctions, AcceptBothSeparatorsSlashFirst) {
   EXPECT_EQ(get_extension("/a/scan.mhd"), "mhd");
 }
 
+// Readers, writers and import rules all pick a format by this extension, so
+// a dot in a folder name must never make one, whichever separator the path uses.
+TEST(PathFunctions, FileExtensionComesFromTheFileNameOnly) {
+  struct Case {
+    const char* path;
+    const char* extension;
+    const char* lower;
+  };
+  const Case cases[] = {
+      {"/scans.2019/head.VTI", "VTI", "vti"},
+      {"/scans.2019/series", "", ""},
+      {"C:\\dir.v2\\scan", "", ""},
+      {"C:\\dir.v2\\scan.Mhd", "Mhd", "mhd"},
+      {"mesh.tar.STL", "STL", "stl"},
+      {"scan.", "", ""},
+      {"scan", "", ""},
+      {"", "", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(file_extension(c.path), c.extension) << c.path;
+    EXPECT_EQ(file_extension_lower(c.path), c.lower) << c.path;
+  }
+}
+
 TEST(PathFunctions, ReplaceFileNameJoinsWithSlash) {
   EXPECT_EQ(replace_file_name("/data/scan.vti", "Updated"), "/data/Updated");
   EXPECT_EQ(replace_file_name("C:\\data\\scan.vti", "Updated"), "C:\\data/Updated");

@@ -178,7 +178,7 @@ TEST(FvkSurfaceList, KeepsOrderAndRefusesATakenName) {
   list.SetAllSelected(true);
   EXPECT_TRUE(spider->Selected);
 
-  list.ReleaseAll();
+  list.clear();
   EXPECT_TRUE(list.empty());
   EXPECT_NE(list.Add("Wuson", "a.stl"), nullptr);
 }

@@ -409,6 +409,6 @@ TEST(FvkVolumeList, NamesAreUniqueAndNeverEmpty) {
   EXPECT_TRUE(list.Remove(first));
   EXPECT_FALSE(list.Remove(first));
   EXPECT_EQ(list.size(), 1u);
-  list.ReleaseAll();
+  list.clear();
   EXPECT_TRUE(list.empty());
 }

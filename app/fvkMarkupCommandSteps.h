@@ -5,6 +5,7 @@
 // include this header.
 
 #include "ApplicationDialogs.h"
+#include "LiveRedrawPause.h"
 #include "fvkMainWindow.h"
 #include "fvkMarkupCommandRules.h"
 #include "fvkMarkupGroup.h"
@@ -15,6 +16,7 @@
 #include <FL/Fl_Widget.H>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,7 +24,7 @@ namespace TVX {
 
 // What tells one kind's commands from another's.
 template <class Manager, class Widget> struct MarkupKind {
-  Manager* fvkMainWindow::*manager;
+  std::unique_ptr<Manager> fvkMainWindow::*manager;
   void (fvkMainWindow::*update_tree)();
   // "Fiducial", as in "Couldn't find any Fiducial!".
   const char* name;
@@ -58,7 +60,7 @@ void for_selected_widgets(Manager& manager, Action action) {
 
 template <class Manager, class Widget>
 Manager* markup_manager(fvkMainWindow& window, const MarkupKind<Manager, Widget>& kind) {
-  return window.*kind.manager;
+  return (window.*kind.manager).get();
 }
 
 template <class Manager, class Widget>
@@ -165,7 +167,7 @@ void apply_live_value(void* data, const MarkupKind<Manager, Widget>& kind,
     return;
   for_selected_widgets<Widget>(*manager, [&](Widget* widget) { edited.apply(widget, value); });
   manager->Render();
-  pause_after_live_render();
+  pause_after_live_redraw();
 }
 
 // The markup a dialog starts from, after the list was checked; null, with

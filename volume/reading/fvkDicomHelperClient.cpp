@@ -353,17 +353,11 @@ void set_helper_program(const std::string& path) { helper_program_override() = p
 
 namespace {
 
-std::string helper_path(const char* name, const char* build_path) {
-  const std::string beside = running_program_folder() + "/" + name;
-  if (is_executable(beside))
-    return beside;
-  if (is_executable(build_path))
-    return build_path;
-  return {};
-}
-
-} // namespace
-
+// Where the install puts the helpers, from the program's own folder
+// (PREFIX/libexec/ombrelis from PREFIX/bin), so a moved prefix still works.
+#ifndef OMBRELIS_INSTALLED_HELPER_DIR
+#define OMBRELIS_INSTALLED_HELPER_DIR "../libexec/ombrelis"
+#endif
 // Where the build put the helpers; none outside a build.
 #ifndef OMBRELIS_DICOM_HELPER_BUILD_PATH
 #define OMBRELIS_DICOM_HELPER_BUILD_PATH ""
@@ -371,6 +365,22 @@ std::string helper_path(const char* name, const char* build_path) {
 #ifndef OMBRELIS_FILE_HELPER_BUILD_PATH
 #define OMBRELIS_FILE_HELPER_BUILD_PATH ""
 #endif
+
+// An installed program never reaches the build path: its own helpers are
+// found first, whether or not the build tree still exists.
+std::string helper_path(const char* name, const char* build_path) {
+  const std::string program_folder = running_program_folder();
+  for (const std::string& candidate : {program_folder + "/" + name,
+                                       program_folder + "/" OMBRELIS_INSTALLED_HELPER_DIR "/" + name}) {
+    if (is_executable(candidate))
+      return candidate;
+  }
+  if (is_executable(build_path))
+    return build_path;
+  return {};
+}
+
+} // namespace
 
 std::string dicom_helper_path() { return helper_path(DicomHelperName, OMBRELIS_DICOM_HELPER_BUILD_PATH); }
 

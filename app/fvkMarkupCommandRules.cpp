@@ -11,8 +11,6 @@
 #include <FL/Fl_Menu_.H>
 #include <FL/Fl_Menu_Item.H>
 
-#include <chrono>
-#include <thread>
 
 // Last: the tree header brings in Xlib.
 #include "Fle_Tree.h"
@@ -101,10 +99,6 @@ bool run_markup_value_dialog(fvkMainWindow& window, const char* title, const cha
   changed(value, &window);
   post_message(window, message, 8);
   return true;
-}
-
-void pause_after_live_render() {
-  std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
 bool run_markup_color_dialog(const char* title, double rgb[3]) {

@@ -53,7 +53,7 @@ namespace {
 
 // The mesh of a file chosen by its extension, or none with the reason said.
 vtkPolyData* read_mesh_file(const std::string& path, std::string& problem) {
-  const std::string extension = to_lower(get_extension(path));
+  const std::string extension = file_extension_lower(path);
   if (extension == "ply")
     return read_ply(path, &problem);
   if (extension == "stl")

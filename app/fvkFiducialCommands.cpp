@@ -86,7 +86,7 @@ bool has_volume(fvkMainWindow& window) {
 
 // The centre of the cursor that the three slice views share.
 bool slice_cursor_centre(fvkMainWindow& window, double centre[3]) {
-  fvkSliceWindow* view = window.SliceViews ? window.SliceViews->Sagittal : nullptr;
+  fvkSliceWindow* view = window.SliceViews ? window.SliceViews->Sagittal.get() : nullptr;
   vtkResliceCursor* cursor = view && view->Viewer ? view->Viewer->GetResliceCursor() : nullptr;
   if (!cursor)
     return false;

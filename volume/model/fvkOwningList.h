@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,8 +16,31 @@ namespace TVX {
 // the one added most recently last.
 template <typename Item>
 class fvkOwningList {
+  using Owned = std::vector<std::unique_ptr<Item>>;
+
 public:
-  using const_iterator = typename std::vector<Item*>::const_iterator;
+  // Walks the items as plain pointers: callers use them, the list owns them.
+  class const_iterator {
+  public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = Item*;
+    using difference_type = std::ptrdiff_t;
+    using pointer = Item* const*;
+    using reference = Item*;
+
+    explicit const_iterator(typename Owned::const_iterator at) : At(at) {}
+    Item* operator*() const { return At->get(); }
+    const_iterator& operator++() {
+      ++At;
+      return *this;
+    }
+    const_iterator operator++(int) { return const_iterator(At++); }
+    bool operator==(const const_iterator& other) const { return At == other.At; }
+    bool operator!=(const const_iterator& other) const { return At != other.At; }
+
+  private:
+    typename Owned::const_iterator At;
+  };
 
   enum class EmptyName { Allowed, Refused };
 
@@ -36,7 +60,6 @@ public:
   bool Remove(Item* item);
   // Destroys every item; the list becomes empty.
   void clear();
-  void ReleaseAll() { clear(); }
 
   Item* FindByName(const std::string& name) const;
   bool Contains(const Item* item) const;
@@ -44,20 +67,20 @@ public:
   std::vector<Item*> GetSelected() const;
   void SetAllSelected(bool selected);
 
-  const_iterator begin() const { return Items.begin(); }
-  const_iterator end() const { return Items.end(); }
+  const_iterator begin() const { return const_iterator(Items.begin()); }
+  const_iterator end() const { return const_iterator(Items.end()); }
   std::size_t size() const { return Items.size(); }
   bool empty() const { return Items.empty(); }
   // The item at the index; std::out_of_range past the end.
-  Item* at(std::size_t index) const { return Items.at(index); }
-  Item* operator[](std::size_t index) const { return Items[index]; }
+  Item* at(std::size_t index) const { return Items.at(index).get(); }
+  Item* operator[](std::size_t index) const { return Items[index].get(); }
   // The item added last, or null for an empty list.
-  Item* back() const { return Items.empty() ? nullptr : Items.back(); }
+  Item* back() const { return Items.empty() ? nullptr : Items.back().get(); }
 
 private:
   bool Accepts(const std::string& name) const;
 
-  std::vector<Item*> Items;
+  Owned Items;
   EmptyName EmptyNames;
 };
 

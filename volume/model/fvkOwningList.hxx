@@ -35,32 +35,33 @@ template <typename Item>
 Item* fvkOwningList<Item>::Add(std::unique_ptr<Item> item) {
   if (!item || !Accepts(item->Name))
     return nullptr;
-  Items.push_back(item.get());
-  return item.release();
+  Items.push_back(std::move(item));
+  return Items.back().get();
 }
 
 template <typename Item>
 bool fvkOwningList<Item>::Remove(Item* item) {
-  auto found = std::find(Items.begin(), Items.end(), item);
+  auto found = std::find_if(Items.begin(), Items.end(),
+                            [item](const std::unique_ptr<Item>& listed) { return listed.get() == item; });
   if (found == Items.end())
     return false;
+  // Out of the list before it is destroyed, as in clear().
+  std::unique_ptr<Item> removed = std::move(*found);
   Items.erase(found);
-  delete item;
   return true;
 }
 
 template <typename Item>
 void fvkOwningList<Item>::clear() {
   // Emptied first: an item's destructor that looks at the list finds none.
-  std::vector<Item*> items;
+  Owned items;
   items.swap(Items);
-  for (Item* item : items)
-    delete item;
+  items.clear();
 }
 
 template <typename Item>
 Item* fvkOwningList<Item>::FindByName(const std::string& name) const {
-  for (Item* item : Items)
+  for (Item* item : *this)
     if (item->Name == name)
       return item;
   return nullptr;
@@ -68,12 +69,12 @@ Item* fvkOwningList<Item>::FindByName(const std::string& name) const {
 
 template <typename Item>
 bool fvkOwningList<Item>::Contains(const Item* item) const {
-  return std::find(Items.begin(), Items.end(), item) != Items.end();
+  return std::find(begin(), end(), item) != end();
 }
 
 template <typename Item>
 Item* fvkOwningList<Item>::GetFirstSelected() const {
-  for (Item* item : Items)
+  for (Item* item : *this)
     if (item->Selected)
       return item;
   return nullptr;
@@ -82,14 +83,14 @@ Item* fvkOwningList<Item>::GetFirstSelected() const {
 template <typename Item>
 std::vector<Item*> fvkOwningList<Item>::GetSelected() const {
   std::vector<Item*> selected;
-  std::copy_if(Items.begin(), Items.end(), std::back_inserter(selected),
+  std::copy_if(begin(), end(), std::back_inserter(selected),
                [](const Item* item) { return item->Selected; });
   return selected;
 }
 
 template <typename Item>
 void fvkOwningList<Item>::SetAllSelected(bool selected) {
-  for (Item* item : Items)
+  for (Item* item : *this)
     item->Selected = selected;
 }
 

@@ -50,10 +50,6 @@ struct MarkupValueRange {
 extern const MarkupValueRange markup_size_range;
 extern const MarkupValueRange markup_opacity_range;
 
-// Ends a live change of a value dialog: the views render, then the GUI
-// thread rests 10 ms so that a dragged slider does not queue up renders.
-void pause_after_live_render();
-
 // A colour dialog of a markup command started from rgb (0 to 1); true for
 // OK, with rgb the chosen colour.
 bool run_markup_color_dialog(const char* title, double rgb[3]);

@@ -363,8 +363,7 @@ cv::Mat fvkVolumeData::GetSliceImage(int axis, int index) const {
 bool fvkVolumeData::ExportSliceImages(const std::string& path, int width, int height) {
   if (path.empty() || !ImageData)
     return false;
-  // Dots in the folders above the file do not make an extension.
-  const std::string found = get_extension(get_file_name(path));
+  const std::string found = file_extension(path);
   const std::string extension = found.empty() ? ".jpg" : "." + found;
   const bool fit = !(width == 0 && height == 0);
 
