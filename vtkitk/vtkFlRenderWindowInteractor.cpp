@@ -352,6 +352,10 @@ void vtkFlRenderWindowInteractor::OnContextEvent(vtkObject* caller, unsigned lon
     // window; only a frame the window shows at its own size is shown again.
     const int* size = window->GetSize();
     self->FrameOnScreen = swapped && size[0] == self->w() && size[1] == self->h();
+    // A frame rendered straight through VTK shows the scene as it is now:
+    // a redraw asked for before it would only render the same frame again.
+    if (self->FrameOnScreen)
+      self->clear_damage();
     break;
   }
   default: break;

@@ -424,7 +424,8 @@ TEST(VtkFlRenderWindowInteractor, RenderingModulesAreRegisteredBeforeMain) {
 
 // A menu or window closing over a view exposes it: the view shows its last
 // frame again, pixel for pixel, without rendering it, and renders when asked
-// to or when the frame it holds is not the one on screen.
+// to (once, however the frame comes) or when the frame it holds is not the
+// one on screen.
 TEST(VtkFlRenderWindowInteractor, AnExposureShowsTheLastFrameAgainWithoutRendering) {
   HostedInteractor host;
   host.renderer->SetBackground(1, 0, 0);
@@ -465,5 +466,12 @@ TEST(VtkFlRenderWindowInteractor, AnExposureShowsTheLastFrameAgainWithoutRenderi
   host.interactor->damage(FL_DAMAGE_EXPOSE);
   Fl::flush();
   EXPECT_EQ(frames.frames, 3);
+  EXPECT_TRUE(same_pixels(on_screen(*host.interactor), drawn));
+
+  // A frame rendered through VTK answers the redraws asked for before it.
+  host.interactor->redraw();
+  host.render_window->Render();
+  Fl::flush();
+  EXPECT_EQ(frames.frames, 4);
   EXPECT_TRUE(same_pixels(on_screen(*host.interactor), drawn));
 }
