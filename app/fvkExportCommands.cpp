@@ -110,9 +110,9 @@ bool write_mesh(vtkPolyData* mesh, const double patient_matrix[16], const std::s
     return false;
   const FileWatch watch(file);
   auto writer = vtkSmartPointer<Writer>::New();
-  // Binary STL is a sixth of the text's size, written some twenty times
-  // faster (the text spends its time formatting floats), and every STL
-  // reader takes it.
+  // Binary STL is a fifth of the text's size or less, written over ten
+  // times faster (the text spends its time formatting floats), and every
+  // STL reader takes it.
   if constexpr (std::is_same_v<Writer, vtkSTLWriter>)
     writer->SetFileTypeToBinary();
   writer->SetFileName(file.c_str());
