@@ -32,6 +32,7 @@
 #include <iostream>
 #include <string>
 #include <system_error>
+#include <type_traits>
 #include <vector>
 
 namespace TVX {
@@ -109,6 +110,11 @@ bool write_mesh(vtkPolyData* mesh, const double patient_matrix[16], const std::s
     return false;
   const FileWatch watch(file);
   auto writer = vtkSmartPointer<Writer>::New();
+  // Binary STL is a fifth of the text's size or less, written over ten
+  // times faster (the text spends its time formatting floats), and every
+  // STL reader takes it.
+  if constexpr (std::is_same_v<Writer, vtkSTLWriter>)
+    writer->SetFileTypeToBinary();
   writer->SetFileName(file.c_str());
   writer->SetInputData(mesh_in_patient_frame(mesh, patient_matrix));
   return writer->Write() == 1 && watch.written();

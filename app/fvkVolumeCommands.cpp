@@ -21,6 +21,7 @@
 #include <vtkFixedPointVolumeRayCastMapper.h>
 #include <vtkFollower.h>
 #include <vtkGPUVolumeRayCastMapper.h>
+#include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkImageMapToColors.h>
 #include <vtkImagePlaneWidget.h>
 #include <vtkLODProp3D.h>
@@ -61,9 +62,14 @@ std::vector<fvkVolume*> selected_volumes(fvkMainWindow& window) {
 
 void redraw_volume_view(fvkMainWindow& window) { window.VolumeWindow->Interactor->redraw(); }
 
+// Rendered now when the view can render (the frame also answers any redraw
+// asked for before); a view not yet ready draws when it is.
 void render_volume_view(fvkMainWindow& window) {
-  window.VolumeWindow->RenderWindow->Render();
-  redraw_volume_view(window);
+  auto* render_window = vtkGenericOpenGLRenderWindow::SafeDownCast(window.VolumeWindow->RenderWindow);
+  if (render_window && render_window->GetReadyForRendering())
+    render_window->Render();
+  else
+    redraw_volume_view(window);
 }
 
 // An actor of the volume view that a toggle shows or hides: shown means in

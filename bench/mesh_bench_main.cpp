@@ -1,13 +1,16 @@
 // Times a large binary STL read through the helper (read_stl: VTK's reader,
 // clean and normals in the helper, the arrays mapped back) against the same
-// reading in this process (read_mesh_in_process), alternately. Prints
-//   MESH triangles=N helper=S in_program=S
+// reading in this process (read_mesh_in_process) and VTK's STL reader alone,
+// alternately. Prints
+//   MESH triangles=N helper=S in_program=S raw=S
 // per run, or with --make PATH TRIANGLES writes the test mesh: a rippled
 // height field of about that many triangles.
 #include "MeshReaders.h"
 
 #include <vtkCellArray.h>
+#include <vtkNew.h>
 #include <vtkPolyData.h>
+#include <vtkSTLReader.h>
 
 #include <chrono>
 #include <cmath>
@@ -75,11 +78,22 @@ int main(int argc, char** argv) {
     long through_helper = 0, in_program = 0;
     const double helper = timed([&] { return TVX::read_stl(path); }, through_helper);
     const double here = timed([&] { return TVX::read_mesh_in_process(path, TVX::MeshFormat::Stl); }, in_program);
+    long raw_triangles = 0;
+    const double raw = timed(
+        [&] {
+          vtkNew<vtkSTLReader> reader;
+          reader->SetFileName(path.c_str());
+          reader->Update();
+          vtkPolyData* mesh = reader->GetOutput();
+          mesh->Register(nullptr);
+          return mesh;
+        },
+        raw_triangles);
     if (through_helper <= 0 || through_helper != in_program) {
       std::cerr << "the two reads differ: " << through_helper << " and " << in_program << " triangles\n";
       return 1;
     }
-    std::printf("MESH triangles=%ld helper=%.3f in_program=%.3f\n", through_helper, helper, here);
+    std::printf("MESH triangles=%ld helper=%.3f in_program=%.3f raw=%.3f\n", through_helper, helper, here, raw);
     std::fflush(stdout);
   }
   return 0;

@@ -5,7 +5,8 @@
 // extracted and after decimation.
 //   surface_bench DICOM_FOLDER [ISO_VALUE] [FRAMES]
 // Without an iso value the panel's starting one is taken: a third of the way
-// up the volume's range, where this CT shows its bone.
+// up the volume's range, which on the 420-slice CT is its skin
+// (bench/run-surfaces passes its bone, 300 HU).
 #include "BenchKit.h"
 #include "RenderTimings.h"
 #include "SurfaceDecimation.h"

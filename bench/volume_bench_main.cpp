@@ -8,7 +8,7 @@
 //   (D) the command's extraction up to the new surface holding the mesh, and
 //   (E) the same as it was done before: marching cubes, then a deep copy,
 // each with its triangle count and the peak memory it added (targets: A
-// within 1.5 times C's time, D's peak no higher than E's), then one
+// within 1.5 times C's time, A's and D's peaks no higher than B's and E's), then one
 // interactive frame of a 600 x 600 volume view with each mapper, set up as the
 // program sets it up at its first start, and of the iso-surface preview.
 //   volume_bench DICOM_FOLDER [ISO_VALUE] [RUNS]
@@ -217,8 +217,8 @@ int main(int argc, char** argv) {
   view.Volumes.ShowIsoSurfacePreview(false, iso, view.Renderer);
   volume->LodProp->VisibilityOn();
   std::printf("CPU frame %.3f s (target <= 0.15)\n", cpu_frame);
-  const bool met = ratio <= 1.5 && command_now.added_mib <= command_before.added_mib &&
-                   cpu_frame <= 0.15;
+  const bool met = ratio <= 1.5 && a.added_mib <= b.added_mib &&
+                   command_now.added_mib <= command_before.added_mib && cpu_frame <= 0.15;
   std::printf("%s\n", met ? "targets met" : "targets missed");
   return met ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
+#include <FL/x.H> // last: its X11 macros break other headers
 
 namespace TVX {
 
@@ -47,6 +48,27 @@ void Fle_MenuBar::draw() {
   }
 }
 
+namespace {
+
+// A closed menu leaves its picture on screen until the exposures it caused
+// are drawn; a command that takes a while would leave it there frozen.
+void draw_what_the_menu_covered() {
+  XSync(fl_display, False);
+  XEvent exposure;
+  while (XCheckTypedEvent(fl_display, Expose, &exposure))
+    fl_handle(exposure);
+  Fl::flush();
+}
+
+} // namespace
+
+int Fle_MenuBar::pull_down() {
+  const Fl_Menu_Item* picked_item = menu()->pulldown(x(), y(), w(), h(), nullptr, this, nullptr, 1);
+  draw_what_the_menu_covered();
+  picked(picked_item);
+  return 1;
+}
+
 int Fle_MenuBar::handle(int event) {
   if (event == FL_PUSH && Fl::event_button() == FL_RIGHT_MOUSE) {
     if (context_menu && context_menu_enabled)
@@ -56,6 +78,10 @@ int Fle_MenuBar::handle(int event) {
   }
   if (event == FL_RELEASE && Fl::event_button() == FL_RIGHT_MOUSE)
     return 1;
+  // As the FLTK bar opens its menus, with the covered screen drawn again
+  // before the picked command runs.
+  if (event == FL_PUSH && menu() && menu()->text)
+    return pull_down();
   return Fl_Menu_Bar::handle(event);
 }
 

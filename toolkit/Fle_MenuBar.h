@@ -25,6 +25,10 @@ public:
 
 protected:
   void draw() override;
+
+private:
+  // Opens the bar's menu under the mouse and runs what is picked.
+  int pull_down();
 };
 
 } // namespace TVX

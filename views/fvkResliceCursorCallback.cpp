@@ -1,5 +1,6 @@
 #include "fvkResliceCursorCallback.h"
 
+#include "RenderingPause.h"
 #include "fvkAxes3D.h"
 #include "fvkResliceCursorLineRepresentation.h"
 #include "fvkResliceImageViewer.h"
@@ -94,22 +95,29 @@ fvkResliceCursorCallback::~fvkResliceCursorCallback() {
 // them at an interactive rate, as VTK's own interactions do (the ray caster
 // then samples the image more coarsely), and draws once more at full quality
 // when the user pauses.
+// The rate stays interactive from the first step to the still frame, so that
+// the ray caster's sampling adapts over the steps instead of starting again
+// at each one.
 void fvkResliceCursorCallback::RenderVolumeViewInteractively() {
   vtkRenderWindow* window = VolumeWindow->RenderWindow;
   if (!window)
     return;
-  const double stillRate = window->GetDesiredUpdateRate();
+  if (!StillRenderPending)
+    StillUpdateRate = window->GetDesiredUpdateRate();
+  StillRenderPending = true;
   window->SetDesiredUpdateRate(InteractiveUpdateRate);
   window->Render();
-  window->SetDesiredUpdateRate(stillRate);
   Fl::remove_timeout(RenderVolumeViewStill, this);
   Fl::add_timeout(StillRenderDelay, RenderVolumeViewStill, this);
 }
 
 void fvkResliceCursorCallback::RenderVolumeViewStill(void* data) {
   auto* self = static_cast<fvkResliceCursorCallback*>(data);
-  if (self->VolumeWindow && self->VolumeWindow->RenderWindow)
-    self->VolumeWindow->RenderWindow->Render();
+  self->StillRenderPending = false;
+  if (!self->VolumeWindow || !self->VolumeWindow->RenderWindow)
+    return;
+  self->VolumeWindow->RenderWindow->SetDesiredUpdateRate(self->StillUpdateRate);
+  self->VolumeWindow->RenderWindow->Render();
 }
 
 void fvkResliceCursorCallback::OnCursorWindowLevel(vtkObject* caller) {
@@ -158,7 +166,12 @@ bool fvkResliceCursorCallback::OnWheel(vtkObject* caller, unsigned long event) {
   // toward the camera: the cursor steps the way the slice index does.
   const int index_step = axis == 1 ? -step : step;
   const double* normal = viewer->GetResliceCursor()->GetPlane(axis)->GetNormal();
-  viewer->IncrementSlice(oblique ? (normal[axis] < 0 ? -index_step : index_step) : step);
+  {
+    // The viewer draws its new slice at once; the views are drawn together
+    // after the step, so this view would draw twice.
+    const RenderingPause held({viewer->GetRenderWindow()});
+    viewer->IncrementSlice(oblique ? (normal[axis] < 0 ? -index_step : index_step) : step);
+  }
   wheel_volume_slice(Volume, axis, forward);
 
   if (oblique) {

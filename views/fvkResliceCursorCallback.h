@@ -40,6 +40,9 @@ protected:
 private:
   void RenderVolumeViewInteractively();
   static void RenderVolumeViewStill(void* data);
+  // The volume view's own rate, given back with its still frame.
+  double StillUpdateRate = 0;
+  bool StillRenderPending = false;
 
   bool HasLiveVolume();
   void OnCursorWindowLevel(vtkObject* caller);

@@ -4,7 +4,9 @@
 #include <vtkCallbackCommand.h>
 #include <vtkCommand.h>
 #include <vtkGenericOpenGLRenderWindow.h>
+#include <vtkOpenGLState.h>
 #include <vtkRenderWindow.h>
+#include <vtk_glew.h>
 
 #include <FL/Fl.H>
 #include <FL/Fl_Group.H>
@@ -77,7 +79,27 @@ void vtkFlRenderWindowInteractor::draw() {
 }
 
 void vtkFlRenderWindowInteractor::flush() {
+  if (damage() == FL_DAMAGE_EXPOSE && ShowLastFrameAgain())
+    return;
   draw();
+}
+
+// The generic window keeps its last frame in its display framebuffer: that
+// frame is copied to the back buffer and swapped in again.
+bool vtkFlRenderWindowInteractor::ShowLastFrameAgain() {
+  auto* window = vtkGenericOpenGLRenderWindow::SafeDownCast(RenderWindow);
+  if (!FrameOnScreen || !window || !window->GetReadyForRendering() || !shown() || !context() ||
+      Size[0] != w() || Size[1] != h())
+    return false;
+  make_current();
+  vtkOpenGLState* state = window->GetState();
+  state->PushDrawFramebufferBinding();
+  state->vtkglBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  state->vtkglDrawBuffer(GL_BACK);
+  window->BlitDisplayFramebuffer();
+  state->PopDrawFramebufferBinding();
+  swap_buffers();
+  return true;
 }
 
 void vtkFlRenderWindowInteractor::resize(int x, int y, int w, int h) {
@@ -86,6 +108,7 @@ void vtkFlRenderWindowInteractor::resize(int x, int y, int w, int h) {
 }
 
 void vtkFlRenderWindowInteractor::hide() {
+  FrameOnScreen = false;
   if (RenderWindow) {
     RenderWindow->Finalize();
     // The context goes with the native window; the next show makes a new one.
@@ -226,6 +249,7 @@ void vtkFlRenderWindowInteractor::Disable() {
 void vtkFlRenderWindowInteractor::UpdateSize(int w, int h) {
   if (!RenderWindow || (w == Size[0] && h == Size[1]))
     return;
+  FrameOnScreen = false;
   Size[0] = w;
   Size[1] = h;
   RenderWindow->SetSize(w, h);
@@ -319,10 +343,21 @@ void vtkFlRenderWindowInteractor::OnContextEvent(vtkObject* caller, unsigned lon
     *static_cast<bool*>(callData) =
         has_context && glXGetCurrentContext() == static_cast<GLXContext>(self->context());
     break;
-  case vtkCommand::WindowFrameEvent:
-    if (has_context && static_cast<vtkRenderWindow*>(caller)->GetSwapBuffers())
+  case vtkCommand::WindowFrameEvent: {
+    auto* window = static_cast<vtkRenderWindow*>(caller);
+    const bool swapped = has_context && window->GetSwapBuffers();
+    if (swapped)
       self->swap_buffers();
+    // A frame kept off screen (a screenshot's tiles) may not match the
+    // window; only a frame the window shows at its own size is shown again.
+    const int* size = window->GetSize();
+    self->FrameOnScreen = swapped && size[0] == self->w() && size[1] == self->h();
+    // A frame rendered straight through VTK shows the scene as it is now:
+    // a redraw asked for before it would only render the same frame again.
+    if (self->FrameOnScreen)
+      self->clear_damage();
     break;
+  }
   default: break;
   }
 }

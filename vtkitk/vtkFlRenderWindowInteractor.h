@@ -48,6 +48,10 @@ public:
   // FLTK timeout callback; data is the widget's FLTK side.
   static void OnTimer(void* data);
 
+  // Whether the window shows the render window's last frame at the widget's
+  // size, so that an exposure can put it back without rendering.
+  bool HasFrameOnScreen() const { return FrameOnScreen; }
+
 private:
   // The OpenGL mode the widget asks for (254), or, on a display that offers
   // no visual with an accumulation buffer (common with today's drivers), the
@@ -63,6 +67,10 @@ private:
   int HandleKeyboard();
   int HandleWheel();
   bool IsEventInsideOwnRectangle() const;
+
+  // A menu or dialog closing over the view exposes it without changing what
+  // it shows; a frame of a big volume can take seconds to render again.
+  bool ShowLastFrameAgain();
 
   void PrepareGenericRenderWindow(vtkGenericOpenGLRenderWindow* window);
   void ObserveContextEvents(vtkGenericOpenGLRenderWindow* window);
@@ -80,4 +88,7 @@ private:
   vtkWeakPointer<vtkGenericOpenGLRenderWindow> ObservedWindow;
   vtkCallbackCommand* ContextCallback = nullptr;
   unsigned long ContextObserverTags[3] = {0, 0, 0};
+  // Set by each frame swapped onto this widget's window; cleared when the
+  // window, its context or its size goes, or a frame is kept off screen.
+  bool FrameOnScreen = false;
 };

@@ -540,7 +540,14 @@ TEST_F(Exports, SurfacesAndWholeScenesAreReadableByOurReadersAndVtks) {
   const Case cases[] = {
       {"ply", "mesh.ply", {"mesh_0.ply", "mesh_1.ply"},
        per_surface(read_ply, read_by_vtk<vtkPLYReader>, "ply")},
-      {"stl", "mesh", {"mesh_0.stl", "mesh_1.stl"}, per_surface(read_stl, read_by_vtk<vtkSTLReader>, "stl")},
+      {"stl", "mesh", {"mesh_0.stl", "mesh_1.stl"},
+       [&](const std::string& folder) {
+         per_surface(read_stl, read_by_vtk<vtkSTLReader>, "stl")(folder);
+         // Binary: an 80-byte header, the count, 50 bytes a triangle.
+         for (int i = 0; i < 2; ++i)
+           EXPECT_EQ(fs::file_size(folder + "/mesh_" + std::to_string(i) + ".stl"),
+                     static_cast<std::uintmax_t>(84 + 50 * triangles_of(meshes[i])));
+       }},
       {"obj", "scene.obj", {"scene.mtl", "scene.obj"},
        [&](const std::string& folder) {
          vtkSmartPointer<vtkPolyData> by_us = adopt(read_obj(folder + "/scene.obj"));

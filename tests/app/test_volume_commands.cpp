@@ -195,7 +195,8 @@ TEST_F(VolumeCommandsTest, HideAllTakesEverythingAwayAndClearsSixMarks) {
 }
 
 // The mapper switch rebuilds one mapper per volume, drops the clipping box
-// and its mark, and says which mapper is on.
+// and its mark, says which mapper is on, and renders the volume view once
+// for the CPU mapper (each frame of a big volume takes seconds).
 TEST_F(VolumeCommandsTest, MapperSwitchLeavesOneMapperAndTheMarksRight) {
   ASSERT_TRUE(show_and_wait_for_views(window));
   LoadTwoVolumesSelectSecond();
@@ -209,7 +210,12 @@ TEST_F(VolumeCommandsTest, MapperSwitchLeavesOneMapperAndTheMarksRight) {
   };
   for (const Case& c : {Case{"GPU", fvkVolume::Gpu, 1}, Case{"CPU", fvkVolume::CpuFixedPoint, 0}}) {
     SCOPED_TRACE(c.label);
+    FrameCount frames(window.VolumeWindow->RenderWindow);
     pick(window, mapper_entry(c.label));
+    ASSERT_TRUE(run_until([&] { return !window.VolumeWindow->Interactor->damage(); }, 5));
+    if (c.mode == fvkVolume::CpuFixedPoint) {
+      EXPECT_EQ(frames.frames, 1);
+    }
     EXPECT_TRUE(marked(window, mapper_entry(c.label)));
     EXPECT_FALSE(marked(window, render_entry("Clip Planes")));
     EXPECT_EQ(second->ClippingBox, nullptr);

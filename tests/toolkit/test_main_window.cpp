@@ -6,6 +6,7 @@
 #include "FltkTestKit.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Menu_Button.H>
 #include <FL/Fl_Menu_Item.H>
 
@@ -221,6 +222,51 @@ TEST(FleMenuBar, RightClickMenuTogglesTheBarPicked) {
   EXPECT_TRUE(window.top_bar->visible());
   EXPECT_FALSE(Fle_MainWindow::bar_toggle_menu[1].value()) << "FLTK flips the picked mark";
   Fle_MainWindow::bar_toggle_menu[1].set(); // the table is shared by the program
+}
+
+// A command picked from the bar runs once the view the menu covered has been
+// drawn again: a long command no longer leaves the closed menu frozen on
+// screen.
+TEST(FleMenuBar, APickedCommandRunsAfterTheCoveredViewIsDrawnAgain) {
+  struct CountingView : Fl_Window {
+    CountingView() : Fl_Window(0, 25, 400, 275) { end(); }
+    void draw() override {
+      ++draws;
+      Fl_Window::draw();
+    }
+    int draws = 0;
+  };
+  Fl_Group::current(nullptr);
+  Fl_Double_Window window(400, 300, "menu bar");
+  Fle_MenuBar bar(0, 0, 400, 25);
+  auto* view = new CountingView;
+  window.end();
+  struct Run {
+    CountingView* view;
+    int draws_when_run = -1;
+  } run{view};
+  bar.add("FILE/Long Command", 0,
+          [](Fl_Widget*, void* data) {
+            auto* r = static_cast<Run*>(data);
+            r->draws_when_run = r->view->draws;
+          },
+          &run);
+  window.position(Fl::w() - 420, 500);
+  window.show();
+  ASSERT_TRUE(run_until([&] { return view->visible() && !view->damage() && view->draws > 0; }, 5));
+  int draws_with_menu_up = -1;
+  WhenPopupUp pick([&] {
+    draws_with_menu_up = view->draws;
+    for (int key : {FL_Down, FL_Enter}) {
+      Fl::e_keysym = key;
+      Fl::e_state = 0;
+      Fl::handle(FL_KEYBOARD, Fl::grab());
+    }
+  });
+  send_mouse(bar, FL_PUSH, 15, 10);
+  ASSERT_TRUE(pick.ran()) << "no menu";
+  ASSERT_GE(run.draws_when_run, 0) << "the command did not run";
+  EXPECT_GT(run.draws_when_run, draws_with_menu_up);
 }
 
 TEST(FleMenuBar, DrawsItsBarColourAndTheDividerLines) {

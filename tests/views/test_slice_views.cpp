@@ -249,6 +249,18 @@ struct SliceViewsFixture : ::testing::Test {
   fvkSliceViews* views = nullptr;
 };
 
+// The frame a view shows, read back without rendering: RGB, rows top to
+// bottom.
+cv::Mat shown_view(vtkRenderWindow* window) {
+  const int* size = window->GetSize();
+  vtkNew<vtkUnsignedCharArray> rgb;
+  window->GetPixelData(0, 0, size[0] - 1, size[1] - 1, 1, rgb);
+  const cv::Mat bottom_up(size[1], size[0], CV_8UC3, rgb->GetPointer(0));
+  cv::Mat image;
+  cv::flip(bottom_up, image, 0);
+  return image;
+}
+
 double plane_position(fvkVolume* volume, int axis) {
   return volume->PlaneWidgets.Widgets[axis]->GetSlicePosition();
 }
@@ -331,8 +343,9 @@ TEST_F(SliceViewsFixture, ObliqueWheelMovesTheCursorWithTheSliceIndex) {
   }
 }
 
-// Stepping draws the volume view at an interactive rate; when the user
-// pauses it draws once more at full quality.
+// Stepping draws each view once a step, the volume view at an interactive
+// rate, which holds over the steps; when the user pauses the volume view
+// draws once more at full quality, its own rate given back.
 TEST_F(SliceViewsFixture, VolumeViewDrawsAgainAtFullQualityAfterTheLastStep) {
   OMBRELIS_REQUIRE_DATA(ct_folder);
   fvkVolume* ct = load(ct_folder, "ct");
@@ -351,18 +364,30 @@ TEST_F(SliceViewsFixture, VolumeViewDrawsAgainAtFullQualityAfterTheLastStep) {
   volume_view->RenderWindow->AddObserver(vtkCommand::StartEvent, command);
   const double still = volume_view->RenderWindow->GetDesiredUpdateRate();
 
+  vtkRenderWindow* axial = viewer(2).GetRenderWindow();
   for (int step = 0; step < 2; ++step) {
     const std::size_t before = frames.rates.size();
+    const cv::Mat shown_before = shown_view(axial);
+    std::vector<std::unique_ptr<FrameCount>> slice_frames;
+    for (int axis = 0; axis < 3; ++axis)
+      slice_frames.push_back(std::make_unique<FrameCount>(viewer(axis).GetRenderWindow()));
     wheel(2, -1);
+    for (int axis = 0; axis < 3; ++axis)
+      EXPECT_EQ(slice_frames[axis]->frames, 1) << "slice view " << axis << ", step " << step;
+    // The one frame shows the new slice as a frame drawn afresh does.
+    const cv::Mat shown = shown_view(axial);
+    EXPECT_GT(cv::norm(shown, shown_before, cv::NORM_INF), 0) << "the slice changed";
+    axial->Render();
+    EXPECT_EQ(cv::norm(shown, shown_view(axial), cv::NORM_INF), 0);
     ASSERT_EQ(frames.rates.size(), before + 1) << "one frame per step";
     EXPECT_GT(frames.rates.back(), 1) << "an interactive frame";
-    EXPECT_EQ(volume_view->RenderWindow->GetDesiredUpdateRate(), still);
   }
   const std::size_t stepped = frames.rates.size();
   // The full-quality frame is a timeout set at the last step.
   EXPECT_TRUE(run_timeouts_due_within(fvkResliceCursorCallback::StillRenderDelay));
-  ASSERT_GT(frames.rates.size(), stepped) << "drawn again after the last step";
+  ASSERT_EQ(frames.rates.size(), stepped + 1) << "drawn again after the last step";
   EXPECT_EQ(frames.rates.back(), still) << "at full quality";
+  EXPECT_EQ(volume_view->RenderWindow->GetDesiredUpdateRate(), still);
 }
 
 TEST_F(SliceViewsFixture, CursorDragMovesTheOtherViewsTheVolumePlanesAndTheSliders) {

@@ -3,8 +3,16 @@
 
 #include "TestData.h"
 
+#include <vtkCellArray.h>
+#include <vtkIdTypeArray.h>
+#include <vtkCleanPolyData.h>
+#include <vtkDataArray.h>
+#include <vtkNew.h>
 #include <vtkPointData.h>
+#include <vtkPoints.h>
 #include <vtkPolyData.h>
+#include <vtkPolyDataNormals.h>
+#include <vtkSTLReader.h>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +24,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 using namespace TVX;
 using namespace TVX::testing;
@@ -77,6 +86,86 @@ TEST(MeshReaders, AsciiAndBinarySpiderAreTheSameMesh) {
   // The ASCII file prints 5 significant digits.
   expect_same_bounds(ascii.data, binary.data, 1e-4, "spider");
   EXPECT_NEAR(bounds_of(ascii.data)[3], 4, 1e-6);
+}
+
+// An STL mesh comes out exactly as VTK's reader, the point merging cleaning
+// and the normals give it (points, their order, triangles and normals), also
+// where the cleaning has work to do: a triangle collapsed to a line.
+TEST(MeshReaders, StlMeshesAreTheCleanedAndShadedMeshOfVtksReader) {
+  TempDir dir;
+  const std::string collapsed = write_file(dir, "collapsed.stl", R"(solid t
+facet normal 0 0 1
+outer loop
+vertex 0 0 0
+vertex 1 0 0
+vertex 0 1 0
+endloop
+endfacet
+facet normal 0 0 1
+outer loop
+vertex 5 5 5
+vertex 5 5 5
+vertex 6 5 5
+endloop
+endfacet
+facet normal 0 0 1
+outer loop
+vertex 1 0 0
+vertex 1 1 0
+vertex 0 1 0
+endloop
+endfacet
+facet normal 0 0 1
+outer loop
+vertex 0 0 0
+vertex 0 1 0
+vertex -1 0 0
+endloop
+endfacet
+endsolid t
+)");
+  std::vector<std::string> files = {collapsed};
+  for (const char* name : {"meshes/Spider_binary.stl", "meshes/Spider_ascii.stl", "meshes/Wuson.stl",
+                           "meshes/3DSMaxExport.STL", "meshes/sphereWithHole.stl",
+                           "meshes/longer_235mm_platform.stl"})
+    if (data_exists(test_data_path(name)))
+      files.push_back(test_data_path(name));
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    vtkNew<vtkSTLReader> reader;
+    reader->SetFileName(file.c_str());
+    vtkNew<vtkCleanPolyData> cleaner;
+    cleaner->SetInputConnection(reader->GetOutputPort());
+    cleaner->ConvertLinesToPointsOff();
+    cleaner->ConvertPolysToLinesOff();
+    cleaner->ConvertStripsToPolysOff();
+    cleaner->PieceInvariantOff();
+    vtkNew<vtkPolyDataNormals> normals;
+    normals->SetInputConnection(cleaner->GetOutputPort());
+    normals->SetFeatureAngle(85);
+    normals->ComputePointNormalsOn();
+    normals->Update();
+    vtkPolyData* expected = normals->GetOutput();
+
+    Mesh read(read_mesh_in_process(file, MeshFormat::Stl));
+    ASSERT_NE(read.data, nullptr);
+    ASSERT_EQ(read.data->GetNumberOfPoints(), expected->GetNumberOfPoints());
+    ASSERT_EQ(read.data->GetNumberOfPolys(), expected->GetNumberOfPolys());
+    for (vtkIdType i = 0; i < expected->GetNumberOfPoints(); ++i) {
+      double a[3], b[3], na[3], nb[3];
+      read.data->GetPoint(i, a);
+      expected->GetPoint(i, b);
+      read.data->GetPointData()->GetNormals()->GetTuple(i, na);
+      expected->GetPointData()->GetNormals()->GetTuple(i, nb);
+      ASSERT_TRUE(std::equal(a, a + 3, b) && std::equal(na, na + 3, nb)) << "point " << i;
+    }
+    vtkNew<vtkIdTypeArray> read_cells, expected_cells;
+    read.data->GetPolys()->ExportLegacyFormat(read_cells);
+    expected->GetPolys()->ExportLegacyFormat(expected_cells);
+    ASSERT_EQ(read_cells->GetNumberOfValues(), expected_cells->GetNumberOfValues());
+    EXPECT_TRUE(std::equal(read_cells->GetPointer(0), read_cells->GetPointer(0) + read_cells->GetNumberOfValues(),
+                           expected_cells->GetPointer(0)));
+  }
 }
 
 TEST(MeshReaders, WusonAgreesAcrossStlPlyAndObj) {

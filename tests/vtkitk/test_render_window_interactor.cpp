@@ -1,6 +1,7 @@
 #include "vtkFlRenderWindowInteractor.h"
 
 #include "FltkTestKit.h"
+#include "FrameCount.h"
 
 #include <vtkCallbackCommand.h>
 #include <vtkCommand.h>
@@ -98,6 +99,26 @@ int map_state(Fl_Window& window) {
   XWindowAttributes attributes;
   XGetWindowAttributes(fl_display, fl_xid(&window), &attributes);
   return attributes.map_state;
+}
+
+// What the X server shows in a window, as an RGB image: what the user sees,
+// unlike a capture, which draws the widget again.
+cv::Mat on_screen(Fl_Window& window) {
+  XSync(fl_display, False);
+  XImage* image = XGetImage(fl_display, fl_xid(&window), 0, 0, window.w(), window.h(), AllPlanes,
+                            ZPixmap);
+  cv::Mat rgb(window.h(), window.w(), CV_8UC3);
+  for (int y = 0; y < window.h(); ++y)
+    for (int x = 0; x < window.w(); ++x) {
+      const unsigned long value = XGetPixel(image, x, y);
+      rgb.at<cv::Vec3b>(y, x) = cv::Vec3b((value >> 16) & 0xff, (value >> 8) & 0xff, value & 0xff);
+    }
+  XDestroyImage(image);
+  return rgb;
+}
+
+bool same_pixels(const cv::Mat& a, const cv::Mat& b) {
+  return a.size() == b.size() && cv::norm(a, b, cv::NORM_INF) == 0;
 }
 
 } // namespace
@@ -399,4 +420,58 @@ TEST(VtkFlRenderWindowInteractor, RenderingModulesAreRegisteredBeforeMain) {
       vtkSmartPointer<vtkInteractorStyleSwitchBase>::New();
   EXPECT_STREQ(style->GetClassName(), "vtkInteractorStyleSwitch");
   EXPECT_NE(vtkTextRenderer::GetInstance(), nullptr);
+}
+
+// A menu or window closing over a view exposes it: the view shows its last
+// frame again, pixel for pixel, without rendering it, and renders when asked
+// to (once, however the frame comes) or when the frame it holds is not the
+// one on screen.
+TEST(VtkFlRenderWindowInteractor, AnExposureShowsTheLastFrameAgainWithoutRendering) {
+  HostedInteractor host;
+  host.renderer->SetBackground(1, 0, 0);
+  vtkNew<vtkRenderer> lower_left; // tells a mirrored or shifted copy apart
+  lower_left->SetViewport(0, 0, 0.5, 0.5);
+  lower_left->SetBackground(0, 1, 0);
+  host.render_window->AddRenderer(lower_left);
+  host.parent->position(Fl::w() - 420, 60);
+  host.parent->show();
+  ASSERT_TRUE(run_until([&] { return host.interactor->HasFrameOnScreen() && !host.interactor->damage(); }, 5));
+  const cv::Mat drawn = on_screen(*host.interactor);
+  ASSERT_EQ(pixel_at(drawn, 5, 5), (Pixel{255, 0, 0}));
+  ASSERT_EQ(pixel_at(drawn, 5, HostedInteractor::height - 5), (Pixel{0, 255, 0}));
+
+  FrameCount frames(host.render_window);
+  Fl_Group::current(nullptr);
+  Fl_Window cover(host.parent->x() + HostedInteractor::left + 20,
+                  host.parent->y() + HostedInteractor::top + 20, 120, 100);
+  cover.border(0);
+  cover.color(FL_BLUE);
+  cover.end();
+  cover.show();
+  ASSERT_TRUE(run_until([&] { return cover.visible() && !cover.damage(); }, 5));
+  XSync(fl_display, False);
+  cover.hide();
+  EXPECT_TRUE(run_until([&] { return same_pixels(on_screen(*host.interactor), drawn); }, 5))
+      << "the uncovered part shows the view again";
+  EXPECT_EQ(frames.frames, 0);
+
+  host.interactor->redraw();
+  EXPECT_TRUE(run_until([&] { return frames.frames == 1; }, 5)) << "a redraw renders";
+
+  // A frame rendered but kept off screen leaves the next exposure to render.
+  host.render_window->SwapBuffersOff();
+  host.render_window->Render();
+  host.render_window->SwapBuffersOn();
+  EXPECT_FALSE(host.interactor->HasFrameOnScreen());
+  host.interactor->damage(FL_DAMAGE_EXPOSE);
+  Fl::flush();
+  EXPECT_EQ(frames.frames, 3);
+  EXPECT_TRUE(same_pixels(on_screen(*host.interactor), drawn));
+
+  // A frame rendered through VTK answers the redraws asked for before it.
+  host.interactor->redraw();
+  host.render_window->Render();
+  Fl::flush();
+  EXPECT_EQ(frames.frames, 4);
+  EXPECT_TRUE(same_pixels(on_screen(*host.interactor), drawn));
 }

@@ -4,6 +4,7 @@
 #include "MeshFileChecks.h"
 #include "fvkDicomHelperClient.h"
 
+#include <vtkCellArray.h>
 #include <vtkCleanPolyData.h>
 #include <vtkNew.h>
 #include <vtkOBJReader.h>
@@ -11,6 +12,8 @@
 #include <vtkPolyData.h>
 #include <vtkPolyDataNormals.h>
 #include <vtkSTLReader.h>
+
+#include <type_traits>
 
 namespace TVX {
 
@@ -27,19 +30,49 @@ std::string mesh_problem(vtkPolyData* mesh) {
   return {};
 }
 
-// Merges duplicate points and computes point normals split at sharp edges.
-vtkPolyData* clean_with_normals(vtkPolyData* mesh) {
-  vtkNew<vtkCleanPolyData> cleaner;
-  cleaner->SetInputData(mesh);
-  cleaner->PointMergingOn();
-  cleaner->ConvertLinesToPointsOff();
-  cleaner->ConvertPolysToLinesOff();
-  cleaner->ConvertStripsToPolysOff();
-  cleaner->PieceInvariantOff();
-  cleaner->Update();
+// Whether cleaning would give a mesh whose equal points are merged already
+// back as it is: polygons only, none with a repeated point, and every point
+// used, numbered in the order the polygons first use it, as the cleaning
+// numbers them. VTK's STL reader merges equal points as it reads, so its
+// meshes pass unless a triangle collapsed; the check costs a small part of
+// the cleaning.
+bool cleaning_changes_nothing(vtkPolyData* mesh) {
+  if (mesh->GetNumberOfVerts() || mesh->GetNumberOfLines() || mesh->GetNumberOfStrips())
+    return false;
+  vtkIdType next_new_point = 0;
+  vtkIdType count = 0;
+  const vtkIdType* points = nullptr;
+  vtkCellArray* polygons = mesh->GetPolys();
+  for (polygons->InitTraversal(); polygons->GetNextCell(count, points);) {
+    for (vtkIdType i = 0; i < count; ++i) {
+      for (vtkIdType j = 0; j < i; ++j)
+        if (points[j] == points[i])
+          return false;
+      if (points[i] == next_new_point)
+        ++next_new_point;
+      else if (points[i] > next_new_point)
+        return false;
+    }
+  }
+  return next_new_point == mesh->GetNumberOfPoints();
+}
 
+// Merges equal points where that changes the mesh, and computes point
+// normals split at sharp edges.
+vtkPolyData* clean_with_normals(vtkPolyData* mesh, bool equal_points_merged) {
+  vtkNew<vtkCleanPolyData> cleaner;
   vtkNew<vtkPolyDataNormals> normals;
-  normals->SetInputConnection(cleaner->GetOutputPort());
+  if (equal_points_merged && cleaning_changes_nothing(mesh)) {
+    normals->SetInputData(mesh);
+  } else {
+    cleaner->SetInputData(mesh);
+    cleaner->PointMergingOn();
+    cleaner->ConvertLinesToPointsOff();
+    cleaner->ConvertPolysToLinesOff();
+    cleaner->ConvertStripsToPolysOff();
+    cleaner->PieceInvariantOff();
+    normals->SetInputConnection(cleaner->GetOutputPort());
+  }
   normals->SetFeatureAngle(85);
   normals->SplittingOn();
   normals->ConsistencyOn();
@@ -58,13 +91,16 @@ vtkPolyData* clean_with_normals(vtkPolyData* mesh) {
 template <class Reader>
 vtkPolyData* read_mesh(const std::string& path, std::string& problem) {
   vtkNew<Reader> reader;
+  constexpr bool merges_equal_points = std::is_same_v<Reader, vtkSTLReader>;
+  if constexpr (merges_equal_points)
+    reader->MergingOn(); // its default, which the cleaning's skip relies on
   reader->SetFileName(path.c_str());
   reader->Update();
   vtkPolyData* mesh = reader->GetOutput();
   problem = mesh_problem(mesh);
   if (!problem.empty())
     return nullptr;
-  return clean_with_normals(mesh);
+  return clean_with_normals(mesh, merges_equal_points);
 }
 
 vtkPolyData* read_checked_mesh(const std::string& path, MeshFormat format, std::string& problem) {

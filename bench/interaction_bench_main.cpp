@@ -1,0 +1,312 @@
+// Times what the user does in the program's main window once a big CT is
+// imported and shown in the four views of the default layout (CPU mapper),
+// each figure until every view on screen has drawn what changed:
+//   menu     a menu opened over the views and closed again: the frames the
+//            views render for it and the time until the screen is whole
+//   layout   each VIEW / Layout entry in turn, back to the default layout
+//   tree     a click on the other volume in the object tree, and back
+//   mapper   VOLUME / Rendering Mapper / GPU, then CPU again
+// A second, smaller series is imported for the tree's clicks. Prints one line
+// per figure with its target, then "targets met" or "targets missed". A
+// group name (menu, layout, tree, mapper) times that group alone, for a
+// profiler.
+//   interaction_bench DICOM_FOLDER SECOND_DICOM_FOLDER [GROUP]
+#include "BenchKit.h"
+#include "Fle_MenuBar.h"
+#include "Fle_Tree.h"
+#include "fvkLayoutCommands.h"
+#include "fvkLookAndFeel.h"
+#include "fvkMainWindow.h"
+#include "fvkMenuMarks.h"
+#include "fvkPolyWindow.h"
+#include "fvkSliceViews.h"
+#include "fvkSliceWindow.h"
+#include "fvkVolumeWindow.h"
+#include "vtkFlRenderWindowInteractor.h"
+
+#include <vtkGenericOpenGLRenderWindow.h>
+
+#include <FL/Fl.H>
+#include <FL/Fl_Menu_Window.H>
+#include <FL/Fl_Tree_Item.H>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <FL/x.H> // last: its X11 macros break other headers
+
+using namespace TVX;
+using namespace TVX::bench;
+
+namespace {
+
+// The five views' widgets: surface, volume, sagittal, coronal, axial.
+std::vector<vtkFlRenderWindowInteractor*> view_widgets(fvkMainWindow& window) {
+  std::vector<vtkFlRenderWindowInteractor*> views = {window.PolyWindow->Interactor,
+                                                     window.VolumeWindow->Interactor};
+  for (int axis = 0; axis < 3; ++axis)
+    views.push_back(window.SliceViews->GetView(axis)->Interactor);
+  return views;
+}
+
+// Counts the frames the five views render while it lives, and their time.
+class AllFrames {
+public:
+  explicit AllFrames(fvkMainWindow& window) {
+    const std::vector<vtkFlRenderWindowInteractor*> views = view_widgets(window);
+    for (std::size_t i = 0; i < views.size(); ++i) {
+      auto command = vtkSmartPointer<vtkCallbackCommand>::New();
+      command->SetClientData(&views_[i]);
+      command->SetCallback(&AllFrames::Heard);
+      vtkRenderWindow* render_window = views[i]->GetRenderWindow();
+      for (unsigned long event : {vtkCommand::StartEvent, vtkCommand::EndEvent})
+        tags_.push_back({render_window, render_window->AddObserver(event, command)});
+    }
+  }
+  ~AllFrames() {
+    for (auto& [window, tag] : tags_)
+      window->RemoveObserver(tag);
+  }
+  int Frames() const {
+    int frames = 0;
+    for (const View& view : views_)
+      frames += view.frames;
+    return frames;
+  }
+  // Frames and rendering time of each view that rendered.
+  std::string Breakdown() const {
+    static const char* const names[5] = {"surface", "volume", "sagittal", "coronal", "axial"};
+    std::ostringstream text;
+    for (int i = 0; i < 5; ++i)
+      if (views_[i].frames)
+        text << " " << names[i] << " " << views_[i].frames << "x" << int(views_[i].seconds * 1000 + 0.5)
+             << "ms";
+    return text.str();
+  }
+
+private:
+  struct View {
+    int frames = 0;
+    double seconds = 0;
+    Clock::time_point started;
+  };
+  static void Heard(vtkObject*, unsigned long event, void* data, void*) {
+    auto* view = static_cast<View*>(data);
+    if (event == vtkCommand::StartEvent) {
+      view->started = Clock::now();
+      return;
+    }
+    ++view->frames;
+    view->seconds += seconds_since(view->started);
+  }
+  View views_[5];
+  std::vector<std::pair<vtkRenderWindow*, unsigned long>> tags_;
+};
+
+// Whether every view on screen is drawn: none waits for a draw.
+bool shown_views_drawn(fvkMainWindow& window) {
+  for (vtkFlRenderWindowInteractor* view : view_widgets(window)) {
+    if (!view->visible_r())
+      continue;
+    auto* render_window = vtkGenericOpenGLRenderWindow::SafeDownCast(view->GetRenderWindow());
+    if (view->damage() || (render_window && !render_window->GetReadyForRendering()))
+      return false;
+  }
+  return !window.damage();
+}
+
+// What the window system has to tell (exposures, mapped windows) is handled
+// and drawn, as the event loop does before the user's next event.
+void settle(fvkMainWindow& window) {
+  XSync(fl_display, False);
+  wait_until([&] { return shown_views_drawn(window); }, 120);
+  for (int i = 0; i < 3; ++i) {
+    XSync(fl_display, False);
+    Fl::check();
+  }
+}
+
+// Runs the action as a user's event would and times it until the screen
+// shows its outcome.
+double time_of(fvkMainWindow& window, const std::function<void()>& action) {
+  const auto start = Clock::now();
+  action();
+  XSync(fl_display, False);
+  Fl::check();
+  wait_until([&] { return shown_views_drawn(window); }, 120);
+  return seconds_since(start);
+}
+
+std::unique_ptr<fvkMainWindow> start_window() {
+  auto window = std::make_unique<fvkMainWindow>(0, nullptr, 1400, 900);
+  window->LoadSettings();
+  window->show();
+  const auto start = Clock::now();
+  while (!(window->visible() && shown_views_drawn(*window)) && seconds_since(start) < 60)
+    Fl::wait(0.01);
+  settle(*window);
+  return window;
+}
+
+bool import_quietly(fvkMainWindow& window, const std::string& folder) {
+  std::ostringstream console;
+  std::streambuf* const standard_output = std::cout.rdbuf(console.rdbuf());
+  const std::size_t before = window.VolumeWindow->Volumes.size();
+  window.ImportDicomFolders(folder);
+  std::cout.rdbuf(standard_output);
+  if (window.VolumeWindow->Volumes.size() != before + 1) {
+    std::cerr << "could not import " << folder << "\n";
+    return false;
+  }
+  settle(window);
+  return true;
+}
+
+struct Figure {
+  std::string what;
+  double value;
+  double target;
+  const char* unit;
+  std::string frames; // which views rendered, how often and how long
+};
+
+// A menu-sized window over the volume view and the slice views, shown and
+// closed as a pulled-down menu is.
+Figure menu_frames(fvkMainWindow& window, double& seconds) {
+  Fl_Group::current(nullptr);
+  Fl_Menu_Window menu(window.x() + 300, window.y() + 40, 260, 420);
+  menu.color(FL_WHITE);
+  menu.end();
+  menu.set_override();
+  AllFrames frames(window);
+  menu.show();
+  XSync(fl_display, False);
+  wait_until([&] { return menu.visible() && !menu.damage(); }, 5);
+  seconds = time_of(window, [&] { menu.hide(); });
+  settle(window);
+  return {"frames rendered for a menu opened and closed", double(frames.Frames()), 0, "frames",
+          frames.Breakdown()};
+}
+
+Fl_Tree_Item* volume_item(fvkMainWindow& window, int index) {
+  Fle_Tree& tree = *window.ObjectTree;
+  for (Fl_Tree_Item* item = tree.first(); item; item = tree.next(item))
+    if (item->label() && std::string(item->label()) == "Volume" && item->children() > index)
+      return item->child(index);
+  return nullptr;
+}
+
+// A left click on the item's label, once the tree has drawn it where it is.
+bool click_tree_item(fvkMainWindow& window, int index) {
+  Fle_Tree& tree = *window.ObjectTree;
+  Fl_Tree_Item* item = volume_item(window, index);
+  if (!item)
+    return false;
+  tree.show_item(item);
+  tree.redraw();
+  wait_until([&] { return !tree.damage() && item->label_w() > 0; }, 10);
+  const int x = item->label_x() + 3, y = item->label_y() + item->label_h() / 2;
+  send_mouse(tree, FL_MOVE, x, y);
+  send_mouse(tree, FL_PUSH, x, y);
+  send_mouse(tree, FL_RELEASE, x, y);
+  return true;
+}
+
+void pick_menu_entry(fvkMainWindow& window, const char* path) {
+  const Fl_Menu_Item* item = window.menu_bar->find_item(path);
+  if (!item) {
+    std::cerr << "no menu entry " << path << "\n";
+    std::exit(1);
+  }
+  window.menu_bar->picked(item);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::cerr << "usage: interaction_bench DICOM_FOLDER SECOND_DICOM_FOLDER\n";
+    return 2;
+  }
+  apply_look_and_feel();
+  std::unique_ptr<fvkMainWindow> window = start_window();
+  // The second series first: the big one is the current volume, as after
+  // the user's import.
+  if (!import_quietly(*window, argv[2]) || !import_quietly(*window, argv[1]))
+    return 1;
+  std::vector<Figure> figures;
+  const std::string only = argc > 3 ? argv[3] : "";
+  const auto timed = [&](const char* group) { return only.empty() || only == group; };
+
+  if (timed("menu")) {
+    double menu_seconds = 0;
+    figures.push_back(menu_frames(*window, menu_seconds));
+    figures.push_back({"screen whole again after the menu closed", menu_seconds, 0.05, "s"});
+  }
+
+  const struct {
+    const char* name;
+    Fl_Callback* command;
+  } layouts[] = {{"Four-Up", layout_four_up_cb},
+                 {"Volume Only", layout_volume_only_cb},
+                 {"Axial Only", layout_axial_only_cb},
+                 {"Coronal Only", layout_coronal_only_cb},
+                 {"Sagittal Only", layout_sagittal_only_cb},
+                 {"Surface Only", layout_surface_only_cb},
+                 {"Surface Volume Slices", layout_surface_volume_slices_cb},
+                 {"Surface Volume Horizontal", layout_surface_volume_horizontal_cb},
+                 {"Surface Volume Vertical", layout_surface_volume_vertical_cb},
+                 {"Conventional", layout_conventional_cb}};
+  for (const auto& layout : layouts) {
+    if (!timed("layout"))
+      break;
+    AllFrames frames(*window);
+    const double seconds = time_of(*window, [&] { layout.command(window->menu_bar, window.get()); });
+    figures.push_back({std::string("layout ") + layout.name, seconds, 0.3, "s", frames.Breakdown()});
+    settle(*window);
+  }
+
+  for (int index : {0, 1}) {
+    if (!timed("tree"))
+      break;
+    AllFrames frames(*window);
+    const double seconds = time_of(*window, [&] {
+      if (!click_tree_item(*window, index)) {
+        std::cerr << "no volume item " << index << " in the tree\n";
+        std::exit(1);
+      }
+    });
+    figures.push_back({std::string("tree click on volume ") + std::to_string(index), seconds, 0.3, "s",
+                       frames.Breakdown()});
+    settle(*window);
+  }
+
+  for (const char* path : {menu_path::volume_mapper_gpu, menu_path::volume_mapper_cpu}) {
+    if (!timed("mapper"))
+      break;
+    AllFrames frames(*window);
+    const double seconds = time_of(*window, [&] { pick_menu_entry(*window, path); });
+    figures.push_back({std::string("mapper ") + (path == menu_path::volume_mapper_gpu ? "GPU" : "CPU"),
+                       seconds, 0.3, "s", frames.Breakdown()});
+    settle(*window);
+  }
+
+  bool met = true;
+  for (const Figure& figure : figures) {
+    const bool ok = figure.value <= figure.target;
+    met = met && ok;
+    std::printf("%-46s %8.3f %-6s (target <= %g)%s\n", figure.what.c_str(), figure.value, figure.unit,
+                figure.target, ok ? "" : "  missed");
+    if (!figure.frames.empty())
+      std::printf("    frames:%s\n", figure.frames.c_str());
+  }
+  std::printf("%s\n", met ? "targets met" : "targets missed");
+  window->hide();
+  return met ? 0 : 1;
+}
