@@ -108,6 +108,9 @@ void recent_file_cb(Fl_Widget*, void* data) {
     import_raw_volume(*window, path);
     return;
   case RecentImport::Unknown:
+    // Nothing was read: no reason of an earlier import may show.
+    window->VolumeWindow->LastAddNotes.clear();
+    window->VolumeWindow->LastAddNameTaken = false;
     window->ActivateImportedVolume(nullptr);
     return;
   }

@@ -393,7 +393,8 @@ TEST(VolumeImportClose, ValuesConfirmedBeforeTheWindowClosesReachTheStore) {
   choosers.answer(ChooserAnswer::choose({files.file("gone.raw")}));
   add_raw_volume_cb(window->menu_bar, window.get());
   EXPECT_FALSE(window->shown()) << "the window closed while the command ran";
-  EXPECT_EQ(window->status_bar->message_box->text, std::string("Failed to import!"));
+  EXPECT_EQ(window->status_bar->message_box->text,
+            std::string("Failed to import! (the file is missing or not a plain file)"));
   window.reset();
 
   Fl_Preferences store(Fl_Preferences::USER, "Talvex", "Ombrelis");
