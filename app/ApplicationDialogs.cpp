@@ -262,7 +262,8 @@ int volume_properties_dialog(const std::vector<std::string>& labels,
                              const std::vector<double>& maximums,
                              const std::vector<double>& steps,
                              const std::vector<std::string>& choice_labels,
-                             std::vector<std::vector<std::string>>& choices) {
+                             std::vector<std::vector<std::string>>& choices,
+                             const std::vector<std::string>& preselected) {
   constexpr int label_width = 168;
   Fle_Dialog* dialog = new_dialog(300, 320, "Specify the properties of volume data...");
   SpinnerRows rows;
@@ -277,7 +278,9 @@ int volume_properties_dialog(const std::vector<std::string>& labels,
     Fle_HLayout* row = open_row(*dialog, field_row_height);
     new_label_box(choice_labels[i], label_width, field_row_height);
     Fl_Choice* list = new_choice(spinner_width, choices[i]);
-    list->value(0);
+    const auto& items = choices[i];
+    const auto found = i < preselected.size() ? std::find(items.begin(), items.end(), preselected[i]) : items.end();
+    list->value(found == items.end() ? 0 : static_cast<int>(found - items.begin()));
     lists.push_back(list);
     row->end();
   }

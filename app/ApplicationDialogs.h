@@ -33,13 +33,16 @@ int spinner_dialog(int w, int h, const char* title, const std::vector<std::strin
                    const std::vector<double>& maximums, const std::vector<double>& steps);
 
 // Labelled spinners, then one labelled choice list per entry of `choices`.
-// On OK each choice list is replaced by the one text picked from it.
+// Each list opens on its text in `preselected` where that is one of its
+// choices, else on its first. On OK each choice list is replaced by the one
+// text picked from it.
 int volume_properties_dialog(const std::vector<std::string>& labels,
                              std::vector<double>& values, const std::vector<double>& minimums,
                              const std::vector<double>& maximums,
                              const std::vector<double>& steps,
                              const std::vector<std::string>& choice_labels,
-                             std::vector<std::vector<std::string>>& choices);
+                             std::vector<std::vector<std::string>>& choices,
+                             const std::vector<std::string>& preselected = {});
 
 int label_dialog(std::string& label);
 

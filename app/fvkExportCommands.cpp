@@ -1,9 +1,9 @@
 #include "fvkExportCommands.h"
 
 #include "ApplicationDialogs.h"
-#include "FileWatch.h"
 #include "Fle_StatusBar.h"
 #include "NativeFileChoosers.h"
+#include "ReplacingFiles.h"
 #include "fvkDicomLoader.h"
 #include "fvkExportFiles.h"
 #include "fvkMainWindow.h"
@@ -104,20 +104,35 @@ vtkSmartPointer<vtkPolyData> mesh_in_patient_frame(vtkPolyData* mesh, const doub
   return filter->GetOutput();
 }
 
+bool said_not_written(const std::string& path, const ReplacingFiles& files) {
+  std::cerr << "Cannot write " << path << (files.problem().empty() ? "" : ": ") << files.problem() << "\n";
+  return false;
+}
+
+// The writers delete a file they failed to finish: they only ever see the new one.
 template <class Writer>
 bool write_mesh(vtkPolyData* mesh, const double patient_matrix[16], const std::string& file) {
   if (!mesh || mesh->GetNumberOfPoints() == 0)
     return false;
-  const FileWatch watch(file);
-  auto writer = vtkSmartPointer<Writer>::New();
-  // Binary STL is a fifth of the text's size or less, written over ten
-  // times faster (the text spends its time formatting floats), and every
-  // STL reader takes it.
-  if constexpr (std::is_same_v<Writer, vtkSTLWriter>)
-    writer->SetFileTypeToBinary();
-  writer->SetFileName(file.c_str());
-  writer->SetInputData(mesh_in_patient_frame(mesh, patient_matrix));
-  return writer->Write() == 1 && watch.written();
+  ReplacingFiles files({file});
+  if (!files.ok())
+    return said_not_written(file, files);
+  // The writer goes before the files are checked: it may flush its last
+  // bytes only when it closes its file.
+  const bool written = [&] {
+    auto writer = vtkSmartPointer<Writer>::New();
+    // Binary STL is a fifth of the text's size or less, written over ten
+    // times faster (the text spends its time formatting floats), and every
+    // STL reader takes it.
+    if constexpr (std::is_same_v<Writer, vtkSTLWriter>)
+      writer->SetFileTypeToBinary();
+    writer->SetFileName(files.path(file).c_str());
+    writer->SetInputData(mesh_in_patient_frame(mesh, patient_matrix));
+    return writer->Write() == 1 && writer->GetErrorCode() == 0;
+  }();
+  if (!written || !files.commit())
+    return said_not_written(file, files);
+  return true;
 }
 
 // While it lives, the surface view's actors place their meshes in the
@@ -161,24 +176,31 @@ private:
 // The exporters say nothing of how they fared: the files tell.
 template <class Exporter>
 bool export_view(vtkRenderWindow* view, const std::string& file) {
-  const FileWatch watch(file);
-  auto exporter = vtkSmartPointer<Exporter>::New();
-  exporter->SetRenderWindow(view);
-  exporter->SetFileName(file.c_str());
-  exporter->Write();
-  return watch.written();
+  ReplacingFiles files({file});
+  if (!files.ok())
+    return said_not_written(file, files);
+  {
+    auto exporter = vtkSmartPointer<Exporter>::New();
+    exporter->SetRenderWindow(view);
+    exporter->SetFileName(files.path(file).c_str());
+    exporter->Write();
+  }
+  return files.commit() || said_not_written(file, files);
 }
 
 bool export_obj(vtkRenderWindow* view, const SurfaceExportPlan& plan) {
-  std::vector<FileWatch> watches(plan.files.begin(), plan.files.end());
-  auto exporter = vtkSmartPointer<vtkOBJExporter>::New();
-  exporter->SetRenderWindow(view);
-  exporter->SetFilePrefix(plan.prefix.c_str());
-  exporter->Write();
-  for (const FileWatch& watch : watches)
-    if (!watch.written())
-      return false;
-  return true;
+  ReplacingFiles files(plan.files);
+  if (!files.ok())
+    return said_not_written(plan.files.front(), files);
+  // The exporter adds ".obj" and ".mtl" to the prefix itself.
+  const std::string written = files.path(plan.files.front());
+  {
+    auto exporter = vtkSmartPointer<vtkOBJExporter>::New();
+    exporter->SetRenderWindow(view);
+    exporter->SetFilePrefix(written.substr(0, written.size() - 4).c_str());
+    exporter->Write();
+  }
+  return files.commit() || said_not_written(plan.files.front(), files);
 }
 
 bool write_mesh_files(const fvkPolyWindow& view, const SurfaceExportPlan& plan) {

@@ -49,6 +49,8 @@ const RawVolumeRow raw_volume_rows[] = {
     {"vol_data_spac_y", "Spacing Y: ", 1, 0, 10000}, {"vol_data_spac_z", "Spacing Z: ", 1, 0, 10000},
 };
 
+const char* const raw_volume_type_key = "vol_data_type";
+
 bool folder_is_loaded(const fvkVolumeList& volumes, const std::string& folder) {
   for (const fvkVolume* volume : volumes)
     if (volume->Path == folder)
@@ -107,6 +109,9 @@ void recent_file_cb(Fl_Widget*, void* data) {
     import_raw_volume(*window, path);
     return;
   case RecentImport::Unknown:
+    // Nothing was read: no reason of an earlier import may show.
+    window->VolumeWindow->LastAddNotes.clear();
+    window->VolumeWindow->LastAddNameTaken = false;
     window->ActivateImportedVolume(nullptr);
     return;
   }
@@ -129,12 +134,16 @@ void import_raw_volume(fvkMainWindow& window, const std::string& path) {
   std::vector<std::vector<std::string>> types = {{"Unsigned 8bit", "Signed 8bit", "Unsigned 16bit",
                                                   "Signed 16bit", "Unsigned 32bit", "Signed 32bit",
                                                   "Float 32bit"}};
-  if (!volume_properties_dialog(labels, values, minimums, maximums, steps, {"Data Type: "}, types))
+  // The type belongs with the sizes: a file reopened from Recent Files needs both.
+  char last_type[64] = "";
+  store.get(raw_volume_type_key, last_type, "", sizeof last_type);
+  if (!volume_properties_dialog(labels, values, minimums, maximums, steps, {"Data Type: "}, types, {last_type}))
     return;
   window.status_bar->show_message("Importing (please wait...)!", 3600);
   // The values are kept for the next import whatever this one gives.
   for (std::size_t i = 0; i < values.size(); ++i)
     store.set(raw_volume_rows[i].key, values[i], 17);
+  store.set(raw_volume_type_key, types[0][0].c_str());
   const double origin[3] = {0, 0, 0};
   window.ActivateImportedVolume(window.VolumeWindow->AddRawVolume(
       get_file_name(path), path, types[0][0], values.data(), values.data() + 3, origin));
@@ -189,9 +198,10 @@ void fvkMainWindow::ImportDicomFolders(const std::string& folder) {
 
 void fvkMainWindow::ActivateImportedVolume(fvkVolume* volume) {
   if (!volume) {
-    status_bar->show_message(VolumeWindow->LastAddNameTaken
-                                 ? "Failed to import! (a volume of this name is already loaded)"
-                                 : "Failed to import!",
+    const std::vector<std::string>& notes = VolumeWindow->LastAddNotes;
+    status_bar->show_message(VolumeWindow->LastAddNameTaken ? "Failed to import! (a volume of this name is already loaded)"
+                             : notes.empty()                 ? "Failed to import!"
+                                                             : "Failed to import! (" + notes.front() + ")",
                              60);
     return;
   }

@@ -36,14 +36,23 @@ const char* const volume_file_filters = "All Supported Formats\t*.{vol,raw,vti,m
 const char* const mesh_file_filters = "All Supported Formats\t*.{ply,stl,obj}\nStanford Polygon Format\t*.ply\n"
                                       "Stereolithography\t*.stl\nWavefront\t*.{obj,mtl}";
 
-// The first file that failed with its reason, and how many others did.
-std::string failed_meshes_message(const std::vector<std::pair<std::string, std::string>>& failures) {
-  std::string message = "Failed to import " + failures.front().first + ": " + failures.front().second;
-  if (failures.size() == 2)
-    message += " (and 1 more file)";
-  else if (failures.size() > 2)
-    message += " (and " + std::to_string(failures.size() - 1) + " more files)";
-  return message + "!";
+using MeshFailures = std::vector<std::pair<std::string, std::string>>; // file name, problem
+
+// Every file that failed, with its reason.
+std::string failed_meshes_text(const MeshFailures& failures) {
+  std::string text;
+  for (const auto& [name, problem] : failures)
+    text += (text.empty() ? "" : "; ") + name + ": " + problem;
+  return text;
+}
+
+std::string failed_meshes_message(const MeshFailures& failures, std::size_t chosen) {
+  if (failures.size() < chosen)
+    return "Imported " + std::to_string(chosen - failures.size()) + " of " + std::to_string(chosen) +
+           " files! Not imported: " + failed_meshes_text(failures);
+  if (chosen == 1)
+    return "Failed to import " + failed_meshes_text(failures) + "!";
+  return "Failed to import all " + std::to_string(chosen) + " files! " + failed_meshes_text(failures);
 }
 
 std::string unknown_volume_file_message(const std::string& extension) {
@@ -131,7 +140,7 @@ void add_surface_cb(Fl_Widget* widget, void* data) {
   Fl::wait(0.01);
 
   fvkSurface* last_added = nullptr;
-  std::vector<std::pair<std::string, std::string>> failures; // file name, problem
+  MeshFailures failures;
   for (int i = 0; i < count; ++i) {
     const std::string path = native_chooser_filename(holder, i);
     std::string problem;
@@ -144,11 +153,14 @@ void add_surface_cb(Fl_Widget* widget, void* data) {
   }
 
   if (!last_added) {
-    window->status_bar->show_message(failed_meshes_message(failures), 60);
+    window->status_bar->show_message(failed_meshes_message(failures, static_cast<std::size_t>(count)), 60);
     return;
   }
   activate_surface(*window, last_added, widget);
-  window->status_bar->show_message("Surfaces have been added to the Surface View successfully!", 10);
+  if (failures.empty())
+    window->status_bar->show_message("Surfaces have been added to the Surface View successfully!", 10);
+  else
+    window->status_bar->show_message(failed_meshes_message(failures, static_cast<std::size_t>(count)), 60);
 }
 
 } // namespace TVX

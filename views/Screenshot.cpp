@@ -1,5 +1,7 @@
 #include "Screenshot.h"
 
+#include "ReplacingFiles.h"
+
 #include <vtkErrorCode.h>
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkImageData.h>
@@ -10,10 +12,6 @@
 #include <vtkUnsignedCharArray.h>
 #include <vtkWindowToImageFilter.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <system_error>
-
 namespace TVX {
 
 namespace {
@@ -22,17 +20,6 @@ namespace {
 bool has_pixels_to_read(vtkRenderWindow* window) {
   auto* generic = vtkGenericOpenGLRenderWindow::SafeDownCast(window);
   return !generic || generic->GetReadyForRendering();
-}
-
-// VTK's PNG writer leaves libpng's structures behind when it cannot open
-// its file, so that case is found out before the writer runs. Appending
-// opens an existing file without emptying it.
-bool can_write_to(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "ab");
-  if (!file)
-    return false;
-  std::fclose(file);
-  return true;
 }
 
 // The screen ignores the frame buffer's alpha, but renderers clear it to
@@ -65,24 +52,21 @@ bool save_screenshot(const std::string& path, vtkRenderWindow* window) {
   capture->Update();
   make_opaque(capture->GetOutput());
 
-  std::error_code ignored;
-  const bool existed = std::filesystem::exists(path, ignored);
-  if (!can_write_to(path))
+  // The picture goes to a new file, which takes the old one's place only
+  // when whole: an old file or a device under that name is never lost. VTK's
+  // PNG writer leaves libpng's structures behind when it cannot open its
+  // file; a new file in a folder made for it always opens.
+  ReplacingFiles files({path});
+  if (!files.ok())
     return false;
-
-  vtkNew<vtkPNGWriter> writer;
-  writer->SetInputConnection(capture->GetOutputPort());
-  writer->SetFileName(path.c_str());
-  writer->Write();
-  const unsigned long error = writer->GetErrorCode();
-  if (error == vtkErrorCode::NoError)
-    return true;
-  // A file that could not be opened was never touched, unless it was made
-  // here; one that broke off while being written is a partial PNG.
-  if ((!existed || error != vtkErrorCode::CannotOpenFileError) &&
-      std::filesystem::is_regular_file(path, ignored))
-    std::filesystem::remove(path, ignored);
-  return false;
+  const bool written = [&] {
+    vtkNew<vtkPNGWriter> writer;
+    writer->SetInputConnection(capture->GetOutputPort());
+    writer->SetFileName(files.path(path).c_str());
+    writer->Write();
+    return writer->GetErrorCode() == vtkErrorCode::NoError;
+  }();
+  return written && files.commit();
 }
 
 } // namespace TVX

@@ -1,6 +1,7 @@
 #include "fvkVolumeWindow.h"
 
 #include "fvkAxes3D.h"
+#include "fvkDicomHelperClient.h"
 #include "fvkDicomLoader.h"
 #include "fvkVolume.h"
 
@@ -17,6 +18,9 @@
 #include <vtkVolumeProperty.h>
 
 #include "vtkFlRenderWindowInteractor.h"
+
+#include <exception>
+#include <iostream>
 
 
 namespace TVX {
@@ -116,9 +120,23 @@ fvkVolume* fvkVolumeWindow::AddRawVolume(const std::string& name, const std::str
   LastAddNameTaken = !volume && Volumes.FindByName(name);
   if (!volume)
     return nullptr;
-  if (!read_raw_volume(volume->RawReader, volume->Path, voxel_type, size, spacing, origin))
+  // Read in the helper like the other volume files: a volume too large for
+  // memory ends the helper, not this program.
+  std::string problem;
+  vtkSmartPointer<vtkImageData> image =
+      read_raw_volume_through_helper(volume->Path, voxel_type, size, spacing, origin, problem);
+  try {
+    if (image)
+      volume->KeepImageCopy(image, image->GetScalarType());
+  } catch (const std::exception& error) {
+    problem = std::string("the volume does not fit in memory (") + error.what() + ")";
+    image = nullptr;
+  }
+  if (!image) {
+    std::cerr << "Cannot read " << volume->Path << ": " << problem << ".\n";
+    volume->Notes = {problem};
     return FailAdd(volume);
-  volume->KeepImageCopy(volume->RawReader->GetOutput(), volume->RawReader->GetDataScalarType());
+  }
   volume->RawReader->Delete();
   volume->RawReader = nullptr;
   return FinishAdd(volume);

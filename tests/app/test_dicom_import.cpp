@@ -419,7 +419,7 @@ TEST_F(DicomImport, RecentEntryReopensFoldersAndFilesWhateverTheirDotsAndCase) {
       {folders.file("BRAIN.RAW"), "OK",
        "Volume data has been added to the renderers successfully! (BRAIN.RAW)", "BRAIN.RAW"},
       {folders.file("notes.txt"), nullptr, "Failed to import!", nullptr},
-      {folders.file("gone.vti"), nullptr, "Failed to import!", nullptr},
+      {folders.file("gone.vti"), nullptr, "Failed to import! (the file is missing or not a plain file)", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);

@@ -10,6 +10,7 @@
 #include "MeshReaders.h"
 #include "ScratchHome.h"
 #include "ScriptedNativeChooser.h"
+#include "SmallDisk.h"
 #include "fvkExportCommands.h"
 #include "fvkExportFiles.h"
 #include "fvkImportCommands.h"
@@ -724,6 +725,53 @@ TEST_F(Exports, AnUnwritableFolderFailsEveryExportAndWritesNothing) {
   }
   EXPECT_EQ(files_in(dir.path()), std::vector<std::string>{"a_file"});
   EXPECT_EQ(dialogs.answered, 0);
+}
+
+// On a disk that fills up halfway through, every export says it failed,
+// the file it was to replace is as it was, and nothing partial is left; a
+// link to a device is never written through.
+TEST_F(Exports, AFullDiskFailsEveryExportAndKeepsTheOldFiles) {
+  OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
+  OMBRELIS_REQUIRE_DATA("meshes/Spider_binary.stl");
+  ASSERT_TRUE(load_image_file("volumes/heart.vti"));
+  load_meshes({"meshes/Spider_binary.stl"});
+  SmallDisk disk(dir.path(), 1 << 20);
+  OMBRELIS_REQUIRE_SMALL_DISK(disk);
+  const struct {
+    void (*command)(Fl_Widget*, void*);
+    const char* chosen;
+    const char* replaced; // the old file the export would replace
+  } cases[] = {
+      {export_volume_cb, "head.vti", "head.vti"},   {export_volume_cb, "head.mha", "head.mha"},
+      {export_volume_cb, "head.mhd", "head.raw"},   {export_slice_cb, "img.png", "heart.vti_a0.png"},
+      {export_surface_cb, "mesh.ply", "mesh_0.ply"}, {export_surface_cb, "mesh.stl", "mesh_0.stl"},
+      {export_surface_cb, "scene.obj", "scene.obj"}, {export_surface_cb, "scene.wrl", "scene.wrl"},
+      {export_surface_cb, "scene.x3d", "scene.x3d"}, {export_surface_cb, "scene.iv", "scene.iv"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    write_file(dir.file(c.replaced), "an older export");
+    disk.fill_leaving(8 << 10);
+    const std::vector<std::string> before = files_in(dir.path());
+    dialogs.confirm_next();
+    ::testing::internal::CaptureStderr();
+    run(c.command, dir.file(c.chosen));
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status(), export_failed);
+    EXPECT_EQ(read_file(dir.file(c.replaced)), "an older export");
+    EXPECT_EQ(files_in(dir.path()), before);
+    fs::remove(dir.file(c.replaced));
+    disk.empty();
+  }
+
+  fs::create_symlink("/dev/null", dir.file("mesh_0.stl"));
+  dialogs.confirm_next();
+  ::testing::internal::CaptureStderr();
+  run(export_surface_cb, dir.file("mesh.stl"));
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status(), export_failed);
+  EXPECT_TRUE(fs::is_symlink(dir.file("mesh_0.stl")));
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
 
 // A loaded volume's own files are never written over; any other existing

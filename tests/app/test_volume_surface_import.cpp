@@ -8,6 +8,7 @@
 #include "FltkTestKit.h"
 #include "ScratchHome.h"
 #include "ScriptedNativeChooser.h"
+#include "fvkFileCommands.h"
 #include "fvkImportCommands.h"
 #include "fvkLookAndFeel.h"
 #include "fvkMainWindow.h"
@@ -79,6 +80,11 @@ DialogAnswers::Look fill_raw_dialog(std::vector<double> values, const char* type
     ASSERT_GE(index, 0) << type;
     types->value(index);
   };
+}
+
+std::string picked_type(Fle_Dialog& dialog) {
+  Fl_Choice* types = all_of<Fl_Choice>(&dialog).at(0);
+  return types->text() ? types->text() : "";
 }
 
 std::vector<int16_t> read_int16(const std::string& path) {
@@ -174,15 +180,46 @@ TEST_F(VolumeAndSurfaceImport, RawVolumeIsReadWithTheDialogsValuesWhichAreKeptFo
   EXPECT_EQ(stored_raw_values(*window.Preferences), (std::vector<double>{64, 64, 27, 3.75, 3.75, 8}));
 
   window.status_bar->show_message("", 1);
+  std::string offered_type;
   dialogs.refuse_next([&](Fle_Dialog& dialog) {
     offered = spinner_values(dialog);
+    offered_type = picked_type(dialog);
     fill_raw_dialog({2, 2, 2, 1, 1, 1}, "Float 32bit")(dialog);
   });
   choose_volume_file(scan);
   EXPECT_EQ(offered, (std::vector<double>{64, 64, 27, 3.75, 3.75, 8}));
+  EXPECT_EQ(offered_type, "Signed 16bit");
   EXPECT_EQ(volumes().size(), 1u);
   EXPECT_EQ(status(), "");
   EXPECT_EQ(stored_raw_values(*window.Preferences), (std::vector<double>{64, 64, 27, 3.75, 3.75, 8}));
+}
+
+// Reopened from FILE / Recent Files, a raw file is offered the type it was
+// read with; OK with the wrong type used to load garbage "successfully".
+TEST_F(VolumeAndSurfaceImport, ARawFileReopenedKeepsItsTypeAndOneOfAnotherSizeIsRefusedWithBothSizes) {
+  OMBRELIS_REQUIRE_DATA(epi_raw);
+  for (const char* name : {"first.raw", "again.raw"})
+    fs::copy_file(test_data_path(epi_raw), files.file(name));
+  dialogs.confirm_next(fill_raw_dialog({64, 64, 27, 3.75, 3.75, 8}, "Signed 16bit"));
+  choose_volume_file(files.file("first.raw"));
+  ASSERT_EQ(volumes().size(), 1u);
+
+  std::string offered_type;
+  dialogs.confirm_next([&](Fle_Dialog& dialog) { offered_type = picked_type(dialog); });
+  window.RecentPath = files.file("again.raw");
+  recent_file_cb(window.menu_bar, &window);
+  EXPECT_EQ(offered_type, "Signed 16bit");
+  EXPECT_EQ(volumes().size(), 2u);
+  EXPECT_EQ(status(), "Volume data has been added to the renderers successfully! (again.raw)");
+
+  fs::copy_file(test_data_path(epi_raw), files.file("third.raw"));
+  dialogs.confirm_next(fill_raw_dialog({64, 64, 27, 3.75, 3.75, 8}, "Unsigned 8bit"));
+  ::testing::internal::CaptureStderr();
+  choose_volume_file(files.file("third.raw"));
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(volumes().size(), 2u);
+  EXPECT_EQ(status(), "Failed to import! (the file holds 221184 bytes, but 64 x 64 x 27 voxels of Unsigned 8bit "
+                      "take 110592)");
 }
 
 TEST_F(VolumeAndSurfaceImport, FilesOfNoVolumeTypeAreNamedInTheMessageAndImportNothing) {
@@ -194,7 +231,7 @@ TEST_F(VolumeAndSurfaceImport, FilesOfNoVolumeTypeAreNamedInTheMessageAndImportN
       {std::nullopt, "Canceled to import!"},
       {files.file("brain.nii"), "Couldn't import a file of type \".nii\"! (choose a .vol, .raw, .vti or .mhd file)"},
       {files.file("v1.2/brain"), "Couldn't import a file without extension! (choose a .vol, .raw, .vti or .mhd file)"},
-      {files.file("missing.vti"), "Failed to import!"},
+      {files.file("missing.vti"), "Failed to import! (the file is missing or not a plain file)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -230,7 +267,7 @@ TEST_F(VolumeAndSurfaceImport, GoodMeshesAreAddedAndTheLastSelectedWhileBrokenOn
   EXPECT_FALSE(surfaces()[0]->Selected);
   EXPECT_TRUE(surfaces()[1]->Selected);
   EXPECT_GT(surfaces()[1]->PolyData->GetNumberOfCells(), 2);
-  EXPECT_EQ(status(), "Surfaces have been added to the Surface View successfully!");
+  EXPECT_EQ(status(), "Imported 2 of 3 files! Not imported: box_UTF16BE.obj: the reader found no points in it");
   EXPECT_EQ(window.LayoutId, 5) << "no volume: the surface view alone";
   EXPECT_TRUE(marked(menu, menu_path::surface_visibility));
   EXPECT_TRUE(marked(menu, menu_path::surface_interpolation_flat));
@@ -241,15 +278,17 @@ TEST_F(VolumeAndSurfaceImport, GoodMeshesAreAddedAndTheLastSelectedWhileBrokenOn
   // Nothing readable, or only a name already in the list: no success, and
   // selection and layout stay.
   window.SetLayout(0);
-  // The message names the first file that failed, with its reason.
+  // The message names each file that failed, with its reason.
   const std::pair<std::vector<std::string>, std::string> failures[] = {
       {{test_data_path("meshes/cube.stl"), test_data_path("meshes/Spider_binary.stl")},
-       "Failed to import cube.stl: the reader found no points in it (and 1 more file)!"},
+       "Failed to import all 2 files! cube.stl: the reader found no points in it; Spider_binary.stl: a surface "
+       "of that name is loaded already"},
       {{test_data_path("meshes/Spider_binary.stl")},
        "Failed to import Spider_binary.stl: a surface of that name is loaded already!"},
       {{test_data_path("meshes/box_UTF16BE.obj"), test_data_path("meshes/cube.stl"),
         test_data_path("meshes/Spider_binary.stl")},
-       "Failed to import box_UTF16BE.obj: the reader found no points in it (and 2 more files)!"},
+       "Failed to import all 3 files! box_UTF16BE.obj: the reader found no points in it; cube.stl: the reader "
+       "found no points in it; Spider_binary.stl: a surface of that name is loaded already"},
   };
   for (const auto& [chosen, message] : failures) {
     choose_meshes(chosen);
@@ -262,6 +301,28 @@ TEST_F(VolumeAndSurfaceImport, GoodMeshesAreAddedAndTheLastSelectedWhileBrokenOn
   choosers.answer(ChooserAnswer::cancel());
   add_surface_cb(window.menu_bar, &window);
   EXPECT_EQ(status(), "Canceled to import!");
+}
+
+// Every mesh of the shared folder at once: the real corner cases of each
+// format (points only, concave faces, several or empty solids, odd number
+// formats) load; the two files that are no meshes are named with their reason.
+TEST_F(VolumeAndSurfaceImport, AllMeshesOfTheFolderLoadButTheTwoThatAreNoMeshes) {
+  OMBRELIS_REQUIRE_DATA("meshes/points.ply");
+  std::vector<std::string> chosen;
+  for (const auto& entry : fs::directory_iterator(test_data_path("meshes")))
+    if (entry.path().extension() != ".mtl")
+      chosen.push_back(entry.path().string());
+  std::sort(chosen.begin(), chosen.end());
+  ASSERT_EQ(chosen.size(), 20u);
+  ::testing::internal::CaptureStderr();
+  choose_meshes(chosen);
+  const std::string console = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(surfaces().size(), 18u);
+  EXPECT_EQ(status(), "Imported 18 of 20 files! Not imported: box_UTF16BE.obj: the reader found no points in it; "
+                      "cube.stl: the reader found no points in it");
+  for (const char* name : {"box_UTF16BE.obj", "cube.stl"})
+    EXPECT_NE(console.find(std::string("meshes/") + name + ": the reader found no points in it"), std::string::npos)
+        << console;
 }
 
 TEST_F(VolumeAndSurfaceImport, ASurfaceBesideAVolumeShowsTheLayoutWithBothViews) {
@@ -293,7 +354,7 @@ TEST_F(VolumeAndSurfaceImport, AVolumeAtTheEdgeOfTheScannerRangeIsDrawnAndOneBey
   ::testing::internal::CaptureStderr();
   choose_volume_file(with_offset("far.mha", "1e40 0 0"));
   const std::string said = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(status(), "Failed to import!");
+  EXPECT_EQ(status(), "Failed to import! (its origin 1e+40, 0, 0 mm lies outside any scanner's range)");
   EXPECT_TRUE(volumes().empty());
   EXPECT_NE(said.find(files.file("far.mha") + ": its origin 1e+40, 0, 0 mm lies outside any scanner's range"),
             std::string::npos)
@@ -332,7 +393,8 @@ TEST(VolumeImportClose, ValuesConfirmedBeforeTheWindowClosesReachTheStore) {
   choosers.answer(ChooserAnswer::choose({files.file("gone.raw")}));
   add_raw_volume_cb(window->menu_bar, window.get());
   EXPECT_FALSE(window->shown()) << "the window closed while the command ran";
-  EXPECT_EQ(window->status_bar->message_box->text, std::string("Failed to import!"));
+  EXPECT_EQ(window->status_bar->message_box->text,
+            std::string("Failed to import! (the file is missing or not a plain file)"));
   window.reset();
 
   Fl_Preferences store(Fl_Preferences::USER, "Talvex", "Ombrelis");

@@ -4,6 +4,7 @@
 #include "vtkFlRenderWindowInteractor.h"
 
 #include "FltkTestKit.h"
+#include "SmallDisk.h"
 #include "TestData.h"
 
 #include <vtkActor.h>
@@ -33,6 +34,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -277,6 +279,31 @@ TEST(SaveScreenshot, ReportsFailureAndLeavesNoFile) {
                           std::filesystem::directory_iterator()),
             1)
       << "nothing written beside the file made here";
+}
+
+// A screenshot that cannot be finished never costs the file it replaces,
+// nor a device a link under that name leads to.
+TEST(SaveScreenshot, AFullDiskOrADeviceKeepsWhatWasThere) {
+  OMBRELIS_REQUIRE_DATA("meshes/Spider_binary.stl");
+  ShownSurfaceView shown(3);
+  ASSERT_NE(shown.load("meshes/Spider_binary.stl"), nullptr);
+  ASSERT_TRUE(shown.show());
+  TempDir dir;
+  TVX::testing::SmallDisk disk(dir.path(), 1 << 20);
+  OMBRELIS_REQUIRE_SMALL_DISK(disk);
+  std::ofstream(dir.file("shot.png")) << "an older picture";
+  disk.fill_leaving(4 << 10);
+  EXPECT_FALSE(save_screenshot(dir.file("shot.png"), shown.view->RenderWindow));
+  std::ifstream old(dir.file("shot.png"));
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "an older picture");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()),
+            2)
+      << "the old file and the filler only";
+
+  std::filesystem::create_symlink("/dev/null", dir.file("device.png"));
+  EXPECT_FALSE(save_screenshot(dir.file("device.png"), shown.view->RenderWindow));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("device.png")));
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
 }
 
 // Layouts leave some views off screen, yet commands render every view and

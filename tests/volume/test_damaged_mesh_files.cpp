@@ -64,7 +64,7 @@ TEST(DamagedMeshFiles, EachFormatsDamagedCopiesAreRefused) {
       {"PLY binary of the wrong byte order", "cube_binary.ply", swap("binary_little_endian", "binary_big_endian")},
       {"OBJ face vertices of four parts", "box.obj", swap("f 4 3 2 1", "f 4/1/1/1 3/1/1/1 2/1/1/1 1/1/1/1")},
       {"OBJ huge texture indices", "box.obj", swap("f 4 3 2 1", "f 4/99999999999 3/99999999999 2/99999999999")},
-      {"OBJ of points only", "testpoints.obj", identity},
+      {"OBJ of points only", "testpoints.obj", identity, true},
       {"STL truncated", "Spider_binary.stl", [](const std::string& s) { return s.substr(0, s.size() / 2); }},
       {"STL counting 2^32 - 1 triangles",
        "Spider_binary.stl", [](const std::string& s) { return s.substr(0, 80) + "\xff\xff\xff\xff" + s.substr(84); }},

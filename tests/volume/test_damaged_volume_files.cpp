@@ -4,12 +4,18 @@
 #include "FileEdits.h"
 #include "TestData.h"
 #include "VolumeFileChecks.h"
+#include "fvkDicomHelperClient.h"
 #include "fvkVolumeData.h"
+
+#include <vtkImageData.h>
+#include <vtkMetaImageWriter.h>
+#include <vtkNew.h>
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -258,4 +264,29 @@ TEST(DamagedVolumeFiles, LongTagsAndNumberedDataFilesStillLoad) {
     fvkVolumeData volume("v", temp.file(file));
     EXPECT_TRUE(volume.ReadImageFile(extension)) << (volume.Notes.empty() ? "" : volume.Notes[0]);
   }
+}
+
+// 16 MB of voxels packed into a few kilobytes: the helper's time follows the
+// voxels the header declares, not the bytes of the file.
+TEST(DamagedVolumeFiles, ACompressedVolumeGetsTheTimeItsVoxelsNeed) {
+  TempDir temp;
+  vtkNew<vtkImageData> image;
+  image->SetDimensions(256, 256, 256);
+  image->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+  std::fill_n(static_cast<unsigned char*>(image->GetScalarPointer()), 256 * 256 * 256, 7);
+  vtkNew<vtkMetaImageWriter> writer;
+  writer->SetInputData(image);
+  writer->SetFileName(temp.file("packed.mha").c_str());
+  writer->SetCompression(true);
+  writer->Write();
+  ASSERT_LT(std::filesystem::file_size(temp.file("packed.mha")), 1u << 20);
+
+  // Far too short for starting the helper, as the file's own bytes would allow.
+  helper_limits().BaseSeconds = 0.02;
+  fvkVolumeData volume("v", temp.file("packed.mha"));
+  ::testing::internal::CaptureStderr();
+  const bool read = volume.ReadImageFile("mhd");
+  const std::string errors = ::testing::internal::GetCapturedStderr();
+  helper_limits() = HelperLimits();
+  EXPECT_TRUE(read) << errors;
 }

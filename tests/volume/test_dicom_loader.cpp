@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -479,6 +480,27 @@ TEST(FvkDicomLoader, AFileThatAbortsTheDicomLibraryIsLeftOutAndNamed) {
     EXPECT_NE(std::string::npos, console.out.find(loader.Notes.front()));
     expect_same_volume(plain_itk_volume(series, "LPI"), loader.Image);
   }
+}
+
+// The second file the library aborts on ends the helper while it reads
+// through its folder of links: that folder goes all the same.
+TEST(FvkDicomLoader, AHelperEndedDuringARetryLeavesNoTemporaryFolder) {
+  OMBRELIS_REQUIRE_DATA("dicom/pydicom_data/liver_rle.dcm");
+  TVX::testing::TempDir folder, temporary;
+  for (const auto& entry : fs::directory_iterator(test_data_path("dicom/philips_ct_ax8")))
+    fs::copy_file(entry.path(), folder.file(entry.path().filename().string()));
+  for (const char* crasher : {"dicom/pydicom/rtdose_1frame.dcm", "dicom/pydicom_data/liver_rle.dcm"})
+    fs::copy_file(test_data_path(crasher), folder.file(fs::path(crasher).filename().string()));
+  const char* const old_tmpdir = std::getenv("TMPDIR");
+  const std::string kept = old_tmpdir ? old_tmpdir : "";
+  ::setenv("TMPDIR", temporary.path().c_str(), 1);
+  fvkDicomLoader loader;
+  bool loaded = false;
+  const Captured console = capture_console([&] { loaded = loader.Load(folder.path()); });
+  old_tmpdir ? ::setenv("TMPDIR", kept.c_str(), 1) : ::unsetenv("TMPDIR");
+  ASSERT_TRUE(loaded) << console.err;
+  EXPECT_EQ(2u, loader.LeftOut.size());
+  EXPECT_TRUE(fs::is_empty(temporary.path()));
 }
 
 // The shared folders of odd files, several of which abort GDCM: each answers

@@ -1,6 +1,7 @@
 #include "MeshFileChecks.h"
 #include "MeshReaders.h"
 
+#include "FltkTestKit.h"
 #include "TestData.h"
 
 #include <vtkCellArray.h>
@@ -20,6 +21,8 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -200,13 +203,65 @@ TEST(MeshReaders, ReadsTheUnusualButValidFiles) {
       {"meshes/longer_235mm_platform.stl", read_stl, 4104},
       {"meshes/3DSMaxExport.STL", read_stl, 2000},
       {"meshes/cube_binary.ply", read_ply, 12},
-      {"meshes/cube.ply", read_ply, 6},
+      {"meshes/cube.ply", read_ply, 12}, // six squares, cut into triangles
   };
   for (const auto& c : cases) {
     Mesh mesh(c.reader(test_data_path(c.file), nullptr));
     ASSERT_NE(mesh.data, nullptr) << c.file;
     EXPECT_EQ(mesh.data->GetNumberOfPolys(), c.polys) << c.file;
   }
+}
+
+// The corner cases of each format that used to be refused in silence: a
+// file of points alone shows its points, concave faces come as triangles,
+// and the solids of one STL file are joined.
+TEST(MeshReaders, ReadsPointsOnlyFilesConcaveFacesAndSeveralSolids) {
+  OMBRELIS_REQUIRE_DATA("meshes/concave_polygon.obj");
+  const struct {
+    const char* file;
+    Reader reader;
+    vtkIdType points, vertices, triangles;
+  } cases[] = {
+      {"meshes/points.ply", read_ply, 4, 4, 0},
+      {"meshes/testpoints.obj", read_obj, 8, 6, 0},
+      {"meshes/triangle_with_two_solids.stl", read_stl, 6, 0, 2},
+      {"meshes/triangle_with_empty_solid.stl", read_stl, 3, 0, 1},
+      // Points no face uses are dropped.
+      {"meshes/number_formats.obj", read_obj, 3, 0, 1},
+      // One face of 66 corners, two of them repeated.
+      {"meshes/concave_polygon.obj", read_obj, 64, 0, 64},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::string problem;
+    Mesh mesh(c.reader(test_data_path(c.file), &problem));
+    ASSERT_NE(mesh.data, nullptr) << problem;
+    EXPECT_EQ(mesh.data->GetNumberOfPoints(), c.points);
+    EXPECT_EQ(mesh.data->GetNumberOfVerts(), c.vertices);
+    EXPECT_EQ(mesh.data->GetNumberOfPolys(), c.triangles);
+    EXPECT_LE(mesh.data->GetPolys()->GetMaxCellSize(), 3);
+  }
+}
+
+// A face of 30,000 corners kept the program busy for minutes where its
+// normals were computed: it is refused, quickly, in the helper.
+TEST(MeshReaders, AFaceOfTensOfThousandsOfCornersIsRefusedQuickly) {
+  TempDir dir;
+  std::string text, face = "f";
+  const int corners = 30000;
+  for (int i = 0; i < corners; ++i) {
+    const double angle = 6.283185307179586 * i / corners;
+    text += "v " + std::to_string(std::cos(angle)) + " " + std::to_string(std::sin(angle)) + " 0\n";
+    face += " " + std::to_string(i + 1);
+  }
+  const std::string path = write_file(dir, "big_face.obj", text + face + "\n");
+  const auto start = std::chrono::steady_clock::now();
+  std::string problem;
+  Mesh mesh(read_obj(path, &problem));
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+            10 * TVX::testing::wait_scale());
+  EXPECT_EQ(mesh.data, nullptr);
+  EXPECT_EQ(problem, "a face has 30000 corners (at most 1000 are read)");
 }
 
 // VTK's readers return nothing for some of these, a partial mesh for a cut
@@ -217,7 +272,6 @@ TEST(MeshReaders, RefuseFilesThatAreNoCompleteMeshAndSayWhy) {
   TempDir dir;
   ASSERT_EQ(0, ::mkfifo(dir.file("pipe.stl").c_str(), 0600));
   const char* const no_points = "the reader found no points in it";
-  const char* const too_few = "it holds fewer than three points or faces";
   const char* const short_stl = "it ends before the triangles its header announces";
   const char* const short_ply = "its PLY header is malformed or its data ends before the elements it announces";
   const char* const missing_point = "a face refers to a point the file does not define";
@@ -230,8 +284,6 @@ TEST(MeshReaders, RefuseFilesThatAreNoCompleteMeshAndSayWhy) {
   } cases[] = {
       {"python source named .stl", test_data_path("meshes/cube.stl"), read_stl, no_points},
       {"UTF-16 OBJ", test_data_path("meshes/box_UTF16BE.obj"), read_obj, no_points},
-      {"vertices only", test_data_path("meshes/points.ply"), read_ply, too_few},
-      {"two triangles only", test_data_path("meshes/triangle_with_two_solids.stl"), read_stl, too_few},
       {"empty STL", write_file(dir, "empty.stl", ""), read_stl, "the file is empty"},
       {"empty PLY", write_file(dir, "empty.ply", ""), read_ply, "the file is empty"},
       {"empty OBJ", write_file(dir, "empty.obj", ""), read_obj, "the file is empty"},

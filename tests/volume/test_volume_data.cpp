@@ -161,35 +161,42 @@ TEST(FvkVolumeData, RawVolumesReadWithTheirSizeAndType) {
   }
 }
 
-TEST(FvkVolumeData, RawReadRefusesBadParametersAndMissingOrShortFiles) {
-  OMBRELIS_REQUIRE_DATA("volumes/BrainProtonDensity3Slices.raw");
+// VTK reads a short file as zeros and a long one in part, both without an
+// error: the file's size must be what the sizes and the type say.
+TEST(FvkVolumeData, RawReadRefusesBadParametersAndFilesOfAnotherSizeWithTheReason) {
+  OMBRELIS_REQUIRE_DATA("volumes/raw/phantom_EPI_asc_CLEAR_2_1.REC");
   const std::string brain = test_data_path("volumes/BrainProtonDensity3Slices.raw");
-  const double origin[3] = {0, 0, 0}, unit[3] = {1, 1, 1};
+  const std::string epi = test_data_path("volumes/raw/phantom_EPI_asc_CLEAR_2_1.REC");
+  const double origin[3] = {0, 0, 0};
   struct Case {
     std::string path;
     const char* type;
     double size[3];
     double spacing[3];
+    const char* problem;
   };
   const Case cases[] = {
-      {"", "Unsigned 8bit", {181, 217, 3}, {1, 1, 1}},
-      {brain, "Unsigned 8bit", {181, 217, 1}, {1, 1, 1}},
-      {brain, "Unsigned 8bit", {181, 217, 3}, {1, 0, 1}},
-      {brain + ".missing", "Unsigned 8bit", {181, 217, 3}, {1, 1, 1}},
-      // The file holds 181 x 217 x 3 bytes: 16-bit voxels or a fourth slice would read past its end.
-      {brain, "Unsigned 16bit", {181, 217, 3}, {1, 1, 1}},
-      {brain, "Unsigned 8bit", {181, 217, 4}, {1, 1, 1}},
+      {"", "Unsigned 8bit", {181, 217, 3}, {1, 1, 1}, "no file was named"},
+      {brain, "Unsigned 8bit", {181, 217, 1}, {1, 1, 1}, "a volume needs at least 2 voxels along each axis"},
+      {brain, "Unsigned 8bit", {181, 217, 3}, {1, 0, 1}, "its spacing 1 x 0 x 1 mm is not usable"},
+      {brain + ".missing", "Unsigned 8bit", {181, 217, 3}, {1, 1, 1}, "the file is missing or not a plain file"},
+      {brain, "Unsigned 16bit", {181, 217, 3}, {1, 1, 1},
+       "the file holds 117831 bytes, but 181 x 217 x 3 voxels of Unsigned 16bit take 235662"},
+      {brain, "Unsigned 8bit", {181, 217, 2}, {1, 1, 1},
+       "the file holds 117831 bytes, but 181 x 217 x 2 voxels of Unsigned 8bit take 78554"},
+      // The type reset to its first choice on a file of 16-bit voxels.
+      {epi, "Unsigned 8bit", {64, 64, 27}, {3.75, 3.75, 8},
+       "the file holds 221184 bytes, but 64 x 64 x 27 voxels of Unsigned 8bit take 110592"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path + " " + c.type);
     fvkVolumeData volume("v", c.path);
+    std::string problem;
     ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(read_raw_volume(volume.RawReader, c.path, c.type, c.size, c.spacing, origin));
+    EXPECT_FALSE(read_raw_volume(volume.RawReader, c.path, c.type, c.size, c.spacing, origin, &problem));
     ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(problem, c.problem);
   }
-  fvkVolumeData fits("v", brain);
-  const double smaller[3] = {181, 217, 2};
-  EXPECT_TRUE(read_raw_volume(fits.RawReader, brain, "Unsigned 8bit", smaller, unit, origin));
 }
 
 TEST(FvkVolumeData, InformationOfAnImage) {

@@ -1,6 +1,6 @@
 #include "fvkVolumeData.h"
 
-#include "FileWatch.h"
+#include "ReplacingFiles.h"
 #include "Fle_Strings.h"
 #include "FolderFiles.h"
 #include "ImageFileReading.h"
@@ -31,6 +31,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <new>
 
 namespace TVX {
 
@@ -156,6 +157,14 @@ void fvkVolumeData::KeepImageCopy(vtkImageData* image, int scalar_type) {
   ImageData->DeepCopy(rescaled ? rescaled : image);
   if (rescaled)
     rescaled->Delete();
+  // VTK reports a failed allocation only on the console and leaves the copy
+  // without its voxels: the caller refuses the volume.
+  vtkDataArray* copied = ImageData->GetPointData()->GetScalars();
+  if (!copied || copied->GetNumberOfTuples() != image->GetNumberOfPoints()) {
+    ImageData->Delete();
+    ImageData = nullptr;
+    throw std::bad_alloc();
+  }
   std::copy(std::begin(identity_axes), std::end(identity_axes), PatientAxes);
   UpdateInfo();
   ComputeWindowLevel(1, DefaultWindow, DefaultLevel);
@@ -360,6 +369,18 @@ cv::Mat fvkVolumeData::GetSliceImage(int axis, int index) const {
   return square;
 }
 
+namespace {
+
+bool said_not_written(const std::string& path, const ReplacingFiles& files) {
+  std::cerr << "Cannot write " << path;
+  if (!files.problem().empty())
+    std::cerr << ": " << files.problem();
+  std::cerr << "\n";
+  return false;
+}
+
+} // namespace
+
 bool fvkVolumeData::ExportSliceImages(const std::string& path, int width, int height) {
   if (path.empty() || !ImageData)
     return false;
@@ -367,10 +388,30 @@ bool fvkVolumeData::ExportSliceImages(const std::string& path, int width, int he
   const std::string extension = found.empty() ? ".jpg" : "." + found;
   const bool fit = !(width == 0 && height == 0);
 
-  const auto save = [&](int axis, const char* tag, int index) {
-    cv::Mat image = GetSliceImage(axis, index);
+  struct Slice {
+    int axis;
+    const char* tag;
+    int index;
+  };
+  std::vector<Slice> slices;
+  for (int i = 0; i < Dimensions[0]; ++i)
+    slices.push_back({1, "_s", i});
+  for (int i = 0; i < Dimensions[1]; ++i)
+    slices.push_back({2, "_c", i});
+  for (int i = 0; i < Dimensions[2]; ++i)
+    slices.push_back({0, "_a", i});
+  std::vector<std::string> targets;
+  for (const Slice& slice : slices)
+    targets.push_back(replace_file_name(path, Name + slice.tag + std::to_string(slice.index) + extension));
+  // All slices replace the old files together, or none does.
+  ReplacingFiles files(targets);
+  if (!files.ok())
+    return said_not_written(path, files);
+
+  const auto save = [&](const Slice& slice, const std::string& file) {
+    cv::Mat image = GetSliceImage(slice.axis, slice.index);
     if (image.empty())
-      return true;
+      return false;
     cv::normalize(image, image, 0, 255, cv::NORM_MINMAX);
     if (fit) {
       const double rows = image.rows, cols = image.cols;
@@ -378,7 +419,6 @@ bool fvkVolumeData::ExportSliceImages(const std::string& path, int width, int he
                                                           : at_least_one_pixel(cols / rows * height, height);
       cv::resize(image, image, size, 0, 0, cv::INTER_LINEAR);
     }
-    const std::string file = replace_file_name(path, Name + tag + std::to_string(index) + extension);
     try {
       return cv::imwrite(file, image);
     } catch (const cv::Exception& error) {
@@ -386,66 +426,87 @@ bool fvkVolumeData::ExportSliceImages(const std::string& path, int width, int he
       return false;
     }
   };
-  for (int i = 0; i < Dimensions[0]; ++i)
-    if (!save(1, "_s", i))
-      return false;
-  for (int i = 0; i < Dimensions[1]; ++i)
-    if (!save(2, "_c", i))
-      return false;
-  for (int i = 0; i < Dimensions[2]; ++i)
-    if (!save(0, "_a", i))
-      return false;
-  return true;
+  for (std::size_t i = 0; i < slices.size(); ++i)
+    if (!save(slices[i], files.path(targets[i])))
+      return said_not_written(targets[i], files);
+  return files.commit() || said_not_written(path, files);
 }
 
-bool read_raw_volume(vtkImageReader2* reader, const std::string& path, const std::string& type,
-                     const double size[3], const double spacing[3], const double origin[3]) {
-  if (!reader || path.empty())
-    return false;
+namespace {
+
+std::string raw_size_problem(const std::string& path, const std::string& type, const int dimensions[3],
+                             int scalar_type) {
+  const int64_t needed = int64_t(dimensions[0]) * dimensions[1] * dimensions[2] *
+                         vtkDataArray::GetDataTypeSize(scalar_type);
+  const int64_t available = regular_file_size(path);
+  if (available < 0)
+    return "the file is missing or not a plain file";
+  if (available == needed)
+    return {};
+  // Read as zeros past a short file's end, or cut from a longer one: either
+  // way the voxels would not be the file's.
+  return "the file holds " + std::to_string(available) + " bytes, but " + std::to_string(dimensions[0]) + " x " +
+         std::to_string(dimensions[1]) + " x " + std::to_string(dimensions[2]) + " voxels of " + type + " take " +
+         std::to_string(needed);
+}
+
+std::string raw_parameters_problem(const std::string& path, const double size[3], const double spacing[3],
+                                   const double origin[3]) {
+  if (path.empty())
+    return "no file was named";
   for (int axis = 0; axis < 3; ++axis)
-    if (size[axis] < 2 || spacing[axis] == 0)
-      return false;
+    if (size[axis] < 2)
+      return "a volume needs at least 2 voxels along each axis";
   std::string problem = spacing_problem(spacing);
-  if (problem.empty())
-    problem = origin_problem(origin);
-  if (!problem.empty()) {
-    std::cerr << "Raw volume " << path << ": " << problem << ".\n";
+  return problem.empty() ? origin_problem(origin) : problem;
+}
+
+bool refuse_raw(const std::string& path, const std::string& said, std::string* problem) {
+  std::cerr << "Raw volume " << path << ": " << said << ".\n";
+  if (problem)
+    *problem = said;
+  return false;
+}
+
+} // namespace
+
+bool read_raw_volume(vtkImageReader2* reader, const std::string& path, const std::string& type,
+                     const double size[3], const double spacing[3], const double origin[3], std::string* problem) {
+  if (!reader)
     return false;
-  }
+  std::string said = raw_parameters_problem(path, size, spacing, origin);
+  if (!said.empty())
+    return refuse_raw(path, said, problem);
+
+  const int dimensions[3] = {static_cast<int>(size[0]), static_cast<int>(size[1]), static_cast<int>(size[2])};
+  const int scalar_type = vtk_type_of_raw(type, reader->GetDataScalarType());
+  // VTK reads a missing or short file as zeros without an error.
+  said = raw_size_problem(path, type, dimensions, scalar_type);
+  if (!said.empty())
+    return refuse_raw(path, said, problem);
 
   reader->SetFileName(path.c_str());
   reader->SetNumberOfScalarComponents(1);
   reader->SetFileDimensionality(3);
-  reader->SetDataExtent(0, static_cast<int>(size[0]) - 1, 0, static_cast<int>(size[1]) - 1, 0,
-                        static_cast<int>(size[2]) - 1);
+  reader->SetDataExtent(0, dimensions[0] - 1, 0, dimensions[1] - 1, 0, dimensions[2] - 1);
   reader->SetDataSpacing(spacing[0], spacing[1], spacing[2]);
   reader->SetDataOrigin(origin[0], origin[1], origin[2]);
   reader->SetDataByteOrderToLittleEndian();
   reader->FileLowerLeftOn();
-  reader->SetDataScalarType(vtk_type_of_raw(type, reader->GetDataScalarType()));
-
-  // VTK reads a missing or short file as zeros without an error.
-  const int64_t needed = int64_t(static_cast<int>(size[0])) * static_cast<int>(size[1]) *
-                         static_cast<int>(size[2]) * vtkDataArray::GetDataTypeSize(reader->GetDataScalarType());
-  const int64_t available = regular_file_size(path);
-  if (available < needed) {
-    std::cerr << (available < 0 ? "Raw volume file not found: " : "Raw volume file is shorter than its size: ")
-              << path << "\n";
-    return false;
-  }
+  reader->SetDataScalarType(scalar_type);
 
   try {
     reader->Update();
   } catch (const std::exception& error) {
-    std::cerr << "Exception in reading volume data.\n" << error.what() << "\n";
-    return false;
+    return refuse_raw(path, std::string("its voxels do not fit in memory (") + error.what() + ")", problem);
   }
   vtkImageData* output = reader->GetOutput();
-  if (!output)
-    return false;
-  int dims[3];
-  output->GetDimensions(dims);
-  return dims[0] > 1 && dims[1] > 1 && dims[2] > 1;
+  int dims[3] = {0, 0, 0};
+  if (output)
+    output->GetDimensions(dims);
+  if (dims[0] > 1 && dims[1] > 1 && dims[2] > 1)
+    return true;
+  return refuse_raw(path, "the reader gave no voxels", problem);
 }
 
 vtkImageData* rescale_to_unsigned_short(vtkImageData* image, const double range[2], int type) {
@@ -488,18 +549,25 @@ vtkImageData* rescale_to_unsigned_short(vtkImageData* image, const double range[
 bool write_vti(const std::string& path, vtkImageData* image, const double patient_axes[9]) {
   if (path.empty() || !image)
     return false;
-  const FileWatch file(path);
+  ReplacingFiles files({path});
+  if (!files.ok())
+    return said_not_written(path, files);
   // A shallow copy carries the direction, so that the views' image keeps
   // drawing its voxel axes as they are.
   auto placed = Owned<vtkImageData>::New();
   placed->ShallowCopy(image);
   placed->SetDirectionMatrix(patient_axes ? patient_axes : identity_axes);
-  auto writer = Owned<vtkXMLImageDataWriter>::New();
-  writer->SetFileName(path.c_str());
-  writer->SetInputData(placed);
   // VTK's writer answers 1 on an unwritable path: its error code and the
-  // file itself tell the truth.
-  return writer->Write() == 1 && writer->GetErrorCode() == 0 && file.written();
+  // file itself tell the truth. It goes before the file is checked.
+  const bool written = [&] {
+    auto writer = Owned<vtkXMLImageDataWriter>::New();
+    writer->SetFileName(files.path(path).c_str());
+    writer->SetInputData(placed);
+    return writer->Write() == 1 && writer->GetErrorCode() == 0;
+  }();
+  if (!written || !files.commit())
+    return said_not_written(path, files);
+  return true;
 }
 
 bool write_mhd(const std::string& header, const std::string& raw, vtkImageData* image, const double patient_axes[9]) {
@@ -509,8 +577,9 @@ bool write_mhd(const std::string& header, const std::string& raw, vtkImageData* 
   if (component == itk::IOComponentEnum::UNKNOWNCOMPONENTTYPE)
     return false;
   const double* axes = patient_axes ? patient_axes : identity_axes;
-  const FileWatch header_file(header);
-  const FileWatch data_file(raw.empty() ? header : raw);
+  ReplacingFiles files(raw.empty() ? std::vector<std::string>{header} : std::vector<std::string>{header, raw});
+  if (!files.ok())
+    return said_not_written(header, files);
 
   // VTK's MetaImage writer has no direction to write: ITK's writes the
   // patient frame as plain ITK reads it.
@@ -533,12 +602,15 @@ bool write_mhd(const std::string& header, const std::string& raw, vtkImageData* 
   io->SetComponentType(component);
   io->SetIORegion(region);
   io->SetUseCompression(false);
-  io->SetFileName(header);
+  io->SetFileName(files.path(header));
   // The data file is named by the caller, beside the header: MetaIO would
   // otherwise derive it from a header name that may hold a '%', which it
   // reads as a pattern of numbered slice files.
-  if (!raw.empty())
+  if (!raw.empty()) {
     io->SetDataFileName(std::filesystem::path(raw).filename().c_str());
+    files.expect_size(raw, static_cast<uint64_t>(image->GetPointData()->GetScalars()->GetDataSize()) *
+                               static_cast<uint64_t>(image->GetPointData()->GetScalars()->GetDataTypeSize()));
+  }
   try {
     io->WriteImageInformation();
     io->Write(image->GetScalarPointer());
@@ -546,7 +618,8 @@ bool write_mhd(const std::string& header, const std::string& raw, vtkImageData* 
     std::cerr << "Cannot write " << header << ": " << error.GetDescription() << "\n";
     return false;
   }
-  return header_file.written() && data_file.written();
+  io = nullptr; // closes whatever it still holds open before the files are checked
+  return files.commit() || said_not_written(header, files);
 }
 
 void patient_matrix(const double origin[3], const double patient_axes[9], double matrix[16]) {

@@ -51,6 +51,31 @@ int64_t regular_file_size(const std::string& path) {
 
 std::string file_name_of(const std::string& path) { return fs::path(path).filename().string(); }
 
+namespace {
+
+// Each process's own prefix, so that another's folders in use are never taken.
+std::string temporary_folder_prefix(int process_id) {
+  return "ombrelis-folder-" + std::to_string(process_id) + "-";
+}
+
+} // namespace
+
+void remove_temporary_folders_of(int process_id) {
+  const std::string prefix = temporary_folder_prefix(process_id);
+  std::error_code error;
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::directory_iterator(fs::temp_directory_path(error), error)) {
+    struct stat info;
+    const std::string name = entry.path().filename().string();
+    if (name.compare(0, prefix.size(), prefix) == 0 && ::lstat(entry.path().c_str(), &info) == 0 &&
+        S_ISDIR(info.st_mode) && info.st_uid == ::getuid())
+      found.push_back(entry.path());
+  }
+  // It holds only links: removing them leaves the files they name alone.
+  for (const fs::path& folder : found)
+    fs::remove_all(folder, error);
+}
+
 } // namespace TVX
 
 namespace TVX {
@@ -59,7 +84,7 @@ FolderWithout::FolderWithout(const std::string& folder, const std::vector<std::s
     : folder_(folder), path_(folder) {
   if (left_out_names.empty() && entries_not_plain_in(folder).empty())
     return;
-  std::string pattern = (fs::temp_directory_path() / "ombrelis-folder-XXXXXX").string();
+  std::string pattern = (fs::temp_directory_path() / (temporary_folder_prefix(::getpid()) + "XXXXXX")).string();
   if (!::mkdtemp(pattern.data()))
     return;
   path_ = pattern;

@@ -23,6 +23,10 @@ int64_t regular_file_size(const std::string& path);
 // The last part of a path.
 std::string file_name_of(const std::string& path);
 
+// Removes the temporary folders of links a process made (see FolderWithout)
+// and left behind: one ended by a signal never removes its own.
+void remove_temporary_folders_of(int process_id);
+
 } // namespace TVX
 
 namespace TVX {

@@ -5,7 +5,10 @@
 #include "fvkDicomHelperClient.h"
 
 #include <vtkCellArray.h>
+#include <vtkCellData.h>
 #include <vtkCleanPolyData.h>
+#include <vtkContourTriangulator.h>
+#include <vtkIdList.h>
 #include <vtkNew.h>
 #include <vtkOBJReader.h>
 #include <vtkPLYReader.h>
@@ -13,20 +16,35 @@
 #include <vtkPolyDataNormals.h>
 #include <vtkSTLReader.h>
 
+#include <algorithm>
 #include <type_traits>
 
 namespace TVX {
 
 namespace {
 
+// Cutting a face into triangles costs about the square of its corners; a
+// face beyond this many would keep the helper busy for minutes.
+constexpr vtkIdType MaxFaceCorners = 1000;
+
+vtkIdType largest_cell_size(vtkCellArray* cells) {
+  vtkIdType largest = 0;
+  const vtkIdType count = cells ? cells->GetNumberOfCells() : 0;
+  for (vtkIdType i = 0; i < count; ++i)
+    largest = std::max(largest, cells->GetCellSize(i));
+  return largest;
+}
+
 // Why the mesh a reader gave cannot be shown; nothing when it can.
 std::string mesh_problem(vtkPolyData* mesh) {
   if (!mesh || mesh->GetNumberOfPoints() == 0)
     return "the reader found no points in it";
-  if (mesh->GetNumberOfCells() <= 2 || mesh->GetNumberOfPoints() <= 2)
-    return "it holds fewer than three points or faces";
   if (!cells_reference_existing_points(mesh))
     return "a face refers to a point the file does not define";
+  const vtkIdType corners = std::max(largest_cell_size(mesh->GetPolys()), largest_cell_size(mesh->GetStrips()));
+  if (corners > MaxFaceCorners)
+    return "a face has " + std::to_string(corners) + " corners (at most " + std::to_string(MaxFaceCorners) +
+           " are read)";
   return {};
 }
 
@@ -57,9 +75,43 @@ bool cleaning_changes_nothing(vtkPolyData* mesh) {
   return next_new_point == mesh->GetNumberOfPoints();
 }
 
+// A file of points alone (a scan's vertices) is shown as those points.
+void give_points_a_cell_each(vtkPolyData* mesh) {
+  if (mesh->GetNumberOfCells() > 0)
+    return;
+  const vtkIdType count = mesh->GetNumberOfPoints();
+  vtkNew<vtkCellArray> vertices;
+  vertices->AllocateExact(count, count);
+  for (vtkIdType i = 0; i < count; ++i)
+    vertices->InsertNextCell(1, &i);
+  mesh->SetVerts(vertices);
+}
+
+// Faces of more than three corners are cut into triangles: a concave one
+// drawn whole fills in its own notches. The library's ear cut, after it has
+// dropped repeated and collinear corners; at most the square of a face's
+// corners, which mesh_problem bounds.
+void cut_faces_into_triangles(vtkPolyData* mesh) {
+  vtkCellArray* faces = mesh->GetPolys();
+  if (!faces || faces->GetMaxCellSize() <= 3)
+    return;
+  vtkNew<vtkCellArray> triangles;
+  vtkNew<vtkIdList> face;
+  const vtkIdType count = faces->GetNumberOfCells();
+  for (vtkIdType i = 0; i < count; ++i) {
+    faces->GetCellAtId(i, face);
+    if (face->GetNumberOfIds() <= 3)
+      triangles->InsertNextCell(face);
+    else
+      vtkContourTriangulator::TriangulatePolygon(face, mesh->GetPoints(), triangles);
+  }
+  mesh->SetPolys(triangles);
+}
+
 // Merges equal points where that changes the mesh, and computes point
 // normals split at sharp edges.
 vtkPolyData* clean_with_normals(vtkPolyData* mesh, bool equal_points_merged) {
+  cut_faces_into_triangles(mesh);
   vtkNew<vtkCleanPolyData> cleaner;
   vtkNew<vtkPolyDataNormals> normals;
   if (equal_points_merged && cleaning_changes_nothing(mesh)) {
@@ -100,6 +152,11 @@ vtkPolyData* read_mesh(const std::string& path, std::string& problem) {
   problem = mesh_problem(mesh);
   if (!problem.empty())
     return nullptr;
+  // Nothing is shown per face, and the OBJ reader's face data does not
+  // always match the cells it made (one for a line of points), which crashes
+  // the filters after it.
+  mesh->GetCellData()->Initialize();
+  give_points_a_cell_each(mesh);
   return clean_with_normals(mesh, merges_equal_points);
 }
 

@@ -26,12 +26,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <iomanip>
 #include <iostream>
+#include <locale>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -92,7 +96,7 @@ struct HelperRequest {
   std::vector<std::string> arguments;
   int voxels = -1;          // the shared memory file for the result, if any
   uint64_t input_bytes = 0; // what the helper reads: scales its limits
-  uint64_t working_bytes = 0; // what its result takes, when more: scales its memory
+  uint64_t working_bytes = 0; // what its result takes, when more: scales its memory and time
   std::string subject;      // the folder or file, as messages name it
   bool reads_file = false;  // run by the file helper, not the DICOM one
 };
@@ -194,7 +198,9 @@ HelperEnd run_helper(const HelperRequest& request, const FrameHandler& handle) {
     return end;
   }
 
-  const double seconds = helper_seconds_for(request.input_bytes);
+  // A compressed file may declare far more voxels than its bytes: the time
+  // follows the work it declares, as the memory does.
+  const double seconds = helper_seconds_for(std::max(request.input_bytes, request.working_bytes));
   const auto deadline = Clock::now() + std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
   FrameReader reader(channel[0], deadline);
   bool got_result = false;
@@ -224,6 +230,7 @@ HelperEnd run_helper(const HelperRequest& request, const FrameHandler& handle) {
     end_helper(child);
   ::close(channel[0]);
   const int status = wait_for_helper(child, deadline, ended_by_us);
+  remove_temporary_folders_of(child);
   end.timed_out = end.timed_out || (ended_by_us && !end.garbled);
 
   if (end.timed_out)
@@ -504,37 +511,71 @@ bool cells_are_whole(vtkDataArray* offsets, vtkDataArray* connectivity) {
 
 } // namespace
 
+namespace {
+
+// The image of a helper's answer, its voxels mapped from the shared memory.
+vtkSmartPointer<vtkImageData> image_of_answer(const void* header, int memory) {
+  ImageAnswer answer;
+  std::memcpy(&answer, header, sizeof(answer));
+  double voxels = 1;
+  for (int axis = 0; axis < 3; ++axis) {
+    if (answer.Dimensions[axis] < 1)
+      return nullptr;
+    voxels *= answer.Dimensions[axis];
+  }
+  vtkSmartPointer<vtkDataArray> scalars;
+  scalars.TakeReference(map_shared_array(memory, answer.Scalars));
+  if (!scalars || double(scalars->GetNumberOfTuples()) != voxels)
+    return nullptr;
+  auto image = vtkSmartPointer<vtkImageData>::New();
+  image->SetDimensions(answer.Dimensions);
+  image->SetSpacing(answer.Spacing);
+  image->SetOrigin(answer.Origin);
+  image->SetDirectionMatrix(answer.Direction);
+  image->GetPointData()->SetScalars(scalars);
+  return image;
+}
+
+vtkSmartPointer<vtkImageData> read_image_in_helper(const std::vector<std::string>& arguments, uint64_t declared,
+                                                   std::string& problem) {
+  vtkSmartPointer<vtkImageData> image;
+  read_file_in_helper(arguments, declared, ImageHeader, sizeof(ImageAnswer),
+                      [&](const void* header, int memory) {
+                        image = image_of_answer(header, memory);
+                        return image != nullptr;
+                      },
+                      problem);
+  return problem.empty() ? image : nullptr;
+}
+
+// Numbers handed to the helper keep every digit.
+std::string exact_text(double value) {
+  std::ostringstream text;
+  text.imbue(std::locale::classic());
+  text << std::setprecision(17) << value;
+  return text.str();
+}
+
+} // namespace
+
 vtkSmartPointer<vtkImageData> read_image_file_through_helper(const std::string& path, const std::string& extension,
                                                              std::string& problem) {
   uint64_t declared = 0;
   problem = image_file_problem(path, extension, &declared);
   if (!problem.empty())
     return nullptr;
-  vtkSmartPointer<vtkImageData> image;
-  read_file_in_helper({"read-volume", path, extension}, declared, ImageHeader, sizeof(ImageAnswer),
-                      [&](const void* header, int memory) {
-                        ImageAnswer answer;
-                        std::memcpy(&answer, header, sizeof(answer));
-                        double voxels = 1;
-                        for (int axis = 0; axis < 3; ++axis) {
-                          if (answer.Dimensions[axis] < 1)
-                            return false;
-                          voxels *= answer.Dimensions[axis];
-                        }
-                        vtkSmartPointer<vtkDataArray> scalars;
-                        scalars.TakeReference(map_shared_array(memory, answer.Scalars));
-                        if (!scalars || double(scalars->GetNumberOfTuples()) != voxels)
-                          return false;
-                        image = vtkSmartPointer<vtkImageData>::New();
-                        image->SetDimensions(answer.Dimensions);
-                        image->SetSpacing(answer.Spacing);
-                        image->SetOrigin(answer.Origin);
-                        image->SetDirectionMatrix(answer.Direction);
-                        image->GetPointData()->SetScalars(scalars);
-                        return true;
-                      },
-                      problem);
-  return problem.empty() ? image : nullptr;
+  return read_image_in_helper({"read-volume", path, extension}, declared, problem);
+}
+
+vtkSmartPointer<vtkImageData> read_raw_volume_through_helper(const std::string& path, const std::string& type,
+                                                             const double size[3], const double spacing[3],
+                                                             const double origin[3], std::string& problem) {
+  std::vector<std::string> arguments{"read-raw", path, type};
+  for (const double* triple : {size, spacing, origin})
+    for (int axis = 0; axis < 3; ++axis)
+      arguments.push_back(exact_text(triple[axis]));
+  const int64_t bytes = regular_file_size(path);
+  return read_image_in_helper(arguments, static_cast<uint64_t>(std::max<int64_t>(0, bytes)), problem);
 }
 
 vtkPolyData* read_mesh_through_helper(const std::string& path, MeshFormat format, std::string* said) {

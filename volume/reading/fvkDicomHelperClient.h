@@ -58,6 +58,13 @@ bool load_through_dicom_helper(fvkDicomLoader& loader, const std::string& folder
 vtkSmartPointer<vtkImageData> read_image_file_through_helper(const std::string& path, const std::string& extension,
                                                              std::string& problem);
 
+// Reads a headerless little-endian volume (see read_raw_volume) in the file
+// helper, so that one too large for memory refuses the import with a reason
+// instead of ending the program; none with the problem said.
+vtkSmartPointer<vtkImageData> read_raw_volume_through_helper(const std::string& path, const std::string& type,
+                                                             const double size[3], const double spacing[3],
+                                                             const double origin[3], std::string& problem);
+
 // Reads a mesh file in the file helper: a new mesh the caller owns, or none.
 vtkPolyData* read_mesh_through_helper(const std::string& path, MeshFormat format, std::string* problem = nullptr);
 

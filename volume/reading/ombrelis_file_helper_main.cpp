@@ -6,21 +6,27 @@
 // shared memory file on descriptor 4:
 //   ombrelis_file_helper [--memory BYTES] read-volume FILE vti|mhd
 //   ombrelis_file_helper [--memory BYTES] read-mesh FILE stl|ply|obj
+//   ombrelis_file_helper [--memory BYTES] read-raw FILE TYPE X Y Z SX SY SZ OX OY OZ
 #include "HelperProcess.h"
 #include "ImageFileReading.h"
 #include "MeshReaders.h"
 #include "SharedArrays.h"
 #include "fvkDicomHelperChannel.h"
+#include "fvkVolumeData.h"
 
 #include <vtkCellArray.h>
 #include <vtkDataArray.h>
 #include <vtkImageData.h>
+#include <vtkImageReader2.h>
+#include <vtkNew.h>
 #include <vtkPointData.h>
 #include <vtkPoints.h>
 #include <vtkMatrix3x3.h>
 #include <vtkPolyData.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 
 using namespace TVX;
 using namespace TVX::dicom_helper;
@@ -29,11 +35,8 @@ namespace {
 
 const int Channel = ChannelDescriptor;
 
-int read_volume(const std::string& path, const std::string& extension) {
-  std::string problem;
-  vtkSmartPointer<vtkImageData> image = read_image_file_in_process(path, extension, problem);
-  if (!image)
-    return answer_problem(problem);
+// Hands the image over; it goes before the answer is sent, as it may be large.
+int answer_image(vtkSmartPointer<vtkImageData> image) {
   ImageAnswer answer;
   image->GetDimensions(answer.Dimensions);
   image->GetSpacing(answer.Spacing);
@@ -45,6 +48,34 @@ int read_volume(const std::string& path, const std::string& extension) {
     return answer_problem("its voxels do not fit in memory");
   image = nullptr;
   return write_frame(Channel, ImageHeader, &answer, sizeof(answer)) && send_result(1) ? 0 : 1;
+}
+
+int read_volume(const std::string& path, const std::string& extension) {
+  std::string problem;
+  vtkSmartPointer<vtkImageData> image = read_image_file_in_process(path, extension, problem);
+  if (!image)
+    return answer_problem(problem);
+  return answer_image(std::move(image));
+}
+
+// words: read-raw FILE TYPE, then size, spacing and origin, three numbers each.
+int read_raw(const std::vector<std::string>& words) {
+  double numbers[9];
+  for (int i = 0; i < 9; ++i) {
+    char* end = nullptr;
+    numbers[i] = std::strtod(words[3 + i].c_str(), &end);
+    if (end == words[3 + i].c_str() || *end != '\0')
+      return answer_problem("the volume's sizes were garbled");
+  }
+  vtkSmartPointer<vtkImageData> image;
+  {
+    vtkNew<vtkImageReader2> reader;
+    std::string problem;
+    if (!read_raw_volume(reader, words[1], words[2], numbers, numbers + 3, numbers + 6, &problem))
+      return answer_problem(problem);
+    image = reader->GetOutput();
+  }
+  return answer_image(std::move(image));
 }
 
 int read_mesh(const std::string& path, const std::string& extension) {
@@ -77,6 +108,8 @@ int run(const std::vector<std::string>& words) {
     return read_volume(words[1], words[2]);
   if (words.size() == 3 && words[0] == "read-mesh")
     return read_mesh(words[1], words[2]);
+  if (words.size() == 12 && words[0] == "read-raw")
+    return read_raw(words);
   return 2;
 }
 
