@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <string>
 #include <thread>
 
@@ -113,7 +114,8 @@ bool extract_volume_surface(fvkMainWindow& window, fvkVolume& volume, int iso,
                          volume.ClipPercent[2][0], volume.ClipPercent[2][1]};
   fvkIsoSurfacePreview& preview = volume.IsoSurfacePreview;
   vtkSmartPointer<vtkPolyData> mesh;
-  mesh.TakeReference(preview.ExtractSurface(box, iso, volume.ImageData));
+  const int stored_iso = static_cast<int>(std::lround(volume.Units.ToStored(iso)));
+  mesh.TakeReference(preview.ExtractSurface(box, stored_iso, volume.ImageData));
   if (!mesh || mesh->GetNumberOfPoints() < 3 || mesh->GetNumberOfCells() < 2)
     return false;
   hide_preview(volume, window.VolumeWindow->Renderer);
@@ -236,7 +238,7 @@ void iso_slider_cb(int value, void* data) {
   for (fvkVolume* volume : volumes) {
     if (!volume->Selected || !volume->IsoSurfacePreview.Shown)
       continue;
-    volume->IsoSurfacePreview.SetIsoValue(value);
+    volume->IsoSurfacePreview.SetIsoValue(volume->Units.ToStored(value));
     set_clipping_planes(volume->IsoSurfacePreview.Mapper, volume->ClipPlanes);
   }
   window->VolumeWindow->Interactor->redraw();
