@@ -9,6 +9,7 @@
 #include "fvkMainWindow.h"
 #include "fvkMenuMarks.h"
 #include "fvkPolyWindow.h"
+#include "fvkResliceCursor.h"
 #include "fvkResliceCursorLineRepresentation.h"
 #include "fvkResliceImageViewer.h"
 #include "fvkSliceMarker.h"
@@ -182,11 +183,16 @@ void move_slice(Fl_Widget* widget, void* data, int axis) {
   // The coronal slider counts its slices the other way from its view.
   const double step = axis == 1 ? volume->SliceIndex[axis] - x : x - volume->SliceIndex[axis];
   fvkResliceImageViewer* viewer = view->Viewer;
-  viewer->IncrementSlice(static_cast<int>(step));
+  // An oblique view steps along its plane's normal, which a view flipped to
+  // be seen from behind reverses.
+  auto* cursor = fvkResliceCursor::SafeDownCast(viewer->GetResliceCursor());
+  const bool behind = cursor && cursor->IsMirroredLeftRight(axis) != cursor->IsMirroredUpDown(axis);
+  const bool oblique = viewer->GetResliceMode() == vtkResliceImageViewer::RESLICE_OBLIQUE;
+  viewer->IncrementSlice(static_cast<int>(oblique && behind ? -step : step));
   volume->SliceIndex[axis] = static_cast<int>(x);
 
   vtkImagePlaneWidget* plane = volume->PlaneWidgets.Widgets[axis];
-  if (viewer->GetResliceMode() == vtkResliceImageViewer::RESLICE_OBLIQUE) {
+  if (oblique) {
     volume->SetSlicePlane(axis, viewer->GetCursorRepresentation()->GetPlaneSource());
   } else {
     plane->SetSliceIndex(static_cast<int>(x));

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+class vtkCallbackCommand;
 class vtkImageData;
 class vtkRenderer;
 
@@ -96,6 +97,8 @@ private:
 
   // Sagittal, coronal, axial.
   std::array<ViewState, 3> SavedViewState{};
+  // Names the patient's sides at the edges of each view as it is drawn.
+  vtkSmartPointer<vtkCallbackCommand> PatientSides;
 };
 
 // The upper-left corner text of a slice view: its name, the modality and
