@@ -111,7 +111,7 @@ void show_in_slice_views(fvkMainWindow& window, fvkVolume& volume) {
   if (window.Otf1Slider && window.Otf2Slider) {
     window.Otf1Slider->value(otf1);
     window.Otf2Slider->value(otf2);
-    volume.SetOpacityPoints(volume.ScalarRange[0], otf1, otf2, volume.ScalarRange[1]);
+    volume.SetOpacityThreshold(otf1, otf2);
   }
   window.VolumeWindow->Interactor->redraw();
   window.SliceViews->Redraw();

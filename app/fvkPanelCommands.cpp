@@ -10,6 +10,7 @@
 #include "fvkMainWindow.h"
 #include "fvkMenuMarks.h"
 #include "fvkPolyWindow.h"
+#include "fvkResliceCursor.h"
 #include "fvkResliceCursorLineRepresentation.h"
 #include "fvkResliceImageViewer.h"
 #include "fvkSliceMarker.h"
@@ -35,6 +36,8 @@
 #include <FL/Fl_Value_Slider.H>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <string>
 
 namespace TVX {
@@ -108,7 +111,8 @@ bool extract_volume_surface(fvkMainWindow& window, fvkVolume& volume, int iso,
                          volume.ClipPercent[2][0], volume.ClipPercent[2][1]};
   fvkIsoSurfacePreview& preview = volume.IsoSurfacePreview;
   vtkSmartPointer<vtkPolyData> mesh;
-  mesh.TakeReference(preview.ExtractSurface(box, iso, volume.ImageData));
+  const int stored_iso = static_cast<int>(std::lround(volume.Units.ToStored(iso)));
+  mesh.TakeReference(preview.ExtractSurface(box, stored_iso, volume.ImageData));
   if (!mesh || mesh->GetNumberOfPoints() < 3 || mesh->GetNumberOfCells() < 2)
     return false;
   hide_preview(volume, window.VolumeWindow->Renderer);
@@ -175,11 +179,16 @@ void move_slice(Fl_Widget* widget, void* data, int axis) {
   // The coronal slider counts its slices the other way from its view.
   const double step = axis == 1 ? volume->SliceIndex[axis] - x : x - volume->SliceIndex[axis];
   fvkResliceImageViewer* viewer = view->Viewer;
-  viewer->IncrementSlice(static_cast<int>(step));
+  // An oblique view steps along its plane's normal, which a view flipped to
+  // be seen from behind reverses.
+  auto* cursor = fvkResliceCursor::SafeDownCast(viewer->GetResliceCursor());
+  const bool behind = cursor && cursor->IsMirroredLeftRight(axis) != cursor->IsMirroredUpDown(axis);
+  const bool oblique = viewer->GetResliceMode() == vtkResliceImageViewer::RESLICE_OBLIQUE;
+  viewer->IncrementSlice(static_cast<int>(oblique && behind ? -step : step));
   volume->SliceIndex[axis] = static_cast<int>(x);
 
   vtkImagePlaneWidget* plane = volume->PlaneWidgets.Widgets[axis];
-  if (viewer->GetResliceMode() == vtkResliceImageViewer::RESLICE_OBLIQUE) {
+  if (oblique) {
     volume->SetSlicePlane(axis, viewer->GetCursorRepresentation()->GetPlaneSource());
   } else {
     plane->SetSliceIndex(static_cast<int>(x));
@@ -231,7 +240,7 @@ void iso_slider_cb(int value, void* data) {
   for (fvkVolume* volume : volumes) {
     if (!volume->Selected || !volume->IsoSurfacePreview.Shown)
       continue;
-    volume->IsoSurfacePreview.SetIsoValue(value);
+    volume->IsoSurfacePreview.SetIsoValue(volume->Units.ToStored(value));
     set_clipping_planes(volume->IsoSurfacePreview.Mapper, volume->ClipPlanes);
   }
   window->VolumeWindow->Interactor->redraw();

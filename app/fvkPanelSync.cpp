@@ -13,6 +13,8 @@
 #include <FL/Fl_Slider.H>
 #include <FL/Fl_Value_Slider.H>
 
+#include <cmath>
+
 namespace TVX {
 
 namespace {
@@ -23,6 +25,18 @@ struct WholeRange {
 
 WholeRange whole_scalar_range(const fvkVolume& volume) {
   return {static_cast<int>(volume.ScalarRange[0]), static_cast<int>(volume.ScalarRange[1])};
+}
+
+// The panel's numbers are the image's own (HU for CT): a stored value as the
+// whole number the sliders show.
+int own_value(const fvkVolume& volume, double stored) {
+  return static_cast<int>(std::lround(volume.Units.ToOwn(stored)));
+}
+
+// The volume's values in its own units, widened to whole numbers.
+WholeRange own_range(const fvkVolume& volume) {
+  return {static_cast<int>(std::floor(volume.Units.ToOwn(volume.ScalarRange[0]))),
+          static_cast<int>(std::ceil(volume.Units.ToOwn(volume.ScalarRange[1])))};
 }
 
 void set_slice_slider(Fl_Value_Slider* slider, int count, int index) {
@@ -57,12 +71,13 @@ void fvkMainWindow::UpdateOpacitySliders(fvkVolume* volume) {
   if (!volume || !Otf1Slider || !Otf2Slider || !IsoSlider)
     return;
   const WholeRange range = whole_scalar_range(*volume);
-  IsoSlider->slider->bounds(0, range.max);
-  Otf1Slider->slider->bounds(0, range.max);
-  Otf2Slider->slider->bounds(0, range.max);
+  const WholeRange own = own_range(*volume);
+  IsoSlider->slider->bounds(own.min, own.max);
+  Otf1Slider->slider->bounds(own.min, own.max);
+  Otf2Slider->slider->bounds(own.min, own.max);
 
-  const int lower = static_cast<int>((range.min * 1.1 + range.max) / 3);
-  const int upper = static_cast<int>((range.max * 1.5 + range.min) / 3);
+  const int lower = own_value(*volume, static_cast<int>((range.min * 1.1 + range.max) / 3));
+  const int upper = own_value(*volume, static_cast<int>((range.max * 1.5 + range.min) / 3));
   if (upper > Otf1Slider->value()) {
     Otf2Slider->value(upper);
     Otf1Slider->value(lower);
@@ -83,7 +98,7 @@ void fvkMainWindow::UpdateSliceViewsAndPanel(fvkVolume* volume) {
   }
   const WholeRange range = whole_scalar_range(*volume);
   if (IsoSlider)
-    IsoSlider->value(static_cast<int>((range.max - range.min) / 3.0 + range.min));
+    IsoSlider->value(own_value(*volume, static_cast<int>((range.max - range.min) / 3.0 + range.min)));
   if (PreviewCheck && PreviewCheck->value() && VolumeWindow && IsoSlider)
     VolumeWindow->Volumes.ShowIsoSurfacePreview(true, IsoSlider->slider->value(),
                                                 VolumeWindow->Renderer);

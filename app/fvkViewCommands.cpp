@@ -26,10 +26,9 @@
 #include <vtkFixedPointVolumeRayCastMapper.h>
 #include <vtkGPUVolumeRayCastMapper.h>
 #include <vtkLegendScaleActor.h>
-#include <vtkPlane.h>
+#include <vtkMath.h>
 #include <vtkPolyDataMapper.h>
 #include <vtkRenderer.h>
-#include <vtkResliceCursor.h>
 #include <vtkTransform.h>
 
 #include <FL/Fl_Menu_.H>
@@ -80,18 +79,33 @@ void flip(void* data, int view, bool horizontal) {
 
 // ---- standard views ----
 
-// The turn that brings a camera looking down -z with +y up to the side the
-// label names; the identity for "Reset View", "Front" and anything unknown.
+// The turn that brings a camera looking down -z with +y up to the patient
+// side the label names. Volumes are loaded on a grid toward the patient's
+// Right (+x), Anterior (+y) and Superior (+z): "Front" stands before the
+// face with the head up, "Top" above the head with the face up, "Right" at
+// the patient's right. "Reset View" and anything unknown keep the camera
+// above the head (the identity).
 vtkSmartPointer<vtkTransform> standard_view_transform(const std::string& label) {
   auto transform = vtkSmartPointer<vtkTransform>::New();
   const struct {
     const char* label;
-    double angle, x, y, z;
-  } turns[] = {{"Top", -90, 1, 0, 0},    {"Right", -90, 0, 1, 0}, {"Back", 180, 0, 1, 0},
-               {"Bottom", 90, 1, 0, 0},  {"Left", 90, 0, 1, 0}};
-  for (const auto& turn : turns)
-    if (label == turn.label)
-      transform->RotateWXYZ(turn.angle, turn.x, turn.y, turn.z);
+    double toward[3]; // from the scene toward the camera
+    double up[3];
+  } sides[] = {
+      {"Front", {0, 1, 0}, {0, 0, 1}},  {"Back", {0, -1, 0}, {0, 0, 1}},
+      {"Top", {0, 0, 1}, {0, 1, 0}},    {"Bottom", {0, 0, -1}, {0, 1, 0}},
+      {"Right", {1, 0, 0}, {0, 0, 1}},  {"Left", {-1, 0, 0}, {0, 0, 1}},
+  };
+  for (const auto& side : sides) {
+    if (label != side.label)
+      continue;
+    // The columns are where the camera's right, up and backward go.
+    double right[3];
+    vtkMath::Cross(side.up, side.toward, right);
+    double turn[16] = {right[0], side.up[0], side.toward[0], 0, right[1], side.up[1], side.toward[1], 0,
+                       right[2], side.up[2], side.toward[2], 0, 0,        0,          0,              1};
+    transform->SetMatrix(turn);
+  }
   return transform;
 }
 
@@ -211,22 +225,11 @@ void fvkMainWindow::FlipSliceView(int view, bool horizontal) {
     return;
   }
   fvkSliceWindow* slice = SliceViews->GetView(view);
-  vtkRenderer* renderer = slice && slice->Viewer ? slice->Viewer->GetRenderer() : nullptr;
-  if (renderer) {
-    if (horizontal) {
-      vtkCamera* camera = renderer->GetActiveCamera();
-      double up[3];
-      camera->GetViewUp(up);
-      camera->SetViewUp(-up[0], -up[1], -up[2]);
-    } else if (vtkResliceCursor* cursor = slice->Viewer->GetResliceCursor()) {
-      for (int i = 0; i < 3; ++i) {
-        vtkPlane* plane = cursor->GetPlane(i);
-        double normal[3];
-        plane->GetNormal(normal);
-        plane->SetNormal(-normal[0], -normal[1], -normal[2]);
-      }
-    }
-    renderer->ResetCameraClippingRange();
+  if (slice && slice->Viewer) {
+    if (horizontal)
+      slice->Viewer->FlipHorizontally();
+    else
+      slice->Viewer->FlipVertically();
   }
   SliceViews->Redraw();
 }

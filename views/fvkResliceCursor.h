@@ -16,12 +16,23 @@ public:
 
   void Reset() override;
 
+  // Mirrors the view of the plane of an axis (0 sagittal, 1 coronal, 2
+  // axial): left-right sees the plane from the other side, so its normal is
+  // reversed; top-bottom reverses its view-up as well. A second flip undoes
+  // the first; a reset keeps the mirrors.
+  void FlipView(int axis, bool upside_down);
+  bool IsMirroredLeftRight(int axis) const;
+  bool IsMirroredUpDown(int axis) const;
+
 protected:
   fvkResliceCursor();
   ~fvkResliceCursor() override = default;
 
 private:
   void FaceTheViews();
+
+  bool MirroredLeftRight[3] = {false, false, false};
+  bool MirroredUpDown[3] = {false, false, false};
 
   fvkResliceCursor(const fvkResliceCursor&) = delete;
   void operator=(const fvkResliceCursor&) = delete;

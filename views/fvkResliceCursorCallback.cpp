@@ -32,6 +32,11 @@ vtkStandardNewMacro(fvkResliceCursorCallback);
 
 namespace {
 
+// The readout shows the image's own units (HU for CT), not the stored ones.
+void post_own_window_level(const fvkVolume& volume, double window, double level) {
+  post_window_level(volume.Units.WidthToOwn(window), volume.Units.ToOwn(level));
+}
+
 // The slice orientation of the view whose render window bears the name, or
 // -1 for any other window.
 int orientation_of(vtkRenderWindowInteractor* interactor) {
@@ -129,7 +134,7 @@ void fvkResliceCursorCallback::OnCursorWindowLevel(vtkObject* caller) {
   for (vtkImagePlaneWidget* plane : Volume->PlaneWidgets.Widgets)
     if (plane->GetEnabled() && plane->GetInteraction())
       plane->SetWindowLevel(window, level, 0);
-  post_window_level(window, level);
+  post_own_window_level(*Volume, window, level);
 }
 
 void fvkResliceCursorCallback::OnResliceAxesChanged() {
@@ -200,7 +205,7 @@ void fvkResliceCursorCallback::OnStyleWindowLevel(vtkObject* caller) {
     }
   }
   Volume->SetWindowLevel(window, level);
-  post_window_level(window, level);
+  post_own_window_level(*Volume, window, level);
 }
 
 } // namespace TVX

@@ -1,6 +1,7 @@
 #include "fvkResliceImageViewer.h"
 
 #include "SliceViewCameras.h"
+#include "SliceViewMirror.h"
 #include "fvkResliceCursor.h"
 #include "fvkResliceCursorLineRepresentation.h"
 #include "fvkWindowLevelCallback.h"
@@ -105,6 +106,24 @@ void fvkResliceImageViewer::UpdateOrientation() {
   camera->SetFocalPoint(0, 0, 0);
   camera->SetPosition(view->Toward);
   camera->SetViewUp(view->ViewUp);
+  if (auto* cursor = fvkResliceCursor::SafeDownCast(GetResliceCursor()))
+    apply_slice_view_mirrors(camera, cursor->IsMirroredLeftRight(SliceOrientation),
+                             cursor->IsMirroredUpDown(SliceOrientation));
+}
+
+void fvkResliceImageViewer::FlipHorizontally() { Flip(false); }
+
+void fvkResliceImageViewer::FlipVertically() { Flip(true); }
+
+void fvkResliceImageViewer::Flip(bool upside_down) {
+  auto* cursor = fvkResliceCursor::SafeDownCast(GetResliceCursor());
+  if (!cursor || !Renderer)
+    return;
+  // The cursor keeps the mirror for the oblique view, whose camera VTK
+  // places from the plane; this camera follows at once in either mode.
+  cursor->FlipView(SliceOrientation, upside_down);
+  mirror_camera(Renderer->GetActiveCamera(), upside_down);
+  Renderer->ResetCameraClippingRange();
 }
 
 void fvkResliceImageViewer::SetInteractorStyle(vtkInteractorStyleImage* style) {

@@ -23,17 +23,25 @@ public:
 
   fvkResliceCursorLineRepresentation* GetCursorRepresentation();
 
+  // Mirrors the view left-right (horizontally) or top-bottom (vertically),
+  // in axis-aligned and oblique reslicing alike; a second flip undoes the
+  // first. The mirrors stay through later camera placements.
+  void FlipHorizontally();
+  void FlipVertically();
+
 protected:
   fvkResliceImageViewer();
   ~fvkResliceImageViewer() override;
 
   void InstallPipeline() override;
   // Places the camera of an axis-aligned view for the radiological
-  // convention (the oblique views' cameras are placed by the cursor
-  // representation the same way).
+  // convention, mirrored as the view was flipped (the oblique views' cameras
+  // are placed by the cursor representation the same way).
   void UpdateOrientation() override;
 
 private:
+  void Flip(bool upside_down);
+
   fvkResliceImageViewer(const fvkResliceImageViewer&) = delete;
   void operator=(const fvkResliceImageViewer&) = delete;
 };

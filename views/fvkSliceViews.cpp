@@ -3,6 +3,7 @@
 #include "fvkAffineSliceRotationCallback.h"
 #include "fvkAffineWidget.h"
 #include "RenderingPause.h"
+#include "SliceSideLabels.h"
 #include "SliceSteps.h"
 #include "fvkInteractorStyleImage.h"
 #include "fvkResliceCursorCallback.h"
@@ -16,6 +17,7 @@
 #include "vtkFlRenderWindowInteractor.h"
 
 #include <vtkAbstractPicker.h>
+#include <vtkCallbackCommand.h>
 #include <vtkCamera.h>
 #include <vtkCornerAnnotation.h>
 #include <vtkImageActor.h>
@@ -64,6 +66,34 @@ void fit_camera(fvkResliceImageViewer* viewer) {
   viewer->GetRenderer()->GetActiveCamera()->Zoom(1.2);
 }
 
+// The corner annotation's edge texts of the view drawn by the renderer: 6
+// left, 5 right, 7 top, 4 bottom; empty while the views show no volume.
+void show_patient_sides(vtkObject* caller, unsigned long, void* data, void*) {
+  auto* views = static_cast<fvkSliceViews*>(data);
+  fvkSliceWindow* view = nullptr;
+  for (int i = 0; i < 3; ++i)
+    if (fvkSliceWindow* candidate = views->GetView(i); candidate && candidate->Viewer->GetRenderer() == caller)
+      view = candidate;
+  vtkCornerAnnotation* annotation = view ? view->CornerAnnotation.Get() : nullptr;
+  if (!annotation)
+    return;
+  SliceSideLabels sides;
+  if (views->Callback && views->Callback->Volume) {
+    vtkCamera* camera = view->Viewer->GetRenderer()->GetActiveCamera();
+    double direction[3], up[3];
+    camera->GetDirectionOfProjection(direction);
+    camera->GetViewUp(up);
+    sides = slice_side_labels(direction, up);
+  }
+  const std::pair<int, const std::string*> edges[4] = {
+      {6, &sides.Left}, {5, &sides.Right}, {7, &sides.Top}, {4, &sides.Bottom}};
+  for (const auto& [edge, text] : edges) {
+    const char* shown = annotation->GetText(edge);
+    if (*text != (shown ? shown : ""))
+      annotation->SetText(edge, text->c_str());
+  }
+}
+
 } // namespace
 
 std::string slice_annotation(int orientation, const int d[3], const std::string& modality,
@@ -103,6 +133,10 @@ fvkSliceViews::~fvkSliceViews() {
     Callback->SliceViews = nullptr;
     Callback->Volume = nullptr;
   }
+  // A view drawn while the others go must not ask for them.
+  for (int i = 0; i < 3; ++i)
+    if (fvkSliceWindow* view = GetView(i))
+      view->Viewer->GetRenderer()->RemoveObserver(PatientSides);
   Sagittal.reset();
   Coronal.reset();
   Axial.reset();
@@ -138,6 +172,14 @@ std::unique_ptr<fvkSliceWindow> fvkSliceViews::CreateView(int x, int y, int w, i
 
   view->CornerAnnotation = create_corner_annotation(viewName);
   renderer->AddViewProp(view->CornerAnnotation);
+  // The edges name the patient's sides as each frame's camera shows them,
+  // flipped or turned.
+  if (!PatientSides) {
+    PatientSides = vtkSmartPointer<vtkCallbackCommand>::New();
+    PatientSides->SetCallback(show_patient_sides);
+    PatientSides->SetClientData(this);
+  }
+  renderer->AddObserver(vtkCommand::StartEvent, PatientSides);
   view->GreyBar = create_gray_bar(0.25, 0.15, 0.735, 0.91, viewer->GetLookupTable());
   renderer->AddViewProp(view->GreyBar);
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+class vtkCallbackCommand;
 class vtkImageData;
 class vtkRenderer;
 
@@ -97,6 +98,8 @@ private:
 
   // Sagittal, coronal, axial.
   std::array<ViewState, 3> SavedViewState{};
+  // Names the patient's sides at the edges of each view as it is drawn.
+  vtkSmartPointer<vtkCallbackCommand> PatientSides;
 };
 
 // The upper-left corner text of a slice view: its name, the modality and

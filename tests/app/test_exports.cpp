@@ -601,7 +601,7 @@ TEST_F(Exports, SurfacesOfADicomVolumeAreWrittenInPatientMillimetres) {
   const std::string series = "dicom/philips_ct_ax8";
   OMBRELIS_REQUIRE_DATA(series);
   ASSERT_TRUE(window.VolumeWindow->AddDicomVolume("ct", test_data_path(series)));
-  window.IsoSlider->value(30000); // bone
+  window.IsoSlider->value(300); // bone, in HU
   window.PreviewCheck->value(1);
   window.PreviewCheck->do_callback();
   extract_surface_cb(nullptr, &window);

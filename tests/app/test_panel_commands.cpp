@@ -81,8 +81,9 @@ protected:
     window.PreviewCheck->value(on);
     window.PreviewCheck->do_callback();
   }
+  // In the file's values, as the slider shows them.
   double preview_iso(const fvkVolume& volume) {
-    return volume.IsoSurfacePreview.Property->GetIsoSurfaceValues()->GetValue(0);
+    return volume.Units.ToOwn(volume.IsoSurfacePreview.Property->GetIsoSurfaceValues()->GetValue(0));
   }
 };
 
@@ -100,11 +101,11 @@ TEST_F(PanelCommands, ThresholdSlidersKeepLowerBelowUpperKnobAndField) {
     Shown first, second;
   };
   const Case cases[] = {
-      {"OTF1 up to OTF2", 700, 1000, true, 1000, {999, "999"}, {1000, "1000"}},
-      {"OTF1 past OTF2", 700, 1000, true, 1500, {999, "999"}, {1000, "1000"}},
-      {"OTF1 down freely", 700, 1000, true, 500, {500, "500"}, {1000, "1000"}},
-      {"OTF2 down to OTF1", 700, 1000, false, 700, {700, "700"}, {701, "701"}},
-      {"OTF2 past OTF1", 700, 1000, false, 300, {700, "700"}, {701, "701"}},
+      {"OTF1 up to OTF2", 70, 100, true, 100, {99, "99"}, {100, "100"}},
+      {"OTF1 past OTF2", 70, 100, true, 150, {99, "99"}, {100, "100"}},
+      {"OTF1 down freely", 70, 100, true, 50, {50, "50"}, {100, "100"}},
+      {"OTF2 down to OTF1", 70, 100, false, 70, {70, "70"}, {71, "71"}},
+      {"OTF2 past OTF1", 70, 100, false, 30, {70, "70"}, {71, "71"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -113,7 +114,11 @@ TEST_F(PanelCommands, ThresholdSlidersKeepLowerBelowUpperKnobAndField) {
     drag_to(c.drag_first ? window.Otf1Slider : window.Otf2Slider, c.dragged_to);
     EXPECT_EQ(shown(window.Otf1Slider), c.first);
     EXPECT_EQ(shown(window.Otf2Slider), c.second);
-    EXPECT_EQ(threshold(*volume), std::make_pair(double(c.first.knob), double(c.second.knob)));
+    // The knobs are the file's values (0 to 255); the volume stores them
+    // stretched.
+    const auto [lower, upper] = threshold(*volume);
+    EXPECT_NEAR(volume->Units.ToOwn(lower), c.first.knob, 1e-9);
+    EXPECT_NEAR(volume->Units.ToOwn(upper), c.second.knob, 1e-9);
   }
 }
 
@@ -121,20 +126,20 @@ TEST_F(PanelCommands, IsoSliderMovesTheShownPreviewOnlyWhileTheSwitchIsOn) {
   OMBRELIS_REQUIRE_DATA(heart);
   fvkVolume* volume = add_volume("heart", heart, "vti");
   ASSERT_NE(volume, nullptr);
-  window.IsoSlider->value(20000);
+  window.IsoSlider->value(80);
   switch_preview(true);
   ASSERT_TRUE(volume->IsoSurfacePreview.Shown);
   EXPECT_EQ(status(), "Live surface preview has turned on!");
-  EXPECT_EQ(preview_iso(*volume), 20000);
+  EXPECT_NEAR(preview_iso(*volume), 80, 1e-9);
   // The clip sliders cut the preview as they cut the volume.
   ASSERT_NE(volume->IsoSurfacePreview.Mapper->GetClippingPlanes(), nullptr);
   EXPECT_EQ(volume->IsoSurfacePreview.Mapper->GetClippingPlanes()->GetNumberOfItems(), 6);
 
-  drag_to(window.IsoSlider, 25000);
-  EXPECT_EQ(preview_iso(*volume), 25000);
+  drag_to(window.IsoSlider, 100);
+  EXPECT_NEAR(preview_iso(*volume), 100, 1e-9);
   window.PreviewCheck->value(0); // the switch alone, its callback not run
-  drag_to(window.IsoSlider, 30000);
-  EXPECT_EQ(preview_iso(*volume), 25000);
+  drag_to(window.IsoSlider, 120);
+  EXPECT_NEAR(preview_iso(*volume), 100, 1e-9);
 
   switch_preview(false);
   EXPECT_FALSE(volume->IsoSurfacePreview.IsBuilt());

@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <FL/Fl.H>
 #include <FL/Fl_Check_Button.H>
 #include <FL/Fl_Int_Input.H>
@@ -240,12 +242,18 @@ TEST_F(RightPanelTest, EachImportSetsThePanelFromItsOwnRangeWhateverCameBefore) 
     window.UpdateSliceViewsAndPanel(volume);
     window.UpdateOpacitySliders(volume);
 
-    EXPECT_EQ(shown(window.Otf1Slider), (Shown{import.otf1, std::to_string(import.otf1)}));
-    EXPECT_EQ(shown(window.Otf2Slider), (Shown{import.otf2, std::to_string(import.otf2)}));
-    EXPECT_EQ(shown(window.IsoSlider), (Shown{import.iso, std::to_string(import.iso)}));
+    // The table holds stored values; the panel shows them in the image's
+    // own units (HU for the CT, the file's values for the 8-bit brain).
+    const ValueUnits& units = volume->Units;
+    const auto own = [&](double stored) { return static_cast<int>(std::lround(units.ToOwn(stored))); };
+    EXPECT_EQ(shown(window.Otf1Slider), (Shown{own(import.otf1), std::to_string(own(import.otf1))}));
+    EXPECT_EQ(shown(window.Otf2Slider), (Shown{own(import.otf2), std::to_string(own(import.otf2))}));
+    EXPECT_EQ(shown(window.IsoSlider), (Shown{own(import.iso), std::to_string(own(import.iso))}));
     for (const Fle_InputSlider* s : {window.Otf1Slider, window.Otf2Slider, window.IsoSlider})
-      EXPECT_EQ(bounds(s), (Range{0, double(import.maximum)}));
-    EXPECT_EQ(threshold(*volume), (Range{double(import.otf1), double(import.otf2)}));
+      EXPECT_EQ(bounds(s), (Range{std::floor(units.ToOwn(0)), std::ceil(units.ToOwn(import.maximum))}));
+    const Range drawn = threshold(*volume);
+    EXPECT_NEAR(units.ToOwn(drawn.min), own(import.otf1), 1e-6);
+    EXPECT_NEAR(units.ToOwn(drawn.max), own(import.otf2), 1e-6);
     for (int i = 0; i < 6; ++i)
       EXPECT_EQ(shown(window.ClipSliders[i]).knob, i % 2 ? 100 : 0);
   }

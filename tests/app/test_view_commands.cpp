@@ -24,6 +24,7 @@
 #include "fvkViewCommands.h"
 #include "fvkVolumeWindow.h"
 #include "vtkFlRenderWindowInteractor.h"
+#include "ViewPixels.h"
 
 #include <vtkCamera.h>
 #include <vtkFixedPointVolumeRayCastMapper.h>
@@ -35,6 +36,11 @@
 #include <vtkPolyDataMapper.h>
 #include <vtkRenderer.h>
 #include <vtkResliceCursor.h>
+#include <vtkCornerAnnotation.h>
+#include <vtkPropCollection.h>
+#include <vtkScalarBarActor.h>
+#include <vtkXMLImageDataReader.h>
+#include <vtkXMLImageDataWriter.h>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +50,7 @@
 
 #include <array>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -81,6 +88,61 @@ int plane_count(vtkAbstractMapper* mapper) {
   return planes ? planes->GetNumberOfItems() : 0;
 }
 
+// Where a bright block shows on screen against a point of the view: -1 or
+// 1 for left or right, then for below or above; 0 when nothing shows.
+struct Quadrant {
+  int right, up;
+  bool operator==(const Quadrant& o) const { return right == o.right && up == o.up; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Quadrant& q) {
+  return out << (q.up > 0 ? "top " : q.up < 0 ? "bottom " : "? ") << (q.right > 0 ? "right" : q.right < 0 ? "left" : "?");
+}
+
+int sign(double v, double dead_zone) { return v > dead_zone ? 1 : v < -dead_zone ? -1 : 0; }
+
+// The centroid of the pixels that pass, against centre (pixels, rows down).
+template <class Passes>
+Quadrant quadrant_of(const cv::Mat& rgb, double centre_x, double centre_y, Passes passes) {
+  double sum_x = 0, sum_y = 0;
+  int count = 0;
+  for (int row = 0; row < rgb.rows; ++row)
+    for (int col = 0; col < rgb.cols; ++col)
+      if (passes(rgb.at<cv::Vec3b>(row, col), col, row)) {
+        sum_x += col;
+        sum_y += row;
+        ++count;
+      }
+  if (count < 4)
+    return {0, 0};
+  return {sign(sum_x / count - centre_x, 2), sign(centre_y - sum_y / count, 2)};
+}
+
+// A copy of heart.vti (a real CT) whose voxels are given by burn (x, y, z,
+// the value there), in folder.
+template <class Burn>
+std::string burn_marker(const std::string& folder, Burn burn) {
+  auto reader = vtkSmartPointer<vtkXMLImageDataReader>::New();
+  reader->SetFileName(test_data_path("volumes/heart.vti").c_str());
+  reader->Update();
+  vtkImageData* image = reader->GetOutput();
+  int d[3];
+  image->GetDimensions(d);
+  auto* voxels = static_cast<float*>(image->GetScalarPointer());
+  for (int z = 0; z < d[2]; ++z)
+    for (int y = 0; y < d[1]; ++y)
+      for (int x = 0; x < d[0]; ++x) {
+        float& v = voxels[(z * d[1] + y) * d[0] + x];
+        v = burn(x, y, z, v);
+      }
+  const std::string path = folder + "/marked.vti";
+  auto writer = vtkSmartPointer<vtkXMLImageDataWriter>::New();
+  writer->SetFileName(path.c_str());
+  writer->SetInputData(image);
+  writer->Write();
+  return path;
+}
+
 class ViewCommands : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -116,6 +178,78 @@ protected:
 
   std::string status() const { return window.status_bar->message_box->text; }
 
+  // The slice views show the block white and the rest black, without their
+  // corner text and grey bar (white too).
+  void prepare_slice_views_for_pixels(fvkVolume& volume) {
+    for (int view = 0; view < 3; ++view) {
+      fvkSliceWindow* slice = window.SliceViews->GetView(view);
+      slice->CornerAnnotation->VisibilityOff();
+      slice->GreyBar->VisibilityOff();
+    }
+    const double block = volume.ScalarRange[1];
+    window.SliceViews->SetWindowLevel(&volume, block / 10, block * 0.9);
+    window.SliceViews->Redraw();
+    for (int view = 0; view < 3; ++view)
+      wait_until_drawn(window.SliceViews->GetView(view)->Viewer->GetRenderWindow());
+  }
+
+  // A view FLTK has not drawn yet has no picture to read.
+  void wait_until_drawn(vtkRenderWindow* view) {
+    auto* shown = vtkGenericOpenGLRenderWindow::SafeDownCast(view);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(run_until([&] { return shown->GetReadyForRendering(); }, 10));
+  }
+
+  Quadrant slice_view_block(int view) {
+    vtkRenderWindow* render_window = window.SliceViews->GetView(view)->Viewer->GetRenderWindow();
+    const cv::Mat rgb = rendered_view(render_window);
+    return quadrant_of(rgb, (rgb.cols - 1) / 2.0, (rgb.rows - 1) / 2.0, [](const cv::Vec3b& p, int, int) {
+      return p[0] > 200 && p[1] > 200 && p[2] > 200;
+    });
+  }
+
+  // Where the block shows in the volume view against the volume's centre;
+  // the orientation marker's corner is left out.
+  Quadrant volume_view_block(const fvkVolume& volume) {
+    vtkRenderer* renderer = window.VolumeWindow->Renderer;
+    const cv::Mat rgb = rendered_view(window.VolumeWindow->RenderWindow);
+    double centre[3];
+    volume.ImageData->GetCenter(centre);
+    renderer->SetWorldPoint(centre[0], centre[1], centre[2], 1);
+    renderer->WorldToDisplay();
+    const double* shown = renderer->GetDisplayPoint();
+    const cv::Mat background = rendered_background(rgb.rows, rgb.cols);
+    return quadrant_of(rgb, shown[0], rgb.rows - 1 - shown[1], [&](const cv::Vec3b& p, int col, int row) {
+      if (col < rgb.cols * 0.2 && row > rgb.rows * 0.8)
+        return false;
+      const cv::Vec3b& b = background.at<cv::Vec3b>(row, col);
+      int off = 0;
+      for (int c = 0; c < 3; ++c)
+        off = std::max(off, std::abs(p[c] - b[c]));
+      return off > 40;
+    });
+  }
+
+  // The volume view's background alone, as drawn with its props hidden.
+  cv::Mat rendered_background(int rows, int cols) {
+    vtkRenderer* renderer = window.VolumeWindow->Renderer;
+    std::vector<vtkProp*> hidden;
+    vtkPropCollection* props = renderer->GetViewProps();
+    props->InitTraversal();
+    while (vtkProp* prop = props->GetNextProp())
+      if (prop->GetVisibility()) {
+        prop->VisibilityOff();
+        hidden.push_back(prop);
+      }
+    cv::Mat rgb = rendered_view(window.VolumeWindow->RenderWindow);
+    for (vtkProp* prop : hidden)
+      prop->VisibilityOn();
+    EXPECT_EQ(rgb.rows, rows);
+    EXPECT_EQ(rgb.cols, cols);
+    return rgb;
+  }
+
+  TempDir scratch;
   ScratchHome home;
   ModalWatchdog watchdog{60};
   fvkMainWindow window{0, nullptr, 1000, 700};
@@ -194,20 +328,35 @@ TEST_F(ViewCommands, ClipSliderMovesLeaveSixPlanesOnEveryMapperAtTheSliderFracti
   EXPECT_EQ(plane_count(mesh->Mapper), 6);
 }
 
-TEST_F(ViewCommands, StandardViewsLookFromTheirSideAndKeepZoomAndFocalPoint) {
+TEST_F(ViewCommands, StandardViewsStandOnThePatientSideTheyNameAndKeepZoomAndFocalPoint) {
   OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
-  ASSERT_TRUE(add_heart("heart"));
+  // A bright block burned into a copy of the real CT at the patient's right
+  // (+x), posterior (-y) and superior (+z) corner.
+  const std::string marked = burn_marker(scratch.path(), [](int x, int y, int z, float value) {
+    return x >= 24 && y < 8 && z >= 9 ? 3000.0f : value;
+  });
+  fvkVolume* volume = window.VolumeWindow->AddImageFileVolume("marked", marked, "vti");
+  ASSERT_TRUE(volume);
+  window.ActivateImportedVolume(volume);
+  // Only the block is opaque.
+  volume->SetOpacityThreshold(2000, 2001);
+  window.VolumeWindow->Interactor->redraw();
+  wait_until_drawn(window.VolumeWindow->RenderWindow);
   fvkRenderingWindow* const views[2] = {window.VolumeWindow.get(), window.PolyWindow.get()};
   struct Case {
     const char* item;
-    Vec direction; // of projection
+    Vec toward; // from the scene to the camera
     Vec view_up;
+    Quadrant block; // where the block shows in the volume view
   };
   const Case cases[] = {
-      {"\t Reset View", {0, 0, -1}, {0, 1, 0}}, {"    Front", {0, 0, -1}, {0, 1, 0}},
-      {"    Top", {0, -1, 0}, {0, 0, -1}},      {"    Right", {1, 0, 0}, {0, 1, 0}},
-      {"    Back", {0, 0, 1}, {0, 1, 0}},       {"    Bottom", {0, 1, 0}, {0, 0, 1}},
-      {"    Left", {-1, 0, 0}, {0, 1, 0}},
+      {"    Front", {0, 1, 0}, {0, 0, 1}, {-1, 1}},   // right on screen left, head up
+      {"    Back", {0, -1, 0}, {0, 0, 1}, {1, 1}},    // right on screen right
+      {"    Right", {1, 0, 0}, {0, 0, 1}, {-1, 1}},   // posterior on screen left
+      {"    Left", {-1, 0, 0}, {0, 0, 1}, {1, 1}},    // posterior on screen right
+      {"    Top", {0, 0, 1}, {0, 1, 0}, {1, -1}},     // face up, right on screen right
+      {"    Bottom", {0, 0, -1}, {0, 1, 0}, {-1, -1}}, // face up, right on screen left
+      {"\t Reset View", {0, 0, 1}, {0, 1, 0}, {1, -1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);
@@ -229,66 +378,77 @@ TEST_F(ViewCommands, StandardViewsLookFromTheirSideAndKeepZoomAndFocalPoint) {
       camera->GetDirectionOfProjection(direction.data());
       camera->GetViewUp(up.data());
       camera->GetFocalPoint(focal.data());
-      expect_near(direction, c.direction, 1e-9, "direction of projection");
+      expect_near(direction, negated(c.toward), 1e-9, "direction of projection");
       expect_near(up, c.view_up, 1e-9, "view-up");
       expect_near(focal, focal_before[i], 1e-6, "focal point");
       EXPECT_DOUBLE_EQ(camera->GetParallelScale(), 12.5);
       EXPECT_DOUBLE_EQ(camera->GetViewAngle(), 21);
     }
+    // Fitted to the scene again, the whole volume in sight.
+    pick(standard_view_path("\t Reset Zoom"));
+    EXPECT_EQ(volume_view_block(*volume), c.block);
   }
 }
 
-TEST_F(ViewCommands, FlipsNeedAVolumeAndTwiceGiveBackTheView) {
-  OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
-  const std::string horizontal = view_menu + "\t Horizontal Flip\t\t\t/\t ";
-  const std::string vertical = view_menu + "\t Vertical Flip\t\t\t/\t ";
-  const struct {
-    const char* name;
-    int view;
-  } views[] = {{"Axial", 2}, {"Coronal", 1}, {"Sagittal", 0}};
-
-  const auto view_up = [&](int view) {
-    Vec up;
-    window.SliceViews->GetView(view)->Viewer->GetRenderer()->GetActiveCamera()->GetViewUp(
-        up.data());
-    return up;
-  };
-  // The reslice cursor's normals as every slice view sees them.
-  const auto normals = [&] {
-    std::vector<Vec> all;
-    for (int view = 0; view < 3; ++view)
-      for (int plane = 0; plane < 3; ++plane) {
-        Vec n;
-        window.SliceViews->GetView(view)->Viewer->GetResliceCursor()->GetPlane(plane)->GetNormal(
-            n.data());
-        all.push_back(n);
-      }
-    return all;
-  };
-
-  pick(horizontal + "Axial\t\t\t");
+TEST_F(ViewCommands, FlipsNeedAVolume) {
+  pick(view_menu + "\t Horizontal Flip\t\t\t/\t Axial\t\t\t");
   EXPECT_EQ(status(), "Couldn't find dicom or volume data!");
+  pick(view_menu + "\t Vertical Flip\t\t\t/\t Sagittal\t\t\t");
+  EXPECT_EQ(status(), "Couldn't find dicom or volume data!");
+}
 
-  fvkVolume* volume = add_heart("heart");
-  ASSERT_TRUE(volume);
-  window.ActivateImportedVolume(volume);
-  for (const auto& v : views) {
-    SCOPED_TRACE(v.name);
-    const Vec up = view_up(v.view);
-    const std::vector<Vec> before = normals();
-    pick(horizontal + v.name + "\t\t\t");
-    expect_near(view_up(v.view), negated(up), 1e-12, "view-up after one flip");
-    pick(horizontal + v.name + "\t\t\t");
-    expect_near(view_up(v.view), up, 1e-12, "view-up after two flips");
-
-    pick(vertical + v.name + "\t\t\t");
-    std::vector<Vec> flipped = normals();
-    for (size_t i = 0; i < before.size(); ++i)
-      expect_near(flipped[i], negated(before[i]), 1e-12, "normal after one flip");
-    pick(vertical + v.name + "\t\t\t");
-    flipped = normals();
-    for (size_t i = 0; i < before.size(); ++i)
-      expect_near(flipped[i], before[i], 1e-12, "normal after two flips");
+// Each flip mirrors the one view it names, in axis-aligned and oblique
+// reslicing: a block burned into the patient's right, anterior, superior
+// edges shows at the top left of every view (radiological), moves to the
+// right after a horizontal flip, to the bottom after a vertical one, and
+// stays put in the two other views.
+TEST_F(ViewCommands, FlipsMirrorTheViewTheyNameAboutTheAxisTheyName) {
+  OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
+  const std::string marked = burn_marker(scratch.path(), [](int x, int y, int z, float value) {
+    const int high = (x >= 24) + (y >= 24) + (z >= 9);
+    return high >= 2 ? 3000.0f : value;
+  });
+  const char* const names[3] = {"Sagittal", "Coronal", "Axial"};
+  // The patient sides of the block's corner, horizontally then vertically.
+  const char* const block_sides[3][2] = {{"A", "S"}, {"R", "S"}, {"R", "A"}};
+  struct Case {
+    int view;
+    bool horizontal, vertical;
+    Quadrant block;
+  };
+  const Case cases[] = {
+      {2, false, false, {-1, 1}}, {2, true, false, {1, 1}},  {2, false, true, {-1, -1}}, {2, true, true, {1, -1}},
+      {1, true, false, {1, 1}},   {1, false, true, {-1, -1}}, {0, true, false, {1, 1}},  {0, false, true, {-1, -1}},
+  };
+  for (const int oblique : {0, 1}) {
+    SCOPED_TRACE(oblique ? "oblique" : "axis-aligned");
+    window.SliceViews->Oblique = oblique;
+    fvkVolume* volume = window.VolumeWindow->AddImageFileVolume(oblique ? "oblique" : "aligned", marked, "vti");
+    ASSERT_TRUE(volume);
+    window.ActivateImportedVolume(volume);
+    prepare_slice_views_for_pixels(*volume);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(names[c.view]) + (c.horizontal ? " horizontal" : "") + (c.vertical ? " vertical" : ""));
+      const auto flip = [&] {
+        const std::string name = std::string("\t ") + names[c.view] + "\t\t\t";
+        if (c.horizontal)
+          pick(view_menu + "\t Horizontal Flip\t\t\t/" + name);
+        if (c.vertical)
+          pick(view_menu + "\t Vertical Flip\t\t\t/" + name);
+      };
+      flip();
+      for (int view = 0; view < 3; ++view) {
+        const Quadrant block = slice_view_block(view);
+        EXPECT_EQ(block, (view == c.view ? c.block : Quadrant{-1, 1})) << names[view];
+        // The edge labels nearest the block name its sides whichever way
+        // the view is mirrored.
+        vtkCornerAnnotation* labels = window.SliceViews->GetView(view)->CornerAnnotation;
+        EXPECT_STREQ(labels->GetText(block.right < 0 ? 6 : 5), block_sides[view][0]) << names[view];
+        EXPECT_STREQ(labels->GetText(block.up > 0 ? 7 : 4), block_sides[view][1]) << names[view];
+      }
+      flip(); // undone
+      EXPECT_EQ(slice_view_block(c.view), (Quadrant{-1, 1})) << "flipped back";
+    }
   }
 }
 

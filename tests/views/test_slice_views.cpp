@@ -434,7 +434,8 @@ TEST_F(SliceViewsFixture, CursorDragMovesTheOtherViewsTheVolumePlanesAndTheSlide
 }
 
 // Left-drag window and level in one view: all three views show the same
-// window and level, and the volume rendering takes them.
+// window and level, the volume rendering takes them, and the readout gets
+// them in HU.
 TEST_F(SliceViewsFixture, WindowAndLevelInOneViewReachAllThreeAndTheVolume) {
   OMBRELIS_REQUIRE_DATA(ct_folder);
   for (int oblique : {0, 1}) {
@@ -467,8 +468,9 @@ TEST_F(SliceViewsFixture, WindowAndLevelInOneViewReachAllThreeAndTheVolume) {
                                          : dragged.GetColorWindow();
     const double posted_level = oblique ? dragged.GetCursorRepresentation()->GetLevel()
                                         : dragged.GetColorLevel();
-    EXPECT_DOUBLE_EQ(window_levels.back()[0], posted_window);
-    EXPECT_DOUBLE_EQ(window_levels.back()[1], posted_level);
+    // Posted in the CT's own units (HU), as the readout shows them.
+    EXPECT_DOUBLE_EQ(window_levels.back()[0], ct->Units.WidthToOwn(posted_window));
+    EXPECT_DOUBLE_EQ(window_levels.back()[1], ct->Units.ToOwn(posted_level));
   }
 }
 

@@ -176,7 +176,8 @@ TEST_F(HeartVolume, DefaultTransferFunctionsSpanTheScalarRange) {
   EXPECT_DOUBLE_EQ(volume->GradientOpacityFunction->GetValue(min), 0.5);
   EXPECT_EQ(volume->VolumeProperty->GetRGBTransferFunction(0), volume->ColorFunction);
   EXPECT_DOUBLE_EQ(volume->VolumeProperty->GetScalarOpacityUnitDistance(), 2.0);
-  volume->SetOpacityThreshold(1000, 2000);
+  // Given in the image's own values, the thresholds land on the stored ones.
+  volume->SetOpacityThreshold(volume->Units.ToOwn(1000), volume->Units.ToOwn(2000));
   EXPECT_EQ(volume->OpacityFunction->GetSize(), 4);
   EXPECT_DOUBLE_EQ(volume->OpacityFunction->GetValue(1000), 0.0);
   EXPECT_DOUBLE_EQ(volume->OpacityFunction->GetValue(2000), 1.0);
@@ -265,6 +266,16 @@ TEST_F(HeartVolume, ReleaseTwiceFindsNothingLeftAndKeepsTheEmptyImage) {
   volume->SetBlendMode(1);
   EXPECT_EQ(volume->GetNumberOfLods(), 0);
   volume.reset(); // the destructor releases a third time
+}
+
+// The tissue presets name their points in the image's values: on a volume
+// stored stretched, each lands where that value is stored.
+TEST_F(HeartVolume, TissuePresetsPlaceTheirPointsOnTheImagesOwnValues) {
+  volume->SetBlendPreset(4); // "Bone": full opacity from 641
+  double node[4];
+  volume->OpacityFunction->GetNodeValue(2, node);
+  EXPECT_NEAR(volume->Units.ToOwn(node[0]), 641, 1e-9);
+  EXPECT_NEAR(node[1], 0.72, 1e-12);
 }
 
 TEST_F(HeartVolume, RemoveFromRendererTakesOutEveryPropItAddedAndItsPreview) {
@@ -374,8 +385,10 @@ TEST(FvkVolumeList, PreviewOnTwiceLeavesOnePropPerSelectedVolume) {
   }
   list[1]->Selected = false;
   vtkNew<vtkRenderer> renderer;
-  list.ShowIsoSurfacePreview(true, 30000, renderer);
-  list.ShowIsoSurfacePreview(true, 32000, renderer);
+  // Iso values are the image's own: those of stored 30000 and 32000.
+  const ValueUnits& units = list[0]->Units;
+  list.ShowIsoSurfacePreview(true, units.ToOwn(30000), renderer);
+  list.ShowIsoSurfacePreview(true, units.ToOwn(32000), renderer);
   EXPECT_EQ(renderer->GetViewProps()->GetNumberOfItems(), 2);
   EXPECT_TRUE(list[0]->IsoSurfacePreview.Shown);
   EXPECT_FALSE(list[1]->IsoSurfacePreview.Shown);

@@ -369,7 +369,7 @@ TEST_F(VolumeView, RealCtDrawsWithEachMapperAndWithThePreview) {
   EXPECT_GT(changed_pixels(shoot(), empty), central_area / 10);
 
   // Bone (about 300 HU) as the preview's shaded surface, volume hidden.
-  view->Volumes.ShowIsoSurfacePreview(true, 34000, view->Renderer);
+  view->Volumes.ShowIsoSurfacePreview(true, 300, view->Renderer);
   ct->LodProp->VisibilityOff();
   const cv::Mat preview = shoot();
   EXPECT_EQ(warm_pixels(empty), 0);

@@ -18,16 +18,16 @@ struct OpacityPoint {
   double x, y, midpoint, sharpness;
 };
 
-void set_points(vtkColorTransferFunction* colour, std::initializer_list<ColourPoint> points) {
+void set_points(vtkColorTransferFunction* colour, const ValueUnits& units, std::initializer_list<ColourPoint> points) {
   colour->RemoveAllPoints();
   for (const ColourPoint& p : points)
-    colour->AddRGBPoint(p.x, p.r, p.g, p.b, p.midpoint, p.sharpness);
+    colour->AddRGBPoint(units.ToStored(p.x), p.r, p.g, p.b, p.midpoint, p.sharpness);
 }
 
-void set_points(vtkPiecewiseFunction* opacity, std::initializer_list<OpacityPoint> points) {
+void set_points(vtkPiecewiseFunction* opacity, const ValueUnits& units, std::initializer_list<OpacityPoint> points) {
   opacity->RemoveAllPoints();
   for (const OpacityPoint& p : points)
-    opacity->AddPoint(p.x, p.y, p.midpoint, p.sharpness);
+    opacity->AddPoint(units.ToStored(p.x), p.y, p.midpoint, p.sharpness);
 }
 
 // The shaded look shared by the CT presets.
@@ -40,38 +40,38 @@ void tissue_property(vtkVolumeProperty* property) {
   property->SetScalarOpacityUnitDistance(0.8919);
 }
 
-void skin(vtkColorTransferFunction* colour, vtkPiecewiseFunction* opacity) {
-  set_points(colour, {{-3024, 0, 0, 0, 0.5, 0},
+void skin(vtkColorTransferFunction* colour, vtkPiecewiseFunction* opacity, const ValueUnits& units) {
+  set_points(colour, units, {{-3024, 0, 0, 0, 0.5, 0},
                       {-1000, 0.62, 0.36, 0.18, 0.5, 0},
                       {-500, 0.88, 0.6, 0.29, 0.33, 0.45},
                       {3071, 0.83, 0.66, 1, 0.5, 0}});
-  set_points(opacity,
+  set_points(opacity, units,
              {{-3024, 0, 0.5, 0}, {-1000, 0, 0.5, 0}, {-500, 1, 0.33, 0.45}, {3071, 1, 0.5, 0}});
 }
 
-void bone(vtkColorTransferFunction* colour, vtkPiecewiseFunction* opacity) {
-  set_points(colour, {{-3024, 0, 0, 0, 0.5, 0},
+void bone(vtkColorTransferFunction* colour, vtkPiecewiseFunction* opacity, const ValueUnits& units) {
+  set_points(colour, units, {{-3024, 0, 0, 0, 0.5, 0},
                       {-16, 0.73, 0.25, 0.3, 0.49, 0.61},
                       {641, 0.9, 0.82, 0.56, 0.5, 0},
                       {3071, 1, 1, 1, 0.5, 0}});
-  set_points(opacity,
+  set_points(opacity, units,
              {{-3024, 0, 0.5, 0}, {-16, 0, 0.49, 0.61}, {641, 0.72, 0.5, 0}, {3071, 0.71, 0.5, 0}});
 }
 
-void muscle(vtkColorTransferFunction* colour, vtkPiecewiseFunction* opacity) {
-  set_points(colour, {{-3024, 0, 0, 0, 0.5, 0},
+void muscle(vtkColorTransferFunction* colour, vtkPiecewiseFunction* opacity, const ValueUnits& units) {
+  set_points(colour, units, {{-3024, 0, 0, 0, 0.5, 0},
                       {-155, 0.55, 0.25, 0.15, 0.5, 0.92},
                       {217, 0.88, 0.6, 0.29, 0.33, 0.45},
                       {420, 1, 0.94, 0.95, 0.5, 0},
                       {3071, 0.83, 0.66, 1, 0.5, 0}});
-  set_points(opacity, {{-3024, 0, 0.5, 0},
+  set_points(opacity, units, {{-3024, 0, 0.5, 0},
                        {-155, 0, 0.5, 0.92},
                        {217, 0.68, 0.33, 0.45},
                        {420, 0.83, 0.5, 0},
                        {3071, 0.8, 0.5, 0}});
 }
 
-void muscle2(vtkPiecewiseFunction* opacity) {
+void muscle2(vtkPiecewiseFunction* opacity, const ValueUnits& units) {
   opacity->RemoveAllPoints();
   for (const auto& p : {std::pair{0, 0.0},
                         {5, 0.0},
@@ -85,7 +85,7 @@ void muscle2(vtkPiecewiseFunction* opacity) {
                         {210, 0.0},
                         {245, 0.0},
                         {255, 0.5}})
-    opacity->AddPoint(p.first, p.second);
+    opacity->AddPoint(units.ToStored(p.first), p.second);
 }
 
 } // namespace
@@ -107,7 +107,7 @@ int vtk_blend_mode_of(int blend_index) {
 
 int apply_rendering_preset(int preset, double window, double level,
                            vtkColorTransferFunction* colour, vtkPiecewiseFunction* opacity,
-                           vtkVolumeProperty* property) {
+                           vtkVolumeProperty* property, const ValueUnits& units) {
   const double lo = level - window / 2.0;
   const double hi = level + window / 2.0;
   switch (preset) {
@@ -126,19 +126,19 @@ int apply_rendering_preset(int preset, double window, double level,
     property->ShadeOn();
     return vtkVolumeMapper::COMPOSITE_BLEND;
   case 3:
-    skin(colour, opacity);
+    skin(colour, opacity, units);
     tissue_property(property);
     return vtkVolumeMapper::COMPOSITE_BLEND;
   case 4:
-    bone(colour, opacity);
+    bone(colour, opacity, units);
     tissue_property(property);
     return vtkVolumeMapper::COMPOSITE_BLEND;
   case 5:
-    muscle(colour, opacity);
+    muscle(colour, opacity, units);
     tissue_property(property);
     return vtkVolumeMapper::COMPOSITE_BLEND;
   case 6:
-    muscle2(opacity);
+    muscle2(opacity, units);
     property->ShadeOff();
     property->SetScalarOpacityUnitDistance(1.0);
     return vtkVolumeMapper::COMPOSITE_BLEND;

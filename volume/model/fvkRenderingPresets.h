@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ValueUnits.h"
+
 class vtkColorTransferFunction;
 class vtkPiecewiseFunction;
 class vtkVolumeProperty;
@@ -15,9 +17,11 @@ int vtk_blend_mode_of(int blend_index);
 // 1 "Composite", 2 "Composite Shading", 3 "Skin", 4 "Bone", 5 "Muscle",
 // 6 "Muscle2". Applies the preset's transfer functions and property for the
 // window and level and returns the VTK blend mode its mappers take, or -1
-// (nothing changed) for an index outside them.
+// (nothing changed) for an index outside them. The tissue presets name
+// their points in HU ("Muscle2" in 8-bit values): units place them on the
+// volume's stored values.
 int apply_rendering_preset(int preset, double window, double level,
                            vtkColorTransferFunction* colour, vtkPiecewiseFunction* opacity,
-                           vtkVolumeProperty* property);
+                           vtkVolumeProperty* property, const ValueUnits& units = ValueUnits());
 
 } // namespace TVX

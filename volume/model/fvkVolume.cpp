@@ -261,7 +261,7 @@ void fvkVolume::SetBlendPreset(int preset) {
   if (!VolumeProperty)
     return;
   const int mode = apply_rendering_preset(preset, DefaultWindow, DefaultLevel, ColorFunction,
-                                          OpacityFunction, VolumeProperty);
+                                          OpacityFunction, VolumeProperty, Units);
   if (mode < 0) {
     std::cout << "Unknown blend type.\n";
     return;
@@ -280,7 +280,7 @@ void fvkVolume::SetOpacityPoints(double a, double b, double c, double d) {
 }
 
 void fvkVolume::SetOpacityThreshold(double lower, double upper) {
-  SetOpacityPoints(ScalarRange[0], lower, upper, ScalarRange[1]);
+  SetOpacityPoints(ScalarRange[0], Units.ToStored(lower), Units.ToStored(upper), ScalarRange[1]);
 }
 
 void fvkVolume::SetColorMap(int index, vtkResliceImageViewer* viewer) {

@@ -55,6 +55,8 @@ public:
   void SetBlendPreset(int preset);
   void SetBlendMode(int blend);
   void SetOpacityPoints(double a, double b, double c, double d);
+  // Lower and upper in the image's own units (HU for CT), as the panel
+  // shows them.
   void SetOpacityThreshold(double lower, double upper);
   void SetColorMap(int index, vtkResliceImageViewer* viewer = nullptr);
   void SetClipPlanes(double p0, double p1, double p2, double p3, double p4, double p5);

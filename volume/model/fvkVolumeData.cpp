@@ -81,6 +81,10 @@ itk::IOComponentEnum itk_component_of(int vtk_type) {
   }
 }
 
+// An image of one value v has no span to stretch: like the volume's
+// information, it is taken as the range (v - 1, v), so it maps to 65535.
+double stretch_minimum(const double range[2]) { return range[0] < range[1] ? range[0] : range[1] - 1; }
+
 // Resize target keeping at least one pixel each way.
 cv::Size at_least_one_pixel(double width, double height) {
   const auto pixels = [](double v) { return std::isfinite(v) ? std::max(1, static_cast<int>(v)) : 1; };
@@ -113,6 +117,7 @@ void fvkVolumeData::ResetInfo() {
   std::fill(std::begin(AspectRatio), std::end(AspectRatio), 1.0f);
   DefaultWindow = DefaultLevel = 0.0;
   ColorWindow = ColorLevel = 0.0;
+  Units = ValueUnits();
   NumberOfVoxels = 0;
   ScalarType = 0;
   UnsignedCharData = nullptr;
@@ -150,7 +155,9 @@ bool fvkVolumeData::ReadImageFile(const std::string& extension) {
 }
 
 void fvkVolumeData::KeepImageCopy(vtkImageData* image, int scalar_type) {
-  vtkImageData* rescaled = rescale_to_unsigned_short(image, image->GetScalarRange(), scalar_type);
+  double range[2];
+  image->GetScalarRange(range);
+  vtkImageData* rescaled = rescale_to_unsigned_short(image, range, scalar_type);
   if (ImageData)
     ImageData->Delete();
   ImageData = vtkImageData::New();
@@ -165,6 +172,7 @@ void fvkVolumeData::KeepImageCopy(vtkImageData* image, int scalar_type) {
     ImageData = nullptr;
     throw std::bad_alloc();
   }
+  Units = rescaled ? units_of_rescale(range) : ValueUnits();
   std::copy(std::begin(identity_axes), std::end(identity_axes), PatientAxes);
   UpdateInfo();
   ComputeWindowLevel(1, DefaultWindow, DefaultLevel);
@@ -187,6 +195,7 @@ bool fvkVolumeData::TakeDicomImage() {
     ImageData->Delete();
   ImageData = converted;
   std::copy(std::begin(axes), std::end(axes), PatientAxes);
+  Units = ValueUnits::OfStretch(DicomLoader.OwnRange[0], DicomLoader.OwnRange[1]);
   // The helper counted the values as it wrote them: no pass over them here.
   ValueCounts = VoxelValueCounts(ImageData, std::move(DicomLoader.ValueCounts));
   DicomLoader.ValueCounts.clear();
@@ -509,6 +518,10 @@ bool read_raw_volume(vtkImageReader2* reader, const std::string& path, const std
   return refuse_raw(path, "the reader gave no voxels", problem);
 }
 
+ValueUnits units_of_rescale(const double range[2]) {
+  return ValueUnits::OfStretch(stretch_minimum(range), range[1]);
+}
+
 vtkImageData* rescale_to_unsigned_short(vtkImageData* image, const double range[2], int type) {
   if (!image)
     return nullptr;
@@ -523,10 +536,8 @@ vtkImageData* rescale_to_unsigned_short(vtkImageData* image, const double range[
                  "VTK_FLOAT, VTK_DOUBLE.\n";
     return nullptr;
   }
-  // An image of one value v has no span to stretch: like the volume's
-  // information, it is taken as the range (v - 1, v), so it maps to 65535.
   const double maximum = range[1];
-  const double minimum = range[0] < range[1] ? range[0] : range[1] - 1;
+  const double minimum = stretch_minimum(range);
   const double scale = 65535.0 / (maximum - minimum);
   try {
     auto filter = Owned<vtkImageShiftScale>::New();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ValueUnits.h"
 #include "VoxelValueCounts.h"
 #include "fvkDicomLoader.h"
 
@@ -67,6 +68,9 @@ public:
   // the user changes them, kept while another volume is shown.
   double ColorWindow;
   double ColorLevel;
+  // How the stored voxels read in the image's own units (HU for CT): the
+  // numbers the user reads and types are in those.
+  ValueUnits Units;
   int64_t NumberOfVoxels;
   int ScalarType;
   unsigned char* UnsignedCharData;
@@ -100,6 +104,8 @@ bool read_raw_volume(vtkImageReader2* reader, const std::string& path, const std
 // 16-bit signed and floating-point images rescaled over their range to
 // 0..65535 (a new image the caller releases); none for other types.
 vtkImageData* rescale_to_unsigned_short(vtkImageData* image, const double range[2], int type);
+// How the voxels of that rescale read in the image's values again.
+ValueUnits units_of_rescale(const double range[2]);
 
 // Both state the image's place in space: its origin, and patient_axes (as
 // fvkVolumeData::PatientAxes; identity when none) as the file's direction.

@@ -33,7 +33,7 @@ void fvkVolumeList::ShowIsoSurfacePreview(bool on, double iso_value, vtkRenderer
     if (!volume->Selected)
       continue;
     fvkIsoSurfacePreview& preview = volume->IsoSurfacePreview;
-    preview.Build(volume->ScalarRange, iso_value, volume->ImageData);
+    preview.Build(volume->ScalarRange, volume->Units.ToStored(iso_value), volume->ImageData);
     if (!preview.IsBuilt())
       continue;
     preview.LodProp->SetUserTransform(volume->LodProp ? volume->LodProp->GetUserTransform()

@@ -16,7 +16,7 @@ public:
 
   // Off: every volume's preview leaves the renderer and is emptied. On: the
   // same, then the preview of every selected volume is built at the iso
-  // value and added to the renderer.
+  // value, in the images' own units (HU for CT), and added to the renderer.
   void ShowIsoSurfacePreview(bool on, double iso_value, vtkRenderer* renderer);
 };
 

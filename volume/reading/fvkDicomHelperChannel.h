@@ -59,8 +59,9 @@ constexpr int VoxelDescriptor = 4;
 constexpr int SanitizerReportDescriptor = 5;
 
 // The geometry of a loaded volume, sent in a Volume frame (its voxels are in
-// the shared memory file): size, spacing, origin, then the direction by rows.
-constexpr size_t VolumeHeaderValues = 18;
+// the shared memory file): size, spacing, origin, the direction by rows, then
+// the lowest and highest of the series' own values that 0..65535 stretches.
+constexpr size_t VolumeHeaderValues = 20;
 constexpr size_t ValueCountEntries = 65536;
 
 // No honest frame comes near this: a longer one is a garbled stream, and its

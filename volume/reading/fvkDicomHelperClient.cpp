@@ -277,6 +277,8 @@ bool receive_volume(fvkDicomLoader& loader, uint64_t size, FrameReader& reader, 
   auto image = new_image_of_geometry<DicomImage>(extent, spacing, origin, direction);
   image->SetPixelContainer(container);
   loader.Image = image;
+  loader.OwnRange[0] = header[18];
+  loader.OwnRange[1] = header[19];
   return true;
 }
 

@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <iterator>
 #include <set>
 #include <sstream>
 
@@ -257,11 +258,12 @@ bool fvkDicomLoader::LoadInProcess(const std::string& folder, const VoxelAllocat
       target = allocate(voxels.Size[0] * voxels.Size[1] * voxels.Size[2]);
     Image = voxels.RescaleToUnsignedShort(target, &turn);
     ValueCounts = std::move(voxels.OutputCounts);
+    std::copy(std::begin(voxels.OwnRange), std::end(voxels.OwnRange), OwnRange);
     name_vendor(vendor, image_type);
     if (Image)
       print_direction(Image->GetDirection());
   } else {
-    Image = rescale_dicom_intensity(orient_image_by_vendor(Reader->GetOutput(), vendor, image_type));
+    Image = rescale_dicom_intensity(orient_image_by_vendor(Reader->GetOutput(), vendor, image_type), OwnRange);
   }
   if (Image && allocate && Image->GetBufferPointer() != target)
     move_into(Image, allocate);
@@ -467,7 +469,7 @@ DicomFloatImage::Pointer orient_image_by_vendor(DicomFloatImage::Pointer image, 
   return image;
 }
 
-DicomImage::Pointer rescale_dicom_intensity(DicomFloatImage::Pointer image) {
+DicomImage::Pointer rescale_dicom_intensity(DicomFloatImage::Pointer image, double own_range[2]) {
   if (!image)
     return nullptr;
   using Filter = itk::RescaleIntensityImageFilter<DicomFloatImage, DicomImage>;
@@ -481,6 +483,8 @@ DicomImage::Pointer rescale_dicom_intensity(DicomFloatImage::Pointer image) {
     std::cerr << error << "\n" << error.GetDescription() << "\n";
     return nullptr;
   }
+  own_range[0] = filter->GetInputMinimum();
+  own_range[1] = filter->GetInputMaximum();
   DicomImage::Pointer output = filter->GetOutput();
   output->DisconnectPipeline();
   return output;

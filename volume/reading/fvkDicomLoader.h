@@ -54,6 +54,9 @@ public:
   // How often each value 0..65535 occurs among Image's voxels, when the load
   // counted them on its way (empty otherwise).
   std::vector<int64_t> ValueCounts;
+  // The series' own values (HU for CT: its rescale slope and intercept
+  // applied) that Image's 0..65535 stretches, lowest and highest.
+  double OwnRange[2] = {0, 65535};
   // The series reader of the last in-process load on the general path; the
   // parallel path and loads through the helper leave it empty.
   DicomSeriesReader::Pointer Reader;
@@ -102,7 +105,9 @@ DicomSeriesReader::Pointer read_dicom_series(const fvkDicomLoader& loader);
 DicomFloatImage::Pointer orient_image_by_vendor(DicomFloatImage::Pointer image, std::string& vendor,
                                                 const std::string& image_type);
 
-DicomImage::Pointer rescale_dicom_intensity(DicomFloatImage::Pointer image);
+// own_range receives the range of the image's values that the rescale
+// stretches over 0..65535.
+DicomImage::Pointer rescale_dicom_intensity(DicomFloatImage::Pointer image, double own_range[2]);
 
 // A new vtkImageData with the image's size, spacing, origin and voxels (the
 // direction stays identity). Voxels the image owns are moved, not copied:

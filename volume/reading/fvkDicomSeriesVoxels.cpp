@@ -524,6 +524,8 @@ bool fvkDicomSeriesVoxels::RescalePlain(unsigned short* target, const VoxelReori
     ++low;
   while (high > low && counts[high] == 0)
     --high;
+  OwnRange[0] = PlainLowest + static_cast<int32_t>(low);
+  OwnRange[1] = PlainLowest + static_cast<int32_t>(high);
   const IntensityRescale rescaled(static_cast<float>(PlainLowest + static_cast<int32_t>(low)),
                                   static_cast<float>(PlainLowest + static_cast<int32_t>(high)));
   std::vector<unsigned short> output_of(CodeCount, 0);
@@ -548,6 +550,8 @@ void fvkDicomSeriesVoxels::RescaleDecoded(unsigned short* target, const VoxelReo
     minimum = std::min(minimum, slice.minimum);
     maximum = std::max(maximum, slice.maximum);
   }
+  OwnRange[0] = minimum;
+  OwnRange[1] = maximum;
   const IntensityRescale rescaled(minimum, maximum);
   std::vector<std::vector<int64_t>> tables(workers_for(Slices.size()));
   parallel_for_workers(Slices.size(), [&](size_t k, size_t worker) {

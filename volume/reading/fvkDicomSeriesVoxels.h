@@ -46,6 +46,9 @@ public:
   // How often each value 0..65535 occurs in the last rescaled volume: its
   // range and histogram need no other pass over its voxels.
   std::vector<int64_t> OutputCounts;
+  // The series' own values (HU for CT) that the rescale stretched over
+  // 0..65535, lowest and highest.
+  double OwnRange[2] = {0, 0};
 
   // The voxels as ITK's series reader gives them in float (for tests).
   DicomFloatImage::Pointer AsFloatImage() const;

@@ -38,7 +38,8 @@ unsigned short* shared_voxels(size_t count) {
   return voxels;
 }
 
-bool send_volume(const DicomImage* image) {
+bool send_volume(const fvkDicomLoader& loader) {
+  const DicomImage* image = loader.Image;
   double header[VolumeHeaderValues];
   const auto size = image->GetLargestPossibleRegion().GetSize();
   for (unsigned j = 0; j < 3; ++j) {
@@ -48,6 +49,8 @@ bool send_volume(const DicomImage* image) {
     for (unsigned k = 0; k < 3; ++k)
       header[9 + 3 * j + k] = image->GetDirection()[j][k];
   }
+  header[18] = loader.OwnRange[0];
+  header[19] = loader.OwnRange[1];
   return write_frame(Channel, Volume, header, sizeof(header));
 }
 
@@ -65,7 +68,7 @@ int load(const std::string& folder, const std::vector<std::string>& left_out) {
   bool sent = send_texts(FileNames, loader.FileNames) && send_texts(Tags, tags) && send_texts(Notes, loader.Notes);
   if (loaded) {
     loader.Reader = nullptr;
-    sent = sent && send_volume(loader.Image);
+    sent = sent && send_volume(loader);
     if (loader.ValueCounts.size() == ValueCountEntries)
       sent = sent && write_frame(Channel, ValueCounts, loader.ValueCounts.data(),
                                  loader.ValueCounts.size() * sizeof(int64_t));

@@ -1,0 +1,205 @@
+// The numbers the panel and the status bar show and take are the image's
+// own: Hounsfield units on a real CT, the file's values on volume files,
+// whatever the program stores its voxels as.
+#include "CommandTestKit.h"
+#include "ShownWindowTestKit.h"
+#include "Fle_InputSlider.h"
+#include "fvkIsoSurfacePreview.h"
+#include "fvkResliceImageViewer.h"
+#include "fvkSliceViews.h"
+#include "fvkSliceWindow.h"
+#include "Fle_Box.h"
+#include "NumberText.h"
+#include "vtkFlRenderWindowInteractor.h"
+
+#include <gdcmTrace.h>
+#include <itkImageFileReader.h>
+#include <itkGDCMImageIO.h>
+#include <itkImageRegionConstIterator.h>
+
+#include <vtkContourValues.h>
+#include <vtkDataArray.h>
+#include <vtkGenericOpenGLRenderWindow.h>
+#include <vtkImageData.h>
+#include <vtkInteractorStyleImage.h>
+#include <vtkMetaImageReader.h>
+#include <vtkPiecewiseFunction.h>
+#include <vtkPointData.h>
+#include <vtkVolumeProperty.h>
+#include <vtkXMLImageDataReader.h>
+
+#include <FL/Fl_Check_Button.H>
+#include <FL/Fl_Int_Input.H>
+#include <FL/Fl_Slider.H>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+using namespace TVX;
+using namespace TVX::testing;
+
+namespace {
+
+const char* const ct_series = "dicom/philips_ct_ax8";
+
+// Every voxel of the series in Hounsfield units, as plain ITK reads each
+// file with its rescale slope and intercept.
+std::vector<float> series_hounsfield_units(const std::string& folder) {
+  gdcm::Trace::WarningOff();
+  std::vector<float> values;
+  for (const std::string& name : files_in(folder)) {
+    using Image = itk::Image<float, 2>;
+    auto reader = itk::ImageFileReader<Image>::New();
+    reader->SetImageIO(itk::GDCMImageIO::New());
+    reader->SetFileName(folder + "/" + name);
+    reader->Update();
+    itk::ImageRegionConstIterator<Image> voxel(reader->GetOutput(), reader->GetOutput()->GetLargestPossibleRegion());
+    for (; !voxel.IsAtEnd(); ++voxel)
+      values.push_back(voxel.Get());
+  }
+  return values;
+}
+
+struct Range {
+  double low, high;
+};
+
+Range range_of(const std::vector<float>& values) {
+  const auto [low, high] = std::minmax_element(values.begin(), values.end());
+  return {*low, *high};
+}
+
+template <class Reader>
+Range file_range(const std::string& path) {
+  auto reader = vtkSmartPointer<Reader>::New();
+  reader->SetFileName(path.c_str());
+  reader->Update();
+  double range[2];
+  reader->GetOutput()->GetPointData()->GetScalars()->GetRange(range);
+  return {range[0], range[1]};
+}
+
+double preview_iso(const fvkVolume& volume) {
+  return volume.IsoSurfacePreview.Property->GetIsoSurfaceValues()->GetValue(0);
+}
+
+int64_t voxels_from(const fvkVolume& volume, double stored) {
+  const auto* voxel = static_cast<const unsigned short*>(volume.ImageData->GetScalarPointer());
+  return std::count_if(voxel, voxel + volume.NumberOfVoxels, [&](unsigned short v) { return v >= stored; });
+}
+
+int64_t values_from(const std::vector<float>& values, double own) {
+  return std::count_if(values.begin(), values.end(), [&](float v) { return v >= own; });
+}
+
+class ImageUnits : public ShownWindowTest {
+protected:
+  fvkVolume* import(const std::string& name, const std::string& relative, const std::string& extension) {
+    fvkVolume* volume = extension.empty()
+                            ? window.VolumeWindow->AddDicomVolume(name, test_data_path(relative))
+                            : window.VolumeWindow->AddImageFileVolume(name, test_data_path(relative), extension);
+    if (volume)
+      window.ActivateImportedVolume(volume);
+    return volume;
+  }
+};
+
+} // namespace
+
+// The sliders span the values the file holds: HU from air to bone on the CT
+// (its voxels are stored stretched to 0..65535), the file's own values on
+// an 8-bit and a float volume.
+TEST_F(ImageUnits, SlidersSpanTheFilesOwnValues) {
+  OMBRELIS_REQUIRE_DATA(ct_series);
+  OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
+  OMBRELIS_REQUIRE_DATA("volumes/BrainProtonDensity3Slices.mha");
+  struct Case {
+    const char* name;
+    const char* relative;
+    const char* extension;
+    Range own;
+  };
+  const Case cases[] = {
+      {"ct", ct_series, "", range_of(series_hounsfield_units(test_data_path(ct_series)))},
+      {"heart (float)", "volumes/heart.vti", "vti",
+       file_range<vtkXMLImageDataReader>(test_data_path("volumes/heart.vti"))},
+      {"brain (8-bit)", "volumes/BrainProtonDensity3Slices.mha", "mhd",
+       file_range<vtkMetaImageReader>(test_data_path("volumes/BrainProtonDensity3Slices.mha"))},
+  };
+  ASSERT_LT(cases[0].own.low, -500) << "a CT holds air";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fvkVolume* volume = import(c.name, c.relative, c.extension);
+    ASSERT_NE(volume, nullptr);
+    for (const Fle_InputSlider* slider : {window.Otf1Slider, window.Otf2Slider, window.IsoSlider}) {
+      EXPECT_NEAR(slider->slider->minimum(), c.own.low, 1);
+      EXPECT_NEAR(slider->slider->maximum(), c.own.high, 1);
+    }
+    // The start values lie inside the image's values, and so do the
+    // thresholds the volume is drawn with.
+    for (const Fle_InputSlider* slider : {window.Otf1Slider, window.Otf2Slider, window.IsoSlider}) {
+      EXPECT_GE(slider->value(), c.own.low - 1);
+      EXPECT_LE(slider->value(), c.own.high + 1);
+    }
+    double node[4];
+    volume->OpacityFunction->GetNodeValue(1, node);
+    EXPECT_NEAR(volume->Units.ToOwn(node[0]), window.Otf1Slider->value(), 1);
+  }
+}
+
+// Typing 300 HU gives the surface of what is 300 HU or more in the file:
+// bone, not air and noise.
+TEST_F(ImageUnits, AnIsoValueTypedInHounsfieldUnitsCutsTheCtThere) {
+  OMBRELIS_REQUIRE_DATA(ct_series);
+  const std::vector<float> hu = series_hounsfield_units(test_data_path(ct_series));
+  fvkVolume* ct = import("ct", ct_series, "");
+  ASSERT_NE(ct, nullptr);
+  window.PreviewCheck->value(1);
+  window.PreviewCheck->do_callback();
+  ASSERT_TRUE(ct->IsoSurfacePreview.Shown);
+
+  for (const int typed : {300, -500, 0}) {
+    SCOPED_TRACE(typed);
+    type_into(*window.IsoSlider->input, std::to_string(typed));
+    EXPECT_EQ(window.IsoSlider->slider->value(), typed);
+    const double stored = preview_iso(*ct);
+    EXPECT_NEAR(ct->Units.ToOwn(stored), typed, 1e-6);
+    // Voxels of the value itself may fall either side of the stretch's
+    // rounding: the count lies between those from the value and from the
+    // next one up.
+    const int64_t cut = voxels_from(*ct, stored);
+    EXPECT_LE(cut, values_from(hu, typed));
+    EXPECT_GE(cut, values_from(hu, typed + 1));
+    EXPECT_GT(cut, 0);
+  }
+}
+
+// The window and level readout turns the slice views' stored window and
+// level into HU: a drag in a slice view posts them so.
+TEST_F(ImageUnits, WindowLevelReadoutShowsHounsfieldUnits) {
+  OMBRELIS_REQUIRE_DATA(ct_series);
+  const Range hu = range_of(series_hounsfield_units(test_data_path(ct_series)));
+  fvkVolume* ct = import("ct", ct_series, "");
+  ASSERT_NE(ct, nullptr);
+  vtkFlRenderWindowInteractor& axial = *window.SliceViews->Axial->Interactor;
+  auto* shown = vtkGenericOpenGLRenderWindow::SafeDownCast(window.SliceViews->Axial->Viewer->GetRenderWindow());
+  axial.redraw();
+  ASSERT_TRUE(run_until([&] { return shown && shown->GetReadyForRendering(); }, 10));
+  send_drag(axial, axial.w() / 2, axial.h() / 2, axial.w() / 2 + 40, axial.h() / 2 - 30);
+
+  fvkResliceImageViewer* viewer = window.SliceViews->Axial->Viewer;
+  const double per_step = (hu.high - hu.low) / 65535;
+  const double window_hu = viewer->GetColorWindow() * per_step;
+  const double level_hu = hu.low + viewer->GetColorLevel() * per_step;
+  ASSERT_NE(viewer->GetColorWindow(), ct->DefaultWindow) << "the drag changed the window";
+  EXPECT_EQ(window.WindowLevelBox->text,
+            "Window, Level : " + to_string_fixed(window_hu, 1) + ", " + to_string_fixed(level_hu, 1) + " ");
+  // A CT's window on screen is a few thousand HU at most, not tens of
+  // thousands of stored steps.
+  EXPECT_LT(window_hu, 5000);
+}
