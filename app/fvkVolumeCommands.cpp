@@ -277,7 +277,7 @@ void volume_slice_planes_opacity_changed(double value, void* data) {
   if (!window)
     return;
   for (fvkVolume* volume : selected_volumes(*window))
-    volume->SetSlicePlanesOpacity(1 - value);
+    volume->SetSlicePlanesOpacity(value);
   redraw_volume_view(*window);
   std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
