@@ -158,6 +158,9 @@ void clear_volume_view_cb(Fl_Widget*, void* data) {
   for (int axis = 0; axis < 3; ++axis)
     window->GetSliceSlider(axis)->value(0);
 
+  window->ClearCoordinates();
+  window->ClearWindowLevel();
+
   window->UpdateTreeVolumes();
   window->RedrawViews();
   window->status_bar->show_message("Slice and Volume Views have been cleaned up!", 8);

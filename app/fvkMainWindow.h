@@ -70,6 +70,10 @@ public:
   // The status bar's readouts; each text stays until the next call.
   void ShowCoordinates(double x, double y, double z);
   void ShowWindowLevel(double window, double level);
+  // Empty readouts: what they showed belongs to a volume or a cursor that
+  // is gone.
+  void ClearCoordinates();
+  void ClearWindowLevel();
 
   // Bring the slice sliders, the slice views and the panel in line with a
   // volume that becomes the current one. Importers run them in the order
@@ -159,6 +163,7 @@ public:
   // What the markup observers reach: the readout, the object tree, the
   // volume view and its first selected volume.
   void ShowMarkupCoordinates(const double point[3]) override;
+  void ClearMarkupCoordinates() override { ClearCoordinates(); }
   void UpdateMarkupTree(fvkMarkupKind kind) override;
   vtkRenderer* GetMarkupCrosshairRenderer() const override;
   bool GetSelectedVolumeBoundsSize(double size[3]) const override;

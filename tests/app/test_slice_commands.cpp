@@ -2,6 +2,7 @@
 // the image follows the drag in every view, the rotation stays with its own
 // volume and goes off whenever that volume stops being the one shown.
 #include "CommandTestKit.h"
+#include "Fle_Box.h"
 #include "ScratchHome.h"
 #include "fvkAffineWidget.h"
 #include "fvkLookAndFeel.h"
@@ -304,6 +305,27 @@ TEST_F(SliceCommandsTest, ToDefaultCentresTheSlicesAndTheirSliders) {
     EXPECT_EQ(volume->SliceIndex[axis], sliders[axis].count / 2);
   }
   EXPECT_EQ(status_text(window), "Slices have been reset!");
+}
+
+// A reset undoes what the readouts showed: they are emptied, not left with
+// a window, level or cursor position the views no longer have.
+TEST_F(SliceCommandsTest, ResetsEmptyTheReadoutsTheyUndo) {
+  OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
+  fvkVolume* volume = window.VolumeWindow->AddImageFileVolume(
+      "heart", test_data_path("volumes/heart.vti"), "vti");
+  window.ActivateImportedVolume(volume);
+  struct Case {
+    const std::string& entry;
+    bool coordinates_emptied;
+  };
+  for (const Case& c : {Case{window_level_only, false}, Case{to_default, true}}) {
+    SCOPED_TRACE(c.entry);
+    window.ShowCoordinates(1, 2, 3);
+    window.ShowWindowLevel(400, 40);
+    pick(window, c.entry);
+    EXPECT_EQ(window.WindowLevelBox->text, "");
+    EXPECT_EQ(window.CoordinateBox->text.empty(), c.coordinates_emptied);
+  }
 }
 
 // Switching oblique reslicing on or off resets the slices, yet each view
