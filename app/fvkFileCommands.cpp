@@ -63,9 +63,6 @@ const fvkMenuMark activation_marks[] = {
     {menu_path::volume_bounding_box, false},
     {menu_path::volume_corner_bounding_box, true},
     {menu_path::volume_clip_planes, false},
-    {menu_path::volume_mapper_gpu, false},
-    {menu_path::volume_blending_composite, false},
-    {menu_path::volume_gradient_first, false},
     {menu_path::slice_reorientation_visibility, false},
     {menu_path::fiducial_crosshair_mode, false},
     {menu_path::fiducial_visibility, true},
@@ -173,7 +170,7 @@ void fvkMainWindow::ImportDicomFolders(const std::string& folder) {
                              60);
     return;
   }
-  ActivateVolume(last_added, true);
+  ActivateVolume(last_added);
   status_bar->show_message("DICOMs have been added to the renderers successfully!", 10);
 }
 
@@ -185,13 +182,13 @@ void fvkMainWindow::ActivateImportedVolume(fvkVolume* volume) {
                              60);
     return;
   }
-  ActivateVolume(volume, false);
+  ActivateVolume(volume);
   status_bar->show_message("Volume data has been added to the renderers successfully! (" +
                                volume->Name + ")",
                            10);
 }
 
-void fvkMainWindow::ActivateVolume(fvkVolume* volume, bool after_dicom_import) {
+void fvkMainWindow::ActivateVolume(fvkVolume* volume) {
   VolumeWindow->Volumes.SetAllSelected(false);
   volume->Selected = true;
 
@@ -199,11 +196,11 @@ void fvkMainWindow::ActivateVolume(fvkVolume* volume, bool after_dicom_import) {
   UpdateSliceViewsAndPanel(volume);
   UpdateOpacitySliders(volume);
 
-  for (const fvkMenuMark& mark : activation_marks) {
-    if (after_dicom_import && mark.path == menu_path::volume_mapper_gpu)
-      continue;
+  for (const fvkMenuMark& mark : activation_marks)
     set_menu_mark(*menu_bar, mark.path, mark.on);
-  }
+  // The volume was given the volume view's settings: their marks say which.
+  set_volume_setting_marks(*menu_bar, VolumeWindow->MapperModeSetting,
+                           VolumeWindow->BlendModeSetting, VolumeWindow->ColorMapSetting);
 
   UpdateTreeVolumes();
 

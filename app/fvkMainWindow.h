@@ -217,9 +217,8 @@ public:
   std::string ClickedLabel;
 
 private:
-  // Steps shared by every import's activation; after a DICOM import the
-  // mapper entry keeps its mark.
-  void ActivateVolume(fvkVolume* volume, bool after_dicom_import);
+  // Steps shared by every import's activation.
+  void ActivateVolume(fvkVolume* volume);
   void StyleBarMenu();
   // Fills the views' readout hook (slice sliders, coordinates, window and
   // level) with this window's widgets, and empties it again.

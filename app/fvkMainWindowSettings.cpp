@@ -144,6 +144,9 @@ void fvkMainWindow::LoadSettings() {
 
   read_projection(store, "surface_view", 0, PolyWindow->Renderer);
   read_projection(store, "volume_view", 1, VolumeWindow->Renderer);
+  set_projection_marks(*menu_bar,
+                       PolyWindow->Renderer->GetActiveCamera()->GetParallelProjection() != 0,
+                       VolumeWindow->Renderer->GetActiveCamera()->GetParallelProjection() != 0);
 
   int oblique = 0;
   read_setting(store, "is_reslice_mode_to_oblique", oblique);

@@ -228,6 +228,33 @@ TEST_F(Preferences, StoredValuesOutsideTheRulesAreReadSafely) {
       {"slice planes stored as a transparency, as every earlier run stored them",
        [](Fl_Preferences& s) { s.set("slice_planes3D_opacity", 0.8); },
        [](fvkMainWindow& w) { EXPECT_NEAR(w.VolumeWindow->SlicePlaneOpacity, 0.2, 1e-12); }},
+      {"both cameras in perspective, as Projection Mode / Perspective leaves them",
+       [](Fl_Preferences& s) {
+         s.set("projection_mode_surface_view", 0);
+         s.set("projection_mode_volume_view", 0);
+       },
+       [](fvkMainWindow& w) {
+         EXPECT_TRUE(marked(w, menu_path::projection_perspective));
+         EXPECT_FALSE(marked(w, menu_path::projection_parallel));
+       }},
+      {"both cameras parallel",
+       [](Fl_Preferences& s) {
+         s.set("projection_mode_surface_view", 1);
+         s.set("projection_mode_volume_view", 1);
+       },
+       [](fvkMainWindow& w) {
+         EXPECT_TRUE(marked(w, menu_path::projection_parallel));
+         EXPECT_FALSE(marked(w, menu_path::projection_perspective));
+       }},
+      {"cameras that differ: neither entry tells the truth of both",
+       [](Fl_Preferences& s) {
+         s.set("projection_mode_surface_view", 1);
+         s.set("projection_mode_volume_view", 0);
+       },
+       [](fvkMainWindow& w) {
+         EXPECT_FALSE(marked(w, menu_path::projection_parallel));
+         EXPECT_FALSE(marked(w, menu_path::projection_perspective));
+       }},
       {"an unknown layout",
        [](Fl_Preferences& s) { s.set("default_application_layout", 12); },
        [](fvkMainWindow& w) { EXPECT_EQ(w.LayoutId, 12); }},
