@@ -3,6 +3,7 @@
 #include "Fle_Colors.h"
 #include "Fle_MainWindow.h"
 #include "fvkAppInfo.h"
+#include "fvkCameraLink.h"
 #include "fvkLayoutPlan.h"
 #include "fvkMarkupHost.h"
 #include "fvkMarkupView.h"
@@ -215,6 +216,9 @@ public:
   // items when a category is rebuilt, so no item pointer may outlive a click.
   std::string ClickedCategory;
   std::string ClickedLabel;
+  // The volume and surface views' shared camera while VIEW / Standard
+  // Views / Link Cameras is ticked.
+  fvkCameraLink CameraLink;
 
 private:
   // Steps shared by every import's activation.
