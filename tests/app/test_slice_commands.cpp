@@ -3,6 +3,9 @@
 // volume and goes off whenever that volume stops being the one shown.
 #include "CommandTestKit.h"
 #include "Fle_Box.h"
+#include "Fle_InputSlider.h"
+#include "Fle_StatusBar.h"
+#include "ScriptedNativeChooser.h"
 #include "ScratchHome.h"
 #include "fvkAffineWidget.h"
 #include "fvkLookAndFeel.h"
@@ -20,11 +23,13 @@
 
 #include <gtest/gtest.h>
 
+#include <FL/Fl_Int_Input.H>
 #include <FL/Fl_Value_Slider.H>
 
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -325,6 +330,43 @@ TEST_F(SliceCommandsTest, ResetsEmptyTheReadoutsTheyUndo) {
     pick(window, c.entry);
     EXPECT_EQ(window.WindowLevelBox->text, "");
     EXPECT_EQ(window.CoordinateBox->text.empty(), c.coordinates_emptied);
+  }
+}
+
+// The menu's Shift shortcuts reach their commands whatever has the keyboard
+// focus: a panel number field takes digits, never a Shift+letter.
+TEST_F(SliceCommandsTest, ShiftShortcutsWorkWhileAPanelNumberFieldHasTheFocus) {
+  OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
+  window.ActivateImportedVolume(window.VolumeWindow->AddImageFileVolume(
+      "heart", test_data_path("volumes/heart.vti"), "vti"));
+  ScriptedChoosers choosers; // Export / Slice... is answered with a cancel
+  struct Case {
+    int key;
+    const char* text;
+    std::function<bool()> done;
+  };
+  const Case cases[] = {
+      {'s', "S", [&] { return status_text(window) == "Canceled to export!"; }},
+      {'r', "R", [&] { return window.WindowLevelBox->text.empty(); }},
+      {'t', "T", [&] { return status_text(window) == "Slices have been reset!"; }},
+  };
+  for (Fl_Int_Input* field : {window.IsoSlider->input, window.ClipSliders[0]->input}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string("Shift+") + c.text);
+      window.status_bar->show_message("", 1);
+      window.ShowWindowLevel(400, 40);
+      const std::string before = field->value();
+      Fl::focus(field);
+      ASSERT_EQ(Fl::focus(), field);
+      Fl::e_keysym = c.key;
+      Fl::e_original_keysym = c.key;
+      Fl::e_state = FL_SHIFT;
+      Fl::e_text = const_cast<char*>(c.text);
+      Fl::e_length = 1;
+      Fl::handle(FL_KEYBOARD, &window);
+      EXPECT_TRUE(c.done());
+      EXPECT_EQ(field->value(), before);
+    }
   }
 }
 
