@@ -323,8 +323,10 @@ Fl_Tree_Item* rebuild_tree_category(Fle_Tree& tree, const std::string& category,
       if (select_last)
         last->deselect();
     }
-    if (select_last)
+    if (select_last) {
       last->select();
+      tree.show_item_when_drawn(last);
+    }
     Fle_Tree::set_item_icons(&tree);
   }
   tree.redraw();

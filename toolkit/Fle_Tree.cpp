@@ -5,6 +5,8 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Pixmap.H>
 #include <FL/Fl_Scrollbar.H>
+#include <FL/Fl_Tooltip.H>
+#include <FL/fl_draw.H>
 
 namespace TVX {
 
@@ -67,7 +69,60 @@ Fl_Tree_Item* Fle_Tree::item_on_mouse_row() {
   return nullptr;
 }
 
+bool Fle_Tree::label_is_cut(Fl_Tree_Item* item) const {
+  if (!item || !item->label())
+    return false;
+  fl_font(item->labelfont(), item->labelsize());
+  const int text_right = item->label_x() + static_cast<int>(fl_width(item->label()));
+  int right = x() + w() - Fl::box_dx(box());
+  if (_vscroll->visible())
+    right -= _vscroll->w();
+  return text_right > right;
+}
+
+// Names longer than the tree is wide (two volumes of one file, told apart
+// only by their ends) are read in full in the row's tooltip.
+void Fle_Tree::update_row_tooltip() {
+  Fl_Tree_Item* item = item_on_mouse_row();
+  const std::string tip = label_is_cut(item) ? item->label() : "";
+  if (tip == row_tooltip_ && (tip.empty() || Fl_Tooltip::current() == this))
+    return;
+  row_tooltip_ = tip;
+  if (row_tooltip_.empty())
+    Fl_Tooltip::enter_area(this, 0, 0, 0, 0, nullptr);
+  else
+    Fl_Tooltip::enter_area(this, x(), item->y(), w(), item->h(), row_tooltip_.c_str());
+}
+
+void Fle_Tree::show_item_when_drawn(Fl_Tree_Item* item) {
+  item_to_show_ = item;
+  redraw();
+}
+
+void Fle_Tree::draw() {
+  Fl_Tree::draw();
+  Fl_Tree_Item* wanted = item_to_show_;
+  item_to_show_ = nullptr;
+  if (!wanted)
+    return;
+  // The item may have been removed since it was asked for.
+  for (Fl_Tree_Item* item = first(); item; item = next(item)) {
+    if (item != wanted)
+      continue;
+    if (!displayed(item)) {
+      show_item(item);
+      Fl_Tree::draw();
+    }
+    return;
+  }
+}
+
 int Fle_Tree::handle(int event) {
+  if (event == FL_MOVE || event == FL_ENTER) {
+    const int used = Fl_Tree::handle(event);
+    update_row_tooltip();
+    return event == FL_ENTER ? 1 : used;
+  }
   if (event != FL_PUSH)
     return Fl_Tree::handle(event);
   if (Fl::visible_focus() && handle(FL_FOCUS))

@@ -5,6 +5,8 @@
 // after those.
 #include <FL/Fl_Tree.H>
 
+#include <string>
+
 struct Fl_Menu_Item;
 
 namespace TVX {
@@ -19,6 +21,15 @@ public:
   Fle_Tree(int x, int y, int w, int h, const char* label = nullptr);
 
   int handle(int event) override;
+  void draw() override;
+
+  // Scrolls the item into view once the tree has laid it out: a new item
+  // has no place until the next draw.
+  void show_item_when_drawn(Fl_Tree_Item* item);
+
+  // The tooltip of the row under the mouse: the full label of an item the
+  // tree's width cuts, empty for one shown whole.
+  const std::string& row_tooltip() const { return row_tooltip_; }
 
   void set_context_menu(Fl_Menu_Item* menu) { context_menu = menu; }
   void enable_context_menu(bool enabled) { context_menu_enabled = enabled; }
@@ -41,6 +52,11 @@ private:
   // mouse, or null.
   Fl_Tree_Item* item_on_mouse_row();
   int handle_right_push(Fl_Tree_Item* item);
+  bool label_is_cut(Fl_Tree_Item* item) const;
+  void update_row_tooltip();
+
+  Fl_Tree_Item* item_to_show_ = nullptr;
+  std::string row_tooltip_;
 };
 
 } // namespace TVX
