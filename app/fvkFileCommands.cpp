@@ -103,7 +103,8 @@ void recent_file_cb(Fl_Widget*, void* data) {
     import_raw_volume(*window, path);
     return;
   case RecentImport::Unknown:
-    window->ActivateImportedVolume(nullptr);
+    window->status_bar->show_message(
+        "Failed to import! (" + get_file_name(path) + " is not a volume file)", 60);
     return;
   }
 }
@@ -165,9 +166,14 @@ void fvkMainWindow::ImportDicomFolders(const std::string& folder) {
 
   if (!last_added) {
     const bool all_loaded = !folders.empty() && loaded_before == folders.size();
-    status_bar->show_message(all_loaded ? "Failed to import! (the DICOM data is already loaded)"
-                                        : "Failed to import!",
-                             60);
+    const std::vector<std::string>& notes = VolumeWindow->LastAddNotes;
+    // The last folder's own reason when it gave one; else what is true of
+    // every folder tried.
+    status_bar->show_message(
+        all_loaded      ? "Failed to import! (the DICOM data is already loaded)"
+        : notes.empty() ? "Failed to import! (no DICOM series could be read there)"
+                        : "Failed to import! (" + notes.front() + ")",
+        60);
     return;
   }
   ActivateVolume(last_added);
@@ -176,9 +182,11 @@ void fvkMainWindow::ImportDicomFolders(const std::string& folder) {
 
 void fvkMainWindow::ActivateImportedVolume(fvkVolume* volume) {
   if (!volume) {
-    status_bar->show_message(VolumeWindow->LastAddNameTaken
-                                 ? "Failed to import! (a volume of this name is already loaded)"
-                                 : "Failed to import!",
+    const std::vector<std::string>& notes = VolumeWindow->LastAddNotes;
+    const char* const name_taken = "Failed to import! (a volume of this name is already loaded)";
+    status_bar->show_message(VolumeWindow->LastAddNameTaken ? name_taken
+                             : notes.empty() ? "Failed to import!"
+                                             : "Failed to import! (" + notes.front() + ")",
                              60);
     return;
   }

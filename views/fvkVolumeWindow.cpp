@@ -116,8 +116,12 @@ fvkVolume* fvkVolumeWindow::AddRawVolume(const std::string& name, const std::str
   LastAddNameTaken = !volume && Volumes.FindByName(name);
   if (!volume)
     return nullptr;
-  if (!read_raw_volume(volume->RawReader, volume->Path, voxel_type, size, spacing, origin))
+  std::string problem;
+  if (!read_raw_volume(volume->RawReader, volume->Path, voxel_type, size, spacing, origin,
+                       &problem)) {
+    volume->Notes.push_back(problem);
     return FailAdd(volume);
+  }
   volume->KeepImageCopy(volume->RawReader->GetOutput(), volume->RawReader->GetDataScalarType());
   volume->RawReader->Delete();
   volume->RawReader = nullptr;

@@ -27,10 +27,13 @@
 
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <unistd.h>
 
 namespace TVX {
 
@@ -400,18 +403,24 @@ bool fvkVolumeData::ExportSliceImages(const std::string& path, int width, int he
 }
 
 bool read_raw_volume(vtkImageReader2* reader, const std::string& path, const std::string& type,
-                     const double size[3], const double spacing[3], const double origin[3]) {
-  if (!reader || path.empty())
+                     const double size[3], const double spacing[3], const double origin[3],
+                     std::string* problem) {
+  const auto refuse = [problem](const std::string& why) {
+    if (problem)
+      *problem = why;
     return false;
+  };
+  if (!reader || path.empty())
+    return refuse("no file was given");
   for (int axis = 0; axis < 3; ++axis)
     if (size[axis] < 2 || spacing[axis] == 0)
-      return false;
-  std::string problem = spacing_problem(spacing);
-  if (problem.empty())
-    problem = origin_problem(origin);
-  if (!problem.empty()) {
-    std::cerr << "Raw volume " << path << ": " << problem << ".\n";
-    return false;
+      return refuse("each size must be 2 or more and each spacing other than 0");
+  std::string geometry_problem = spacing_problem(spacing);
+  if (geometry_problem.empty())
+    geometry_problem = origin_problem(origin);
+  if (!geometry_problem.empty()) {
+    std::cerr << "Raw volume " << path << ": " << geometry_problem << ".\n";
+    return refuse(geometry_problem);
   }
 
   reader->SetFileName(path.c_str());
@@ -432,21 +441,27 @@ bool read_raw_volume(vtkImageReader2* reader, const std::string& path, const std
   if (available < needed) {
     std::cerr << (available < 0 ? "Raw volume file not found: " : "Raw volume file is shorter than its size: ")
               << path << "\n";
-    return false;
+    return refuse(available < 0 ? "the file is missing or not a plain file"
+                                : "the file holds fewer voxels than the size asks for (" +
+                                      std::to_string(available) + " of " + std::to_string(needed) +
+                                      " bytes)");
   }
+  if (::access(path.c_str(), R_OK) != 0)
+    return refuse("the file cannot be opened (" + std::string(std::strerror(errno)) + ")");
 
   try {
     reader->Update();
   } catch (const std::exception& error) {
     std::cerr << "Exception in reading volume data.\n" << error.what() << "\n";
-    return false;
+    return refuse(std::string("the reader failed (") + error.what() + ")");
   }
   vtkImageData* output = reader->GetOutput();
-  if (!output)
-    return false;
-  int dims[3];
-  output->GetDimensions(dims);
-  return dims[0] > 1 && dims[1] > 1 && dims[2] > 1;
+  int dims[3] = {0, 0, 0};
+  if (output)
+    output->GetDimensions(dims);
+  if (dims[0] > 1 && dims[1] > 1 && dims[2] > 1)
+    return true;
+  return refuse("the file holds no voxels");
 }
 
 vtkImageData* rescale_to_unsigned_short(vtkImageData* image, const double range[2], int type) {

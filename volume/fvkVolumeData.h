@@ -91,9 +91,11 @@ private:
 };
 
 // Reads a headerless little-endian volume. Refused for an empty path, a size
-// below 2 or a zero spacing, and for a file missing or shorter than its voxels.
+// below 2 or a zero spacing, and for a file missing, unreadable or shorter
+// than its voxels; problem, when given, then says which.
 bool read_raw_volume(vtkImageReader2* reader, const std::string& path, const std::string& type,
-                     const double size[3], const double spacing[3], const double origin[3]);
+                     const double size[3], const double spacing[3], const double origin[3],
+                     std::string* problem = nullptr);
 
 // 16-bit signed and floating-point images rescaled over their range to
 // 0..65535 (a new image the caller releases); none for other types.

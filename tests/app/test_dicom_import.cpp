@@ -265,8 +265,8 @@ TEST_F(DicomImport, AFailedImportSaysSoAndLeavesTheViewsAsTheyWere) {
   };
   const Case cases[] = {
       {"empty", "Couldn't find a valid directory!"},
-      {"text", "Failed to import!"},
-      {"aborts", "Failed to import!"}, // the DICOM library aborts its process
+      {"text", "Failed to import! (no DICOM series could be read there)"},
+      {"aborts", "Failed to import! (no DICOM series could be read there)"}, // the library aborts
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.folder);
@@ -423,8 +423,10 @@ TEST_F(DicomImport, RecentEntryReopensFoldersAndFilesWhateverTheirDotsAndCase) {
       {folders.file("BRAIN.RAW"), "Cancel", "", nullptr},
       {folders.file("BRAIN.RAW"), "OK",
        "Volume data has been added to the renderers successfully! (BRAIN.RAW)", "BRAIN.RAW"},
-      {folders.file("notes.txt"), nullptr, "Failed to import!", nullptr},
-      {folders.file("gone.vti"), nullptr, "Failed to import!", nullptr},
+      {folders.file("notes.txt"), nullptr, "Failed to import! (notes.txt is not a volume file)",
+       nullptr},
+      {folders.file("gone.vti"), nullptr,
+       "Failed to import! (the file is missing or not a plain file)", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);

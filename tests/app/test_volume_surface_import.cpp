@@ -185,7 +185,7 @@ TEST_F(VolumeAndSurfaceImport, RawVolumeIsReadWithTheDialogsValuesWhichAreKeptFo
   EXPECT_EQ(stored_raw_values(*window.Preferences), (std::vector<double>{64, 64, 27, 3.75, 3.75, 8}));
 }
 
-TEST_F(VolumeAndSurfaceImport, FilesOfNoVolumeTypeAreNamedInTheMessageAndImportNothing) {
+TEST_F(VolumeAndSurfaceImport, FilesThatCannotBeImportedAreRefusedWithTheReasonAndImportNothing) {
   struct Case {
     std::optional<std::string> chosen; // none: the chooser is cancelled
     const char* message;
@@ -194,8 +194,14 @@ TEST_F(VolumeAndSurfaceImport, FilesOfNoVolumeTypeAreNamedInTheMessageAndImportN
       {std::nullopt, "Canceled to import!"},
       {files.file("brain.nii"), "Couldn't import a file of type \".nii\"! (choose a .vol, .raw, .vti or .mhd file)"},
       {files.file("v1.2/brain"), "Couldn't import a file without extension! (choose a .vol, .raw, .vti or .mhd file)"},
-      {files.file("missing.vti"), "Failed to import!"},
+      {files.file("missing.vti"), "Failed to import! (the file is missing or not a plain file)"},
+      {files.file("empty.mha"), "Failed to import! (it declares more voxels than its data holds)"},
+      {files.file("text.vti"), "Failed to import! (it holds no image data)"},
   };
+  TVX::testing::write_file(files.file("empty.mha"),
+                           "ObjectType = Image\nNDims = 3\nDimSize = 4 4 4\n"
+                           "ElementType = MET_UCHAR\nElementDataFile = LOCAL\n");
+  TVX::testing::write_file(files.file("text.vti"), "a text file named as a volume\n");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     choosers.answer(c.chosen ? ChooserAnswer::choose({*c.chosen}) : ChooserAnswer::cancel());
@@ -207,6 +213,16 @@ TEST_F(VolumeAndSurfaceImport, FilesOfNoVolumeTypeAreNamedInTheMessageAndImportN
   EXPECT_EQ(choosers.requests.size(), std::size(cases)) << "no main window, no chooser";
   EXPECT_TRUE(volumes().empty());
   EXPECT_EQ(dialogs.answered, 0);
+}
+
+// A raw file the dialog's size does not fit is refused with both byte counts.
+TEST_F(VolumeAndSurfaceImport, ARawFileShorterThanItsSizeIsRefusedWithTheCounts) {
+  TVX::testing::write_file(files.file("short.raw"), std::string(10, '\0'));
+  dialogs.confirm_next(fill_raw_dialog({10, 10, 10, 1, 1, 1}, "Unsigned 16bit"));
+  choose_volume_file(files.file("short.raw"));
+  EXPECT_EQ(status(), "Failed to import! (the file holds fewer voxels than the size asks for "
+                      "(10 of 2000 bytes))");
+  EXPECT_TRUE(volumes().empty());
 }
 
 TEST_F(VolumeAndSurfaceImport, GoodMeshesAreAddedAndTheLastSelectedWhileBrokenOnesLeaveNothing) {
@@ -293,7 +309,8 @@ TEST_F(VolumeAndSurfaceImport, AVolumeAtTheEdgeOfTheScannerRangeIsDrawnAndOneBey
   ::testing::internal::CaptureStderr();
   choose_volume_file(with_offset("far.mha", "1e40 0 0"));
   const std::string said = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(status(), "Failed to import!");
+  EXPECT_EQ(status(),
+            "Failed to import! (its origin 1e+40, 0, 0 mm lies outside any scanner's range)");
   EXPECT_TRUE(volumes().empty());
   EXPECT_NE(said.find(files.file("far.mha") + ": its origin 1e+40, 0, 0 mm lies outside any scanner's range"),
             std::string::npos)
@@ -332,7 +349,8 @@ TEST(VolumeImportClose, ValuesConfirmedBeforeTheWindowClosesReachTheStore) {
   choosers.answer(ChooserAnswer::choose({files.file("gone.raw")}));
   add_raw_volume_cb(window->menu_bar, window.get());
   EXPECT_FALSE(window->shown()) << "the window closed while the command ran";
-  EXPECT_EQ(window->status_bar->message_box->text, std::string("Failed to import!"));
+  EXPECT_EQ(window->status_bar->message_box->text,
+            std::string("Failed to import! (the file is missing or not a plain file)"));
   window.reset();
 
   Fl_Preferences store(Fl_Preferences::USER, "Talvex", "Ombrelis");
