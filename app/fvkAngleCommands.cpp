@@ -43,9 +43,9 @@ const MarkupValue<fvkAngleWidget3D> label_size{
     }};
 const MarkupValue<fvkAngleWidget3D> opacity{
     [](fvkAngleWidget3D* widget) {
-      return 1 - widget->HandleRepresentation->GetProperty()->GetOpacity();
+      return widget->HandleRepresentation->GetProperty()->GetOpacity();
     },
-    [](fvkAngleWidget3D* widget, double value) { widget->SetOpacity(1 - value); }};
+    [](fvkAngleWidget3D* widget, double value) { widget->SetOpacity(value); }};
 
 } // namespace
 

@@ -53,9 +53,6 @@ const fvkMenuMark volume_clear_marks[] = {
     {menu_path::volume_bounding_box, true},
     {menu_path::volume_corner_bounding_box, false},
     {menu_path::volume_clip_planes, false},
-    {menu_path::volume_mapper_gpu, false},
-    {menu_path::volume_blending_composite, false},
-    {menu_path::volume_gradient_first, false},
     {menu_path::slice_reorientation_visibility, false},
     {menu_path::fiducial_crosshair_mode, false},
     {menu_path::fiducial_visibility, true},
@@ -153,10 +150,16 @@ void clear_volume_view_cb(Fl_Widget*, void* data) {
   window->PreviewCheck->value(0);
   for (const fvkMenuMark& mark : volume_clear_marks)
     set_menu_mark(*window->menu_bar, mark.path, mark.on);
+  // What the next volume will be given.
+  set_volume_setting_marks(*window->menu_bar, view.MapperModeSetting, view.BlendModeSetting,
+                           view.ColorMapSetting);
   for (std::size_t i = 0; i < window->ClipSliders.size(); ++i)
     window->ClipSliders[i]->value(i % 2 == 0 ? 0 : 100);
   for (int axis = 0; axis < 3; ++axis)
     window->GetSliceSlider(axis)->value(0);
+
+  window->ClearCoordinates();
+  window->ClearWindowLevel();
 
   window->UpdateTreeVolumes();
   window->RedrawViews();

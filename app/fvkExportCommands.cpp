@@ -41,6 +41,14 @@ namespace {
 
 const char* const export_failed = "Something went wrong, couldn't export!";
 
+// The name's type is all a volume export can refuse before writing.
+std::string volume_export_type_refused(const std::string& extension) {
+  const std::string choices = "! (choose a .vti, .mhd or .mha name)";
+  if (extension.empty())
+    return "Couldn't export a volume without extension" + choices;
+  return "Couldn't export a volume as \"." + extension + "\"" + choices;
+}
+
 void post(fvkMainWindow& window, const std::string& text, double seconds) {
   window.status_bar->show_message(text, seconds);
 }
@@ -262,13 +270,14 @@ void export_volume_cb(Fl_Widget*, void* data) {
   fvkVolumeList& volumes = window->VolumeWindow->Volumes;
   NativeChooserHolder holder;
   if (native_file_chooser(holder, choose_file_to_save, "All Supported Formats\t*.{vti,mhd}\nVTI\t*.vti\nMHD\t*.mhd",
-                          "Export File", "volume") < 1) {
+                          "Export File", "volume.vti") < 1) {
     post(*window, "Canceled to export!", 8);
     return;
   }
-  const std::vector<VolumeExportFiles> files = volume_export_files(native_chooser_filename(holder, 0), volumes.size());
+  const std::string chosen = native_chooser_filename(holder, 0);
+  const std::vector<VolumeExportFiles> files = volume_export_files(chosen, volumes.size());
   if (files.empty()) {
-    post(*window, export_failed, 8);
+    post(*window, volume_export_type_refused(export_name_of(chosen).extension), 10);
     return;
   }
   std::vector<std::string> paths;

@@ -66,9 +66,6 @@ const fvkMenuMark activation_marks[] = {
     {menu_path::volume_bounding_box, false},
     {menu_path::volume_corner_bounding_box, true},
     {menu_path::volume_clip_planes, false},
-    {menu_path::volume_mapper_gpu, false},
-    {menu_path::volume_blending_composite, false},
-    {menu_path::volume_gradient_first, false},
     {menu_path::slice_reorientation_visibility, false},
     {menu_path::fiducial_crosshair_mode, false},
     {menu_path::fiducial_visibility, true},
@@ -109,10 +106,8 @@ void recent_file_cb(Fl_Widget*, void* data) {
     import_raw_volume(*window, path);
     return;
   case RecentImport::Unknown:
-    // Nothing was read: no reason of an earlier import may show.
-    window->VolumeWindow->LastAddNotes.clear();
-    window->VolumeWindow->LastAddNameTaken = false;
-    window->ActivateImportedVolume(nullptr);
+    window->status_bar->show_message(
+        "Failed to import! (" + get_file_name(path) + " is not a volume file)", 60);
     return;
   }
 }
@@ -183,11 +178,16 @@ void fvkMainWindow::ImportDicomFolders(const std::string& folder) {
 
   if (!last_added) {
     const bool all_loaded = !folders.empty() && loaded_before == folders.size();
-    status_bar->show_message(all_loaded ? "Failed to import! (the DICOM data is already loaded)"
-                                        : "Failed to import!",
-                             60);
+    const std::vector<std::string>& reasons = VolumeWindow->LastAddNotes;
+    // The last folder's own reason when it gave one; else what is true of
+    // every folder tried.
+    status_bar->show_message(
+        all_loaded        ? "Failed to import! (the DICOM data is already loaded)"
+        : reasons.empty() ? "Failed to import! (no DICOM series could be read there)"
+                          : "Failed to import! (" + reasons.front() + ")",
+        60);
   } else {
-    ActivateVolume(last_added, true);
+    ActivateVolume(last_added);
     status_bar->show_message("DICOMs have been added to the renderers successfully!", 10);
   }
   // What the loader could not show as it is, said once for the whole import.
@@ -199,19 +199,20 @@ void fvkMainWindow::ImportDicomFolders(const std::string& folder) {
 void fvkMainWindow::ActivateImportedVolume(fvkVolume* volume) {
   if (!volume) {
     const std::vector<std::string>& notes = VolumeWindow->LastAddNotes;
-    status_bar->show_message(VolumeWindow->LastAddNameTaken ? "Failed to import! (a volume of this name is already loaded)"
-                             : notes.empty()                 ? "Failed to import!"
-                                                             : "Failed to import! (" + notes.front() + ")",
+    const char* const name_taken = "Failed to import! (a volume of this name is already loaded)";
+    status_bar->show_message(VolumeWindow->LastAddNameTaken ? name_taken
+                             : notes.empty() ? "Failed to import!"
+                                             : "Failed to import! (" + notes.front() + ")",
                              60);
     return;
   }
-  ActivateVolume(volume, false);
+  ActivateVolume(volume);
   status_bar->show_message("Volume data has been added to the renderers successfully! (" +
                                volume->Name + ")",
                            10);
 }
 
-void fvkMainWindow::ActivateVolume(fvkVolume* volume, bool after_dicom_import) {
+void fvkMainWindow::ActivateVolume(fvkVolume* volume) {
   VolumeWindow->Volumes.SetAllSelected(false);
   volume->Selected = true;
 
@@ -219,11 +220,11 @@ void fvkMainWindow::ActivateVolume(fvkVolume* volume, bool after_dicom_import) {
   UpdateSliceViewsAndPanel(volume);
   UpdateOpacitySliders(volume);
 
-  for (const fvkMenuMark& mark : activation_marks) {
-    if (after_dicom_import && mark.path == menu_path::volume_mapper_gpu)
-      continue;
+  for (const fvkMenuMark& mark : activation_marks)
     set_menu_mark(*menu_bar, mark.path, mark.on);
-  }
+  // The volume was given the volume view's settings: their marks say which.
+  set_volume_setting_marks(*menu_bar, VolumeWindow->MapperModeSetting,
+                           VolumeWindow->BlendModeSetting, VolumeWindow->ColorMapSetting);
 
   UpdateTreeVolumes();
 

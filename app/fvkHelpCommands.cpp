@@ -10,6 +10,7 @@
 #include <FL/filename.H>
 
 #include <climits>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace TVX {
@@ -21,15 +22,69 @@ const char* const AuthorMessage = "Talvex Ombrelis is developed by the Talvex im
 const char* const NoUpdateChecksMessage =
     "Updates are not checked on this platform: install new releases from the Downloads page.";
 
-std::string user_manual_path(const std::string& folder) {
-  return folder + "/Talvex_Ombrelis_Help.pdf";
+const char* const UserManualFileName = "Talvex_Ombrelis_Help.html";
+
+namespace {
+
+std::string running_program_folder() {
+  char path[PATH_MAX];
+  const ssize_t length = ::readlink("/proc/self/exe", path, sizeof(path) - 1);
+  if (length <= 0)
+    return {};
+  const std::string program(path, static_cast<size_t>(length));
+  return program.substr(0, program.rfind('/'));
 }
 
-void help_documentation_cb(Fl_Widget*, void*) {
-  char folder[PATH_MAX];
-  if (!getcwd(folder, sizeof folder))
-    return;
-  shell_execute(user_manual_path(folder), "open");
+bool is_regular_file(const std::string& path) {
+  struct stat status {};
+  return !path.empty() && ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+} // namespace
+
+std::string user_manual_beside(const std::string& program_folder) {
+  return program_folder + "/" + UserManualFileName;
+}
+
+// Where the install puts the manual, from the program's own folder
+// (PREFIX/share/doc/ombrelis from PREFIX/bin).
+#ifndef OMBRELIS_INSTALLED_MANUAL_DIR
+#define OMBRELIS_INSTALLED_MANUAL_DIR "../share/doc/ombrelis"
+#endif
+
+std::string find_user_manual() {
+  // Beside the program wherever it was started from, or where the install
+  // put it; a program of the build tree that is not the viewer itself (a
+  // test) reads the one the build wrote.
+  const std::string program_folder = running_program_folder();
+  for (const std::string& candidate :
+       {user_manual_beside(program_folder), user_manual_beside(program_folder + "/" OMBRELIS_INSTALLED_MANUAL_DIR)}) {
+    if (is_regular_file(candidate))
+      return candidate;
+  }
+#ifdef OMBRELIS_USER_MANUAL_BUILD_PATH
+  if (is_regular_file(OMBRELIS_USER_MANUAL_BUILD_PATH))
+    return OMBRELIS_USER_MANUAL_BUILD_PATH;
+#endif
+  return {};
+}
+
+std::string open_user_manual(const std::string& manual) {
+  if (!is_regular_file(manual))
+    return std::string("Couldn't open the user manual: ") + UserManualFileName +
+           " is not beside the program!";
+  if (!shell_execute(manual, "open"))
+    return "Couldn't open the user manual " + manual +
+           ": xdg-open, which opens it in the browser, could not be started!";
+  return {};
+}
+
+void help_documentation_cb(Fl_Widget*, void* data) {
+  const std::string problem = open_user_manual(find_user_manual());
+  auto* window = static_cast<fvkMainWindow*>(data);
+  if (window && window->status_bar)
+    window->status_bar->show_message(problem.empty() ? "Opening the user manual..." : problem,
+                                     problem.empty() ? 5 : 15);
 }
 
 // No message buffer: an address the desktop cannot open fails silently.

@@ -6,10 +6,10 @@ class Fl_Widget;
 
 namespace TVX {
 
-// HELP menu commands. Only About needs the main window as its data.
+// HELP menu commands; the main window is their data.
 
-// Opens "Talvex_Ombrelis_Help.pdf" of the working folder with the desktop's
-// viewer; a missing manual or viewer is left to the desktop.
+// Opens the user manual with the desktop's browser; the main window given
+// as data says so, or why it could not.
 void help_documentation_cb(Fl_Widget* widget, void* data);
 void help_website_cb(Fl_Widget* widget, void* data);
 void help_downloads_cb(Fl_Widget* widget, void* data);
@@ -20,8 +20,15 @@ void check_for_updates_cb(Fl_Widget* widget, void* data);
 // The About box over the main window's product texts.
 void about_cb(Fl_Widget* widget, void* data);
 
-// The manual the Documentation command opens, in the given folder.
-std::string user_manual_path(const std::string& folder);
+// The file name of the user manual the build writes beside the program.
+extern const char* const UserManualFileName;
+// The manual's path in a program's folder.
+std::string user_manual_beside(const std::string& program_folder);
+// The manual beside the running program, else the one the build wrote;
+// empty when there is neither.
+std::string find_user_manual();
+// Asks the desktop to open the manual; what went wrong, or empty.
+std::string open_user_manual(const std::string& manual);
 
 // The product's three web addresses.
 extern const char* const ProductWebPage;

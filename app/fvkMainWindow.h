@@ -3,6 +3,7 @@
 #include "Fle_Colors.h"
 #include "Fle_MainWindow.h"
 #include "fvkAppInfo.h"
+#include "fvkCameraLink.h"
 #include "fvkLayoutPlan.h"
 #include "fvkMarkupHost.h"
 #include "fvkMarkupView.h"
@@ -71,6 +72,10 @@ public:
   // The status bar's readouts; each text stays until the next call.
   void ShowCoordinates(double x, double y, double z);
   void ShowWindowLevel(double window, double level);
+  // Empty readouts: what they showed belongs to a volume or a cursor that
+  // is gone.
+  void ClearCoordinates();
+  void ClearWindowLevel();
 
   // Bring the slice sliders, the slice views and the panel in line with a
   // volume that becomes the current one. Importers run them in the order
@@ -149,6 +154,7 @@ public:
   // What the markup observers reach: the readout, the object tree, the
   // volume view and its first selected volume.
   void ShowMarkupCoordinates(const double point[3]) override;
+  void ClearMarkupCoordinates() override { ClearCoordinates(); }
   void UpdateMarkupTree(fvkMarkupKind kind) override;
   vtkRenderer* GetMarkupCrosshairRenderer() const override;
   bool GetSelectedVolumeBoundsSize(double size[3]) const override;
@@ -196,11 +202,13 @@ public:
   // items when a category is rebuilt, so no item pointer may outlive a click.
   std::string ClickedCategory;
   std::string ClickedLabel;
+  // The volume and surface views' shared camera while VIEW / Standard
+  // Views / Link Cameras is ticked.
+  fvkCameraLink CameraLink;
 
 private:
-  // Steps shared by every import's activation; after a DICOM import the
-  // mapper entry keeps its mark.
-  void ActivateVolume(fvkVolume* volume, bool after_dicom_import);
+  // Steps shared by every import's activation.
+  void ActivateVolume(fvkVolume* volume);
   void StyleBarMenu();
   // Fills the views' readout hook (slice sliders, coordinates, window and
   // level) with this window's widgets, and empties it again.

@@ -1,5 +1,6 @@
 #include "fvkMainWindow.h"
 
+#include "Fle_Box.h"
 #include "fvkViewReadouts.h"
 
 #include <FL/Fl_Value_Slider.H>
@@ -21,5 +22,19 @@ void fvkMainWindow::ConnectViewReadouts() {
 }
 
 void fvkMainWindow::DisconnectViewReadouts() { clear_view_readouts(this); }
+
+void fvkMainWindow::ClearCoordinates() {
+  if (!CoordinateBox)
+    return;
+  CoordinateBox->text.clear();
+  CoordinateBox->redraw();
+}
+
+void fvkMainWindow::ClearWindowLevel() {
+  if (!WindowLevelBox)
+    return;
+  WindowLevelBox->text.clear();
+  WindowLevelBox->redraw();
+}
 
 } // namespace TVX

@@ -144,15 +144,20 @@ void fvkMainWindow::LoadSettings() {
 
   read_projection(store, "surface_view", 0, PolyWindow->Renderer);
   read_projection(store, "volume_view", 1, VolumeWindow->Renderer);
+  set_projection_marks(*menu_bar,
+                       PolyWindow->Renderer->GetActiveCamera()->GetParallelProjection() != 0,
+                       VolumeWindow->Renderer->GetActiveCamera()->GetParallelProjection() != 0);
 
   int oblique = 0;
   read_setting(store, "is_reslice_mode_to_oblique", oblique);
   SliceViews->Oblique = oblique;
   set_menu_mark(*menu_bar, menu_path::slice_crosshair, oblique != 0);
 
-  double slice_plane_opacity = 0;
-  read_setting(store, "slice_planes3D_opacity", slice_plane_opacity);
-  VolumeWindow->SlicePlaneOpacity = slice_plane_opacity;
+  // The stored value has always been a transparency (1 invisible); earlier
+  // stores keep their meaning, the dialog shows an opacity.
+  double slice_plane_transparency = 0;
+  read_setting(store, "slice_planes3D_opacity", slice_plane_transparency);
+  VolumeWindow->SlicePlaneOpacity = 1 - slice_plane_transparency;
 
   read_ruler(store, "surface_view", *PolyWindow, *menu_bar, menu_path::distance_ruler_surface_view);
   read_ruler(store, "volume_view", *VolumeWindow, *menu_bar, menu_path::distance_ruler_volume_view);
@@ -199,7 +204,7 @@ void fvkMainWindow::SaveSettings() {
             VolumeWindow->Renderer->GetActiveCamera()->GetParallelProjection());
 
   store.set("is_reslice_mode_to_oblique", SliceViews->Oblique);
-  write_setting(store, "slice_planes3D_opacity", VolumeWindow->SlicePlaneOpacity);
+  write_setting(store, "slice_planes3D_opacity", 1 - VolumeWindow->SlicePlaneOpacity);
 
   store.set("ruler_visibility_surface_view", ruler_shown(*PolyWindow) ? 1 : 0);
   store.set("ruler_visibility_volume_view", ruler_shown(*VolumeWindow) ? 1 : 0);

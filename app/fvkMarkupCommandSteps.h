@@ -141,19 +141,19 @@ template <class Widget> struct MarkupValue {
 };
 
 // The opacity of a markup whose points, line and label fade together, as
-// its dialog shows it: 1 minus the points' opacity; every part is given 1
-// minus the value.
+// its dialog shows it: the points' opacity (1 opaque); every part takes the
+// value.
 template <class Widget>
 const MarkupValue<Widget> parts_opacity{
     [](Widget* widget) {
       const std::vector<vtkProperty*> points = point_parts(widget);
-      return points.empty() ? 0.0 : 1 - points.front()->GetOpacity();
+      return points.empty() ? 1.0 : points.front()->GetOpacity();
     },
     [](Widget* widget, double value) {
       for (const std::vector<vtkProperty*>& parts :
            {point_parts(widget), line_parts(widget), label_parts(widget)})
         for (vtkProperty* part : parts)
-          part->SetOpacity(1 - value);
+          part->SetOpacity(value);
     }};
 
 // A value dialog's live change: applied to the selected markups, rendered,

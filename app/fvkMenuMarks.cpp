@@ -21,6 +21,7 @@ const char* const volume_clip_planes = OMBRELIS_VOLUME_RENDER "Clip Planes\t\t\t
 const char* const volume_mapper_gpu = " VOLUME /\t Rendering Mapper\t\t\t/    GPU\t\t\t";
 const char* const volume_mapper_cpu = " VOLUME /\t Rendering Mapper\t\t\t/    CPU\t\t\t";
 const char* const volume_blending_composite = " VOLUME /\t Blending Mode\t\t\t/    Composite\t\t\t";
+const char* const volume_blending_maximum = " VOLUME /\t Blending Mode\t\t\t/    Maximum Intensity\t\t\t";
 #define OMBRELIS_VOLUME_GRADIENT " VOLUME /\t Gradient\t\t\t/    "
 const char* const volume_gradient_first = OMBRELIS_VOLUME_GRADIENT "Black and White\t\t\t";
 const char* const slice_reorientation_visibility = " SLICE /\t Reorientation\t\t\t/    Visibility\t\t\t";
@@ -40,6 +41,8 @@ const char* const surface_points = OMBRELIS_SURFACE_RENDER "Points\t\t\t";
 const char* const surface_bounding_box = OMBRELIS_SURFACE_RENDER "Bounding Box\t\t\t";
 const char* const surface_corner_bounding_box = OMBRELIS_SURFACE_RENDER "Corner Bounding Box\t\t\t";
 const char* const surface_interpolation_flat = " SURFACE /\t Interpolation\t\t\t/    Flat\t\t\t";
+const char* const projection_parallel = " VIEW /\t Projection Mode\t\t\t/    Parallel\t\t\t";
+const char* const projection_perspective = " VIEW /\t Projection Mode\t\t\t/    Perspective\t\t\t";
 } // namespace menu_path
 
 std::string gradient_entry_path(const std::string& label) {
@@ -103,6 +106,19 @@ void set_color_map_mark(Fl_Menu_& menu, int color_map_id) {
   for (const GradientEntry& gradient : gradient_entries) {
     set_menu_mark(menu, gradient_entry_path(gradient.label).c_str(), gradient.color_map_id == color_map_id);
   }
+}
+
+void set_volume_setting_marks(Fl_Menu_& menu, int mapper, int blend, int color_map_id) {
+  set_radio_mark(menu, mapper != 0 ? menu_path::volume_mapper_gpu : menu_path::volume_mapper_cpu);
+  set_radio_mark(menu, blend != 0 ? menu_path::volume_blending_composite
+                                  : menu_path::volume_blending_maximum);
+  set_color_map_mark(menu, color_map_id);
+}
+
+void set_projection_marks(Fl_Menu_& menu, bool surface_parallel, bool volume_parallel) {
+  const bool same = surface_parallel == volume_parallel;
+  set_menu_mark(menu, menu_path::projection_parallel, same && volume_parallel);
+  set_menu_mark(menu, menu_path::projection_perspective, same && !volume_parallel);
 }
 
 int gradient_color_map_id(const std::string& label) {

@@ -20,6 +20,7 @@ extern const char* const volume_clip_planes;
 extern const char* const volume_mapper_gpu;
 extern const char* const volume_mapper_cpu;
 extern const char* const volume_blending_composite;
+extern const char* const volume_blending_maximum;
 extern const char* const volume_gradient_first;
 extern const char* const slice_reorientation_visibility;
 extern const char* const slice_crosshair;
@@ -37,6 +38,8 @@ extern const char* const surface_points;
 extern const char* const surface_bounding_box;
 extern const char* const surface_corner_bounding_box;
 extern const char* const surface_interpolation_flat;
+extern const char* const projection_parallel;
+extern const char* const projection_perspective;
 } // namespace menu_path
 
 // The path of the VOLUME / Gradient entry of the given label.
@@ -66,6 +69,16 @@ void set_surface_added_marks(Fl_Menu_& menu);
 // 3 to 8) as the only one of its group; an id that no entry names leaves
 // every entry of the group unmarked.
 void set_color_map_mark(Fl_Menu_& menu, int color_map_id);
+
+// The Rendering Mapper, Blending Mode and Gradient marks of the volume
+// view's settings, which each new volume takes (mapper and blend as the
+// volume view keeps them: 0 CPU or Maximum Intensity, else GPU or
+// Composite).
+void set_volume_setting_marks(Fl_Menu_& menu, int mapper, int blend, int color_map_id);
+
+// The Projection Mode marks of the two 3-D views' cameras; neither entry is
+// marked while the cameras differ.
+void set_projection_marks(Fl_Menu_& menu, bool surface_parallel, bool volume_parallel);
 
 // The colour map a VOLUME / Gradient entry names, by its trimmed label
 // ("Black and White" 0, "Black and White Inverse" 1, "RGB" 3 ... "Asymmetry"

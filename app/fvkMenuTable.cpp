@@ -202,7 +202,7 @@ std::vector<fvkMenuEntry> main_menu_entries(const std::string& recent_path) {
       {menu_path::volume_mapper_cpu, 0, volume_mapper_cb, FL_MENU_RADIO | FL_MENU_VALUE},
       {volume + "\t Blending Mode\t\t\t", 0, nullptr, FL_SUBMENU},
       {menu_path::volume_blending_composite, 0, volume_blending_mode_cb, FL_MENU_RADIO},
-      {volume + "\t Blending Mode\t\t\t/    Maximum Intensity\t\t\t", 0, volume_blending_mode_cb, FL_MENU_RADIO | FL_MENU_VALUE},
+      {menu_path::volume_blending_maximum, 0, volume_blending_mode_cb, FL_MENU_RADIO | FL_MENU_VALUE},
       {volume + "\t Gradient\t\t\t", 0, nullptr, FL_SUBMENU | FL_MENU_DIVIDER},
       {menu_path::volume_gradient_first, 0, volume_color_map_cb, FL_MENU_RADIO | FL_MENU_VALUE},
       {gradient_entry_path("Black and White Inverse"), 0, volume_color_map_cb, FL_MENU_RADIO},

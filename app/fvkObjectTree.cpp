@@ -34,6 +34,8 @@
 
 #include <FL/Fl.H>
 
+#include <vector>
+
 #include "Fle_Tree.h" // last: it brings in Xlib, whose macros break VTK headers
 
 namespace TVX {
@@ -81,6 +83,34 @@ void enable_popup(fvkMainWindow& window, fvkTreeCategory category, bool category
     tree.context_menu = item_table ? item_table : tree_popup_menu(category, category_table, &window);
 }
 
+// A category's check marks: on where every object of the category has it
+// on, since its commands act on them all. Each object's marks are read
+// into a copy of the table, its toggles starting off.
+template <class Objects, class ReadMarks>
+void mark_where_all_on(Fl_Menu_Item* table, const Objects& objects, ReadMarks read_marks) {
+  const int size = table->size();
+  std::vector<bool> all_on(static_cast<std::size_t>(size), true);
+  for (auto* object : objects) {
+    std::vector<Fl_Menu_Item> copy(table, table + size);
+    for (Fl_Menu_Item& entry : copy)
+      if (entry.text && (entry.flags & FL_MENU_TOGGLE))
+        entry.clear();
+    read_marks(copy.data(), *object);
+    for (int i = 0; i < size; ++i)
+      all_on[static_cast<std::size_t>(i)] = all_on[static_cast<std::size_t>(i)] && copy[i].value();
+  }
+  for (int i = 0; i < size; ++i) {
+    if (!table[i].text || !(table[i].flags & FL_MENU_TOGGLE))
+      continue;
+    if (all_on[static_cast<std::size_t>(i)])
+      table[i].set();
+    else
+      table[i].clear();
+  }
+}
+
+void set_category_marks(fvkMainWindow& window, fvkTreeCategory category, Fl_Menu_Item* table);
+
 void select_category(fvkMainWindow& window, fvkTreeCategory category, Fl_Tree_Item* item,
                      bool right_button) {
   item->select_all();
@@ -92,7 +122,10 @@ void select_category(fvkMainWindow& window, fvkTreeCategory category, Fl_Tree_It
   case fvkTreeCategory::Angles: window.AngleManager->SetAllSelected(1); break;
   case fvkTreeCategory::Lines: window.LineManager->SetAllSelected(1); break;
   }
-  enable_popup(window, category, true, right_button);
+  Fl_Menu_Item* table = tree_popup_menu(category, true, &window);
+  if (right_button)
+    set_category_marks(window, category, table);
+  enable_popup(window, category, true, right_button, table);
 }
 
 // Shows the clicked volume in the slice views with the views' zoom and the
@@ -168,6 +201,13 @@ bool dragable(fvkLineWidget* widget) {
   return end ? end->GetProcessEvents() : widget->GetProcessEvents();
 }
 
+template <class Widget>
+void set_markup_item_marks(Fl_Menu_Item* table, Widget* widget) {
+  set_tree_popup_mark(table, "Visibility", widget->GetEnabled());
+  set_tree_popup_mark(table, "Label Text Visibility", label_shown(widget));
+  set_tree_popup_mark(table, "Dragable", dragable(widget));
+}
+
 // The clicked markup becomes the only selected one of its kind.
 template <class Manager>
 fvkMarkupGroup* select_markup(fvkMainWindow& window, Manager& manager, fvkTreeCategory category,
@@ -181,14 +221,35 @@ fvkMarkupGroup* select_markup(fvkMainWindow& window, Manager& manager, fvkTreeCa
   item->select();
   manager.SelectMarkup(group);
   Fl_Menu_Item* table = tree_popup_menu(category, false, &window);
-  if (right_button) {
-    auto* widget = manager.GetFirstWidget(group);
-    set_tree_popup_mark(table, "Visibility", widget->GetEnabled());
-    set_tree_popup_mark(table, "Label Text Visibility", label_shown(widget));
-    set_tree_popup_mark(table, "Dragable", dragable(widget));
-  }
+  if (right_button)
+    set_markup_item_marks(table, manager.GetFirstWidget(group));
   enable_popup(window, category, false, right_button, table);
   return group;
+}
+
+template <class Manager>
+void set_markup_category_marks(Fl_Menu_Item* table, Manager& manager) {
+  std::vector<decltype(manager.GetFirstWidget(nullptr))> widgets;
+  for (fvkMarkupGroup* group : manager.Markups)
+    widgets.push_back(manager.GetFirstWidget(group));
+  mark_where_all_on(table, widgets, [](Fl_Menu_Item* copy, auto& widget) {
+    set_markup_item_marks(copy, &widget);
+  });
+}
+
+void set_category_marks(fvkMainWindow& window, fvkTreeCategory category, Fl_Menu_Item* table) {
+  switch (category) {
+  case fvkTreeCategory::Volume:
+    mark_where_all_on(table, window.VolumeWindow->Volumes, set_volume_item_marks);
+    break;
+  case fvkTreeCategory::Surface:
+    mark_where_all_on(table, window.PolyWindow->Surfaces, set_surface_item_marks);
+    break;
+  case fvkTreeCategory::Fiducials: set_markup_category_marks(table, *window.FiducialManager); break;
+  case fvkTreeCategory::Rulers: set_markup_category_marks(table, *window.RulerManager); break;
+  case fvkTreeCategory::Angles: set_markup_category_marks(table, *window.AngleManager); break;
+  case fvkTreeCategory::Lines: set_markup_category_marks(table, *window.LineManager); break;
+  }
 }
 
 // While a line between two fiducials is being made, a left click on a
@@ -263,8 +324,10 @@ Fl_Tree_Item* rebuild_tree_category(Fle_Tree& tree, const std::string& category,
       if (select_last)
         last->deselect();
     }
-    if (select_last)
+    if (select_last) {
       last->select();
+      tree.show_item_when_drawn(last);
+    }
     Fle_Tree::set_item_icons(&tree);
   }
   tree.redraw();

@@ -116,6 +116,8 @@ void slice_reset_window_level_cb(Fl_Widget*, void* data) {
     }
   }
   volume->SetWindowLevel(volume->DefaultWindow, volume->DefaultLevel);
+  // The readout showed the window and level just undone.
+  window->ClearWindowLevel();
   window->VolumeWindow->Interactor->redraw();
   views.Redraw();
 }
@@ -136,6 +138,9 @@ void slice_reset_cb(Fl_Widget*, void* data) {
   volume->PlaneWidgets.SetSliceIndices(index[0], index[1], index[2]);
   window->SliceViews->SetVolume(volume, window->VolumeWindow.get());
   window->SliceViews->ResetViews(volume);
+  // The cursor and the window and level the readouts showed are undone.
+  window->ClearCoordinates();
+  window->ClearWindowLevel();
   window->VolumeWindow->Interactor->redraw();
   window->status_bar->show_message("Slices have been reset!", 8);
 }

@@ -337,8 +337,9 @@ void link_cameras_cb(Fl_Widget* widget, void* data) {
   fvkVolumeWindow& volumes = *window->VolumeWindow;
   fvkPolyWindow& surfaces = *window->PolyWindow;
   if (picked_marked(widget)) {
-    surfaces.Renderer->SetActiveCamera(volumes.Renderer->GetActiveCamera());
+    window->CameraLink.Link(volumes, surfaces);
   } else {
+    window->CameraLink.Unlink();
     volumes.SetCameraView(nullptr, 1000);
     surfaces.SetCameraView(nullptr, 1000);
   }

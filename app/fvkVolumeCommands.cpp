@@ -282,7 +282,7 @@ void volume_slice_planes_opacity_changed(double value, void* data) {
   if (!window)
     return;
   for (fvkVolume* volume : selected_volumes(*window))
-    volume->SetSlicePlanesOpacity(1 - value);
+    volume->SetSlicePlanesOpacity(value);
   redraw_volume_view(*window);
   pause_after_live_redraw();
 }

@@ -43,6 +43,7 @@ namespace {
 // The volume view's renderer for the crosshair, the CT's bounds for its arms.
 struct BenchHost : fvkMarkupHost {
   void ShowMarkupCoordinates(const double*) override {}
+  void ClearMarkupCoordinates() override {}
   void UpdateMarkupTree(fvkMarkupKind) override {}
   double GetCrosshairThickness() const override { return 1; }
   vtkRenderer* GetMarkupCrosshairRenderer() const override { return Renderer; }

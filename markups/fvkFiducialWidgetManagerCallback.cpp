@@ -18,8 +18,9 @@ void fvkFiducialWidgetManagerCallback::Execute(vtkObject* caller, unsigned long 
   double p[3];
 
   switch (eventId) {
-  case vtkCommand::PlacePointEvent:
-    if (Picker->Pick(widget->GetInteractor()))
+  case vtkCommand::PlacePointEvent: {
+    const bool picked = Picker->Pick(widget->GetInteractor()) != 0;
+    if (picked)
       seed->SetWorldPosition(Picker->GetPickPosition());
     seed->GetWorldPosition(p);
     if (group)
@@ -29,11 +30,24 @@ void fvkFiducialWidgetManagerCallback::Execute(vtkObject* caller, unsigned long 
             group->Get<fvkFiducialWidget>(i)->PlaceSeed(p);
       });
     UpdateTree(fvkMarkupKind::Fiducial);
-    ShowCoordinates(Picker->GetPickPosition());
+    // After a miss the picker still holds its last hit, and the seed sits
+    // where the click met the view's plane: neither point was picked.
+    PlacedWithoutPick = !picked;
+    if (picked)
+      ShowCoordinates(Picker->GetPickPosition());
+    else
+      ClearCoordinates();
     return; // the placing click's interaction event follows and draws the views
+  }
   default:
     seed->GetWorldPosition(p);
-    FollowDrag(*Manager, widget, eventId, p);
+    if (PlacedWithoutPick && eventId == vtkCommand::InteractionEvent) {
+      Manager->SyncMarkup(widget);
+      MoveCrosshair(p);
+    } else {
+      FollowDrag(*Manager, widget, eventId, p);
+    }
+    PlacedWithoutPick = false;
     break;
   }
   RenderViews(*Manager, widget, eventId);

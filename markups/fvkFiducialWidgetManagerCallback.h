@@ -22,4 +22,9 @@ public:
 
   TVX::fvkFiducialWidgetManager* Manager = nullptr;
   vtkSmartPointer<TVX::fvkCellPicker> Picker = vtkSmartPointer<TVX::fvkCellPicker>::New();
+
+private:
+  // The last placing click picked nothing: the interaction event that
+  // follows it posts no coordinates.
+  bool PlacedWithoutPick = false;
 };

@@ -15,6 +15,8 @@ public:
 
   // The coordinate readout.
   virtual void ShowMarkupCoordinates(const double point[3]) = 0;
+  // Empties it: a click that picked nothing has no coordinates to show.
+  virtual void ClearMarkupCoordinates() = 0;
   // Rebuilds the kind's branch of the object tree.
   virtual void UpdateMarkupTree(fvkMarkupKind kind) = 0;
   // Line width of the markup crosshair.

@@ -23,6 +23,10 @@ protected:
     if (Host)
       Host->ShowMarkupCoordinates(point);
   }
+  void ClearCoordinates() {
+    if (Host)
+      Host->ClearMarkupCoordinates();
+  }
   void UpdateTree(fvkMarkupKind kind) {
     if (Host)
       Host->UpdateMarkupTree(kind);

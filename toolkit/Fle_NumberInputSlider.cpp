@@ -2,10 +2,13 @@
 
 #include "Fle_FloatInputSlider.h"
 
+#include <FL/Fl.H>
 #include <FL/Fl_Float_Input.H>
 #include <FL/Fl_Int_Input.H>
 #include <FL/Fl_Slider.H>
+#include <FL/Fl_Window.H>
 
+#include <cctype>
 #include <cstdio>
 #include <string>
 
@@ -26,6 +29,29 @@ void apply_look(Fl_Widget& part) {
   part.color(fl_rgb_color(240, 240, 240));
   part.selection_color(fl_rgb_color(144, 200, 246));
 }
+
+// A Shift+letter is no number: the field offers it to its window as a
+// shortcut first, so the menu's Shift shortcuts work while a number is
+// being typed; one that no shortcut takes reaches the field as before.
+template <class Input>
+class ShortcutsFirstField : public Input {
+public:
+  ShortcutsFirstField(int x, int y, int w, int h) : Input(x, y, w, h) {}
+
+  int handle(int event) override {
+    if (event == FL_KEYBOARD && is_shift_letter() && this->top_window() &&
+        this->top_window()->handle(FL_SHORTCUT))
+      return 1;
+    return Input::handle(event);
+  }
+
+private:
+  static bool is_shift_letter() {
+    const char* text = Fl::event_text();
+    return Fl::event_state(FL_SHIFT) && !Fl::event_state(FL_CTRL | FL_ALT | FL_META) && text &&
+           Fl::event_length() == 1 && std::isalpha(static_cast<unsigned char>(text[0]));
+  }
+};
 
 std::string text_of(int value, double) { return std::to_string(value); }
 std::string text_of(double value, double step) { return value_text_for_step(value, step); }
@@ -63,7 +89,7 @@ Fle_NumberInputSlider<Number, Input>::Fle_NumberInputSlider(int w, int h, int in
   slider = new Fl_Slider(0, 0, w - input_width, h);
   slider->callback(slider_callback, this);
 
-  input = new Input(w - input_width, 0, input_width, h);
+  input = new ShortcutsFirstField<Input>(w - input_width, 0, input_width, h);
   input->callback(input_callback, this);
   input->when(FL_WHEN_ENTER_KEY | FL_WHEN_NOT_CHANGED);
 

@@ -69,18 +69,20 @@ static void reap_when_finished(pid_t pid) {
   }).detach();
 }
 
-void shell_execute(const std::string& file, const std::string& verb) {
+bool shell_execute(const std::string& file, const std::string& verb) {
   if (file.empty())
-    return;
+    return false;
   // xdg-open knows only the default action.
   if (!verb.empty() && verb != "open")
-    return;
+    return false;
   std::string program = "xdg-open";
   std::string argument = file;
   char* argv[] = {program.data(), argument.data(), nullptr};
   pid_t pid = 0;
-  if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) == 0)
-    reap_when_finished(pid);
+  if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0)
+    return false;
+  reap_when_finished(pid);
+  return true;
 }
 
 // The value of XDG_DOCUMENTS_DIR in the user-dirs file, with $HOME expanded;

@@ -14,7 +14,9 @@ std::wstring to_wide_string(const std::string& s);
 
 // Applies a shell verb ("open", or empty for the default) to a file through
 // xdg-open. The file is passed as its own argument, never through a shell.
-void shell_execute(const std::string& file, const std::string& verb);
+// False when xdg-open could not be started (what it does with the file is
+// its own business).
+bool shell_execute(const std::string& file, const std::string& verb);
 
 // The path of a special folder, or an empty string when it cannot be given.
 std::string get_special_folder(int csidl);

@@ -6,6 +6,7 @@
 #include <FL/Fl_Tooltip.H>
 #include <FL/Fl_Pixmap.H>
 #include <FL/Fl_Scrollbar.H>
+#include <FL/fl_draw.H>
 
 namespace TVX {
 
@@ -68,11 +69,66 @@ Fl_Tree_Item* Fle_Tree::item_on_mouse_row() {
   return nullptr;
 }
 
+bool Fle_Tree::label_is_cut(Fl_Tree_Item* item) const {
+  if (!item || !item->label())
+    return false;
+  fl_font(item->labelfont(), item->labelsize());
+  const int text_right = item->label_x() + static_cast<int>(fl_width(item->label()));
+  int right = x() + w() - Fl::box_dx(box());
+  if (_vscroll->visible())
+    right -= _vscroll->w();
+  return text_right > right;
+}
+
+// The tree has one tooltip area at a time: the row under the mouse. It
+// gives the item's full label when the tree's width cuts it (two volumes of
+// one file, told apart only by their ends), then what the item says of
+// itself (item_tooltip). FLTK keeps a pointer to the text, so it lives in
+// row_tooltip_.
+void Fle_Tree::update_row_tooltip() {
+  Fl_Tree_Item* item = item_on_mouse_row();
+  std::string tip = label_is_cut(item) ? item->label() : "";
+  const std::string said = item && item_tooltip ? item_tooltip(item) : std::string();
+  if (!said.empty())
+    tip += (tip.empty() ? "" : "\n") + said;
+  if (tip == row_tooltip_ && (tip.empty() || Fl_Tooltip::current() == this))
+    return;
+  row_tooltip_ = tip;
+  if (row_tooltip_.empty())
+    Fl_Tooltip::exit(this);
+  else
+    Fl_Tooltip::enter_area(this, 0, item->y() - y(), w(), item->h(), row_tooltip_.c_str());
+}
+
+void Fle_Tree::show_item_when_drawn(Fl_Tree_Item* item) {
+  item_to_show_ = item;
+  redraw();
+}
+
+void Fle_Tree::draw() {
+  Fl_Tree::draw();
+  Fl_Tree_Item* wanted = item_to_show_;
+  item_to_show_ = nullptr;
+  if (!wanted)
+    return;
+  // The item may have been removed since it was asked for.
+  for (Fl_Tree_Item* item = first(); item; item = next(item)) {
+    if (item != wanted)
+      continue;
+    if (!displayed(item)) {
+      show_item(item);
+      Fl_Tree::draw();
+    }
+    return;
+  }
+}
+
 int Fle_Tree::handle(int event) {
-  if (item_tooltip && (event == FL_ENTER || event == FL_MOVE))
-    show_item_tooltip();
-  if (event == FL_LEAVE)
-    item_tip.clear();
+  if (event == FL_MOVE || event == FL_ENTER) {
+    const int used = Fl_Tree::handle(event);
+    update_row_tooltip();
+    return event == FL_ENTER ? 1 : used;
+  }
   if (event != FL_PUSH)
     return Fl_Tree::handle(event);
   if (Fl::visible_focus() && handle(FL_FOCUS))
@@ -88,20 +144,6 @@ int Fle_Tree::handle(int event) {
   if (Fl::event_button() == FL_LEFT_MOUSE && item->event_on_label(prefs()))
     item->deselect();
   return Fl_Tree::handle(event);
-}
-
-// The tree has one tooltip area at a time: the row under the mouse, with
-// that item's text (FLTK keeps a pointer to it, so it lives in item_tip).
-void Fle_Tree::show_item_tooltip() {
-  Fl_Tree_Item* item = item_on_mouse_row();
-  const std::string text = item ? item_tooltip(item) : std::string();
-  if (text == item_tip)
-    return;
-  item_tip = text;
-  if (item_tip.empty())
-    Fl_Tooltip::exit(this);
-  else
-    Fl_Tooltip::enter_area(this, 0, item->y() - y(), w(), item->h(), item_tip.c_str());
 }
 
 int Fle_Tree::handle_right_push(Fl_Tree_Item* item) {

@@ -22,6 +22,15 @@ public:
   Fle_Tree(int x, int y, int w, int h, const char* label = nullptr);
 
   int handle(int event) override;
+  void draw() override;
+
+  // Scrolls the item into view once the tree has laid it out: a new item
+  // has no place until the next draw.
+  void show_item_when_drawn(Fl_Tree_Item* item);
+
+  // The tooltip of the row under the mouse: the full label of an item the
+  // tree's width cuts, then the item's own tooltip; empty for neither.
+  const std::string& row_tooltip() const { return row_tooltip_; }
 
   void set_context_menu(Fl_Menu_Item* menu) { context_menu = menu; }
   void enable_context_menu(bool enabled) { context_menu_enabled = enabled; }
@@ -39,20 +48,21 @@ public:
   Fl_Color menu_color;
   Fl_Color menu_text_color = FL_BLACK;
 
-  // The tooltip of the item under the mouse, asked as the mouse moves onto
-  // its row; an empty text shows none.
+  // What an item says of itself in its row's tooltip, asked as the mouse
+  // moves onto the row; an empty text adds nothing.
   std::function<std::string(const Fl_Tree_Item*)> item_tooltip;
-  // The text of the item tooltip shown or waiting to show; empty for none.
-  const std::string& item_tooltip_text() const { return item_tip; }
 
 private:
-  void show_item_tooltip();
-  std::string item_tip;
 
   // The shown item whose whole row (not only its label) lies under the
   // mouse, or null.
   Fl_Tree_Item* item_on_mouse_row();
   int handle_right_push(Fl_Tree_Item* item);
+  bool label_is_cut(Fl_Tree_Item* item) const;
+  void update_row_tooltip();
+
+  Fl_Tree_Item* item_to_show_ = nullptr;
+  std::string row_tooltip_;
 };
 
 } // namespace TVX

@@ -109,8 +109,11 @@ void fvkRenderingWindow::RemoveAllViewProps() {
   vtkRenderer* renderer = RenderWindow->GetRenderers()->GetFirstRenderer();
   if (!renderer)
     return;
+  const bool keep_ruler = Ruler && renderer->HasViewProp(Ruler);
   while (vtkProp* last = renderer->GetViewProps()->GetLastProp())
     renderer->RemoveViewProp(last);
+  if (keep_ruler)
+    renderer->AddViewProp(Ruler);
 }
 
 void fvkRenderingWindow::ResetClippingRange(double margin) {

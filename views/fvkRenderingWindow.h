@@ -30,7 +30,9 @@ public:
   fvkRenderingWindow(const fvkRenderingWindow&) = delete;
   fvkRenderingWindow& operator=(const fvkRenderingWindow&) = delete;
 
-  // Empties the first renderer of the render window, last prop first.
+  // Empties the first renderer of the render window, last prop first. The
+  // distance ruler is the user's setting, not part of the scene: a shown
+  // ruler stays.
   void RemoveAllViewProps();
   // Keeps the near clipping distance and pushes the far one past the scene's
   // depth by the margin.

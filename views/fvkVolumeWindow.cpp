@@ -72,7 +72,7 @@ void fvkVolumeWindow::AddVolumeToScene(fvkVolume* volume) {
   volume->CornerBoundingBox.Actor->VisibilityOn();
   volume->UpdateBoundingBoxes();
   volume->SetupSlicePlanes();
-  volume->SetSlicePlanesOpacity(1 - SlicePlaneOpacity);
+  volume->SetSlicePlanesOpacity(SlicePlaneOpacity);
   for (vtkActor* actor : volume->AxesPlanes.Actors) {
     Renderer->RemoveActor(actor);
     actor->VisibilityOff();

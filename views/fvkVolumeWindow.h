@@ -43,7 +43,7 @@ public:
   int MapperModeSetting = 0;
   int BlendModeSetting = 0;
   int ColorMapSetting = 0;
-  double SlicePlaneOpacity = 1;
+  double SlicePlaneOpacity = 0; // 1 opaque
   double MagnificationFactors[3] = {1, 1, 1};
   // What the last add operation had to tell the user, one problem per text
   // without the source's name: why it failed, or what the added volume shows

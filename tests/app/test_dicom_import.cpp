@@ -291,8 +291,8 @@ TEST_F(DicomImport, AFailedImportSaysSoAndLeavesTheViewsAsTheyWere) {
   };
   const Case cases[] = {
       {"empty", "Couldn't find a valid directory!"},
-      {"text", "Failed to import!"},
-      {"aborts", "Failed to import!"}, // the DICOM library aborts its process
+      {"text", "Failed to import! (no DICOM series could be read there)"},
+      {"aborts", "Failed to import! (no DICOM series could be read there)"}, // the library aborts
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.folder);
@@ -343,7 +343,7 @@ TEST_F(DicomImport, SeriesFoldersNamedAlikeAreAllImportedUnderNamesOfTheirOwn) {
   EXPECT_EQ(status(), "Failed to import! (the DICOM data is already loaded)");
 }
 
-TEST_F(DicomImport, ActivationSetsTheMarksOfTheTableAndOnlyAFileClearsTheGpuMark) {
+TEST_F(DicomImport, ActivationSetsTheMarksOfTheTableAndMarksTheSettingsTheVolumeWasGiven) {
   OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
   struct Row {
     const char* path;
@@ -357,35 +357,66 @@ TEST_F(DicomImport, ActivationSetsTheMarksOfTheTableAndOnlyAFileClearsTheGpuMark
       {menu_path::volume_bounding_box, false},
       {menu_path::volume_corner_bounding_box, true},
       {menu_path::volume_clip_planes, false},
-      {menu_path::volume_blending_composite, false},
-      {menu_path::volume_gradient_first, false},
       {menu_path::slice_reorientation_visibility, false},
       {menu_path::fiducial_crosshair_mode, false},
       {menu_path::fiducial_visibility, true},
       {menu_path::fiducial_label_visibility, true},
   };
   Fle_MenuBar& menu = *window.menu_bar;
-  const auto mark_of = [&](const char* path) {
-    const int index = menu.find_index(path);
+  const auto mark_of = [&](const std::string& path) {
+    const int index = menu.find_index(path.c_str());
     EXPECT_GE(index, 0) << path;
     return index >= 0 && menu.menu()[index].value() != 0;
   };
+  const auto gradient = [](const char* label) {
+    return std::string(" VOLUME /\t Gradient\t\t\t/    ") + label + "\t\t\t";
+  };
   for (const Row& row : rows)
     set_menu_mark(menu, row.path, !row.on);
-  set_menu_mark(menu, menu_path::volume_mapper_gpu, true);
 
+  // The settings each import gives its volume, and the entries that must
+  // then be the marked ones of their groups.
+  struct Settings {
+    int mapper, blend, color_map;
+    const char *mapper_entry, *blend_entry, *gradient_label;
+  };
+  const Settings dicom{1, 0, 4, menu_path::volume_mapper_gpu, menu_path::volume_blending_maximum,
+                       "Spectrum"};
+  const Settings file{0, 1, 6, menu_path::volume_mapper_cpu, menu_path::volume_blending_composite,
+                      "GE Colors"};
+  const auto give = [&](const Settings& settings) {
+    window.VolumeWindow->MapperModeSetting = settings.mapper;
+    window.VolumeWindow->BlendModeSetting = settings.blend;
+    window.VolumeWindow->ColorMapSetting = settings.color_map;
+    for (const char* entry : {menu_path::volume_mapper_gpu, menu_path::volume_mapper_cpu,
+                              menu_path::volume_blending_composite,
+                              menu_path::volume_blending_maximum})
+      set_menu_mark(menu, entry, false);
+  };
+  const auto expect_marked = [&](const Settings& settings) {
+    for (const char* entry : {menu_path::volume_mapper_gpu, menu_path::volume_mapper_cpu})
+      EXPECT_EQ(mark_of(entry), entry == settings.mapper_entry) << entry;
+    for (const char* entry :
+         {menu_path::volume_blending_composite, menu_path::volume_blending_maximum})
+      EXPECT_EQ(mark_of(entry), entry == settings.blend_entry) << entry;
+    for (const char* label : {"Black and White", "Spectrum", "GE Colors"})
+      EXPECT_EQ(mark_of(gradient(label)), std::string(label) == settings.gradient_label) << label;
+  };
+
+  give(dicom);
   copy_series(small_series, folders.file("one/series"));
   choose_folder(folders.file("one"));
   ASSERT_EQ(volumes().size(), 1u);
   for (const Row& row : rows)
     EXPECT_EQ(mark_of(row.path), row.on) << row.path;
-  EXPECT_TRUE(mark_of(menu_path::volume_mapper_gpu)) << "a DICOM import keeps the GPU mark";
+  expect_marked(dicom);
 
+  give(file);
   fs::copy_file(test_data_path("volumes/heart.vti"), folders.file("heart.vti"));
   window.RecentPath = folders.file("heart.vti");
   recent_file_cb(nullptr, &window);
   ASSERT_EQ(volumes().size(), 2u);
-  EXPECT_FALSE(mark_of(menu_path::volume_mapper_gpu));
+  expect_marked(file);
 }
 
 TEST_F(DicomImport, RecentEntryReopensFoldersAndFilesWhateverTheirDotsAndCase) {
@@ -418,8 +449,10 @@ TEST_F(DicomImport, RecentEntryReopensFoldersAndFilesWhateverTheirDotsAndCase) {
       {folders.file("BRAIN.RAW"), "Cancel", "", nullptr},
       {folders.file("BRAIN.RAW"), "OK",
        "Volume data has been added to the renderers successfully! (BRAIN.RAW)", "BRAIN.RAW"},
-      {folders.file("notes.txt"), nullptr, "Failed to import!", nullptr},
-      {folders.file("gone.vti"), nullptr, "Failed to import! (the file is missing or not a plain file)", nullptr},
+      {folders.file("notes.txt"), nullptr, "Failed to import! (notes.txt is not a volume file)",
+       nullptr},
+      {folders.file("gone.vti"), nullptr,
+       "Failed to import! (the file is missing or not a plain file)", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -572,7 +605,7 @@ TEST_F(DicomImport, WhatTheLoaderLeftOutIsSaidOnceAfterTheImportAndKeptInTheVolu
     Fl::e_x = tree.x() + tree.w() / 2;
     Fl::e_y = item->y() + item->h() / 2;
     tree.handle(FL_MOVE);
-    return tree.item_tooltip_text();
+    return tree.row_tooltip();
   };
   EXPECT_EQ(tooltip_on("Volume/CT"), "a<b>@@c.txt left out: not a DICOM image the library can read");
   EXPECT_EQ(tooltip_on("Volume/MR"), "");

@@ -2,6 +2,7 @@
 // selecting all and inverting, in a shown main window with real volumes and
 // meshes.
 #include "ShownWindowTestKit.h"
+#include "Fle_Box.h"
 #include "Fle_InputSlider.h"
 #include "Fle_MenuBar.h"
 #include "fvkEditCommands.h"
@@ -9,16 +10,19 @@
 #include "fvkFiducialWidgetManager.h"
 #include "fvkMenuMarks.h"
 #include "fvkObjectTree.h"
+#include "fvkPolyWindow.h"
 #include "fvkResliceCursorCallback.h"
 #include "fvkSliceViews.h"
 
 #include <vtkImageData.h>
 #include <vtkLODActor.h>
+#include <vtkLegendScaleActor.h>
 #include <vtkLODProp3D.h>
 #include <vtkRenderer.h>
 
 #include <FL/Fl_Check_Button.H>
 #include <FL/Fl_Menu_Item.H>
+#include <FL/Fl_Preferences.H>
 #include <FL/Fl_Slider.H>
 #include <FL/Fl_Value_Slider.H>
 
@@ -156,6 +160,60 @@ TEST_F(EditCommands, ClearingTheVolumeViewRemovesMarkupsVolumesAndSlicesAndReset
   EXPECT_FALSE(marked(window, menu_path::surface_show_in_volume_view));
   EXPECT_TRUE(window.PolyWindow->Renderer->HasViewProp(surface->LodActor)) << "not their own view";
   EXPECT_EQ(status(), "Slice and Volume Views have been cleaned up!");
+}
+
+// Clearing a view takes its content, not the user's settings: a shown
+// distance ruler stays shown and ticked, and is stored as shown; the
+// readouts of the cleared volume go with it.
+TEST_F(EditCommands, ClearingAViewKeepsItsRulerAndEmptiesTheVolumesReadouts) {
+  OMBRELIS_REQUIRE_DATA(heart);
+  OMBRELIS_REQUIRE_DATA("meshes/cube.ply");
+  struct Case {
+    const char* ruler_entry;
+    fvkRenderingWindow* view;
+    Fl_Callback* clear;
+  };
+  const Case cases[] = {
+      {menu_path::distance_ruler_volume_view, window.VolumeWindow, clear_volume_view_cb},
+      {menu_path::distance_ruler_surface_view, window.PolyWindow, clear_surface_view_cb},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ruler_entry);
+    ASSERT_NE(add_volume("heart", heart, "vti"), nullptr);
+    ASSERT_NE(add_surface("cube", "meshes/cube.ply"), nullptr);
+    const int entry = window.menu_bar->find_index(c.ruler_entry);
+    ASSERT_GE(entry, 0);
+    if (!marked(window, c.ruler_entry))
+      window.menu_bar->picked(&window.menu_bar->menu()[entry]);
+    ASSERT_TRUE(c.view->Renderer->HasViewProp(c.view->Ruler));
+    window.ShowCoordinates(1, 2, 3);
+    window.ShowWindowLevel(400, 40);
+
+    question.next(true);
+    c.clear(nullptr, &window);
+    EXPECT_TRUE(c.view->Renderer->HasViewProp(c.view->Ruler));
+    EXPECT_TRUE(c.view->Ruler->GetVisibility());
+    EXPECT_TRUE(marked(window, c.ruler_entry));
+    const bool volume_cleared = c.clear == clear_volume_view_cb;
+    EXPECT_EQ(window.CoordinateBox->text.empty(), volume_cleared);
+    EXPECT_EQ(window.WindowLevelBox->text.empty(), volume_cleared);
+    if (!window.VolumeWindow->Volumes.empty()) {
+      question.next(true);
+      clear_volume_view_cb(nullptr, &window);
+    }
+    if (!window.PolyWindow->Surfaces.empty()) {
+      question.next(true);
+      clear_surface_view_cb(nullptr, &window);
+    }
+  }
+  window.SaveSettings();
+  window.Preferences->flush();
+  Fl_Preferences store(Fl_Preferences::USER, "Talvex", "Ombrelis");
+  for (const char* key : {"ruler_visibility_volume_view", "ruler_visibility_surface_view"}) {
+    int stored = 0;
+    store.get(key, stored, 0);
+    EXPECT_EQ(stored, 1) << key;
+  }
 }
 
 // A surface shown in the volume view as well leaves both views when it is

@@ -391,7 +391,7 @@ TEST_F(Exports, AVolumeWrittenAsVtiMhdOrMhaReadsBackTheSameThroughOurImportAndVt
   run(export_volume_cb, dir.file("vti/head.vti"));
   ASSERT_EQ(choosers.requests.size(), 1u);
   EXPECT_EQ(choosers.requests[0].type, Fl_Native_File_Chooser::BROWSE_SAVE_FILE);
-  EXPECT_EQ(choosers.requests[0].preset, std::optional<std::string>("volume"));
+  EXPECT_EQ(choosers.requests[0].preset, std::optional<std::string>("volume.vti"));
   EXPECT_EQ(status(), "Volume has been exported successfully!");
   EXPECT_EQ(files_in(dir.file("vti")), std::vector<std::string>{"head.vti"});
   EXPECT_EQ(voxels_read_by_vtk(dir.file("vti/head.vti")), loaded);
@@ -496,7 +496,7 @@ TEST_F(Exports, RawVolumesOfEveryVoxelTypeComeBackFromNumberedMetaImageFiles) {
 
   fs::create_directories(dir.file("out"));
   run(export_volume_cb, dir.file("out/t.nii"));
-  EXPECT_EQ(status(), export_failed);
+  EXPECT_EQ(status(), "Couldn't export a volume as \".nii\"! (choose a .vti, .mhd or .mha name)");
   EXPECT_TRUE(files_in(dir.file("out")).empty());
 
   run(export_volume_cb, dir.file("out/t.mhd"));
@@ -706,6 +706,24 @@ TEST_F(Exports, NothingToExportSaysSoWithoutAskingForAFile) {
     command(window.menu_bar, nullptr);
   }
   EXPECT_TRUE(choosers.requests.empty());
+}
+
+// The chooser proposes a volume name that exports; a name of no volume
+// type is refused with the types that work, before anything is written.
+TEST_F(Exports, AVolumeNameWithoutAVolumeTypeIsRefusedWithTheTypesThatWork) {
+  OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
+  ASSERT_TRUE(load_image_file("volumes/heart.vti"));
+  const std::pair<const char*, const char*> cases[] = {
+      {"volume", "Couldn't export a volume without extension! (choose a .vti, .mhd or .mha name)"},
+      {"volume.png", "Couldn't export a volume as \".png\"! (choose a .vti, .mhd or .mha name)"},
+      {"volume.vti", "Volume has been exported successfully!"},
+  };
+  for (const auto& [name, message] : cases) {
+    run(export_volume_cb, dir.file(name));
+    EXPECT_EQ(status(), message) << name;
+  }
+  EXPECT_EQ(choosers.requests.front().preset, std::optional<std::string>("volume.vti"));
+  EXPECT_EQ(files_in(dir.path()), std::vector<std::string>{"volume.vti"});
 }
 
 TEST_F(Exports, AnUnwritableFolderFailsEveryExportAndWritesNothing) {

@@ -93,9 +93,11 @@ private:
 TEST_F(HelpCommands, EachLinkReachesTheDesktopOpenerAsOneArgument) {
   RecordingOpener opener;
   TempDir scratch;
-  // A folder name that a shell would split and run.
+  // A working folder that a shell would split and run, holding a manual of
+  // its own: the one beside the program is opened, wherever it is started.
   const std::string folder = scratch.file("manuals; touch pwned");
   fs::create_directory(folder);
+  write_file(folder + "/" + UserManualFileName, "not ours");
   WorkingFolder cwd(folder);
 
   struct Case {
@@ -103,17 +105,55 @@ TEST_F(HelpCommands, EachLinkReachesTheDesktopOpenerAsOneArgument) {
     std::string expected;
   };
   const Case cases[] = {
-      {"Documentation...", fs::current_path().string() + "/Talvex_Ombrelis_Help.pdf"},
+      {"Documentation...", find_user_manual()},
       {"Website...", ProductWebPage},
       {"Downloads...", DownloadsWebPage},
       {"Videos...", VideosWebPage},
   };
   for (const Case& c : cases) {
     pick(c.item);
+    if (c.item == cases[0].item) {
+      EXPECT_EQ(status(), "Opening the user manual...");
+    }
     EXPECT_EQ(opener.opened(), c.expected) << c.item;
   }
   EXPECT_FALSE(fs::exists(scratch.file("pwned")));
   EXPECT_FALSE(fs::exists(folder + "/pwned"));
+}
+
+// The manual the build wrote is found, is ours (the product and the
+// program's version, every menu, the geometry conventions), and is named in
+// full in the message when it cannot be opened.
+TEST_F(HelpCommands, TheBuiltManualIsFoundAndAManualThatCannotBeOpenedIsNamedWithTheReason) {
+  const std::string manual = find_user_manual();
+  ASSERT_FALSE(manual.empty()) << "the build writes " << UserManualFileName;
+  EXPECT_EQ(fs::path(manual).filename(), UserManualFileName);
+  const std::string text = file_contents(manual);
+  for (const char* expected :
+       {"Talvex Ombrelis", "FILE", "VIEW", "MARKUPS", "SLICE", "VOLUME", "SURFACE", "HELP",
+        "Sagittal", "radiological", "LPS", ".vti", ".mha", "STL", "settings.xml"})
+    EXPECT_NE(text.find(expected), std::string::npos) << expected;
+  EXPECT_NE(text.find(window.AppInfo.Version), std::string::npos) << "the version is filled in";
+  EXPECT_EQ(text.find("@OMBRELIS_VERSION@"), std::string::npos);
+
+  TempDir empty_path;
+  const ScopedEnv no_opener("PATH", empty_path.path());
+  struct Case {
+    std::string manual;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"", std::string("Couldn't open the user manual: ") + UserManualFileName +
+               " is not beside the program!"},
+      {empty_path.file(UserManualFileName), std::string("Couldn't open the user manual: ") +
+                                                UserManualFileName + " is not beside the program!"},
+      {manual, "Couldn't open the user manual " + manual +
+                   ": xdg-open, which opens it in the browser, could not be started!"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(open_user_manual(c.manual), c.message) << c.manual;
+  pick("Documentation...");
+  EXPECT_EQ(status(), cases[2].message);
 }
 
 TEST_F(HelpCommands, CheckForUpdatesSaysNothingIsChecked) {

@@ -187,6 +187,33 @@ TEST_F(OnScreenObjectTree, RebuildsKeepListOrderSelectTheLastObjectAndMoveTheCat
       << "an empty kind has no category";
 }
 
+// A name the tree's width cuts is read in full in its row's tooltip; a
+// rebuild scrolls to the item it selects, however far down it lies.
+TEST_F(OnScreenObjectTree, CutNamesShowInFullInTheirRowsTooltipAndTheSelectedItemIsScrolledTo) {
+  const std::string first_copy = "BrainProtonDensity3Slices, first copy, before registration.mha";
+  const std::string second_copy = "BrainProtonDensity3Slices, second copy, after registration.mha";
+  std::vector<std::string> names;
+  for (int i = 0; i < 40; ++i)
+    names.push_back("v" + std::to_string(i));
+  names.push_back(first_copy);
+  names.push_back(second_copy);
+  rebuild_tree_category(tree(), "Volume", names, true);
+  ASSERT_TRUE(run_until([&] { return !tree().damage(); }, 5));
+  EXPECT_TRUE(tree().displayed(item("Volume", second_copy))) << "scrolled to the selected item";
+
+  const std::pair<std::string, bool> rows[] = {
+      {first_copy, true}, {second_copy, true}, {"v39", false}};
+  for (const auto& [name, cut] : rows) {
+    SCOPED_TRACE(name);
+    Fl_Tree_Item* row = item("Volume", name);
+    tree().show_item(row);
+    tree().redraw();
+    ASSERT_TRUE(run_until([&] { return !tree().damage() && row->label_w() > 0; }, 5));
+    send_mouse(tree(), FL_MOVE, row->label_x() + 3, row->y() + row->h() / 2);
+    EXPECT_EQ(tree().row_tooltip(), cut ? name : "");
+  }
+}
+
 // Names holding another category's label or a path separator are objects
 // of their own kind like any other.
 TEST_F(OnScreenObjectTree, LabelsAreTakenAsTheyAreAndEachIsSelectable) {
@@ -281,14 +308,19 @@ TEST_F(OnScreenObjectTree, ClicksSelectByKindAndInstallThePopupWithTheObjectsMar
       {"volume, right", "Volume", "first", FL_RIGHT_MOUSE,
        [&] { EXPECT_EQ(selected_volumes(), (Names{"first"})); }, fvkTreeCategory::Volume,
        Names{"Visibility", "Shading", "Bounding Box", "Corner Bounding Box"}},
+      // The category's marks are those every volume has: only the first
+      // shows its bounding box.
       {"volume category, right", "Volume", "", FL_RIGHT_MOUSE,
        [&] { EXPECT_EQ(selected_volumes(), (Names{"first", "second"})); }, fvkTreeCategory::Volume,
-       Names{"Visibility", "Shading", "Bounding Box", "Axes Labels"}},
+       Names{"Visibility", "Shading", "Corner Bounding Box"}},
       {"surface, right", "Surface", "mesh", FL_RIGHT_MOUSE,
        [&] { EXPECT_EQ(selected_surfaces(), (Names{"mesh"})); }, fvkTreeCategory::Surface,
        Names{"Visibility", "Wireframe"}},
       {"surface category, left", "Surface", "", FL_LEFT_MOUSE,
        [&] { EXPECT_EQ(selected_surfaces(), (Names{"mesh", "other"})); }},
+      {"surface category, right: one wireframe of two", "Surface", "", FL_RIGHT_MOUSE,
+       [&] { EXPECT_EQ(selected_surfaces(), (Names{"mesh", "other"})); }, fvkTreeCategory::Surface,
+       Names{"Visibility"}},
       {"fiducial, left", "Fiducials", fiducial2, FL_LEFT_MOUSE,
        [&] { EXPECT_EQ(selected_fiducials(), (Names{fiducial2})); }},
       {"fiducial category, right", "Fiducials", "", FL_RIGHT_MOUSE,

@@ -110,7 +110,7 @@ TEST_F(Preferences, AFirstStartGivesTheDefaultsAndTheirMarks) {
   EXPECT_TRUE(parallel(volume_view.Renderer));
   EXPECT_EQ(window.SliceViews->Oblique, 0);
   EXPECT_FALSE(marked(window, menu_path::slice_crosshair));
-  EXPECT_EQ(volume_view.SlicePlaneOpacity, 0);
+  EXPECT_EQ(volume_view.SlicePlaneOpacity, 1);
   EXPECT_FALSE(ruler_shown(surface_view));
   EXPECT_FALSE(ruler_shown(volume_view));
   EXPECT_EQ(std::vector<double>(volume_view.MagnificationFactors, volume_view.MagnificationFactors + 3),
@@ -224,6 +224,36 @@ TEST_F(Preferences, StoredValuesOutsideTheRulesAreReadSafely) {
        [](fvkMainWindow& w) {
          EXPECT_EQ(w.VolumeWindow->ColorMapSetting, 2);
          EXPECT_TRUE(marked_gradients(w).empty());
+       }},
+      {"slice planes stored as a transparency, as every earlier run stored them",
+       [](Fl_Preferences& s) { s.set("slice_planes3D_opacity", 0.8); },
+       [](fvkMainWindow& w) { EXPECT_NEAR(w.VolumeWindow->SlicePlaneOpacity, 0.2, 1e-12); }},
+      {"both cameras in perspective, as Projection Mode / Perspective leaves them",
+       [](Fl_Preferences& s) {
+         s.set("projection_mode_surface_view", 0);
+         s.set("projection_mode_volume_view", 0);
+       },
+       [](fvkMainWindow& w) {
+         EXPECT_TRUE(marked(w, menu_path::projection_perspective));
+         EXPECT_FALSE(marked(w, menu_path::projection_parallel));
+       }},
+      {"both cameras parallel",
+       [](Fl_Preferences& s) {
+         s.set("projection_mode_surface_view", 1);
+         s.set("projection_mode_volume_view", 1);
+       },
+       [](fvkMainWindow& w) {
+         EXPECT_TRUE(marked(w, menu_path::projection_parallel));
+         EXPECT_FALSE(marked(w, menu_path::projection_perspective));
+       }},
+      {"cameras that differ: neither entry tells the truth of both",
+       [](Fl_Preferences& s) {
+         s.set("projection_mode_surface_view", 1);
+         s.set("projection_mode_volume_view", 0);
+       },
+       [](fvkMainWindow& w) {
+         EXPECT_FALSE(marked(w, menu_path::projection_parallel));
+         EXPECT_FALSE(marked(w, menu_path::projection_perspective));
        }},
       {"an unknown layout",
        [](Fl_Preferences& s) { s.set("default_application_layout", 12); },

@@ -2,6 +2,10 @@
 // the image follows the drag in every view, the rotation stays with its own
 // volume and goes off whenever that volume stops being the one shown.
 #include "CommandTestKit.h"
+#include "Fle_Box.h"
+#include "Fle_InputSlider.h"
+#include "Fle_StatusBar.h"
+#include "ScriptedNativeChooser.h"
 #include "ScratchHome.h"
 #include "fvkAffineWidget.h"
 #include "fvkLookAndFeel.h"
@@ -19,11 +23,13 @@
 
 #include <gtest/gtest.h>
 
+#include <FL/Fl_Int_Input.H>
 #include <FL/Fl_Value_Slider.H>
 
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -304,6 +310,64 @@ TEST_F(SliceCommandsTest, ToDefaultCentresTheSlicesAndTheirSliders) {
     EXPECT_EQ(volume->SliceIndex[axis], sliders[axis].count / 2);
   }
   EXPECT_EQ(status_text(window), "Slices have been reset!");
+}
+
+// A reset undoes what the readouts showed: they are emptied, not left with
+// a window, level or cursor position the views no longer have.
+TEST_F(SliceCommandsTest, ResetsEmptyTheReadoutsTheyUndo) {
+  OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
+  fvkVolume* volume = window.VolumeWindow->AddImageFileVolume(
+      "heart", test_data_path("volumes/heart.vti"), "vti");
+  window.ActivateImportedVolume(volume);
+  struct Case {
+    const std::string& entry;
+    bool coordinates_emptied;
+  };
+  for (const Case& c : {Case{window_level_only, false}, Case{to_default, true}}) {
+    SCOPED_TRACE(c.entry);
+    window.ShowCoordinates(1, 2, 3);
+    window.ShowWindowLevel(400, 40);
+    pick(window, c.entry);
+    EXPECT_EQ(window.WindowLevelBox->text, "");
+    EXPECT_EQ(window.CoordinateBox->text.empty(), c.coordinates_emptied);
+  }
+}
+
+// The menu's Shift shortcuts reach their commands whatever has the keyboard
+// focus: a panel number field takes digits, never a Shift+letter.
+TEST_F(SliceCommandsTest, ShiftShortcutsWorkWhileAPanelNumberFieldHasTheFocus) {
+  OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
+  window.ActivateImportedVolume(window.VolumeWindow->AddImageFileVolume(
+      "heart", test_data_path("volumes/heart.vti"), "vti"));
+  ScriptedChoosers choosers; // Export / Slice... is answered with a cancel
+  struct Case {
+    int key;
+    const char* text;
+    std::function<bool()> done;
+  };
+  const Case cases[] = {
+      {'s', "S", [&] { return status_text(window) == "Canceled to export!"; }},
+      {'r', "R", [&] { return window.WindowLevelBox->text.empty(); }},
+      {'t', "T", [&] { return status_text(window) == "Slices have been reset!"; }},
+  };
+  for (Fl_Int_Input* field : {window.IsoSlider->input, window.ClipSliders[0]->input}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string("Shift+") + c.text);
+      window.status_bar->show_message("", 1);
+      window.ShowWindowLevel(400, 40);
+      const std::string before = field->value();
+      Fl::focus(field);
+      ASSERT_EQ(Fl::focus(), field);
+      Fl::e_keysym = c.key;
+      Fl::e_original_keysym = c.key;
+      Fl::e_state = FL_SHIFT;
+      Fl::e_text = const_cast<char*>(c.text);
+      Fl::e_length = 1;
+      Fl::handle(FL_KEYBOARD, &window);
+      EXPECT_TRUE(c.done());
+      EXPECT_EQ(field->value(), before);
+    }
+  }
 }
 
 // Switching oblique reslicing on or off resets the slices, yet each view

@@ -11,6 +11,7 @@
 #include "Fle_ToolBar.h"
 #include "Fle_VLayout.h"
 #include "FltkTestKit.h"
+#include "FrameCount.h"
 #include "ScratchHome.h"
 #include "TestData.h"
 #include "fvkLookAndFeel.h"
@@ -564,6 +565,50 @@ TEST_F(ViewCommands, MarkedEntriesSwitchProjectionRulersAndLinkedCameras) {
   pick(link);
   EXPECT_NE(surfaces->GetActiveCamera(), volumes->GetActiveCamera());
   EXPECT_TRUE(surfaces->GetActiveCamera()->GetParallelProjection()) << "the projection stays";
+}
+
+// Linked, each 3-D view draws while the other is dragged, not at the next
+// click; unlinked, a drag draws its own view only.
+TEST_F(ViewCommands, LinkedCamerasFollowLiveWhileEitherViewIsDragged) {
+  pick(view_menu + "\t Layout\t\t\t/    Surface and Volume Horizontal\t\t\t");
+  ASSERT_TRUE(run_until([&] { return views_drawn(window); }, 20));
+  fvkRenderingWindow* volume_view = window.VolumeWindow;
+  fvkRenderingWindow* surface_view = window.PolyWindow;
+  const std::string link = standard_view_path("    Link Cameras");
+  struct Case {
+    bool linked;
+    fvkRenderingWindow* dragged;
+    fvkRenderingWindow* other;
+  };
+  const Case cases[] = {{true, volume_view, surface_view},
+                        {true, surface_view, volume_view},
+                        {false, volume_view, surface_view}};
+  pick(link);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.linked ? "linked, " : "unlinked, ") +
+                 (c.dragged == volume_view ? "volume view dragged" : "surface view dragged"));
+    if (!c.linked && window.CameraLink.IsLinked())
+      pick(link);
+    ASSERT_TRUE(run_until_views_rest(window));
+    FrameCount other_frames(c.other->RenderWindow);
+    vtkFlRenderWindowInteractor& widget = *c.dragged->Interactor;
+    bool followed_during_drag = false;
+    int moves = 0;
+    send_drag(widget, widget.w() / 2, widget.h() / 2, widget.w() / 2 + 80, widget.h() / 2 + 10,
+              FL_LEFT_MOUSE, [&] {
+                if (++moves != 3)
+                  return;
+                if (c.linked) {
+                  followed_during_drag = run_until([&] { return other_frames.frames > 0; }, 5);
+                } else {
+                  run_for(0.3);
+                }
+              });
+    EXPECT_EQ(followed_during_drag, c.linked);
+    if (!c.linked) {
+      EXPECT_EQ(other_frames.frames, 0);
+    }
+  }
 }
 
 TEST_F(ViewCommands, BarTogglesGiveTheViewsTheFreedSpace) {

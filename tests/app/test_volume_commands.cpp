@@ -316,8 +316,8 @@ TEST_F(VolumeCommandsTest, SlicePlanesOpacityAppliesLiveAndKeepsOnlyWhatOkConfir
         },
         ok);
     pick(window, " VOLUME /\t Render\t\t\t/\t Slice Planes Opacity...\t\t\t");
-    EXPECT_DOUBLE_EQ(second->AxesPlanes.Actors[0]->GetProperty()->GetOpacity(), 0.75);
-    EXPECT_NE(first->AxesPlanes.Actors[0]->GetProperty()->GetOpacity(), 0.75);
+    EXPECT_DOUBLE_EQ(second->AxesPlanes.Actors[0]->GetProperty()->GetOpacity(), 0.25);
+    EXPECT_NE(first->AxesPlanes.Actors[0]->GetProperty()->GetOpacity(), 0.25);
     EXPECT_DOUBLE_EQ(window.VolumeWindow->SlicePlaneOpacity, ok ? 0.25 : 0.1);
     EXPECT_EQ(status_text(window), "Slice planes are updated!");
   }

@@ -222,7 +222,7 @@ TEST_F(VolumeAndSurfaceImport, ARawFileReopenedKeepsItsTypeAndOneOfAnotherSizeIs
                       "take 110592)");
 }
 
-TEST_F(VolumeAndSurfaceImport, FilesOfNoVolumeTypeAreNamedInTheMessageAndImportNothing) {
+TEST_F(VolumeAndSurfaceImport, FilesThatCannotBeImportedAreRefusedWithTheReasonAndImportNothing) {
   struct Case {
     std::optional<std::string> chosen; // none: the chooser is cancelled
     const char* message;
@@ -232,7 +232,13 @@ TEST_F(VolumeAndSurfaceImport, FilesOfNoVolumeTypeAreNamedInTheMessageAndImportN
       {files.file("brain.nii"), "Couldn't import a file of type \".nii\"! (choose a .vol, .raw, .vti or .mhd file)"},
       {files.file("v1.2/brain"), "Couldn't import a file without extension! (choose a .vol, .raw, .vti or .mhd file)"},
       {files.file("missing.vti"), "Failed to import! (the file is missing or not a plain file)"},
+      {files.file("empty.mha"), "Failed to import! (it declares more voxels than its data holds)"},
+      {files.file("text.vti"), "Failed to import! (it holds no image data)"},
   };
+  TVX::testing::write_file(files.file("empty.mha"),
+                           "ObjectType = Image\nNDims = 3\nDimSize = 4 4 4\n"
+                           "ElementType = MET_UCHAR\nElementDataFile = LOCAL\n");
+  TVX::testing::write_file(files.file("text.vti"), "a text file named as a volume\n");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     choosers.answer(c.chosen ? ChooserAnswer::choose({*c.chosen}) : ChooserAnswer::cancel());
@@ -244,6 +250,16 @@ TEST_F(VolumeAndSurfaceImport, FilesOfNoVolumeTypeAreNamedInTheMessageAndImportN
   EXPECT_EQ(choosers.requests.size(), std::size(cases)) << "no main window, no chooser";
   EXPECT_TRUE(volumes().empty());
   EXPECT_EQ(dialogs.answered, 0);
+}
+
+// A raw file the dialog's size does not fit is refused with both byte counts.
+TEST_F(VolumeAndSurfaceImport, ARawFileShorterThanItsSizeIsRefusedWithTheCounts) {
+  TVX::testing::write_file(files.file("short.raw"), std::string(10, '\0'));
+  dialogs.confirm_next(fill_raw_dialog({10, 10, 10, 1, 1, 1}, "Unsigned 16bit"));
+  choose_volume_file(files.file("short.raw"));
+  EXPECT_EQ(status(), "Failed to import! (the file holds 10 bytes, but 10 x 10 x 10 voxels of Unsigned 16bit "
+                      "take 2000)");
+  EXPECT_TRUE(volumes().empty());
 }
 
 TEST_F(VolumeAndSurfaceImport, GoodMeshesAreAddedAndTheLastSelectedWhileBrokenOnesLeaveNothing) {

@@ -318,7 +318,7 @@ TEST_F(MarkupCommands, OpacityStartsFromTheFirstMarkupChangesTheSelectedAndCance
     fvkMarkupGroup* first = kind.add(*main, 0);
     fvkMarkupGroup* second = kind.add(*main, 20);
     fvkMarkupGroup* third = kind.add(*main, 40);
-    // The first markup made 60 % opaque while it alone was selected.
+    // The first markup made 40 % opaque while it alone was selected.
     kind.select_only(*main, first);
     answer_next(Answer::ok, [](Fle_Dialog& d) { move_slider(d, 0.4); });
     pick(kind.opacity);
@@ -332,8 +332,8 @@ TEST_F(MarkupCommands, OpacityStartsFromTheFirstMarkupChangesTheSelectedAndCance
       start = value_slider(d).value();
       move_slider(d, 0.3);
       for (std::size_t i = 0; i < 4; ++i) {
-        EXPECT_NEAR(kind.point_opacity(second->Widgets[i]), 0.7, 1e-9) << "live, view " << i;
-        EXPECT_NEAR(kind.label_opacity(second->Widgets[i]), 0.7, 1e-9) << "live, view " << i;
+        EXPECT_NEAR(kind.point_opacity(second->Widgets[i]), 0.3, 1e-9) << "live, view " << i;
+        EXPECT_NEAR(kind.label_opacity(second->Widgets[i]), 0.3, 1e-9) << "live, view " << i;
       }
     });
     pick(kind.opacity);
@@ -341,7 +341,7 @@ TEST_F(MarkupCommands, OpacityStartsFromTheFirstMarkupChangesTheSelectedAndCance
     EXPECT_NEAR(start, 0.4, 1e-9) << "the dialog starts from the first markup";
     EXPECT_EQ(message(), "") << "Cancel posts nothing";
     for (std::size_t i = 0; i < 4; ++i) {
-      EXPECT_NEAR(kind.point_opacity(first->Widgets[i]), 0.6, 1e-9) << "view " << i;
+      EXPECT_NEAR(kind.point_opacity(first->Widgets[i]), 0.4, 1e-9) << "view " << i;
       EXPECT_NEAR(kind.point_opacity(second->Widgets[i]), 1.0, 1e-9) << "restored, view " << i;
       EXPECT_NEAR(kind.label_opacity(second->Widgets[i]), 1.0, 1e-9) << "restored, view " << i;
       EXPECT_NEAR(kind.point_opacity(third->Widgets[i]), 1.0, 1e-9) << "not selected, view " << i;

@@ -73,6 +73,7 @@ using Point = std::array<double, 3>;
 // What the main window gives the observers, recorded.
 struct RecordingHost : fvkMarkupHost {
   void ShowMarkupCoordinates(const double p[3]) override { Readouts.push_back({p[0], p[1], p[2]}); }
+  void ClearMarkupCoordinates() override { ++ReadoutClears; }
   void UpdateMarkupTree(fvkMarkupKind kind) override { Trees.push_back(kind); }
   double GetCrosshairThickness() const override { return 3; }
   vtkRenderer* GetMarkupCrosshairRenderer() const override { return Renderer; }
@@ -83,6 +84,7 @@ struct RecordingHost : fvkMarkupHost {
     return volume != nullptr;
   }
   std::vector<Point> Readouts;
+  int ReadoutClears = 0;
   std::vector<fvkMarkupKind> Trees;
   vtkRenderer* Renderer = nullptr;
   fvkVolumeWindow* Volumes = nullptr;
@@ -294,7 +296,9 @@ TEST_F(MarkupViews, ClicksInASliceViewOrTheVolumeViewPlaceEachKindInAllFour) {
     host.Trees.clear();
 
     fvkMarkupGroup* fiducial = fiducials().CreateMarkup();
-    Click(view, c - 40, c - 30);
+    // On the CT in both views: the volume view's rendering shows air and
+    // soft tissue as nothing, which a click there misses.
+    Click(view, c, c + 20);
     for (std::size_t i = 0; i < 4; ++i) {
       auto* w = fiducial->Get<fvkFiducialWidget>(i);
       ASSERT_NE(w->GetHandleRepresentation(), nullptr) << "view " << i;
@@ -560,6 +564,27 @@ TEST_F(MarkupViews, ALineDragsWithTheCrosshairOnlyOnceDraggable) {
   });
   EXPECT_FALSE(near(points_of(axial->Representation.Get())[0], start, 1)) << "not dragged";
   EXPECT_FALSE(CrosshairShown(*lines().Observer));
+}
+
+// A fiducial click beside the image picks nothing: the readout is emptied,
+// never left showing the previous pick as if it were this one.
+TEST_F(MarkupViews, AFiducialClickThatMissesEmptiesTheReadout) {
+  OMBRELIS_REQUIRE_DATA(ct_folder);
+  ShowCt();
+  const int c = view_size / 2;
+  for (int view : {Axial, Volume}) {
+    SCOPED_TRACE(view == Axial ? "axial view" : "volume view");
+    fiducials().CreateMarkup();
+    Click(view, c, c);
+    ASSERT_FALSE(host.Readouts.empty());
+    const std::size_t shown = host.Readouts.size();
+    const int clears = host.ReadoutClears;
+
+    fiducials().CreateMarkup();
+    Click(view, 3, 3); // a corner the CT does not reach
+    EXPECT_EQ(host.Readouts.size(), shown) << "no coordinates posted for the miss";
+    EXPECT_EQ(host.ReadoutClears, clears + 1);
+  }
 }
 
 // A fiducial hidden and shown again before its click can still be placed;

@@ -186,7 +186,7 @@ TEST(ShellExecute, PassesThePathAsOneArgumentNeverThroughAShell) {
   ScopedEnv path_env("PATH", bin.path() + ":" + std::getenv("PATH"));
 
   const std::string hostile = bin.file("a b;touch " + bin.file("pwned") + " $(id)'\".pdf");
-  shell_execute(hostile, "open");
+  EXPECT_TRUE(shell_execute(hostile, "open"));
 
   run_until([&] { return fs::exists(record); }, 10.0);
   ASSERT_TRUE(fs::exists(record));
@@ -234,7 +234,7 @@ TEST(ShellExecute, EmptyFileStartsNothing) {
   fs::permissions(bin.file("xdg-open"), fs::perms::owner_all);
   ScopedEnv path_env("PATH", bin.path() + ":" + std::getenv("PATH"));
   const int children = child_processes();
-  shell_execute("", "open");
+  EXPECT_FALSE(shell_execute("", "open"));
   EXPECT_EQ(child_processes(), children) << "a program was started";
   EXPECT_FALSE(fs::exists(bin.file("ran")));
 }

@@ -47,7 +47,8 @@ prefix="$scratch/prefix"
 for file in bin/ombrelis libexec/ombrelis/ombrelis_dicom_helper libexec/ombrelis/ombrelis_file_helper; do
   [ -x "$prefix/$file" ] || fail "no program $file in the prefix"
 done
-for file in share/applications/ombrelis.desktop share/icons/hicolor/64x64/apps/ombrelis.png; do
+for file in share/applications/ombrelis.desktop share/icons/hicolor/64x64/apps/ombrelis.png \
+            share/doc/ombrelis/Talvex_Ombrelis_Help.html; do
   [ -f "$prefix/$file" ] || fail "no $file in the prefix"
 done
 [ -e "$prefix/bin/ombrelis_dicom_helper" ] && fail "a helper sits in bin, on the user's PATH"
@@ -55,7 +56,7 @@ if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$prefix/share/applications/ombrelis.desktop" ||
     fail "desktop-file-validate refuses the desktop entry"
 fi
-echo "ok   the prefix holds the program, its helpers, its desktop entry and icon"
+echo "ok   the prefix holds the program, its helpers, its desktop entry, icon and manual"
 
 unshare --user --map-root-user --mount true 2>/dev/null ||
   { echo "SKIP this system gives no user namespaces to hide the build tree in"; exit 0; }

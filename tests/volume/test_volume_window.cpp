@@ -147,7 +147,7 @@ TEST_F(VolumeView, NewViewShowsTheSceneBoxWithRASLabels) {
   EXPECT_TRUE(view->Renderer->HasViewProp(view->SceneBox.FaceLabels.Followers[3]));
   EXPECT_NE(view->Crosshair, nullptr);
   EXPECT_EQ(view->MapperModeSetting, 0);
-  EXPECT_EQ(view->SlicePlaneOpacity, 1.0);
+  EXPECT_EQ(view->SlicePlaneOpacity, 0.0);
 }
 
 TEST_F(VolumeView, FittingAnEmptyListGivesTheBoxOfEmptyBounds) {
@@ -194,7 +194,7 @@ TEST_P(VolumeViewSources, AddPutsTheVolumeInTheSceneWithTheViewsSettings) {
   EXPECT_EQ(volume->ColorMapIndex, 5);
   EXPECT_DOUBLE_EQ(volume->ResampleFactors[2], 0.5);
   EXPECT_DOUBLE_EQ(volume->IsoSurfacePreview.ResampleFactors[2], 0.5);
-  EXPECT_DOUBLE_EQ(volume->AxesPlanes.Actors[0]->GetProperty()->GetOpacity(), 0.75);
+  EXPECT_DOUBLE_EQ(volume->AxesPlanes.Actors[0]->GetProperty()->GetOpacity(), 0.25);
   for (vtkImagePlaneWidget* widget : volume->PlaneWidgets.Widgets) {
     EXPECT_EQ(widget->GetInteractor(), view->Interactor);
     EXPECT_FALSE(widget->GetEnabled());

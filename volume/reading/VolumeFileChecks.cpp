@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -66,7 +68,7 @@ MetaImageHeader read_metaimage_header(const std::string& path) {
   MetaImageHeader header;
   std::ifstream file(path, std::ios::binary);
   if (!file) {
-    header.problem = "the file cannot be opened";
+    header.problem = "the file cannot be opened (" + std::string(std::strerror(errno)) + ")";
     return header;
   }
   std::string line;
@@ -323,6 +325,8 @@ std::string vti_file_problem(const std::string& path, uint64_t* declared_bytes) 
   if (size < 0)
     return "the file is missing or not a plain file";
   std::ifstream file(path, std::ios::binary);
+  if (!file)
+    return "the file cannot be opened (" + std::string(std::strerror(errno)) + ")";
   // The XML header, however long its tags, lies in the first megabyte:
   // parsing it is linear, so that much costs nothing.
   std::string head(1 << 20, '\0');
