@@ -14,6 +14,7 @@
 #include "fvkSliceMarker.h"
 #include "fvkSliceViews.h"
 #include "fvkSliceWindow.h"
+#include "fvkStatusProgress.h"
 #include "fvkSurface.h"
 #include "fvkVolume.h"
 #include "fvkVolumeWindow.h"
@@ -290,6 +291,7 @@ void extract_surface_cb(Fl_Widget*, void* data) {
   const int iso = slider_value(window->IsoSlider);
   ExtractionResult result;
   for (fvkVolume* volume : volumes.GetSelected()) {
+    fvkStatusProgress progress(*window->status_bar, "Extracting surfaces from " + volume->Name + "...");
     if (!extract_volume_surface(*window, *volume, iso, result)) {
       result.failed = volume;
       break;

@@ -9,6 +9,7 @@
 #include "fvkMenuMarks.h"
 #include "fvkMenuPick.h"
 #include "fvkPolyWindow.h"
+#include "fvkStatusProgress.h"
 #include "fvkSurface.h"
 #include "fvkVolumeWindow.h"
 #include "vtkFlRenderWindowInteractor.h"
@@ -222,6 +223,7 @@ void surface_decimate_cb(Fl_Widget*, void* data) {
 
   long long triangles = 0, vertices = 0;
   for (fvkSurface* surface : selected_surfaces(*window)) {
+    fvkStatusProgress progress(*window->status_bar, "Decimating " + surface->Name + "...");
     decimate_surface(*surface, values[0], values[1]);
     triangles += surface->PolyData->GetNumberOfCells();
     vertices += surface->PolyData->GetNumberOfPoints();
