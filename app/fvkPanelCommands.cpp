@@ -265,15 +265,17 @@ void iso_preview_cb(Fl_Widget* widget, void* data) {
     show_message_box("Couldn't find three-dimensional data!");
     return;
   }
+  // The view is drawn as the message is shown, once, with the change.
   if (button->value()) {
     volumes.ShowIsoSurfacePreview(true, window->IsoSlider->slider->value(), view.Renderer);
     window->ApplyClipSliders();
+    view.Interactor->redraw();
     window->status_bar->show_message("Live surface preview has turned on!", 8);
   } else {
     volumes.ShowIsoSurfacePreview(false, 0, view.Renderer);
+    view.Interactor->redraw();
     window->status_bar->show_message("Live surface preview has turned off!", 8);
   }
-  view.Interactor->redraw();
 }
 
 void extract_surface_cb(Fl_Widget*, void* data) {

@@ -140,10 +140,11 @@ void surface_show_in_volume_view_cb(Fl_Widget* widget, void* data) {
   window.status_bar->show_message(on ? "Surfaces are added to Volume renderer."
                                      : "Surfaces are removed from Volume renderer.",
                                   8);
-  render_with_draw_times(volume_view.RenderWindow);
+  // Framed first, then drawn at once: the first frame is the picture the
+  // user keeps (a large surface takes seconds a frame in software).
   volume_view.Renderer->ResetCamera();
   volume_view.ResetClippingRange(10000);
-  volume_view.Interactor->redraw();
+  render_with_draw_times(volume_view.RenderWindow);
 }
 
 void surface_visibility_cb(Fl_Widget* widget, void* data) {
