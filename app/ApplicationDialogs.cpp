@@ -19,8 +19,12 @@
 #include <FL/Fl_Help_View.H>
 #include <FL/Fl_Slider.H>
 #include <FL/fl_ask.H>
+#include <FL/fl_draw.H>
 
 #include <algorithm>
+#include <cmath>
+
+#include <FL/x.H> // last: its X11 macros break other headers
 
 namespace TVX {
 
@@ -40,7 +44,20 @@ constexpr ColumnMargins text_rows{10, 10, 10};
 constexpr ColumnMargins plain_bar{10, 10, 10};
 constexpr ColumnMargins text_bar{10, 16, 10};
 
+// The width of a text at a font, once the display is open.
+int text_width(const char* text, Fl_Font font, int size) {
+  fl_open_display();
+  fl_font(font, size);
+  return static_cast<int>(std::ceil(fl_width(text ? text : "")));
+}
+
+// Room a window manager takes beside a title: the icon and the buttons.
+constexpr int title_bar_extra = 120;
+
+// A dialog at least as wide as its title needs in the title bar, at the
+// font in use: a narrower one has the title cut in the middle.
 Fle_Dialog* new_dialog(int w, int h, const char* title) {
+  w = std::max(w, text_width(title, FL_HELVETICA_BOLD, FL_NORMAL_SIZE) + title_bar_extra);
   auto* dialog = new Fle_Dialog(w, h, title);
   dialog->copy_label(title);
   dialog->callback(Fle_Dialog::close_callback, dialog);
@@ -299,8 +316,12 @@ int volume_properties_dialog(const std::vector<std::string>& labels,
 int label_dialog(std::string& label) {
   Fle_Dialog* dialog = new_dialog(300, 120, "Enter New Label...");
   Fle_HLayout* row = open_row(*dialog, field_row_height);
-  auto* field = new Fle_InputWidget(0, 0, 280, field_row_height, "Label: ");
-  field->align(FL_ALIGN_LEFT);
+  // The caption has a box of its own, as wide as its text: a label drawn
+  // outside the field would fall beyond the dialog's margin.
+  Fle_Box* caption = new_label_box("Label: ", 0, field_row_height);
+  caption->size(text_width("Label: ", caption->text_font, caption->text_size) + 4,
+                field_row_height);
+  auto* field = new Fle_InputWidget(0, 0, 280 - caption->w(), field_row_height);
   field->box(FL_BORDER_BOX);
   field->color(interface_color());
   field->textcolor(FL_WHITE);

@@ -5,10 +5,21 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Native_File_Chooser.H>
 
+#include <string>
+
 namespace TVX {
 
 namespace {
 const char* text_or_empty(const char* text) { return text ? text : ""; }
+
+// A window's title bar has one line: a line break would show as a box.
+std::string one_line(const char* text) {
+  std::string line = text_or_empty(text);
+  for (char& c : line)
+    if (c == '\n' || c == '\r' || c == '\t')
+      c = ' ';
+  return line;
+}
 
 int run_chooser(NativeChooserHolder& holder, int chooser_type, const char* filter_list,
                 const char* title, const char* preset_file) {
@@ -17,7 +28,8 @@ int run_chooser(NativeChooserHolder& holder, int chooser_type, const char* filte
 
   NativeChooser& chooser = holder.acquire();
   chooser.type(chooser_type);
-  chooser.title(text_or_empty(title));
+  const std::string title_line = one_line(title);
+  chooser.title(title_line.c_str());
   chooser.filter(text_or_empty(filter_list));
   chooser.filter_value(memory.filter_index());
   if (preset_file)

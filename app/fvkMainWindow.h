@@ -158,6 +158,7 @@ public:
   void UpdateMarkupTree(fvkMarkupKind kind) override;
   vtkRenderer* GetMarkupCrosshairRenderer() const override;
   bool GetSelectedVolumeBoundsSize(double size[3]) const override;
+  void ShowMarkupMessage(const std::string& text) override;
 
   // The address of the product's update feed given to the update checker.
   static const char* const UpdateFeedUrl;
@@ -227,6 +228,10 @@ private:
   void DeleteWidgetsOutsideTheLayout();
   // Before the views go: the markup widgets still hold their interactors.
   void DeleteMarkupManagers();
+  // A markup message arrives inside a VTK event; it is shown once that
+  // event is done, since showing it runs FLTK's event loop.
+  static void ShowPendingMarkupMessage(void* data);
+  std::string PendingMarkupMessage;
   // The sliders and layout containers built with the views: a layout may
   // leave them outside the widget tree, which then does not delete them.
   std::vector<Fl_Widget*> LayoutOnlyWidgets;

@@ -2,12 +2,15 @@
 // the markup views and answers what their observers ask of it.
 #include "fvkMainWindow.h"
 
+#include "Fle_StatusBar.h"
 #include "fvkAngleWidget3DManager.h"
 #include "fvkDistanceWidget3DManager.h"
 #include "fvkFiducialWidgetManager.h"
 #include "fvkLineWidgetManager.h"
 #include "fvkVolume.h"
 #include "fvkVolumeWindow.h"
+
+#include <FL/Fl.H>
 
 namespace TVX {
 
@@ -32,6 +35,7 @@ void fvkMainWindow::CreateMarkupManagers() {
 }
 
 void fvkMainWindow::DeleteMarkupManagers() {
+  Fl::remove_timeout(ShowPendingMarkupMessage, this);
   FiducialManager.reset();
   RulerManager.reset();
   AngleManager.reset();
@@ -61,6 +65,17 @@ void fvkMainWindow::UpdateMarkupTree(fvkMarkupKind kind) {
 
 vtkRenderer* fvkMainWindow::GetMarkupCrosshairRenderer() const {
   return VolumeWindow ? VolumeWindow->Renderer : nullptr;
+}
+
+void fvkMainWindow::ShowMarkupMessage(const std::string& text) {
+  PendingMarkupMessage = text;
+  Fl::remove_timeout(ShowPendingMarkupMessage, this);
+  Fl::add_timeout(0, ShowPendingMarkupMessage, this);
+}
+
+void fvkMainWindow::ShowPendingMarkupMessage(void* data) {
+  auto* window = static_cast<fvkMainWindow*>(data);
+  window->status_bar->show_message(window->PendingMarkupMessage, 60);
 }
 
 bool fvkMainWindow::GetSelectedVolumeBoundsSize(double size[3]) const {

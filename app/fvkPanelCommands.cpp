@@ -16,6 +16,7 @@
 #include "fvkSliceMarker.h"
 #include "fvkSliceViews.h"
 #include "fvkSliceWindow.h"
+#include "fvkStatusProgress.h"
 #include "fvkSurface.h"
 #include "fvkVolume.h"
 #include "fvkVolumeWindow.h"
@@ -268,15 +269,17 @@ void iso_preview_cb(Fl_Widget* widget, void* data) {
     show_message_box("Couldn't find three-dimensional data!");
     return;
   }
+  // The view is drawn as the message is shown, once, with the change.
   if (button->value()) {
     volumes.ShowIsoSurfacePreview(true, window->IsoSlider->slider->value(), view.Renderer);
     window->ApplyClipSliders();
+    view.Interactor->redraw();
     window->status_bar->show_message("Live surface preview has turned on!", 8);
   } else {
     volumes.ShowIsoSurfacePreview(false, 0, view.Renderer);
+    view.Interactor->redraw();
     window->status_bar->show_message("Live surface preview has turned off!", 8);
   }
-  view.Interactor->redraw();
 }
 
 void extract_surface_cb(Fl_Widget*, void* data) {
@@ -294,6 +297,7 @@ void extract_surface_cb(Fl_Widget*, void* data) {
   const int iso = slider_value(window->IsoSlider);
   ExtractionResult result;
   for (fvkVolume* volume : volumes.GetSelected()) {
+    fvkStatusProgress progress(*window->status_bar, "Extracting surfaces from " + volume->Name + "...");
     if (!extract_volume_surface(*window, *volume, iso, result)) {
       result.failed = volume;
       break;

@@ -21,7 +21,10 @@
 #include <FL/Fl_Int_Input.H>
 #include <FL/Fl_Slider.H>
 
+#include <algorithm>
+
 #include "Fle_Tree.h" // last: FLTK's tree header brings in Xlib's macros
+#include <FL/x.H>
 
 namespace TVX {
 
@@ -223,7 +226,15 @@ void fvkMainWindow::CreateSurfaceExtractionRow(int w) {
   spacer->box(FL_FLAT_BOX);
   spacer->color(ui_color);
 
-  PreviewCheck = new Fl_Check_Button(0, 0, 22, 22, "");
+  PreviewCheck = new Fl_Check_Button(0, 0, 22, 22, "Preview");
+  PreviewCheck->labelcolor(to_fl_color(highlight));
+  PreviewCheck->labelfont(FL_HELVETICA_BOLD);
+  PreviewCheck->labelsize(FL_NORMAL_SIZE);
+  // As wide as the box and its label at the font in use.
+  fl_open_display();
+  int label_w = 0, label_h = 0;
+  PreviewCheck->measure_label(label_w, label_h);
+  PreviewCheck->size(22 + label_w + 6, 22);
   PreviewCheck->value(0);
   PreviewCheck->box(FL_FLAT_BOX);
   PreviewCheck->down_box(FL_ENGRAVED_BOX);
@@ -234,6 +245,15 @@ void fvkMainWindow::CreateSurfaceExtractionRow(int w) {
       "If it is checked, the live preview of\nthe extractable iso-surface can be visualized.");
 
   ExtractButton = new Fle_Button(0, 0, 160, 22, "Extract Surface");
+  ExtractButton->labelsize(14);
+  ExtractButton->labelfont(FL_HELVETICA_BOLD);
+  int button_w = 0, button_h = 0;
+  ExtractButton->measure_label(button_w, button_h);
+  // The row holds both at the font in use: the space before the switch
+  // gives way first.
+  const int button_need = button_w + 16;
+  spacer->size(std::clamp(w - PreviewCheck->w() - button_need - 8, 0, 33), 22);
+  ExtractButton->size(std::max(button_need, w - spacer->w() - PreviewCheck->w() - 8), 22);
   ExtractButton->type(FL_NORMAL_BUTTON);
   ExtractButton->toggle = false;
   ExtractButton->state = false;
@@ -242,8 +262,6 @@ void fvkMainWindow::CreateSurfaceExtractionRow(int w) {
   ExtractButton->color(ui_color);
   ExtractButton->selection_color(ui_color);
   ExtractButton->labelcolor(to_fl_color(highlight));
-  ExtractButton->labelsize(14);
-  ExtractButton->labelfont(FL_HELVETICA_BOLD);
   ExtractButton->callback(extract_surface_cb, this);
   ExtractButton->tooltip(
       "Click to extract the iso-surface from the\nvolume, and display into the surface view.");

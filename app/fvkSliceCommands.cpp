@@ -7,6 +7,7 @@
 #include "fvkResliceImageViewer.h"
 #include "fvkSliceViews.h"
 #include "fvkSliceWindow.h"
+#include "fvkStatusProgress.h"
 #include "fvkVolume.h"
 #include "fvkVolumeWindow.h"
 #include "vtkFlRenderWindowInteractor.h"
@@ -88,9 +89,11 @@ void slice_rotate_cb(Fl_Widget*, void* data) {
 
   fvkVolumeWindow& view = *window->VolumeWindow;
   for (fvkVolume* volume : view.Volumes)
-    if (volume->ImageData)
+    if (volume->ImageData) {
+      fvkStatusProgress progress(*window->status_bar, "Rotating " + volume->Name + "...");
       rotate_image_about_center(volume->ImageData, volume->ImageData, values[0], values[1],
                                 values[2], values[3]);
+    }
   for (fvkVolume* volume : view.Volumes) {
     volume->UpdateInfo();
     volume->UpdateBoundingBoxes();

@@ -10,6 +10,7 @@
 #include "fvkMenuMarks.h"
 #include "fvkMenuPick.h"
 #include "fvkPolyWindow.h"
+#include "fvkStatusProgress.h"
 #include "fvkSurface.h"
 #include "fvkVolumeWindow.h"
 #include "vtkFlRenderWindowInteractor.h"
@@ -138,10 +139,11 @@ void surface_show_in_volume_view_cb(Fl_Widget* widget, void* data) {
   window.status_bar->show_message(on ? "Surfaces are added to Volume renderer."
                                      : "Surfaces are removed from Volume renderer.",
                                   8);
-  render_with_draw_times(volume_view.RenderWindow);
+  // Framed first, then drawn at once: the first frame is the picture the
+  // user keeps (a large surface takes seconds a frame in software).
   volume_view.Renderer->ResetCamera();
   volume_view.ResetClippingRange(10000);
-  volume_view.Interactor->redraw();
+  render_with_draw_times(volume_view.RenderWindow);
 }
 
 void surface_visibility_cb(Fl_Widget* widget, void* data) {
@@ -221,6 +223,7 @@ void surface_decimate_cb(Fl_Widget*, void* data) {
 
   long long triangles = 0, vertices = 0;
   for (fvkSurface* surface : selected_surfaces(*window)) {
+    fvkStatusProgress progress(*window->status_bar, "Decimating " + surface->Name + "...");
     decimate_surface(*surface, values[0], values[1]);
     triangles += surface->PolyData->GetNumberOfCells();
     vertices += surface->PolyData->GetNumberOfPoints();

@@ -1,6 +1,7 @@
 #include "fvkAngleWidget3D.h"
 
 #include "fvkMarkupLook.h"
+#include "fvkMarkupPlacement.h"
 #include "fvkMarkupText.h"
 
 #include <vtkActor.h>
@@ -13,6 +14,8 @@
 #include <vtkProperty.h>
 #include <vtkRenderWindowInteractor.h>
 #include <vtkSphereSource.h>
+#include <vtkWidgetCallbackMapper.h>
+#include <vtkWidgetEvent.h>
 
 namespace TVX {
 
@@ -55,6 +58,17 @@ void fvkAngleWidget3D::Build(int id, const std::string& label,
   SetInteractor(interactor);
   SetPriority(widget_priority_above_style(interactor));
   SetRepresentation(Representation);
+  CallbackMapper->SetCallbackMethod(vtkCommand::LeftButtonPressEvent, vtkWidgetEvent::AddPoint,
+                                    this, CheckedAddPointAction);
+}
+
+void fvkAngleWidget3D::CheckedAddPointAction(vtkAbstractWidget* widget) {
+  auto* self = static_cast<fvkAngleWidget3D*>(widget);
+  if (self->WidgetState != Manipulate && !placement_allowed(self)) {
+    self->EventCallbackCommand->SetAbortFlag(1);
+    return;
+  }
+  vtkAngleWidget::AddPointAction(widget);
 }
 
 fvkAngleWidget3D::~fvkAngleWidget3D() {

@@ -44,6 +44,9 @@ protected:
   ~fvkAngleWidget3D() override;
 
 private:
+  // A click that would place a point goes first to the observers, which
+  // may refuse it (no surface under the mouse in the volume view).
+  static void CheckedAddPointAction(vtkAbstractWidget* widget);
   void Build(int id, const std::string& label, vtkRenderWindowInteractor* interactor);
   fvkAngleWidget3D(const fvkAngleWidget3D&) = delete;
   void operator=(const fvkAngleWidget3D&) = delete;

@@ -2,6 +2,7 @@
 
 #include "fvkAngleWidget3D.h"
 #include "fvkAngleWidget3DManager.h"
+#include "fvkMarkupPlacement.h"
 
 #include <vtkAngleRepresentation3D.h>
 
@@ -31,6 +32,10 @@ void fvkAngleWidget3DManagerCallback::Execute(vtkObject* caller, unsigned long e
   auto* widget = dynamic_cast<fvkAngleWidget3D*>(caller);
   if (!widget)
     return;
+  if (eventId == fvkPlacementCheckEvent) {
+    CheckPlacement(widget, *Picker, callData);
+    return;
+  }
   double p[3];
   CurrentPoint(widget, p);
 
@@ -52,7 +57,7 @@ void fvkAngleWidget3DManagerCallback::Execute(vtkObject* caller, unsigned long e
       return; // the end of the interaction follows at once and draws the views
     }
   } else {
-    FollowDrag(*Manager, widget, eventId, p);
+    FollowDrag(*Manager, widget, eventId, p, widget->GetWidgetState() == vtkAngleWidget::Define);
   }
   RenderViews(*Manager, widget, eventId);
 }

@@ -4,8 +4,10 @@
 #include <vtkMath.h>
 #include <vtkObjectFactory.h>
 #include <vtkPoints.h>
+#include <vtkPropCollection.h>
 #include <vtkRenderWindowInteractor.h>
 #include <vtkRenderer.h>
+#include <vtkWidgetRepresentation.h>
 
 namespace TVX {
 
@@ -26,8 +28,25 @@ int nearest_candidate(const std::vector<std::array<double, 3>>& candidates, cons
 
 fvkCellPicker::fvkCellPicker() { SetTolerance(1e-6); }
 
+// What the user sees of the scene; not the widgets drawn over it: the
+// handle of a point being placed sits under the mouse and would otherwise
+// be what the click lands on.
+void fvkCellPicker::PickFromSceneOf(vtkRenderer* renderer) {
+  InitializePickList();
+  PickFromListOn();
+  vtkPropCollection* props = renderer ? renderer->GetViewProps() : nullptr;
+  if (!props)
+    return;
+  vtkCollectionSimpleIterator it;
+  props->InitTraversal(it);
+  while (vtkProp* prop = props->GetNextProp(it))
+    if (!vtkWidgetRepresentation::SafeDownCast(prop))
+      AddPickList(prop);
+}
+
 int fvkCellPicker::Pick(double selectionX, double selectionY, double selectionZ,
                         vtkRenderer* renderer) {
+  PickFromSceneOf(renderer);
   if (!vtkCellPicker::Pick(selectionX, selectionY, selectionZ, renderer))
     return 0;
   vtkPoints* positions = GetPickedPositions();

@@ -14,9 +14,9 @@ namespace TVX {
 int nearest_candidate(const std::vector<std::array<double, 3>>& candidates, const double eye[3]);
 
 // A cell picker whose pick position is the hit nearest to the camera among
-// every prop the pick ray met, not the one the cell picker settled on: a
-// markup put on a volume seen through a surface lands on what the user sees
-// first.
+// every prop of the scene the pick ray met, not the one the cell picker
+// settled on: a markup put on a volume seen through a surface lands on what
+// the user sees first. Widgets (markups, their handles) are not picked.
 class fvkCellPicker : public vtkCellPicker {
 public:
   static fvkCellPicker* New();
@@ -36,6 +36,7 @@ protected:
   ~fvkCellPicker() override = default;
 
 private:
+  void PickFromSceneOf(vtkRenderer* renderer);
   fvkCellPicker(const fvkCellPicker&) = delete;
   void operator=(const fvkCellPicker&) = delete;
 };

@@ -1,6 +1,7 @@
 #include "fvkDistanceWidget3D.h"
 
 #include "fvkMarkupLook.h"
+#include "fvkMarkupPlacement.h"
 #include "fvkMarkupText.h"
 
 #include <vtkActor.h>
@@ -11,6 +12,8 @@
 #include <vtkProperty.h>
 #include <vtkRenderWindowInteractor.h>
 #include <vtkSphereSource.h>
+#include <vtkWidgetCallbackMapper.h>
+#include <vtkWidgetEvent.h>
 
 namespace TVX {
 
@@ -54,6 +57,17 @@ void fvkDistanceWidget3D::Build(int id, const std::string& label,
   SetInteractor(interactor);
   SetPriority(widget_priority_above_style(interactor));
   SetRepresentation(Representation);
+  CallbackMapper->SetCallbackMethod(vtkCommand::LeftButtonPressEvent, vtkWidgetEvent::AddPoint,
+                                    this, CheckedAddPointAction);
+}
+
+void fvkDistanceWidget3D::CheckedAddPointAction(vtkAbstractWidget* widget) {
+  auto* self = static_cast<fvkDistanceWidget3D*>(widget);
+  if (self->WidgetState != Manipulate && !placement_allowed(self)) {
+    self->EventCallbackCommand->SetAbortFlag(1);
+    return;
+  }
+  vtkDistanceWidget::AddPointAction(widget);
 }
 
 fvkDistanceWidget3D::~fvkDistanceWidget3D() {

@@ -42,6 +42,9 @@ protected:
   ~fvkDistanceWidget3D() override;
 
 private:
+  // A click that would place a point goes first to the observers, which
+  // may refuse it (no surface under the mouse in the volume view).
+  static void CheckedAddPointAction(vtkAbstractWidget* widget);
   void Build(int id, const std::string& label, vtkRenderWindowInteractor* interactor);
   fvkDistanceWidget3D(const fvkDistanceWidget3D&) = delete;
   void operator=(const fvkDistanceWidget3D&) = delete;

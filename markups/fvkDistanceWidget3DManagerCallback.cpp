@@ -2,6 +2,7 @@
 
 #include "fvkDistanceWidget3D.h"
 #include "fvkDistanceWidget3DManager.h"
+#include "fvkMarkupPlacement.h"
 
 #include <vtkDistanceRepresentation.h>
 
@@ -32,6 +33,10 @@ void fvkDistanceWidget3DManagerCallback::Execute(vtkObject* caller, unsigned lon
   auto* widget = dynamic_cast<fvkDistanceWidget3D*>(caller);
   if (!Manager || !widget)
     return;
+  if (eventId == fvkPlacementCheckEvent) {
+    CheckPlacement(widget, *Picker, callData);
+    return;
+  }
   double p[3];
   CurrentPoint(widget, p);
 
@@ -53,7 +58,7 @@ void fvkDistanceWidget3DManagerCallback::Execute(vtkObject* caller, unsigned lon
       return; // the end of the interaction follows at once and draws the views
     }
   } else {
-    FollowDrag(*Manager, widget, eventId, p);
+    FollowDrag(*Manager, widget, eventId, p, widget->GetWidgetState() == vtkDistanceWidget::Define);
   }
   RenderViews(*Manager, widget, eventId);
 }

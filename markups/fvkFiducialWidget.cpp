@@ -1,6 +1,7 @@
 #include "fvkFiducialWidget.h"
 
 #include "fvkMarkupLook.h"
+#include "fvkMarkupPlacement.h"
 
 #include <vtkCallbackCommand.h>
 #include <vtkFollower.h>
@@ -113,6 +114,10 @@ void fvkFiducialWidget::AddPointAction(vtkAbstractWidget* widget) {
   }
   if (self->WidgetState == PlacedSeeds)
     return;
+  if (!placement_allowed(self)) {
+    self->EventCallbackCommand->SetAbortFlag(1);
+    return;
+  }
 
   double display[3] = {static_cast<double>(x), static_cast<double>(y), 0};
   if (!seeds->GetHandleRepresentation()->CheckConstraint(self->GetCurrentRenderer(), display))

@@ -2,15 +2,20 @@
 
 #include "fvkFiducialWidget.h"
 #include "fvkFiducialWidgetManager.h"
+#include "fvkMarkupPlacement.h"
 
 #include <vtkOrientedPolygonalHandleRepresentation3D.h>
 
 using namespace TVX;
 
-void fvkFiducialWidgetManagerCallback::Execute(vtkObject* caller, unsigned long eventId, void*) {
+void fvkFiducialWidgetManagerCallback::Execute(vtkObject* caller, unsigned long eventId, void* callData) {
   auto* widget = dynamic_cast<fvkFiducialWidget*>(caller);
   if (!Manager || !widget)
     return;
+  if (eventId == fvkPlacementCheckEvent) {
+    CheckPlacement(widget, *Picker, callData);
+    return;
+  }
   vtkOrientedPolygonalHandleRepresentation3D* seed = widget->GetHandleRepresentation();
   if (!seed)
     return;

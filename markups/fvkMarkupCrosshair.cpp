@@ -2,6 +2,8 @@
 
 #include "fvkMarkupHost.h"
 
+#include <vtkActor.h>
+
 #include <cmath>
 
 namespace TVX {
@@ -26,6 +28,9 @@ void fvkMarkupCrosshair::Show(fvkMarkupHost* host, const double point[3]) {
   Axes->SetPosition(point);
   Axes->CenterAxes();
   Axes->SetLineWidth(host->GetCrosshairThickness());
+  // A point is placed on what the pick ray meets; never on these lines.
+  for (vtkActor* axis : {Axes->XAxis.Get(), Axes->YAxis.Get(), Axes->ZAxis.Get()})
+    axis->PickableOff();
   Axes->Show(renderer, true);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 class vtkRenderer;
 
 namespace TVX {
@@ -27,6 +29,8 @@ public:
   // The bounds size of the first selected volume; false when none is
   // selected.
   virtual bool GetSelectedVolumeBoundsSize(double size[3]) const = 0;
+  // Tells the user why a click did nothing, in the status bar.
+  virtual void ShowMarkupMessage(const std::string&) {}
 };
 
 // The arm length of the markup crosshair: 1/1.7 of the diagonal of the

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fvkMarkupGroup.h"
+#include "fvkMarkupPlacement.h"
 
 #include <vtkAbstractWidget.h>
 #include <vtkCommand.h>
@@ -151,6 +152,7 @@ protected:
       if (placedByMouse) {
         widget->SetEnabled(1);
         widget->AddObserver(vtkCommand::PlacePointEvent, Observer, 0);
+        widget->AddObserver(fvkPlacementCheckEvent, Observer, 0);
       }
       widget->AddObserver(vtkCommand::StartInteractionEvent, Observer, 0);
       widget->AddObserver(vtkCommand::InteractionEvent, Observer, 0);

@@ -6,6 +6,9 @@
 
 #include <vtkAbstractWidget.h>
 #include <vtkCommand.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderWindowInteractor.h>
+#include <vtkRenderer.h>
 
 #include <cstddef>
 
@@ -31,6 +34,25 @@ protected:
     if (Host)
       Host->UpdateMarkupTree(kind);
   }
+  // A point clicked in the volume view goes where the picker hits the
+  // rendered volume or a surface; a click that hits nothing there would put
+  // it at a depth that means nothing, so it is refused and the user told.
+  // (In a slice view the point lies in the slice plane either way.)
+  template <class Picker>
+  void CheckPlacement(vtkAbstractWidget* widget, Picker& picker, void* callData) {
+    if (!callData || !InVolumeView(widget) || picker.Pick(widget->GetInteractor()))
+      return;
+    *static_cast<int*>(callData) = 0;
+    if (Host)
+      Host->ShowMarkupMessage("Nothing under the mouse to place the point on: click on the "
+                              "volume or a surface.");
+  }
+  bool InVolumeView(vtkAbstractWidget* widget) const {
+    vtkRenderer* renderer = Host ? Host->GetMarkupCrosshairRenderer() : nullptr;
+    vtkRenderWindow* window = renderer ? renderer->GetRenderWindow() : nullptr;
+    return window && window->GetInteractor() == widget->GetInteractor();
+  }
+
   void ShowCrosshair(const double point[3]) { Crosshair.Show(Host, point); }
   void MoveCrosshair(const double point[3]) { Crosshair.Move(point); }
   void HideCrosshair() { Crosshair.Hide(Host); }
@@ -52,12 +74,16 @@ protected:
   }
 
   // A point of an angle or a ruler dragged: the crosshair shows it for the
-  // length of the drag, the other views follow each move.
+  // length of the drag, the other views follow each move. A new markup's
+  // points being placed are not dragged: the crosshair stays away, as it
+  // would otherwise stand on the first point until the last is placed.
   template <class Manager, class Widget>
-  void FollowDrag(Manager& manager, Widget* widget, unsigned long eventId, const double point[3]) {
+  void FollowDrag(Manager& manager, Widget* widget, unsigned long eventId, const double point[3],
+                  bool placing = false) {
     switch (eventId) {
     case vtkCommand::StartInteractionEvent:
-      ShowCrosshair(point);
+      if (!placing)
+        ShowCrosshair(point);
       break;
     case vtkCommand::InteractionEvent:
       manager.SyncMarkup(widget);

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <FL/Fl_Help_View.H> // after gtest: it brings in X11 macros
+#include <FL/fl_draw.H>     // after gtest too
 
 #include <functional>
 #include <memory>
@@ -244,6 +245,40 @@ std::vector<DialogCase> dialog_cases() {
 }
 
 } // namespace
+
+// At the font in use a dialog is wide enough for its title in the title bar
+// (beside the window manager's icon and buttons), and a field's caption
+// lies whole inside the dialog, before the field.
+TEST(ApplicationDialogs, TitlesAndCaptionsFitAtTheFont) {
+  std::vector<double> values{45, 70};
+  const char* title = "Specify parameters for surface decimation";
+  int dialog_w = 0;
+  run_dialog_with(
+      [&] {
+        return spinner_dialog(300, 140, title, {"Feature Angle: ", "Percentage (%): "}, values,
+                              {0.01, 1}, {180, 99}, {0.1, 0.1});
+      },
+      [&](Fle_Dialog& d) { dialog_w = d.w(); }, Answer::cancel);
+  fl_font(FL_HELVETICA_BOLD, FL_NORMAL_SIZE);
+  EXPECT_GE(dialog_w, fl_width(title) + 100);
+
+  std::string label = "1 F";
+  run_dialog_with([&] { return label_dialog(label); },
+                  [](Fle_Dialog& d) {
+                    Fle_Box* caption = nullptr;
+                    for (Fle_Box* box : all_of<Fle_Box>(&d))
+                      if (box->text == "Label: ")
+                        caption = box;
+                    ASSERT_NE(caption, nullptr);
+                    fl_font(caption->text_font, caption->text_size);
+                    EXPECT_GE(caption->x(), 0);
+                    EXPECT_GE(caption->w(), fl_width("Label: "));
+                    Fle_InputWidget* field = all_of<Fle_InputWidget>(&d).at(0);
+                    EXPECT_GE(field->x(), caption->x() + caption->w());
+                    EXPECT_LE(field->x() + field->w(), d.w());
+                  },
+                  Answer::cancel);
+}
 
 TEST(ApplicationDialogs, EachWritesBackOnlyOnOkAndGoesAwayHoweverAnswered) {
   for (Answer answer : {Answer::ok, Answer::cancel, Answer::close_box}) {

@@ -225,8 +225,9 @@ TEST_F(DicomImport, EveryFolderHoldingFilesIsImportedInOrderAndTheLastIsActivate
   ASSERT_EQ(choosers.requests.size(), 1u);
   EXPECT_EQ(choosers.requests[0].type, Fl_Native_File_Chooser::BROWSE_DIRECTORY);
   EXPECT_EQ(choosers.requests[0].title,
-            "Select a directory that contains DICOM slices.\nThe system will also try to import "
-            "DICOM slices of the sub-directories.");
+            "Select a directory that contains DICOM slices. The system will also try to import "
+            "DICOM slices of the sub-directories.")
+      << "one line: a title bar shows a line break as a box";
   EXPECT_EQ(questions.asked, 0) << "three folders import without a question";
   EXPECT_EQ(volume_names(volumes()), (std::vector<std::string>{"S1", "S2"}));
   EXPECT_EQ(volumes()[0]->Path, study + "/S1");

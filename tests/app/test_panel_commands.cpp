@@ -2,6 +2,7 @@
 // extraction and the slice sliders, driven through the real widgets of a
 // shown main window on real volumes.
 #include "ShownWindowTestKit.h"
+#include "FrameCount.h"
 #include "Fle_InputSlider.h"
 #include "SliderShown.h"
 #include "Fle_MessageBox.h"
@@ -12,6 +13,8 @@
 #include "fvkSliceViews.h"
 #include "fvkSliceWindow.h"
 
+#include <vtkCallbackCommand.h>
+#include <vtkCommand.h>
 #include <vtkContourValues.h>
 #include <vtkGPUVolumeRayCastMapper.h>
 #include <vtkPlaneCollection.h>
@@ -29,6 +32,7 @@
 #include <FL/Fl_Value_Slider.H>
 
 #include <string>
+#include <vector>
 
 #include "Fle_Tree.h" // last: FLTK's tree header brings in Xlib's macros
 
@@ -144,6 +148,39 @@ TEST_F(PanelCommands, IsoSliderMovesTheShownPreviewOnlyWhileTheSwitchIsOn) {
   switch_preview(false);
   EXPECT_FALSE(volume->IsoSurfacePreview.IsBuilt());
   EXPECT_EQ(status(), "Live surface preview has turned off!");
+}
+
+// Ticked or unticked, the preview switch has the volume view drawn once,
+// with the change, before the command returns.
+TEST_F(PanelCommands, ThePreviewSwitchDrawsTheVolumeViewOnceAtOnce) {
+  OMBRELIS_REQUIRE_DATA(heart);
+  ASSERT_NE(add_volume("heart", heart, "vti"), nullptr);
+  vtkRenderWindow* view = window.VolumeWindow->RenderWindow;
+  ASSERT_TRUE(run_until([&] { return window.VolumeWindow->Interactor->GetInitialized(); }, 5));
+  window.IsoSlider->value(400);
+  for (bool on : {true, false}) {
+    SCOPED_TRACE(on ? "on" : "off");
+    run_for(0.3); // whatever the import left to draw
+    // Whether each frame drawn shows the preview.
+    struct Seen {
+      const fvkVolume* volume;
+      std::vector<bool> preview_in_frame;
+    } seen{window.VolumeWindow->Volumes.GetFirstSelected(), {}};
+    FrameCount frames(view);
+    vtkNew<vtkCallbackCommand> record;
+    record->SetClientData(&seen);
+    record->SetCallback([](vtkObject*, unsigned long, void* data, void*) {
+      auto* s = static_cast<Seen*>(data);
+      s->preview_in_frame.push_back(s->volume->IsoSurfacePreview.Shown);
+    });
+    const unsigned long tag = view->AddObserver(vtkCommand::StartEvent, record);
+    switch_preview(on);
+    EXPECT_EQ(frames.frames, 1) << "drawn before the command returned";
+    run_for(0.3);
+    view->RemoveObserver(tag);
+    EXPECT_EQ(frames.frames, 1) << "and not again";
+    EXPECT_EQ(seen.preview_in_frame, std::vector<bool>(1, on));
+  }
 }
 
 TEST_F(PanelCommands, PreviewSwitchGoesBackOffWithoutThreeDimensionalData) {

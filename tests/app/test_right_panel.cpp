@@ -32,6 +32,7 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Check_Button.H>
+#include <FL/Fl_Group.H>
 #include <FL/Fl_Int_Input.H>
 #include <FL/Fl_Slider.H>
 #include <FL/Fl_Value_Slider.H>
@@ -108,6 +109,18 @@ TEST_F(RightPanelTest, StartsWithTheTreeAndEveryControlAtItsStartValue) {
   EXPECT_EQ(window.ExtractButton->parent(), window.PreviewCheck->parent());
   EXPECT_STREQ(window.ExtractButton->label(), "Extract Surface");
   EXPECT_EQ(window.ExtractButton->user_data(), &window);
+  // The switch is named, and its row holds both labels whole at the font.
+  EXPECT_STREQ(window.PreviewCheck->label(), "Preview");
+  int w = 0, h = 0;
+  window.PreviewCheck->measure_label(w, h);
+  EXPECT_GE(window.PreviewCheck->w(), 22 + w);
+  window.ExtractButton->measure_label(w, h);
+  EXPECT_GE(window.ExtractButton->w(), w + 8);
+  Fl_Group* row = window.PreviewCheck->parent();
+  int used = 0;
+  for (int i = 0; i < row->children(); ++i)
+    used += row->child(i)->w();
+  EXPECT_LE(used, row->w());
 }
 
 TEST_F(RightPanelTest, ReadoutsShowTheirTextsUntilTheNextOneAndOutliveMessages) {

@@ -13,6 +13,8 @@
 #include "fvkVolumeWindow.h"
 
 #include <vtkActor.h>
+#include <vtkCallbackCommand.h>
+#include <vtkCommand.h>
 #include <vtkCamera.h>
 #include <vtkCellArray.h>
 #include <vtkImageData.h>
@@ -22,13 +24,19 @@
 #include <vtkPolyDataMapper.h>
 #include <vtkPolyDataNormals.h>
 #include <vtkProperty.h>
+#include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
 #include <vtkSphereSource.h>
+#include <vtkTransform.h>
+#include <vtkTransformPolyDataFilter.h>
 
 #include <gtest/gtest.h>
 
+#include <FL/Fl.H>
 #include <FL/Fl_Preferences.H>
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -67,6 +75,8 @@ protected:
   ScratchHome home;
   fvkMainWindow window{0, nullptr, 1200, 900};
 };
+
+using Point3 = std::array<double, 3>;
 
 vtkSmartPointer<vtkPolyData> sphere(int resolution) {
   vtkNew<vtkSphereSource> source;
@@ -149,6 +159,34 @@ TEST_F(SurfaceCommandsTest, DecimateThinsEverySelectedMeshAndReportsTheTotals) {
   pick(window, decimate);
   EXPECT_EQ(offered, (std::vector<double>{60, 70})) << "the values confirmed last time";
   EXPECT_EQ(status_text(window), "Decimation was not performed!");
+}
+
+// A long decimation tells how far it is, in the status bar, while it runs:
+// the event loop runs at each step, so the bar is drawn as the figure moves.
+TEST_F(SurfaceCommandsTest, DecimationShowsItsProgressInTheStatusBarWhileItRuns) {
+  AddSurface("big", sphere(400));
+  static std::vector<std::string> seen;
+  seen.clear();
+  const Fl_Timeout_Handler record = [](void* data) {
+    const std::string text = status_text(*static_cast<fvkMainWindow*>(data));
+    if (seen.empty() || seen.back() != text)
+      seen.push_back(text);
+  };
+  Fl::add_check(record, &window);
+  answer_spinners({45, 90});
+  pick(window, decimate);
+  Fl::remove_check(record, &window);
+
+  std::vector<int> percents;
+  const std::string prefix = "Decimating big... ";
+  for (const std::string& text : seen)
+    if (text.rfind(prefix, 0) == 0 && text.back() == '%')
+      percents.push_back(std::stoi(text.substr(prefix.size())));
+  ASSERT_GE(percents.size(), 5u) << "progress steps seen while decimating";
+  EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+  EXPECT_EQ(percents.front(), 0);
+  EXPECT_EQ(percents.back(), 100);
+  EXPECT_EQ(status_text(window).rfind("Decimated surface has ", 0), 0u);
 }
 
 TEST_F(SurfaceCommandsTest, WireframeAndPointsExcludeEachOther) {
@@ -302,6 +340,52 @@ int magentas(const cv::Mat& rgb) {
 // Reads back the X screen: runs alone, with no other window over the views.
 // The heart beside a green and a magenta sphere, both 3-D views side by side
 // as importing surfaces next to a volume leaves them.
+// Show In Volume View draws the volume view before it returns, framed with
+// the surfaces from its first frame on, and leaves nothing to draw after.
+TEST_F(SurfaceCommandsTest, ShowInVolumeViewDrawsTheViewFramedAtOnce) {
+  OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
+  ASSERT_TRUE(show_and_wait_for_views(window));
+  fvkVolume* heart = window.VolumeWindow->AddImageFileVolume(
+      "heart", test_data_path("volumes/heart.vti"), "vti");
+  ASSERT_NE(heart, nullptr);
+  window.ActivateImportedVolume(heart);
+  ASSERT_TRUE(run_until([&] { return views_drawn(window); }, 20));
+  // Far beside the heart: the camera must move out to show it.
+  vtkSmartPointer<vtkPolyData> far = sphere(20);
+  vtkNew<vtkTransform> shift;
+  shift->Translate(500, 0, 0);
+  vtkNew<vtkTransformPolyDataFilter> moved;
+  moved->SetInputData(far);
+  moved->SetTransform(shift);
+  moved->Update();
+  AddSurface("far", moved->GetOutput());
+  run_for(0.3);
+
+  struct Frames {
+    vtkCamera* camera;
+    std::vector<Point3> positions;
+  } frames{window.VolumeWindow->Renderer->GetActiveCamera(), {}};
+  vtkNew<vtkCallbackCommand> record;
+  record->SetClientData(&frames);
+  record->SetCallback([](vtkObject*, unsigned long, void* data, void*) {
+    auto* f = static_cast<Frames*>(data);
+    f->positions.emplace_back();
+    f->camera->GetPosition(f->positions.back().data());
+  });
+  vtkRenderWindow* view = window.VolumeWindow->RenderWindow;
+  const unsigned long tag = view->AddObserver(vtkCommand::StartEvent, record);
+  pick(window, render_entry("Show In Volume View"));
+  const std::size_t drawn = frames.positions.size();
+  run_for(0.3);
+  view->RemoveObserver(tag);
+  ASSERT_GE(drawn, 1u) << "drawn before the command returned";
+  EXPECT_EQ(frames.positions.size(), drawn) << "nothing left to draw after it";
+  Point3 now;
+  frames.camera->GetPosition(now.data());
+  for (const Point3& p : frames.positions)
+    EXPECT_EQ(p, now) << "a frame drawn before the view was framed";
+}
+
 class OnScreenSurfaceCommands : public SurfaceCommandsTest {
 protected:
   void SetUp() override {

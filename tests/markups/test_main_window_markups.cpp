@@ -18,6 +18,7 @@
 #include "FltkTestKit.h"
 #include "ScratchHome.h"
 #include "TestData.h"
+#include "VolumeHits.h"
 
 #include <vtkDistanceRepresentation.h>
 #include <vtkGenericOpenGLRenderWindow.h>
@@ -113,8 +114,8 @@ TEST(OnScreenMainWindowMarkups, EachKindPlacedWithTheMouseShowsInTheFourViews) {
   click(axial, ax + axial->w() / 4, ay + axial->h() / 4);
   fvkMarkupGroup* angle = main->AngleManager->CreateMarkup();
   vtkFlRenderWindowInteractor* volume = widgets[3];
-  const int vx = volume->w() / 2, vy = volume->h() / 2;
-  for (auto [x, y] : {std::pair{vx - 80, vy + 40}, {vx, vy - 60}, {vx + 80, vy + 40}}) {
+  // Where the CT is drawn: a click beside it places nothing.
+  for (auto [x, y] : volume_hits(main->VolumeWindow->Renderer, volume->w(), volume->h(), 3)) {
     send_mouse(*volume, FL_MOVE, x, y);
     click(volume, x, y);
   }

@@ -11,6 +11,7 @@
 #include "fvkVolume.h"
 
 #include "TestData.h"
+#include "VolumeHits.h"
 
 #include <vtkActor.h>
 #include <vtkGenericOpenGLRenderWindow.h>
@@ -84,6 +85,10 @@ TEST_F(MarkupCreation, AFiducialIsPlacedByAClickInEachViewAndShownInAllFour) {
   ASSERT_NE(show_ct(), nullptr);
   const std::vector<vtkFlRenderWindowInteractor*> targets = views();
   std::vector<fvkMarkupGroup*>& fiducials = main->FiducialManager->Markups;
+  vtkFlRenderWindowInteractor& volume_view = *targets.back();
+  // The volume view takes a point only where the CT is drawn.
+  const std::array<int, 2> on_ct =
+      volume_hits(main->VolumeWindow->Renderer, volume_view.w(), volume_view.h(), 1)[0];
   for (std::size_t v = 0; v < targets.size(); ++v) {
     SCOPED_TRACE(v);
     pick(fiducial_create_cb);
@@ -93,7 +98,10 @@ TEST_F(MarkupCreation, AFiducialIsPlacedByAClickInEachViewAndShownInAllFour) {
     // Each away from the fiducials placed before, whose seeds a click
     // would take for a drag.
     const int shift = 15 * static_cast<int>(v);
-    click(view, view.w() / 2 - 30 - shift, view.h() / 2 + 20 + shift);
+    if (&view == &volume_view)
+      click(view, on_ct[0], on_ct[1]);
+    else
+      click(view, view.w() / 2 - 30 - shift, view.h() / 2 + 20 + shift);
     fvkMarkupGroup* placed = fiducials.back();
     double first[3];
     ASSERT_NE(placed->Get<fvkFiducialWidget>(0)->GetHandleRepresentation(), nullptr)

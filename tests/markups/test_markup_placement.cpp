@@ -16,6 +16,7 @@
 #include "FltkTestKit.h"
 #include "ScratchHome.h"
 #include "TestData.h"
+#include "VolumeHits.h"
 
 #include <vtkActor.h>
 #include <vtkAngleRepresentation3D.h>
@@ -24,6 +25,8 @@
 #include <vtkCamera.h>
 #include <vtkDistanceRepresentation3D.h>
 #include <vtkGenericOpenGLRenderWindow.h>
+#include <vtkImageData.h>
+#include <vtkLODProp3D.h>
 #include <vtkInteractorObserver.h>
 #include <vtkInteractorStyle.h>
 #include <vtkInteractorStyleTrackballCamera.h>
@@ -42,6 +45,7 @@
 #include <FL/Fl_Value_Slider.H>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -83,9 +87,11 @@ struct RecordingHost : fvkMarkupHost {
       volume->GetBoundsSize(size);
     return volume != nullptr;
   }
+  void ShowMarkupMessage(const std::string& text) override { Messages.push_back(text); }
   std::vector<Point> Readouts;
   int ReadoutClears = 0;
   std::vector<fvkMarkupKind> Trees;
+  std::vector<std::string> Messages;
   vtkRenderer* Renderer = nullptr;
   fvkVolumeWindow* Volumes = nullptr;
 };
@@ -247,6 +253,10 @@ struct MarkupViews : ::testing::Test {
            observer.Crosshair.Axes->XAxis->GetVisibility();
   }
 
+  std::vector<std::array<int, 2>> VolumeHits(std::size_t count) {
+    return volume_hits(renderer(Volume), view_size, view_size, count);
+  }
+
   Point CursorCentre() {
     double* c = views->Axial->Viewer->GetResliceCursor()->GetCenter();
     return {c[0], c[1], c[2]};
@@ -294,11 +304,15 @@ TEST_F(MarkupViews, ClicksInASliceViewOrTheVolumeViewPlaceEachKindInAllFour) {
   for (int view : {Axial, Volume}) {
     SCOPED_TRACE(view == Axial ? "axial view" : "volume view");
     host.Trees.clear();
+    // The fiducial, the ruler's two points and the angle's three.
+    const std::vector<std::array<int, 2>> at =
+        view == Axial ? std::vector<std::array<int, 2>>{{c - 40, c - 30}, {c - 50, c + 20},
+                                                        {c + 30, c + 40}, {c - 60, c},
+                                                        {c, c - 50}, {c + 60, c}}
+                      : VolumeHits(6);
 
     fvkMarkupGroup* fiducial = fiducials().CreateMarkup();
-    // On the CT in both views: the volume view's rendering shows air and
-    // soft tissue as nothing, which a click there misses.
-    Click(view, c, c + 20);
+    Click(view, at[0][0], at[0][1]);
     for (std::size_t i = 0; i < 4; ++i) {
       auto* w = fiducial->Get<fvkFiducialWidget>(i);
       ASSERT_NE(w->GetHandleRepresentation(), nullptr) << "view " << i;
@@ -311,9 +325,9 @@ TEST_F(MarkupViews, ClicksInASliceViewOrTheVolumeViewPlaceEachKindInAllFour) {
     EXPECT_FALSE(near(host.Readouts.back(), Point{}, 1));
 
     fvkMarkupGroup* ruler = rulers().CreateMarkup();
-    Click(view, c - 50, c + 20);
-    send_mouse(widget(view), FL_MOVE, c + 30, c + 40);
-    Click(view, c + 30, c + 40);
+    Click(view, at[1][0], at[1][1]);
+    send_mouse(widget(view), FL_MOVE, at[2][0], at[2][1]);
+    Click(view, at[2][0], at[2][1]);
     auto* placed = ruler->Get<fvkDistanceWidget3D>(view);
     for (std::size_t i = 0; i < 4; ++i) {
       auto* w = ruler->Get<fvkDistanceWidget3D>(i);
@@ -327,11 +341,11 @@ TEST_F(MarkupViews, ClicksInASliceViewOrTheVolumeViewPlaceEachKindInAllFour) {
     EXPECT_TRUE(near(host.Readouts.back(), points_of(placed->GetDistanceRepresentation())[1]));
 
     fvkMarkupGroup* angle = angles().CreateMarkup();
-    Click(view, c - 60, c);
-    send_mouse(widget(view), FL_MOVE, c, c - 50);
-    Click(view, c, c - 50);
-    send_mouse(widget(view), FL_MOVE, c + 60, c);
-    Click(view, c + 60, c);
+    Click(view, at[3][0], at[3][1]);
+    send_mouse(widget(view), FL_MOVE, at[4][0], at[4][1]);
+    Click(view, at[4][0], at[4][1]);
+    send_mouse(widget(view), FL_MOVE, at[5][0], at[5][1]);
+    Click(view, at[5][0], at[5][1]);
     auto* clicked = angle->Get<fvkAngleWidget3D>(view);
     for (std::size_t i = 0; i < 4; ++i) {
       auto* w = angle->Get<fvkAngleWidget3D>(i);
@@ -346,8 +360,8 @@ TEST_F(MarkupViews, ClicksInASliceViewOrTheVolumeViewPlaceEachKindInAllFour) {
         EXPECT_TRUE(near(mine[k], theirs[k])) << "view " << i << " point " << k;
     }
     const double degrees = clicked->GetAngleRepresentation()->GetAngle() * 180 / M_PI;
-    EXPECT_GT(degrees, 20);
-    EXPECT_LT(degrees, 160);
+    EXPECT_GT(degrees, 1);
+    EXPECT_LT(degrees, 179);
     EXPECT_TRUE(near(host.Readouts.back(),
                      points_of(vtkAngleRepresentation3D::SafeDownCast(
                          clicked->GetAngleRepresentation()))[1]));
@@ -355,6 +369,75 @@ TEST_F(MarkupViews, ClicksInASliceViewOrTheVolumeViewPlaceEachKindInAllFour) {
     EXPECT_EQ(host.Trees, (std::vector<fvkMarkupKind>{fvkMarkupKind::Fiducial, fvkMarkupKind::Ruler,
                                                       fvkMarkupKind::Angle}));
   }
+}
+
+// In the volume view a point goes on what the user sees: a click beside the
+// volume places nothing, says so, and the markup keeps waiting for its
+// click, which then lands on the volume. In a slice view the same click
+// places the point in the slice plane, without a word.
+TEST_F(MarkupViews, AClickThatHitsNothingInTheVolumeViewPlacesNoPointAndSaysSo) {
+  OMBRELIS_REQUIRE_DATA(ct_folder);
+  ShowCt();
+  const int beside = 4; // a corner of the view, off the volume
+  const std::vector<std::array<int, 2>> on_ct = VolumeHits(6);
+  double bounds[6];
+  ct->ImageData->GetBounds(bounds);
+  const auto on_volume = [&](const Point& p) {
+    for (int i = 0; i < 3; ++i)
+      if (p[i] < bounds[2 * i] - 1 || p[i] > bounds[2 * i + 1] + 1)
+        return false;
+    return true;
+  };
+
+  fvkMarkupGroup* fiducial = fiducials().CreateMarkup();
+  auto* volume_fiducial = fiducial->Get<fvkFiducialWidget>(Volume);
+  Click(Volume, beside, beside);
+  EXPECT_EQ(volume_fiducial->GetHandleRepresentation(), nullptr);
+  ASSERT_EQ(host.Messages.size(), 1u);
+  EXPECT_NE(host.Messages[0].find("Nothing under the mouse"), std::string::npos);
+  EXPECT_TRUE(host.Trees.empty());
+  Click(Volume, on_ct[0][0], on_ct[0][1]);
+  ASSERT_NE(volume_fiducial->GetHandleRepresentation(), nullptr);
+  EXPECT_TRUE(on_volume(seed_of(volume_fiducial)));
+  EXPECT_EQ(host.Messages.size(), 1u);
+
+  // A ruler and an angle refuse a missed click at each of their points.
+  fvkMarkupGroup* ruler = rulers().CreateMarkup();
+  auto* volume_ruler = ruler->Get<fvkDistanceWidget3D>(Volume);
+  for (auto [x, y] : {std::array<int, 2>{beside, beside}, on_ct[1],
+                      {beside, view_size - beside}, on_ct[2]}) {
+    send_mouse(widget(Volume), FL_MOVE, x, y);
+    Click(Volume, x, y);
+    EXPECT_FALSE(CrosshairShown(*rulers().Observer)) << "while the ruler is placed";
+  }
+  EXPECT_EQ(volume_ruler->GetWidgetState(), vtkDistanceWidget::Manipulate);
+  EXPECT_EQ(host.Messages.size(), 3u);
+  const auto ends = points_of(volume_ruler->GetDistanceRepresentation());
+  EXPECT_TRUE(on_volume(ends[0]) && on_volume(ends[1]));
+  EXPECT_GT(volume_ruler->GetDistanceRepresentation()->GetDistance(), 5);
+  // On the surface seen: near the top of the CT, as the camera looks down.
+  EXPECT_NEAR(ends[0][2], bounds[5], 2);
+
+  fvkMarkupGroup* angle = angles().CreateMarkup();
+  auto* volume_angle = angle->Get<fvkAngleWidget3D>(Volume);
+  for (auto [x, y] :
+       {on_ct[3], std::array<int, 2>{view_size - beside, beside}, on_ct[4], on_ct[5]}) {
+    send_mouse(widget(Volume), FL_MOVE, x, y);
+    Click(Volume, x, y);
+  }
+  EXPECT_EQ(volume_angle->GetWidgetState(), vtkAngleWidget::Manipulate);
+  EXPECT_EQ(host.Messages.size(), 4u);
+  for (const Point& p :
+       points_of(vtkAngleRepresentation3D::SafeDownCast(volume_angle->GetAngleRepresentation())))
+    EXPECT_TRUE(on_volume(p));
+  for (auto* observer : std::initializer_list<fvkMarkupObserver*>{
+           fiducials().Observer.Get(), rulers().Observer.Get(), angles().Observer.Get()})
+    EXPECT_FALSE(CrosshairShown(*observer));
+
+  fvkMarkupGroup* in_slice = fiducials().CreateMarkup();
+  Click(Axial, beside, beside);
+  EXPECT_NE(in_slice->Get<fvkFiducialWidget>(Axial)->GetHandleRepresentation(), nullptr);
+  EXPECT_EQ(host.Messages.size(), 4u);
 }
 
 // The click that places a fiducial is spent there: the reslice cursor does
@@ -374,12 +457,14 @@ TEST_F(MarkupViews, ThePlacingClickReachesNothingElse) {
   vtkCamera* camera = volume_view->Renderer->GetActiveCamera();
   double before[3];
   camera->GetPosition(before);
-  // Away from the first fiducial, which lies at the centre of this view too.
-  send_mouse(widget(Volume), FL_MOVE, c - 40, c + 30);
-  send_mouse(widget(Volume), FL_PUSH, c - 40, c + 30);
+  // On the CT, away from the first fiducial, which lies at the centre of
+  // this view too.
+  const std::array<int, 2> on_ct = VolumeHits(2)[1];
+  send_mouse(widget(Volume), FL_MOVE, on_ct[0], on_ct[1]);
+  send_mouse(widget(Volume), FL_PUSH, on_ct[0], on_ct[1]);
   EXPECT_EQ(volume_view->Style->GetState(), VTKIS_NONE);
-  send_mouse(widget(Volume), FL_DRAG, c, c + 30);
-  send_mouse(widget(Volume), FL_RELEASE, c, c + 30);
+  send_mouse(widget(Volume), FL_DRAG, on_ct[0] + 30, on_ct[1]);
+  send_mouse(widget(Volume), FL_RELEASE, on_ct[0] + 30, on_ct[1]);
   double after[3];
   camera->GetPosition(after);
   EXPECT_TRUE(near({after[0], after[1], after[2]}, {before[0], before[1], before[2]}));
@@ -647,18 +732,25 @@ TEST_F(MarkupViews, TheCompletingClickDrawsEachViewOnceAtFullQuality) {
   OMBRELIS_REQUIRE_DATA(ct_folder);
   ShowCt();
   const int c = view_size / 2;
+  // Where each view is clicked: in the volume view, on the CT.
+  const std::vector<std::array<int, 2>> volume_hits = VolumeHits(3);
+  const auto at = [&](int view, int i) {
+    const std::array<int, 2> fixed[] = {{c - 60, c}, {c, c - 50}, {c + 40, c + 20}};
+    return view == Volume ? volume_hits[i] : fixed[i];
+  };
+  const auto click = [&](int view, int i) { Click(view, at(view, i)[0], at(view, i)[1]); };
   // Each kind waiting for its clicks, with the clicks before the last.
   const std::vector<std::pair<const char*, std::function<void(int view)>>> kinds{
       {"ruler",
        [&](int view) {
          rulers().CreateMarkup();
-         Click(view, c - 50, c);
+         click(view, 0);
        }},
       {"angle",
        [&](int view) {
          angles().CreateMarkup();
-         Click(view, c - 60, c);
-         Click(view, c, c - 50);
+         click(view, 0);
+         click(view, 1);
        }},
       {"fiducial", [&](int) { fiducials().CreateMarkup(); }},
   };
@@ -666,10 +758,11 @@ TEST_F(MarkupViews, TheCompletingClickDrawsEachViewOnceAtFullQuality) {
     for (int view : {Axial, Volume}) {
       SCOPED_TRACE(std::string(name) + (view == Axial ? " in the axial" : " in the volume"));
       first_clicks(view);
-      send_mouse(widget(view), FL_MOVE, c + 40, c + 20);
+      const std::array<int, 2> last = at(view, 2);
+      send_mouse(widget(view), FL_MOVE, last[0], last[1]);
       FrameLog log(RenderWindows());
-      send_mouse(widget(view), FL_PUSH, c + 40, c + 20);
-      send_mouse(widget(view), FL_RELEASE, c + 40, c + 20);
+      send_mouse(widget(view), FL_PUSH, last[0], last[1]);
+      send_mouse(widget(view), FL_RELEASE, last[0], last[1]);
       for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(log.Rates[i].size(), 1u) << "view " << i;
         if (!log.Rates[i].empty()) {

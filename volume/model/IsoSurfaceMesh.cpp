@@ -1,5 +1,7 @@
 #include "IsoSurfaceMesh.h"
 
+#include "fvkProgressWatch.h"
+
 #include <vtkCellArray.h>
 #include <vtkDataArray.h>
 #include <vtkFlyingEdges3D.h>
@@ -174,7 +176,10 @@ vtkSmartPointer<vtkPolyData> iso_surface_mesh(vtkImageData* image, double iso_va
   contour->ComputeGradientsOff();
   contour->ComputeNormalsOn();
   contour->ComputeScalarsOff();
-  contour->Update();
+  {
+    fvkProgressWatch watch(contour);
+    contour->Update();
+  }
   vtkSmartPointer<vtkPolyData> mesh = contour->GetOutput();
   merge_points_on_grid(mesh, image);
   return mesh;

@@ -1,5 +1,6 @@
 #include "SurfaceDecimation.h"
 
+#include "fvkProgressWatch.h"
 #include "fvkSurface.h"
 
 #include <vtkDecimatePro.h>
@@ -24,7 +25,10 @@ void decimate_surface(fvkSurface& surface, double feature_angle, double percenta
   decimate->SetDegree(10);
   decimate->SetFeatureAngle(feature_angle);
   decimate->SetTargetReduction(std::max(percentage, 0.001) / 100);
-  decimate->Update();
+  {
+    fvkProgressWatch watch(decimate);
+    decimate->Update();
+  }
   vtkPolyData* result = decimate->GetOutput();
   if (result->GetNumberOfCells() > 2 && result->GetNumberOfPoints() > 2) {
     // The same object stays the input of the normals and transform filters.

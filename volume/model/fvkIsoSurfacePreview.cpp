@@ -1,6 +1,7 @@
 #include "fvkIsoSurfacePreview.h"
 
 #include "IsoSurfaceMesh.h"
+#include "fvkProgressWatch.h"
 
 #include <vtkColorTransferFunction.h>
 #include <vtkContourValues.h>
@@ -153,6 +154,7 @@ vtkPolyData* fvkIsoSurfacePreview::ExtractSurface(const double percent[6], int i
     vtkNew<vtkMemoryLimitImageDataStreamer> streamer;
     streamer->SetInputConnection(resampler->GetOutputPort());
     streamer->SetMemoryLimit(streaming_limit_kib);
+    fvkProgressWatch watch(streamer);
     streamer->Update();
     part = streamer->GetOutput();
   }

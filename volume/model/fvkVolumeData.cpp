@@ -7,6 +7,7 @@
 #include "ScalarRangeCache.h"
 #include "VolumeFileChecks.h"
 #include "fvkDicomHelperClient.h"
+#include "fvkProgressWatch.h"
 
 #include <vtkDataArray.h>
 #include <vtkImageAccumulate.h>
@@ -669,7 +670,10 @@ void rotate_image_about_center(vtkImageData* source, vtkImageData* target, doubl
   reslice->SetOutputSpacing(source->GetSpacing());
   reslice->SetOutputOrigin(source->GetOrigin());
   reslice->SetOutputExtent(source->GetExtent());
-  reslice->Update();
+  {
+    fvkProgressWatch watch(reslice);
+    reslice->Update();
+  }
   target->ReleaseData();
   target->DeepCopy(reslice->GetOutput());
 }
