@@ -174,8 +174,8 @@ TEST_F(EditCommands, ClearingAViewKeepsItsRulerAndEmptiesTheVolumesReadouts) {
     Fl_Callback* clear;
   };
   const Case cases[] = {
-      {menu_path::distance_ruler_volume_view, window.VolumeWindow, clear_volume_view_cb},
-      {menu_path::distance_ruler_surface_view, window.PolyWindow, clear_surface_view_cb},
+      {menu_path::distance_ruler_volume_view, window.VolumeWindow.get(), clear_volume_view_cb},
+      {menu_path::distance_ruler_surface_view, window.PolyWindow.get(), clear_surface_view_cb},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ruler_entry);

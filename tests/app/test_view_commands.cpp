@@ -572,8 +572,8 @@ TEST_F(ViewCommands, MarkedEntriesSwitchProjectionRulersAndLinkedCameras) {
 TEST_F(ViewCommands, LinkedCamerasFollowLiveWhileEitherViewIsDragged) {
   pick(view_menu + "\t Layout\t\t\t/    Surface and Volume Horizontal\t\t\t");
   ASSERT_TRUE(run_until([&] { return views_drawn(window); }, 20));
-  fvkRenderingWindow* volume_view = window.VolumeWindow;
-  fvkRenderingWindow* surface_view = window.PolyWindow;
+  fvkRenderingWindow* volume_view = window.VolumeWindow.get();
+  fvkRenderingWindow* surface_view = window.PolyWindow.get();
   const std::string link = standard_view_path("    Link Cameras");
   struct Case {
     bool linked;
