@@ -43,6 +43,8 @@ protected:
     if (!callData || !InVolumeView(widget) || picker.Pick(widget->GetInteractor()))
       return;
     *static_cast<int*>(callData) = 0;
+    // The readout never keeps an earlier pick as if it were this click's.
+    ClearCoordinates();
     if (Host)
       Host->ShowMarkupMessage("Nothing under the mouse to place the point on: click on the "
                               "volume or a surface.");

@@ -195,9 +195,11 @@ TEST_F(OnScreenMainRoad, ImportMeasureSaveReloadExtractExportAndShootThroughTheM
     send_drag(widget, widget.w() / 5, widget.h() / 5, widget.w() / 5 + 80, widget.h() / 5 + 60);
     EXPECT_NE(viewer.GetColorWindow(), window_before);
     EXPECT_NE(viewer.GetColorLevel(), level_before);
+    // Read in the CT's own units, Hounsfield units.
+    const ValueUnits& units = window->VolumeWindow->Volumes[0]->Units;
     EXPECT_EQ(window->WindowLevelBox->text,
-              "Window, Level : " + to_string_fixed(viewer.GetColorWindow(), 1) + ", " +
-                  to_string_fixed(viewer.GetColorLevel(), 1) + " ");
+              "Window, Level : " + to_string_fixed(units.WidthToOwn(viewer.GetColorWindow()), 1) + ", " +
+                  to_string_fixed(units.ToOwn(viewer.GetColorLevel()), 1) + " ");
     const cv::Mat after = rendered_view(axial().render_window);
     EXPECT_GT(cv::norm(before, after, cv::NORM_L1) / before.total(), 1.0)
         << "the slice looks the same after the drag";
@@ -314,9 +316,10 @@ TEST_F(OnScreenMainRoad, ImportMeasureSaveReloadExtractExportAndShootThroughTheM
   {
     SCOPED_TRACE("the panel's live preview, then Extract Surface");
     fvkVolume* ct = window->VolumeWindow->Volumes[0];
-    // Bone and the head holder: well above soft tissue in the CT's range.
-    const int iso =
-        static_cast<int>(ct->ScalarRange[0] + 0.3 * (ct->ScalarRange[1] - ct->ScalarRange[0]));
+    // Bone and the head holder: well above soft tissue in the CT's range,
+    // typed in Hounsfield units as the slider shows them.
+    const int iso = static_cast<int>(
+        std::lround(ct->Units.ToOwn(ct->ScalarRange[0] + 0.3 * (ct->ScalarRange[1] - ct->ScalarRange[0]))));
     type_into(*window->IsoSlider->input, std::to_string(iso));
     EXPECT_EQ(window->IsoSlider->slider->value(), iso);
     Fl_Check_Button& preview = *window->PreviewCheck;

@@ -110,8 +110,13 @@ done
 new_menu 30 || fail "the FILE menu did not open"
 read -r mx my mw mh <<<"$menu"
 known_windows=$(top_level_windows)
-xdotool mousemove $((mx + mw / 3)) $((my + mh * 11 / 14))
-wait_until 10 new_menu 5 || fail "FILE / Recent Files did not open its submenu"
+# The submenu opens when the pointer moves over its entry: on a busy machine
+# the first move may come before the menu takes the pointer.
+for attempt in 1 2 3; do
+  xdotool mousemove $((mx + mw / 3 + attempt)) $((my + mh * 11 / 14))
+  wait_until 5 new_menu 5 && break
+done
+new_menu 5 || fail "FILE / Recent Files did not open its submenu"
 read -r mx my mw mh <<<"$menu"
 xdotool mousemove $((mx + mw / 2)) $((my + mh / 2)) click 1
 

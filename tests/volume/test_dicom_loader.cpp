@@ -485,12 +485,15 @@ TEST(FvkDicomLoader, AFileThatAbortsTheDicomLibraryIsLeftOutAndNamed) {
 // The second file the library aborts on ends the helper while it reads
 // through its folder of links: that folder goes all the same.
 TEST(FvkDicomLoader, AHelperEndedDuringARetryLeavesNoTemporaryFolder) {
-  OMBRELIS_REQUIRE_DATA("dicom/pydicom_data/liver_rle.dcm");
+  // A file the library aborts on that belongs to no smaller series of its
+  // own, so that it is read with the CT's slices, twice.
+  const char* const crasher = "dicom/pydicom/dicomdirtests/DICOMDIR-nooffset";
+  OMBRELIS_REQUIRE_DATA(crasher);
   TVX::testing::TempDir folder, temporary;
   for (const auto& entry : fs::directory_iterator(test_data_path("dicom/philips_ct_ax8")))
     fs::copy_file(entry.path(), folder.file(entry.path().filename().string()));
-  for (const char* crasher : {"dicom/pydicom/rtdose_1frame.dcm", "dicom/pydicom_data/liver_rle.dcm"})
-    fs::copy_file(test_data_path(crasher), folder.file(fs::path(crasher).filename().string()));
+  for (const char* name : {"DICOMDIR-nooffset", "DICOMDIR-nooffset-again"})
+    fs::copy_file(test_data_path(crasher), folder.file(name));
   const char* const old_tmpdir = std::getenv("TMPDIR");
   const std::string kept = old_tmpdir ? old_tmpdir : "";
   ::setenv("TMPDIR", temporary.path().c_str(), 1);
