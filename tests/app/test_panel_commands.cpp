@@ -14,6 +14,7 @@
 #include "fvkSliceWindow.h"
 
 #include <vtkCallbackCommand.h>
+#include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkCommand.h>
 #include <vtkContourValues.h>
 #include <vtkGPUVolumeRayCastMapper.h>
@@ -31,6 +32,7 @@
 #include <FL/Fl_Slider.H>
 #include <FL/Fl_Value_Slider.H>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -150,6 +152,25 @@ TEST_F(PanelCommands, IsoSliderMovesTheShownPreviewOnlyWhileTheSwitchIsOn) {
   EXPECT_EQ(status(), "Live surface preview has turned off!");
 }
 
+// Runs the event loop until the view has drawn no frame for a while (0.3 s,
+// stretched like every bound); false if it never rests within 20 s.
+bool run_until_drawing_rests(vtkRenderWindow* view) {
+  using Clock = std::chrono::steady_clock;
+  const std::chrono::duration<double> quiet(0.3 * wait_scale());
+  FrameCount drawn(view);
+  int seen = drawn.frames;
+  Clock::time_point last_frame = Clock::now();
+  return run_until(
+      [&] {
+        if (drawn.frames != seen) {
+          seen = drawn.frames;
+          last_frame = Clock::now();
+        }
+        return Clock::now() - last_frame >= quiet;
+      },
+      20);
+}
+
 // Ticked or unticked, the preview switch has the volume view drawn once,
 // with the change, before the command returns.
 TEST_F(PanelCommands, ThePreviewSwitchDrawsTheVolumeViewOnceAtOnce) {
@@ -160,7 +181,9 @@ TEST_F(PanelCommands, ThePreviewSwitchDrawsTheVolumeViewOnceAtOnce) {
   window.IsoSlider->value(400);
   for (bool on : {true, false}) {
     SCOPED_TRACE(on ? "on" : "off");
-    run_for(0.3); // whatever the import left to draw
+    // Whatever the import (or the last switch) left to draw is drawn first.
+    ASSERT_TRUE(run_until([&] { return vtkGenericOpenGLRenderWindow::SafeDownCast(view)->GetReadyForRendering(); }, 20));
+    ASSERT_TRUE(run_until_drawing_rests(view));
     // Whether each frame drawn shows the preview.
     struct Seen {
       const fvkVolume* volume;

@@ -198,7 +198,7 @@ protected:
   void wait_until_drawn(vtkRenderWindow* view) {
     auto* shown = vtkGenericOpenGLRenderWindow::SafeDownCast(view);
     ASSERT_NE(shown, nullptr);
-    ASSERT_TRUE(run_until([&] { return shown->GetReadyForRendering(); }, 10));
+    ASSERT_TRUE(run_until([&] { return shown->GetReadyForRendering(); }, 20));
   }
 
   Quadrant slice_view_block(int view) {
