@@ -65,19 +65,6 @@ fs::path comparable(const std::string& path) {
   return error ? fs::path(path).lexically_normal() : canonical;
 }
 
-std::string escape_html(const std::string& text) {
-  std::string escaped;
-  for (char c : text) {
-    switch (c) {
-    case '<': escaped += "&lt;"; break;
-    case '>': escaped += "&gt;"; break;
-    case '&': escaped += "&amp;"; break;
-    default: escaped += c;
-    }
-  }
-  return escaped;
-}
-
 } // namespace
 
 ExportName export_name_of(const std::string& chosen) {

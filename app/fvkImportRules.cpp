@@ -47,35 +47,14 @@ std::string many_dicom_folders_question(std::size_t count) {
          "running low on memory or may crash.\nDo you still want to continue?";
 }
 
-} // namespace TVX
-
-namespace TVX {
-
-namespace {
-
-std::string escape_html_text(const std::string& text) {
-  std::string escaped;
-  for (char c : text) {
-    switch (c) {
-    case '<': escaped += "&lt;"; break;
-    case '>': escaped += "&gt;"; break;
-    case '&': escaped += "&amp;"; break;
-    default: escaped += c;
-    }
-  }
-  return escaped;
-}
-
-} // namespace
-
 std::string dicom_import_notes_message(const std::vector<DicomFolderNotes>& folders) {
   std::string message;
   for (const DicomFolderNotes& folder : folders) {
     if (folder.notes.empty())
       continue;
-    message += "<b>" + escape_html_text(folder.name) + "</b><br>";
+    message += "<b>" + escape_html(folder.name) + "</b><br>";
     for (const std::string& note : folder.notes)
-      message += escape_html_text(note) + "<br>";
+      message += escape_html(note) + "<br>";
   }
   return message;
 }

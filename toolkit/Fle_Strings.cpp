@@ -82,4 +82,17 @@ std::string to_lower(const std::string& text) {
   return lower;
 }
 
+std::string escape_html(const std::string& text) {
+  std::string escaped;
+  for (char c : text) {
+    switch (c) {
+    case '<': escaped += "&lt;"; break;
+    case '>': escaped += "&gt;"; break;
+    case '&': escaped += "&amp;"; break;
+    default: escaped += c;
+    }
+  }
+  return escaped;
+}
+
 } // namespace TVX

@@ -32,4 +32,8 @@ std::vector<std::string> split_words(const std::string& s);
 // A copy of the text with every character lower-cased by the current locale.
 std::string to_lower(const std::string& text);
 
+// The text with <, > and & escaped, to be shown as itself in a message that
+// FLTK reads as HTML (a file name may hold any of them).
+std::string escape_html(const std::string& text);
+
 } // namespace TVX

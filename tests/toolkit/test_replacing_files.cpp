@@ -15,21 +15,10 @@
 using namespace TVX;
 using TVX::testing::TempDir;
 using TVX::testing::file_contents;
+using TVX::testing::names_in;
 using TVX::testing::write_file;
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::vector<std::string> names_in(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-} // namespace
 
 // What is not a plain file is never replaced, and a link keeps pointing at
 // the file it names, which gets the new contents.

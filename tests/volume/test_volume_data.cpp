@@ -1,5 +1,6 @@
 // Volume files, raw volumes, image information, window and level, slice
 // images and their export, on the shared volumes.
+#include "FileEdits.h"
 #include "TestData.h"
 #include "VolumeFileChecks.h"
 #include "fvkVolumeData.h"
@@ -52,14 +53,6 @@ void hold(fvkVolumeData& volume, vtkImageData* image) {
   volume.ImageData = vtkImageData::New();
   volume.ImageData->DeepCopy(image);
   volume.UpdateInfo();
-}
-
-std::vector<std::string> files_in(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 } // namespace
@@ -391,7 +384,7 @@ TEST(FvkVolumeData, ExportWritesEverySliceOfTheThreeAxes) {
   quietly([&] { ASSERT_TRUE(heart.ReadImageFile("vti")); });
   TempDir png, jpg;
   EXPECT_TRUE(heart.ExportSliceImages(png.file("slices.png"), 0, 0));
-  EXPECT_EQ(32u + 32u + 12u, files_in(png.path()).size());
+  EXPECT_EQ(32u + 32u + 12u, TVX::testing::names_in(png.path()).size());
   const cv::Mat axial = cv::imread(png.file("heart_a0.png"), cv::IMREAD_UNCHANGED);
   EXPECT_EQ(32, axial.cols);
   EXPECT_TRUE(fs::exists(png.file("heart_s31.png")));

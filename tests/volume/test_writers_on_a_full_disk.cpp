@@ -17,20 +17,13 @@ using namespace TVX;
 using TVX::testing::SmallDisk;
 using TVX::testing::TempDir;
 using TVX::testing::file_contents;
+using TVX::testing::names_in;
 using TVX::testing::test_data_path;
 using TVX::testing::write_file;
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::vector<std::string> names_in(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 struct Writer {
   const char* what;
