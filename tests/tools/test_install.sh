@@ -110,11 +110,16 @@ done
 new_menu 30 || fail "the FILE menu did not open"
 read -r mx my mw mh <<<"$menu"
 known_windows=$(top_level_windows)
-# The submenu opens when the pointer moves over its entry: on a busy machine
-# the first move may come before the menu takes the pointer.
-for attempt in 1 2 3; do
-  xdotool mousemove $((mx + mw / 3 + attempt)) $((my + mh * 11 / 14))
-  wait_until 5 new_menu 5 && break
+# The submenu opens when the pointer moves over its entry. On a busy machine
+# the menu may take its first moves late: the pointer comes from the entry
+# above and crosses Recent Files in steps, again, until the submenu shows.
+entry_y=$((my + mh * 11 / 14))
+for attempt in 1 2 3 4; do
+  xdotool mousemove $((mx + mw / 3)) $((entry_y - 20))
+  for step in 0 4 8 12 16 20; do
+    xdotool mousemove $((mx + mw / 3 + step)) $((entry_y - 20 + step))
+  done
+  wait_until 8 new_menu 5 && break
 done
 new_menu 5 || fail "FILE / Recent Files did not open its submenu"
 read -r mx my mw mh <<<"$menu"
