@@ -194,11 +194,12 @@ protected:
       wait_until_drawn(window.SliceViews->GetView(view)->Viewer->GetRenderWindow());
   }
 
-  // A view FLTK has not drawn yet has no picture to read.
+  // A view FLTK has not drawn yet has no picture to read. A loaded machine
+  // takes long over the first picture of five OpenGL views.
   void wait_until_drawn(vtkRenderWindow* view) {
     auto* shown = vtkGenericOpenGLRenderWindow::SafeDownCast(view);
     ASSERT_NE(shown, nullptr);
-    ASSERT_TRUE(run_until([&] { return shown->GetReadyForRendering(); }, 20));
+    ASSERT_TRUE(run_until([&] { return shown->GetReadyForRendering(); }, 60));
   }
 
   Quadrant slice_view_block(int view) {
