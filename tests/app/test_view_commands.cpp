@@ -151,6 +151,9 @@ protected:
     window.LoadSettings();
     window.show();
     ASSERT_TRUE(run_until([&] { return window.shown() && window.visible(); }, 5));
+    // Every view has its first picture before a case changes the layout: a
+    // view hidden before it ever drew has none to read back.
+    ASSERT_TRUE(run_until([&] { return views_drawn(window); }, 60));
   }
 
   void pick(const std::string& path) {
