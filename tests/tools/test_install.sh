@@ -103,9 +103,12 @@ new_menu() {
   [ "$tallest" -gt "$lowest" ]
 }
 eval "$(xdotool getwindowgeometry --shell "$window")"
+# A click given again while the menu of the first one is still on its way
+# would close that menu: one that showed late is kept.
 for attempt in 1 2 3; do
+  new_menu 30 && break
   xdotool mousemove $((X + 25)) $((Y + 10)) click 1
-  wait_until 5 new_menu 30 && break
+  wait_until 15 new_menu 30 && break
 done
 new_menu 30 || fail "the FILE menu did not open"
 read -r mx my mw mh <<<"$menu"
