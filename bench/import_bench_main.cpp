@@ -11,6 +11,7 @@
 // figure and, last, "BENCH ratio=R" (command / loader).
 //   import_bench DICOM_FOLDER [RUNS]
 #include "BenchKit.h"
+#include "MainWindowViews.h"
 #include "Fle_MenuBar.h"
 #include "Fle_StatusBar.h"
 #include "Fle_Strings.h"
@@ -53,6 +54,8 @@
 
 using namespace TVX;
 
+using TVX::bench::view_widgets;
+
 namespace {
 
 using bench::Clock;
@@ -82,15 +85,6 @@ public:
 private:
   std::string folder_;
 };
-
-// The five views' widgets: surface, volume, sagittal, coronal, axial.
-std::vector<vtkFlRenderWindowInteractor*> view_widgets(fvkMainWindow& window) {
-  std::vector<vtkFlRenderWindowInteractor*> views = {window.PolyWindow->Interactor,
-                                                     window.VolumeWindow->Interactor};
-  for (int axis = 0; axis < 3; ++axis)
-    views.push_back(window.SliceViews->GetView(axis)->Interactor);
-  return views;
-}
 
 // Whether every view on screen has had its first draw, which adopts its
 // context: until then its render window is not ready for rendering.

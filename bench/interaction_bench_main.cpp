@@ -12,6 +12,7 @@
 // profiler.
 //   interaction_bench DICOM_FOLDER SECOND_DICOM_FOLDER [GROUP]
 #include "BenchKit.h"
+#include "MainWindowViews.h"
 #include "Fle_MenuBar.h"
 #include "Fle_Tree.h"
 #include "fvkLayoutCommands.h"
@@ -45,15 +46,6 @@ using namespace TVX;
 using namespace TVX::bench;
 
 namespace {
-
-// The five views' widgets: surface, volume, sagittal, coronal, axial.
-std::vector<vtkFlRenderWindowInteractor*> view_widgets(fvkMainWindow& window) {
-  std::vector<vtkFlRenderWindowInteractor*> views = {window.PolyWindow->Interactor,
-                                                     window.VolumeWindow->Interactor};
-  for (int axis = 0; axis < 3; ++axis)
-    views.push_back(window.SliceViews->GetView(axis)->Interactor);
-  return views;
-}
 
 // Counts the frames the five views render while it lives, and their time.
 class AllFrames {
