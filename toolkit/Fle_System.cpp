@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <system_error>
 #include <thread>
 
@@ -203,6 +205,15 @@ std::vector<std::string> list_file_folders_sorted(std::string folder,
     folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
   }
   return folders;
+}
+
+std::string running_program_folder() {
+  char path[PATH_MAX];
+  const ssize_t length = ::readlink("/proc/self/exe", path, sizeof(path) - 1);
+  if (length <= 0)
+    return {};
+  const std::string program(path, static_cast<size_t>(length));
+  return program.substr(0, program.rfind('/'));
 }
 
 } // namespace TVX

@@ -25,6 +25,10 @@ std::string get_special_folder(int csidl);
 // errors are written to the error stream and give false.
 bool is_file(std::string path);
 
+// The folder of the running program's executable (links resolved); empty
+// when the system does not say.
+std::string running_program_folder();
+
 // The parent folder (followed by suffix) of every regular file under folder,
 // once per file, in walking order. Folders named in excluded_names are not
 // entered; a folder that cannot be read is reported and skipped.

@@ -1,5 +1,7 @@
 #include "fvkDicomHelperClient.h"
 
+#include "Fle_System.h"
+
 #include "FolderFiles.h"
 #include "ImageFileReading.h"
 #include "ImageOfGeometry.h"
@@ -60,15 +62,6 @@ std::string& helper_program_override() {
 }
 
 bool is_executable(const std::string& path) { return !path.empty() && ::access(path.c_str(), X_OK) == 0; }
-
-std::string running_program_folder() {
-  char path[PATH_MAX];
-  const ssize_t length = ::readlink("/proc/self/exe", path, sizeof(path) - 1);
-  if (length <= 0)
-    return {};
-  std::string program(path, static_cast<size_t>(length));
-  return program.substr(0, program.rfind('/'));
-}
 
 std::vector<std::string> split(const std::string& joined) {
   std::vector<std::string> parts;
