@@ -359,7 +359,7 @@ TEST_F(SurfaceCommandsTest, ShowInVolumeViewDrawsTheViewFramedAtOnce) {
   moved->SetTransform(shift);
   moved->Update();
   AddSurface("far", moved->GetOutput());
-  run_for(0.3);
+  ASSERT_TRUE(run_until_views_rest(window));
 
   struct Frames {
     vtkCamera* camera;

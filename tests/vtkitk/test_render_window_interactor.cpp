@@ -372,10 +372,11 @@ TEST(VtkFlRenderWindowInteractor, DrawsTheRenderWindowIntoTheWidget) {
   host.parent->hide();
   host.renderer->SetBackground(0, 0, 1);
   host.parent->show();
-  run_until([] { return false; }, 0.3);
-  EXPECT_EQ(pixel_at(read_window(*host.parent), HostedInteractor::left + 5,
-                     HostedInteractor::top + 5),
-            (Pixel{0, 0, 255}));
+  const auto drawn_blue = [&] {
+    return pixel_at(read_window(*host.parent), HostedInteractor::left + 5,
+                    HostedInteractor::top + 5) == Pixel{0, 0, 255};
+  };
+  EXPECT_TRUE(run_until(drawn_blue, 5));
 }
 
 TEST(VtkFlRenderWindowInteractor, AViewNotShownRendersNothingAndOpensNoWindow) {
@@ -425,8 +426,9 @@ TEST(VtkFlRenderWindowInteractor, RenderingModulesAreRegisteredBeforeMain) {
 // A menu or window closing over a view exposes it: the view shows its last
 // frame again, pixel for pixel, without rendering it, and renders when asked
 // to (once, however the frame comes) or when the frame it holds is not the
-// one on screen.
-TEST(VtkFlRenderWindowInteractor, AnExposureShowsTheLastFrameAgainWithoutRendering) {
+// one on screen. It reads the X screen back, so it runs with the cases that
+// have a screen to themselves: another case's window would expose it too.
+TEST(OnScreenVtkFlRenderWindowInteractor, AnExposureShowsTheLastFrameAgainWithoutRendering) {
   HostedInteractor host;
   host.renderer->SetBackground(1, 0, 0);
   vtkNew<vtkRenderer> lower_left; // tells a mirrored or shifted copy apart
