@@ -192,6 +192,9 @@ TEST(ShellExecute, PassesThePathAsOneArgumentNeverThroughAShell) {
   ASSERT_TRUE(fs::exists(record));
   EXPECT_EQ(read_file(record), "1\n" + hostile + "\n");
   EXPECT_FALSE(fs::exists(bin.file("pwned")));
+  // The viewer has written its record; it ends and is reaped before the
+  // next case counts this process's children.
+  EXPECT_TRUE(run_until([] { return child_processes() == 0; }, 10.0));
 }
 
 // The children of this process that have ended and wait to be reaped.

@@ -22,6 +22,7 @@ SCRIPT
 }
 
 passed='[  PASSED  ] 1 test.\n'
+group_passed='[  PASSED  ] 6 tests.\n'
 tracer='Tracer caught signal 11: addr=0x0 pc=0x0 sp=0x0\n==1==LeakSanitizer has encountered a fatal error.\n'
 leak='==1==ERROR: LeakSanitizer: detected memory leaks\n'
 failed='[  FAILED  ] 1 test, listed below:\n'
@@ -43,6 +44,7 @@ check() {
 
 check "a pass stays a pass"                         "$passed" 0 "" 0 1 0 0
 check "tracer crash after a pass runs once more"    "$passed$tracer" 1 "$passed" 0 1 0 1
+check "tracer crash after a group's pass runs once more" "$group_passed$tracer" 1 "$group_passed" 0 1 0 1
 check "a second tracer crash fails"                 "$passed$tracer" 1 "$passed$tracer" 1 1 1 1
 check "tracer crash after a failure fails at once"  "$failed$tracer" 1 "$passed" 0 1 1 0
 check "a leak report fails at once"                 "$passed$leak" 1 "$passed" 0 1 1 0
