@@ -1,10 +1,13 @@
 #include "fvkSliceDecorations.h"
 
+#include "fvkUnitsScalarBarActor.h"
+
 #include <vtkCornerAnnotation.h>
 #include <vtkFreeTypeTools.h>
-#include <vtkScalarBarActor.h>
 #include <vtkScalarsToColors.h>
 #include <vtkTextProperty.h>
+
+#include <FL/Enumerations.H>
 
 namespace TVX {
 
@@ -38,9 +41,9 @@ vtkSmartPointer<vtkCornerAnnotation> create_corner_annotation(const char* viewNa
   return annotation;
 }
 
-vtkSmartPointer<vtkScalarBarActor> create_gray_bar(double width, double height, double x,
-                                                   double y, vtkScalarsToColors* lookupTable) {
-  auto bar = vtkSmartPointer<vtkScalarBarActor>::New();
+vtkSmartPointer<fvkUnitsScalarBarActor> create_gray_bar(double width, double height, double x,
+                                                        double y, vtkScalarsToColors* lookupTable) {
+  auto bar = vtkSmartPointer<fvkUnitsScalarBarActor>::New();
   if (lookupTable)
     bar->SetLookupTable(lookupTable);
   bar->SetTitle("Gbar");
@@ -49,10 +52,11 @@ vtkSmartPointer<vtkScalarBarActor> create_gray_bar(double width, double height, 
   bar->GetPositionCoordinate()->SetValue(x, y);
   bar->SetWidth(width);
   bar->SetHeight(height);
-  bar->SetNumberOfLabels(0);
-  bar->SetLabelFormat("%6.0f");
   bar->GetTitleTextProperty()->ItalicOff();
   bar->GetLabelTextProperty()->ItalicOff();
+  // VTK's windows draw 72 dots an inch, where a point is a pixel: the
+  // numbers are as large as the interface's text.
+  bar->GetLabelTextProperty()->SetFontSize(FL_NORMAL_SIZE);
   return bar;
 }
 

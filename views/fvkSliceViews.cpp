@@ -11,6 +11,7 @@
 #include "fvkResliceImageViewer.h"
 #include "fvkSliceDecorations.h"
 #include "fvkSliceWindow.h"
+#include "fvkUnitsScalarBarActor.h"
 #include "fvkViewReadouts.h"
 #include "fvkVolume.h"
 #include "vtkAffineRotationRepresentation2D.h"
@@ -32,7 +33,6 @@
 #include <vtkResliceCursorActor.h>
 #include <vtkResliceCursorPolyDataAlgorithm.h>
 #include <vtkResliceCursorWidget.h>
-#include <vtkScalarBarActor.h>
 
 #include <vector>
 
@@ -269,7 +269,8 @@ void fvkSliceViews::SetVolume(fvkVolume* volume, fvkVolumeWindow* volumeWindow) 
     viewer->SetSlice(volume->SliceIndex[i]);
 
     view->GreyBar->SetLookupTable(volume->LookupTable);
-    view->GreyBar->SetNumberOfLabels(11);
+    view->GreyBar->SetUnits(volume->Units);
+    view->GreyBar->SetMaximumNumberOfLabels(11);
     volume->PlaneWidgets.Widgets[i]->SetColorMap(representation->GetColorMap());
 
     if (oblique)

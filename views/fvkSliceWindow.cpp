@@ -6,6 +6,7 @@
 #include "fvkSeedWidget.h"
 #include "fvkSeedWidget3D.h"
 #include "fvkSliceMarker.h"
+#include "fvkUnitsScalarBarActor.h"
 #include "vtkAffineRotationRepresentation2D.h"
 #include "vtkFlRenderWindowInteractor.h"
 
@@ -15,7 +16,6 @@
 #include <vtkProperty2D.h>
 #include <vtkRenderer.h>
 #include <vtkResliceCursorWidget.h>
-#include <vtkScalarBarActor.h>
 #include <vtkSeedRepresentation.h>
 
 namespace TVX {
@@ -53,7 +53,8 @@ fvkSliceWindow::~fvkSliceWindow() {
 void fvkSliceWindow::Reset(vtkRenderer* renderer) {
   if (GreyBar) {
     GreyBar->SetLookupTable(nullptr);
-    GreyBar->SetNumberOfLabels(0);
+    GreyBar->SetUnits(ValueUnits());
+    GreyBar->SetMaximumNumberOfLabels(0);
   }
   if (CornerAnnotation)
     CornerAnnotation->SetText(2, Interactor->label() ? Interactor->label() : "");

@@ -8,13 +8,13 @@
 
 class vtkCornerAnnotation;
 class vtkRenderer;
-class vtkScalarBarActor;
 
 namespace TVX {
 
 class fvkAffineWidget;
 class fvkSeedWidget;
 class fvkSeedWidget3D;
+class fvkUnitsScalarBarActor;
 struct fvkSliceMarker;
 
 // One of the three slice views (Sagittal, Coronal, Axial): an image window
@@ -34,7 +34,7 @@ public:
   void ClearMarkers();
 
   vtkSmartPointer<fvkAffineWidget> AffineWidget;
-  vtkSmartPointer<vtkScalarBarActor> GreyBar;
+  vtkSmartPointer<fvkUnitsScalarBarActor> GreyBar;
   vtkSmartPointer<vtkCornerAnnotation> CornerAnnotation;
   vtkSmartPointer<fvkSeedWidget> SeedWidget;
   vtkSmartPointer<fvkSeedWidget3D> SeedWidget3D;

@@ -10,6 +10,8 @@
 #include "fvkSliceWindow.h"
 #include "Fle_Box.h"
 #include "NumberText.h"
+#include "ViewPixels.h"
+#include "fvkUnitsScalarBarActor.h"
 #include "vtkFlRenderWindowInteractor.h"
 
 #include <gdcmTrace.h>
@@ -25,12 +27,14 @@
 #include <vtkMetaImageReader.h>
 #include <vtkPiecewiseFunction.h>
 #include <vtkPointData.h>
+#include <vtkRenderer.h>
 #include <vtkVolumeProperty.h>
 #include <vtkXMLImageDataReader.h>
 
 #include <FL/Fl_Check_Button.H>
 #include <FL/Fl_Int_Input.H>
 #include <FL/Fl_Slider.H>
+#include <FL/fl_draw.H>
 
 #include <gtest/gtest.h>
 
@@ -202,4 +206,90 @@ TEST_F(ImageUnits, WindowLevelReadoutShowsHounsfieldUnits) {
   // A CT's window on screen is a few thousand HU at most, not tens of
   // thousands of stored steps.
   EXPECT_LT(window_hu, 5000);
+}
+
+namespace {
+
+// A label's number and half its last shown digit.
+struct LabelNumber {
+  double value, rounding;
+};
+
+LabelNumber label_number(const std::string& text) {
+  const size_t point = text.find('.');
+  const int decimals = point == std::string::npos ? 0 : static_cast<int>(text.size() - point - 1);
+  return {std::stod(text), 0.5 * std::pow(10.0, -decimals)};
+}
+
+// How tall the interface's font draws digits, in pixels.
+int interface_digit_height() {
+  fl_font(FL_HELVETICA, FL_NORMAL_SIZE);
+  int dx, dy, w, h;
+  fl_text_extents("0123456789", dx, dy, w, h);
+  return h;
+}
+
+// The rows of white text under the bar, top to bottom, in a view's picture.
+int label_ink_height(const cv::Mat& rgb, const int bar[4]) {
+  const int below_bar = rgb.rows - bar[1];
+  int top = -1, bottom = -1;
+  for (int row = below_bar; row < std::min(rgb.rows, below_bar + 40); ++row)
+    for (int col = bar[0]; col < bar[0] + bar[2]; ++col) {
+      const cv::Vec3b& p = rgb.at<cv::Vec3b>(row, col);
+      if (p[0] > 128 && p[1] > 128 && p[2] > 128) {
+        top = top < 0 ? row : top;
+        bottom = row;
+      }
+    }
+  return top < 0 ? 0 : bottom - top + 1;
+}
+
+} // namespace
+
+// With the window over every stored value, the ends of the slice views'
+// colour bars are the lowest and highest values of the file: Hounsfield
+// units on the CT, the file's values on the 8-bit and float volumes. Their
+// numbers are at least as tall as the interface's text.
+TEST_F(ImageUnits, ColourBarNumbersReadTheFilesOwnValues) {
+  OMBRELIS_REQUIRE_DATA(ct_series);
+  OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
+  OMBRELIS_REQUIRE_DATA("volumes/BrainProtonDensity3Slices.mha");
+  struct Case {
+    const char* name;
+    const char* relative;
+    const char* extension;
+    Range own;
+  };
+  const Case cases[] = {
+      {"ct", ct_series, "", range_of(series_hounsfield_units(test_data_path(ct_series)))},
+      {"heart (float)", "volumes/heart.vti", "vti",
+       file_range<vtkXMLImageDataReader>(test_data_path("volumes/heart.vti"))},
+      {"brain (8-bit)", "volumes/BrainProtonDensity3Slices.mha", "mhd",
+       file_range<vtkMetaImageReader>(test_data_path("volumes/BrainProtonDensity3Slices.mha"))},
+  };
+  fvkSliceWindow& coronal = *window.SliceViews->Coronal;
+  auto* shown = vtkGenericOpenGLRenderWindow::SafeDownCast(coronal.Viewer->GetRenderWindow());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fvkVolume* volume = import(c.name, c.relative, c.extension);
+    ASSERT_NE(volume, nullptr);
+    coronal.Interactor->redraw();
+    ASSERT_TRUE(run_until([&] { return shown && shown->GetReadyForRendering(); }, 10));
+    const double* stored = volume->ScalarRange;
+    window.SliceViews->SetWindowLevel(volume, stored[1] - stored[0], (stored[0] + stored[1]) / 2);
+    const cv::Mat picture = rendered_view(shown);
+
+    const std::vector<std::string> labels = coronal.GreyBar->GetShownLabels();
+    ASSERT_GE(labels.size(), 2u);
+    const LabelNumber low = label_number(labels.front()), high = label_number(labels.back());
+    EXPECT_NEAR(low.value, c.own.low, low.rounding + 1e-9) << labels.front();
+    EXPECT_NEAR(high.value, c.own.high, high.rounding + 1e-9) << labels.back();
+
+    // Under the CT's bar lies only the black around its thin coronal slab.
+    if (&c == &cases[0]) {
+      int bar[4];
+      coronal.GreyBar->GetScalarBarRect(bar, coronal.Viewer->GetRenderer());
+      EXPECT_GE(label_ink_height(picture, bar), interface_digit_height());
+    }
+  }
 }

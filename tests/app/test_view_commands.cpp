@@ -21,6 +21,7 @@
 #include "fvkSliceViews.h"
 #include "fvkSliceWindow.h"
 #include "fvkSurface.h"
+#include "fvkUnitsScalarBarActor.h"
 #include "fvkVolume.h"
 #include "fvkViewCommands.h"
 #include "fvkVolumeWindow.h"
@@ -39,7 +40,6 @@
 #include <vtkResliceCursor.h>
 #include <vtkCornerAnnotation.h>
 #include <vtkPropCollection.h>
-#include <vtkScalarBarActor.h>
 #include <vtkXMLImageDataReader.h>
 #include <vtkXMLImageDataWriter.h>
 

@@ -7,6 +7,7 @@
 #include "fvkSliceDecorations.h"
 #include "fvkSliceMarker.h"
 #include "fvkSliceWindow.h"
+#include "fvkUnitsScalarBarActor.h"
 #include "fvkWindowLevelCallback.h"
 #include "vtkFlRenderWindowInteractor.h"
 
@@ -153,12 +154,13 @@ TEST(SliceDecorations, CornerTextAndGreyBarAsTheViewsShowThem) {
   EXPECT_TRUE(annotation->GetTextProperty()->GetBold());
 
   vtkNew<vtkLookupTable> table;
-  vtkSmartPointer<vtkScalarBarActor> bar = create_gray_bar(0.25, 0.15, 0.735, 0.91, table);
+  vtkSmartPointer<fvkUnitsScalarBarActor> bar = create_gray_bar(0.25, 0.15, 0.735, 0.91, table);
   EXPECT_EQ(bar->GetLookupTable(), table.GetPointer());
   EXPECT_STREQ(bar->GetTitle(), "Gbar");
   EXPECT_EQ(bar->GetOrientation(), VTK_ORIENT_HORIZONTAL);
-  EXPECT_EQ(bar->GetNumberOfLabels(), 0);
-  EXPECT_STREQ(bar->GetLabelFormat(), "%6.0f");
+  EXPECT_EQ(bar->GetMaximumNumberOfLabels(), 0);
+  EXPECT_EQ(bar->GetNumberOfLabels(), 0) << "VTK's own labels are never drawn";
+  EXPECT_EQ(bar->GetLabelTextProperty()->GetFontSize(), FL_NORMAL_SIZE);
   const double* position = bar->GetPositionCoordinate()->GetValue();
   EXPECT_DOUBLE_EQ(position[0], 0.735);
   EXPECT_DOUBLE_EQ(position[1], 0.91);
@@ -166,7 +168,7 @@ TEST(SliceDecorations, CornerTextAndGreyBarAsTheViewsShowThem) {
   EXPECT_DOUBLE_EQ(bar->GetHeight(), 0.15);
   EXPECT_FALSE(bar->GetTitleTextProperty()->GetItalic());
 
-  vtkSmartPointer<vtkScalarBarActor> plain = create_gray_bar(0.25, 0.15, 0, 0, nullptr);
+  vtkSmartPointer<fvkUnitsScalarBarActor> plain = create_gray_bar(0.25, 0.15, 0, 0, nullptr);
   EXPECT_EQ(plain->GetLookupTable(), nullptr);
 }
 
@@ -202,7 +204,8 @@ TEST(SliceWindowReset, BackToAnEmptyViewWithMarkersTakenOutOnlyOfAGivenRenderer)
     fvkSliceWindow slice(0, 0, 200, 200, "Sagittal");
     vtkNew<vtkLookupTable> table;
     slice.GreyBar = create_gray_bar(0.25, 0.15, 0.735, 0.91, table);
-    slice.GreyBar->SetNumberOfLabels(11);
+    slice.GreyBar->SetMaximumNumberOfLabels(11);
+    slice.GreyBar->SetUnits(ValueUnits::OfStretch(-1024, 3071));
     slice.CornerAnnotation = create_corner_annotation("Sagittal");
     slice.CornerAnnotation->SetText(2, "Sagittal\nDim: 1 x 2");
     vtkNew<vtkRenderer> scene;
@@ -214,7 +217,8 @@ TEST(SliceWindowReset, BackToAnEmptyViewWithMarkersTakenOutOnlyOfAGivenRenderer)
 
     slice.Reset(with_renderer ? scene.GetPointer() : nullptr);
     EXPECT_EQ(slice.GreyBar->GetLookupTable(), nullptr);
-    EXPECT_EQ(slice.GreyBar->GetNumberOfLabels(), 0);
+    EXPECT_EQ(slice.GreyBar->GetMaximumNumberOfLabels(), 0);
+    EXPECT_TRUE(slice.GreyBar->GetUnits().IsIdentity());
     EXPECT_STREQ(slice.CornerAnnotation->GetText(2), "Sagittal");
     EXPECT_TRUE(slice.Markers.empty());
     EXPECT_EQ(scene->GetActors()->GetNumberOfItems(), with_renderer ? 0 : 2);
