@@ -11,6 +11,7 @@
 #include "fvkResliceImageViewer.h"
 #include "fvkSliceDecorations.h"
 #include "fvkSliceWindow.h"
+#include "fvkThinImageSlab.h"
 #include "fvkUnitsScalarBarActor.h"
 #include "fvkViewReadouts.h"
 #include "fvkVolume.h"
@@ -34,6 +35,7 @@
 #include <vtkResliceCursorPolyDataAlgorithm.h>
 #include <vtkResliceCursorWidget.h>
 
+#include <cctype>
 #include <vector>
 
 namespace TVX {
@@ -78,7 +80,7 @@ void show_patient_sides(vtkObject* caller, unsigned long, void* data, void*) {
   if (!annotation)
     return;
   SliceSideLabels sides;
-  if (views->Callback && views->Callback->Volume) {
+  if (views->Callback && views->Callback->Volume && !view->ShowsEmptyPlaneNote()) {
     vtkCamera* camera = view->Viewer->GetRenderer()->GetActiveCamera();
     double direction[3], up[3];
     camera->GetDirectionOfProjection(direction);
@@ -95,6 +97,15 @@ void show_patient_sides(vtkObject* caller, unsigned long, void* data, void*) {
 }
 
 } // namespace
+
+std::string empty_plane_note(int image_orientation) {
+  const char* name = slice_view_name(image_orientation);
+  if (!name)
+    return std::string();
+  std::string plane = name;
+  plane[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(plane[0])));
+  return "Nothing in this plane:\na single " + plane + " image";
+}
 
 std::string slice_annotation(int orientation, const int d[3], const std::string& modality,
                              const std::string& vendor) {
@@ -235,6 +246,12 @@ void fvkSliceViews::SetVolume(fvkVolume* volume, fvkVolumeWindow* volumeWindow) 
   int dimensions[3];
   volume->ImageData->GetDimensions(dimensions);
   SetAnnotations(dimensions, tag_value(volume, "Modality"), tag_value(volume, "Vendor"));
+  // A single image shows in its own plane's view; the other two would cut
+  // it edge-on, along a line.
+  const int image_plane = thin_image_axis(volume->ImageData);
+  for (int i = 0; i < 3; ++i)
+    GetView(i)->SetEmptyPlaneNote(image_plane >= 0 && image_plane != i ? empty_plane_note(image_plane)
+                                                                         : std::string());
 
   Coronal->Viewer->SetResliceCursor(Sagittal->Viewer->GetResliceCursor());
   Axial->Viewer->SetResliceCursor(Sagittal->Viewer->GetResliceCursor());

@@ -102,6 +102,11 @@ private:
   vtkSmartPointer<vtkCallbackCommand> PatientSides;
 };
 
+// What a slice view says when the volume is a single image in another
+// plane (orientation 0 sagittal, 1 coronal, 2 axial); empty for any other
+// orientation.
+std::string empty_plane_note(int image_orientation);
+
 // The upper-left corner text of a slice view: its name, the modality and
 // vendor lines when either is known, and its two dimensions.
 std::string slice_annotation(int orientation, const int dimensions[3],

@@ -17,6 +17,8 @@
 #include <vtkRenderer.h>
 #include <vtkResliceCursorWidget.h>
 #include <vtkSeedRepresentation.h>
+#include <vtkTextActor.h>
+#include <vtkTextProperty.h>
 
 namespace TVX {
 
@@ -25,6 +27,30 @@ fvkSliceWindow::fvkSliceWindow(int x, int y, int w, int h, const char* viewName)
   CreateAffineWidget();
   SeedWidget.TakeReference(new fvkSeedWidget(Viewer));
   SeedWidget3D.TakeReference(new fvkSeedWidget3D(Viewer->GetInteractor(), Viewer->GetRenderer()));
+  CreateEmptyPlaneNote();
+}
+
+void fvkSliceWindow::CreateEmptyPlaneNote() {
+  EmptyPlaneNote = vtkSmartPointer<vtkTextActor>::New();
+  vtkTextProperty* text = EmptyPlaneNote->GetTextProperty();
+  text->SetFontSize(14);
+  text->SetColor(0.85, 0.85, 0.85);
+  text->SetJustificationToCentered();
+  text->SetVerticalJustificationToCentered();
+  EmptyPlaneNote->GetPositionCoordinate()->SetCoordinateSystemToNormalizedViewport();
+  EmptyPlaneNote->SetPosition(0.5, 0.5);
+  EmptyPlaneNote->VisibilityOff();
+  EmptyPlaneNote->PickableOff();
+  Viewer->GetRenderer()->AddViewProp(EmptyPlaneNote);
+}
+
+void fvkSliceWindow::SetEmptyPlaneNote(const std::string& text) {
+  EmptyPlaneNote->SetInput(text.c_str());
+  EmptyPlaneNote->SetVisibility(!text.empty());
+}
+
+bool fvkSliceWindow::ShowsEmptyPlaneNote() const {
+  return EmptyPlaneNote->GetVisibility() != 0;
 }
 
 void fvkSliceWindow::CreateAffineWidget() {
@@ -58,6 +84,7 @@ void fvkSliceWindow::Reset(vtkRenderer* renderer) {
   }
   if (CornerAnnotation)
     CornerAnnotation->SetText(2, Interactor->label() ? Interactor->label() : "");
+  SetEmptyPlaneNote("");
   AffineWidget->SetEnabled(0);
   vtkSeedRepresentation* seeds = SeedWidget->SeedRepresentation;
   for (int i = seeds->GetNumberOfSeeds() - 1; i >= 0; --i)

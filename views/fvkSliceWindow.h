@@ -4,10 +4,12 @@
 
 #include <vtkSmartPointer.h>
 
+#include <string>
 #include <vector>
 
 class vtkCornerAnnotation;
 class vtkRenderer;
+class vtkTextActor;
 
 namespace TVX {
 
@@ -19,8 +21,8 @@ struct fvkSliceMarker;
 
 // One of the three slice views (Sagittal, Coronal, Axial): an image window
 // with the slice-rotation widget, the grey-scale bar and corner text that
-// the view builder adds, two seed widgets that stay disabled, and the slice
-// markers.
+// the view builder adds, two seed widgets that stay disabled, the slice
+// markers, and a note for a plane that holds no image.
 class fvkSliceWindow : public fvkImageWindow {
 public:
   // x and y are ignored: layouts place the widget.
@@ -32,6 +34,10 @@ public:
   // renderer, the markers' actors and labels are taken out of it first.
   void Reset(vtkRenderer* renderer);
   void ClearMarkers();
+  // Says in the middle of the view that its plane holds no image, as when
+  // the volume is a single image in another plane; an empty text hides it.
+  void SetEmptyPlaneNote(const std::string& text);
+  bool ShowsEmptyPlaneNote() const;
 
   vtkSmartPointer<fvkAffineWidget> AffineWidget;
   vtkSmartPointer<fvkUnitsScalarBarActor> GreyBar;
@@ -39,9 +45,11 @@ public:
   vtkSmartPointer<fvkSeedWidget> SeedWidget;
   vtkSmartPointer<fvkSeedWidget3D> SeedWidget3D;
   std::vector<fvkSliceMarker*> Markers;
+  vtkSmartPointer<vtkTextActor> EmptyPlaneNote;
 
 private:
   void CreateAffineWidget();
+  void CreateEmptyPlaneNote();
 };
 
 } // namespace TVX

@@ -1,5 +1,6 @@
 #include "fvkVolumeWindow.h"
 
+#include "ThinImageCamera.h"
 #include "fvkAxes3D.h"
 #include "fvkDicomHelperClient.h"
 #include "fvkDicomLoader.h"
@@ -100,6 +101,7 @@ fvkVolume* fvkVolumeWindow::FinishAdd(fvkVolume* volume) {
   Renderer->RemoveActor(SceneBox.Actor);
   SceneBox.Actor->VisibilityOff();
   SceneBox.ShowLabels(Renderer, 0);
+  face_thin_image(Renderer->GetActiveCamera(), volume->ImageData);
   Renderer->ResetCamera();
   ResetClippingRange(1000);
   Interactor->redraw();

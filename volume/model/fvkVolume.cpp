@@ -4,6 +4,7 @@
 #include "fvkBoxWidget.h"
 #include "fvkColorMaps.h"
 #include "fvkRenderingPresets.h"
+#include "fvkThinImageSlab.h"
 
 #include <vtkColorTransferFunction.h>
 #include <vtkCommand.h>
@@ -15,6 +16,7 @@
 #include <vtkImageResample.h>
 #include <vtkLODProp3D.h>
 #include <vtkLookupTable.h>
+#include <vtkNew.h>
 #include <vtkPiecewiseFunction.h>
 #include <vtkPlane.h>
 #include <vtkPlaneSource.h>
@@ -54,14 +56,35 @@ vtkSmartPointer<vtkImageResample> resampler(vtkImageData* image, double f0, doub
   return resample;
 }
 
+// An image one voxel thick reaches a mapper as a slab around its plane,
+// which the ray casters draw; others reach it as they are.
+void connect_mapper(vtkVolumeMapper* mapper, vtkImageData* image, vtkAlgorithmOutput* port) {
+  if (thin_image_axis(image) < 0) {
+    if (port)
+      mapper->SetInputConnection(port);
+    else
+      mapper->SetInputData(image);
+    return;
+  }
+  vtkNew<fvkThinImageSlab> slab;
+  if (port)
+    slab->SetInputConnection(port);
+  else
+    slab->SetInputData(image);
+  mapper->SetInputConnection(slab->GetOutputPort());
+}
+
+void connect_mapper(vtkVolumeMapper* mapper, vtkImageResample* resample) {
+  connect_mapper(mapper, resample->GetOutput(), resample->GetOutputPort());
+}
+
 // The mapper reads the image itself, or a resampled copy when the factors
 // scale it.
 void set_mapper_input(vtkVolumeMapper* mapper, vtkImageData* image, const double factors[3]) {
   if (is_identity(factors))
-    mapper->SetInputData(image);
+    connect_mapper(mapper, image, nullptr);
   else
-    mapper->SetInputConnection(
-        resampler(image, factors[0], factors[1], factors[2])->GetOutputPort());
+    connect_mapper(mapper, resampler(image, factors[0], factors[1], factors[2]));
 }
 
 // Each mapper slot of the volume, released ones as null.
@@ -209,9 +232,9 @@ void fvkVolume::SetMapperToHRFixedPoint(vtkImageData* image) {
   const double s = smallest_spacing(image);
   vtkSmartPointer<vtkImageResample> quarter = resampler(image, 0.25, 0.25, 0.25);
   vtkSmartPointer<vtkImageResample> half = resampler(image, 0.5, 0.5, 0.5);
-  LodMappers[0]->SetInputConnection(quarter->GetOutputPort());
-  LodMappers[1]->SetInputConnection(half->GetOutputPort());
-  LodMappers[2]->SetInputData(image);
+  connect_mapper(LodMappers[0], quarter);
+  connect_mapper(LodMappers[1], half);
+  connect_mapper(LodMappers[2], image, nullptr);
   const double distances[3] = {2 * s, s, s / 2};
   for (int k = 0; k < 3; ++k) {
     LodMappers[k]->SetSampleDistance(static_cast<float>(distances[k]));
@@ -306,7 +329,9 @@ void fvkVolume::SetClipPlanes(double p0, double p1, double p2, double p3, double
   if (!ImageData)
     return;
   const double percent[6] = {p0, p1, p2, p3, p4, p5};
-  place_clip_planes(ImageData->GetBounds(), percent, ClipPlanes);
+  double bounds[6];
+  drawn_image_bounds(ImageData, bounds);
+  place_clip_planes(bounds, percent, ClipPlanes);
 }
 
 void fvkVolume::UpdateBoundingBoxes() {
