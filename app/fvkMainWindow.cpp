@@ -153,12 +153,15 @@ void fvkMainWindow::CreateMenuBar() {
   menu_bar->show();
 }
 
-// A box of the status bar: in the bar's colour, small white text on the left.
+// A box of the status bar: in the bar's colour, small white text on the left,
+// on one line (a wrapped second line would fall below the bar) and whole in
+// its tooltip when the box is too narrow for it.
 static Fle_Box* make_status_box(int w, int h, const Rgb& color) {
   Fle_Box* box = make_label_box(w, h, "");
   box->color(to_fl_color(color));
   box->text_color = FL_WHITE;
   box->text_size = 11;
+  box->shorten_to_fit = true;
   return box;
 }
 

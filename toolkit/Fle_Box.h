@@ -23,6 +23,11 @@ public:
   bool show_text = true;
   std::string text;
   bool fit_to_text = false;
+  // One line only, for a box whose height holds one (the status bar's): a
+  // text wider than the box ends in "..." where it is cut, and the box's
+  // tooltip shows it whole. Drawn as it is: an '@' of a file name is no
+  // symbol.
+  bool shorten_to_fit = false;
   int margin_left = 0, margin_right = 0, margin_top = 0, margin_bottom = 0;
   int min_w = 1, min_h = 1;
   int max_w, max_h;
@@ -34,6 +39,9 @@ public:
 
 protected:
   void draw() override;
+
+private:
+  void draw_shortened(int x, int y, int w, int h);
 };
 
 } // namespace TVX
