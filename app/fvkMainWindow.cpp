@@ -2,6 +2,7 @@
 
 #include "Fle_Box.h"
 #include "Fle_HLayout.h"
+#include "Fle_HLayoutL.h"
 #include "Fle_HLayoutLR.h"
 #include "Fle_MenuBar.h"
 #include "Fle_StatusBar.h"
@@ -182,6 +183,9 @@ void fvkMainWindow::CreateStatusBar() {
 
   row->begin_left();
   status_bar->message_box = make_status_box(600, 41, UiColor);
+  // The message takes all the room the readouts leave: a long one is cut
+  // only where the bar really ends.
+  row->left->pack->resizable(status_bar->message_box);
   status_bar->default_text.clear();
   // Wide enough in DejaVu Sans, which stands in for the narrower "Segoe UI",
   // for four-digit coordinates and a six-digit window on one line.

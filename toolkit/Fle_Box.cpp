@@ -86,6 +86,12 @@ void Fle_Box::draw() {
   }
 }
 
+int Fle_Box::handle(int event) {
+  if ((event == FL_ENTER || event == FL_LEAVE) && tooltip())
+    return 1;
+  return Fle_ImageWidget::handle(event);
+}
+
 void Fle_Box::draw_shortened(int x, int y, int w, int h) {
   const std::string line = on_one_line(text);
   const std::string shown = shortened_to_width(line, w);

@@ -37,6 +37,10 @@ public:
   int border_x = 0, border_y = 0, border_w = 0, border_h = 0;
   Fl_Color border_color;
 
+  // Takes the pointer's entering and leaving while it has a tooltip, as
+  // Fl_Box does: FLTK shows a tooltip only for the widget that takes them.
+  int handle(int event) override;
+
 protected:
   void draw() override;
 

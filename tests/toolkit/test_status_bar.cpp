@@ -295,6 +295,8 @@ TEST_F(StatusBarFixture, ALongMessageStaysOnOneLineAndShowsWholeInTheTooltip) {
       EXPECT_STREQ(box->tooltip(), c.text.c_str());
     else
       EXPECT_EQ(box->tooltip(), nullptr);
+    // FLTK shows the tooltip of the widget that takes the pointer's entering.
+    EXPECT_EQ(send_event(*box, FL_ENTER), c.cut ? 1 : 0);
   }
 }
 
