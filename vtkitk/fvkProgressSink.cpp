@@ -10,7 +10,8 @@ fvkProgressSink* current_sink = nullptr;
 
 fvkProgressSink::fvkProgressSink(std::function<void(double)> report,
                                  std::function<void()> waiting)
-    : ReportFunction(std::move(report)), WaitingFunction(std::move(waiting)), Thread(std::this_thread::get_id()), Outer(current_sink) {
+    : ReportFunction(std::move(report)), WaitingFunction(std::move(waiting)),
+      Thread(std::this_thread::get_id()), Outer(current_sink) {
   current_sink = this;
 }
 
