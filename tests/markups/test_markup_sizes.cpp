@@ -1,10 +1,11 @@
 // New markups read at a glance on a real whole-head MR in the main window's
-// own views: the fiducial's sphere, its label and the ruler's length label
-// stand as tall on screen as the interface font's letters, the sphere a dot
-// seen at a glance. Markups read
-// from a markups file keep the sizes the file gives.
+// own views: the fiducial's, the ruler's and the line's labels stand as tall
+// on screen as the interface font's letters, the fiducial's sphere is a dot
+// seen at a glance. Markups read from a markups file keep the sizes the file
+// gives.
 #include "fvkDistanceWidget3DManager.h"
 #include "fvkFiducialWidgetManager.h"
+#include "fvkLineWidgetManager.h"
 #include "fvkMainWindow.h"
 #include "fvkResliceImageViewer.h"
 #include "fvkSliceViews.h"
@@ -20,6 +21,7 @@
 #include <vtkDistanceRepresentation3D.h>
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkImageData.h>
+#include <vtkLineRepresentation.h>
 #include <vtkNew.h>
 #include <vtkOrientedPolygonalHandleRepresentation3D.h>
 #include <vtkRenderWindow.h>
@@ -115,7 +117,7 @@ struct MarkupSizes : ::testing::Test {
   const double* centre = nullptr;
 };
 
-TEST_F(MarkupSizes, ANewFiducialAndRulerLabelStandAsTallAsTheInterfaceFontOnAWholeHead) {
+TEST_F(MarkupSizes, NewMarkupsAndTheirLabelsStandAsTallAsTheInterfaceFontOnAWholeHead) {
   OMBRELIS_REQUIRE_DATA(head_folder);
   double size[3];
   head->GetBoundsSize(size);
@@ -139,12 +141,22 @@ TEST_F(MarkupSizes, ANewFiducialAndRulerLabelStandAsTallAsTheInterfaceFontOnAWho
   const int fiducial_label = changed_height(axial, [&] { handle->SetLabelVisibility(0); });
   const int sphere = changed_height(axial, [&] { seed_widget->SetEnabled(0); });
   const int ruler_label = changed_height(axial, [&] { ruler_view->SetLabelFormat(""); });
+  // The line's length label alike.
+  const double l1[3] = {centre[0] - 40, centre[1] - 70, centre[2]};
+  const double l2[3] = {centre[0] - 10, centre[1] - 70, centre[2]};
+  fvkMarkupGroup* line = main->LineManager->CreateMarkupAt(l1, l2);
+  ASSERT_TRUE(line);
+  vtkLineRepresentation* line_view = line->Get<fvkLineWidget>(2)->Representation;
+  const int line_label = changed_height(axial, [&] { line_view->DistanceAnnotationVisibilityOff(); });
+
   EXPECT_GE(fiducial_label, letters);
   EXPECT_GE(ruler_label, letters);
+  EXPECT_GE(line_label, letters);
   // A dot seen at a glance; the old default drew it 4 pixels across.
   EXPECT_GE(sphere, 8);
   std::cout << "On the " << axial->GetSize()[1] << " pixel high axial view: fiducial " << sphere
             << " px, its label " << fiducial_label << " px, the ruler's label " << ruler_label
+            << " px, the line's " << line_label
             << " px; the interface font's letters " << letters << " px\n";
 }
 
