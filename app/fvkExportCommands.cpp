@@ -2,12 +2,15 @@
 
 #include "ApplicationDialogs.h"
 #include "Fle_StatusBar.h"
+#include "Fle_Strings.h"
 #include "NativeFileChoosers.h"
 #include "ReplacingFiles.h"
 #include "fvkDicomLoader.h"
 #include "fvkExportFiles.h"
 #include "fvkMainWindow.h"
 #include "fvkPolyWindow.h"
+#include "fvkProgressWatch.h"
+#include "fvkStatusProgress.h"
 #include "fvkSurface.h"
 #include "fvkVolume.h"
 #include "fvkVolumeWindow.h"
@@ -26,7 +29,6 @@
 #include <vtkVRMLExporter.h>
 #include <vtkX3DExporter.h>
 
-#include <FL/Fl.H>
 
 #include <filesystem>
 #include <iostream>
@@ -136,6 +138,7 @@ bool write_mesh(vtkPolyData* mesh, const double patient_matrix[16], const std::s
       writer->SetFileTypeToBinary();
     writer->SetFileName(files.path(file).c_str());
     writer->SetInputData(mesh_in_patient_frame(mesh, patient_matrix));
+    fvkProgressWatch watch(writer);
     return writer->Write() == 1 && writer->GetErrorCode() == 0;
   }();
   if (!written || !files.commit())
@@ -289,11 +292,12 @@ void export_volume_cb(Fl_Widget*, void* data) {
   if (!may_write(*window, paths))
     return;
 
-  post(*window, "Exporting (please wait...)!", 3600);
   // Every volume is tried; one that fails makes the whole export fail.
   bool all_written = true;
-  for (std::size_t i = 0; i < files.size(); ++i)
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const fvkStatusProgress progress(*window->status_bar, fvkStatusProgress::WorkText("Exporting " + volumes[i]->Name, i, files.size()));
     all_written = write_volume(files[i], *volumes[i]) && all_written;
+  }
   if (!all_written)
     post(*window, export_failed, 8);
   else
@@ -320,11 +324,12 @@ void export_slice_cb(Fl_Widget*, void* data) {
   if (!may_write(*window, files))
     return;
 
-  post(*window, "Exporting (please wait...)!", 3600);
-  Fl::wait(0.01);
   bool all_written = true;
-  for (fvkVolume* volume : volumes)
-    all_written = volume->ExportSliceImages(chosen, 0, 0) && all_written;
+  for (std::size_t i = 0; i < volumes.size(); ++i) {
+    const fvkStatusProgress progress(*window->status_bar,
+                                     fvkStatusProgress::WorkText("Exporting the slices of " + volumes[i]->Name, i, volumes.size()));
+    all_written = volumes[i]->ExportSliceImages(chosen, 0, 0) && all_written;
+  }
   if (all_written)
     post(*window, "All slices have been exported!", 10);
   else
@@ -360,9 +365,10 @@ void remove_overlapped_slices_cb(Fl_Widget*, void* data) {
     return;
   }
 
-  post(*window, "Exporting (please wait...)!", 3600);
-  Fl::wait(0.01);
-  const int removed = export_without_overlapped_slices(folder, "xyz", std::to_string(axis));
+  const int removed = [&] {
+    const fvkStatusProgress progress(*window->status_bar, "Exporting " + updated + "...");
+    return export_without_overlapped_slices(folder, "xyz", std::to_string(axis));
+  }();
   std::cout << "Total number of removed slices are " << removed << ".\n";
   if (removed > 0)
     post(*window,
@@ -401,8 +407,11 @@ void export_surface_cb(Fl_Widget*, void* data) {
   }
   if (!may_write(*window, plan.files))
     return;
-  post(*window, "Exporting (please wait...)!", 3600);
-  post(*window, export_surfaces(view, plan) ? "Surfaces have been exported successfully!" : export_failed, 8);
+  const bool exported = [&] {
+    const fvkStatusProgress progress(*window->status_bar, "Exporting " + get_file_name(plan.files.front()) + "...");
+    return export_surfaces(view, plan);
+  }();
+  post(*window, exported ? "Surfaces have been exported successfully!" : export_failed, 8);
 }
 
 } // namespace TVX

@@ -13,6 +13,7 @@
 #include "fvkMainWindow.h"
 #include "fvkMenuMarks.h"
 #include "fvkPolyWindow.h"
+#include "fvkStatusProgress.h"
 #include "fvkVolume.h"
 #include "fvkVolumeWindow.h"
 #include "vtkFlRenderWindowInteractor.h"
@@ -99,8 +100,7 @@ void recent_file_cb(Fl_Widget*, void* data) {
     window->ImportDicomFolders(path);
     return;
   case RecentImport::ImageFile:
-    window->ActivateImportedVolume(window->VolumeWindow->AddImageFileVolume(
-        get_file_name(path), path, file_extension_lower(path)));
+    window->ActivateImportedVolume(add_image_file_volume(*window, path, file_extension_lower(path)));
     return;
   case RecentImport::RawFile:
     import_raw_volume(*window, path);
@@ -134,14 +134,24 @@ void import_raw_volume(fvkMainWindow& window, const std::string& path) {
   store.get(raw_volume_type_key, last_type, "", sizeof last_type);
   if (!volume_properties_dialog(labels, values, minimums, maximums, steps, {"Data Type: "}, types, {last_type}))
     return;
-  window.status_bar->show_message("Importing (please wait...)!", 3600);
   // The values are kept for the next import whatever this one gives.
   for (std::size_t i = 0; i < values.size(); ++i)
     store.set(raw_volume_rows[i].key, values[i], 17);
   store.set(raw_volume_type_key, types[0][0].c_str());
   const double origin[3] = {0, 0, 0};
-  window.ActivateImportedVolume(window.VolumeWindow->AddRawVolume(
-      get_file_name(path), path, types[0][0], values.data(), values.data() + 3, origin));
+  fvkVolume* volume = nullptr;
+  {
+    const fvkStatusProgress progress(*window.status_bar, "Importing " + get_file_name(path) + "...");
+    volume = window.VolumeWindow->AddRawVolume(get_file_name(path), path, types[0][0], values.data(),
+                                               values.data() + 3, origin);
+  }
+  window.ActivateImportedVolume(volume);
+}
+
+fvkVolume* add_image_file_volume(fvkMainWindow& window, const std::string& path, const std::string& kind) {
+  const std::string name = get_file_name(path);
+  const fvkStatusProgress progress(*window.status_bar, "Importing " + name + "...");
+  return window.VolumeWindow->AddImageFileVolume(name, path, kind);
 }
 
 void fvkMainWindow::ImportDicomFolders(const std::string& folder) {
@@ -160,7 +170,8 @@ void fvkMainWindow::ImportDicomFolders(const std::string& folder) {
   fvkVolume* last_added = nullptr;
   std::size_t loaded_before = 0;
   std::vector<DicomFolderNotes> notes;
-  for (const std::string& series : folders) {
+  for (std::size_t i = 0; i < folders.size(); ++i) {
+    const std::string& series = folders[i];
     // A folder already loaded is not loaded twice; any other series gets a
     // name of its own, so none is refused for its name.
     if (folder_is_loaded(volumes, series)) {
@@ -168,7 +179,12 @@ void fvkMainWindow::ImportDicomFolders(const std::string& folder) {
       continue;
     }
     const std::string name = dicom_volume_name(series, taken);
-    fvkVolume* volume = VolumeWindow->AddDicomVolume(name, series);
+    fvkVolume* volume = nullptr;
+    {
+      const fvkStatusProgress progress(*status_bar,
+                                       fvkStatusProgress::WorkText("Importing " + name, i, folders.size()));
+      volume = VolumeWindow->AddDicomVolume(name, series);
+    }
     if (volume)
       last_added = volume;
     // A folder that failed is named by its path: no volume bears its name.

@@ -7,6 +7,7 @@ class Fl_Widget;
 namespace TVX {
 
 class fvkMainWindow;
+class fvkVolume;
 
 // FILE / Volume View / Add DICOM...: asks for a folder and imports every
 // folder below it that holds files. The data is the main window.
@@ -20,5 +21,9 @@ void recent_file_cb(Fl_Widget* widget, void* data);
 // user confirms in the raw-volume dialog, which offers the values confirmed
 // last time (kept in the preferences whatever the import gives).
 void import_raw_volume(fvkMainWindow& window, const std::string& path);
+
+// Adds a volume file ("vti" or "mhd" kind) named after the file, its
+// progress in the status bar meanwhile; the volume, or none.
+fvkVolume* add_image_file_volume(fvkMainWindow& window, const std::string& path, const std::string& kind);
 
 } // namespace TVX

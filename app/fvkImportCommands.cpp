@@ -11,6 +11,7 @@
 #include "fvkMainWindow.h"
 #include "fvkMenuMarks.h"
 #include "fvkPolyWindow.h"
+#include "fvkStatusProgress.h"
 #include "fvkSurface.h"
 #include "fvkVolumeWindow.h"
 #include "vtkFlRenderWindowInteractor.h"
@@ -18,7 +19,6 @@
 #include <vtkCamera.h>
 #include <vtkRenderer.h>
 
-#include <FL/Fl.H>
 
 #include <iostream>
 #include <string>
@@ -120,7 +120,7 @@ void add_raw_volume_cb(Fl_Widget*, void* data) {
     // The MetaImage reader takes a header with its data inside (.mha) as
     // well, and the volume export writes that kind too.
     const std::string kind = extension == "vti" ? "vti" : "mhd";
-    window->ActivateImportedVolume(window->VolumeWindow->AddImageFileVolume(get_file_name(path), path, kind));
+    window->ActivateImportedVolume(add_image_file_volume(*window, path, kind));
   } else {
     window->status_bar->show_message(unknown_volume_file_message(extension), 60);
   }
@@ -136,15 +136,19 @@ void add_surface_cb(Fl_Widget* widget, void* data) {
     window->status_bar->show_message("Canceled to import!", 60);
     return;
   }
-  window->status_bar->show_message("Importing (please wait...)!", 3600);
-  Fl::wait(0.01);
-
   fvkSurface* last_added = nullptr;
   MeshFailures failures;
   for (int i = 0; i < count; ++i) {
     const std::string path = native_chooser_filename(holder, i);
     std::string problem;
-    if (fvkSurface* surface = add_mesh(*window->PolyWindow, path, problem)) {
+    fvkSurface* surface = nullptr;
+    {
+      const fvkStatusProgress progress(
+          *window->status_bar, fvkStatusProgress::WorkText("Importing " + get_file_name(path), static_cast<std::size_t>(i),
+                                                         static_cast<std::size_t>(count)));
+      surface = add_mesh(*window->PolyWindow, path, problem);
+    }
+    if (surface) {
       last_added = surface;
     } else {
       failures.emplace_back(get_file_name(path), problem);

@@ -2,6 +2,7 @@
 
 #include "Fle_Box.h"
 #include "Fle_HLayout.h"
+#include "Fle_HLayoutL.h"
 #include "Fle_HLayoutLR.h"
 #include "Fle_MenuBar.h"
 #include "Fle_StatusBar.h"
@@ -153,12 +154,15 @@ void fvkMainWindow::CreateMenuBar() {
   menu_bar->show();
 }
 
-// A box of the status bar: in the bar's colour, small white text on the left.
+// A box of the status bar: in the bar's colour, small white text on the left,
+// on one line (a wrapped second line would fall below the bar) and whole in
+// its tooltip when the box is too narrow for it.
 static Fle_Box* make_status_box(int w, int h, const Rgb& color) {
   Fle_Box* box = make_label_box(w, h, "");
   box->color(to_fl_color(color));
   box->text_color = FL_WHITE;
   box->text_size = 11;
+  box->shorten_to_fit = true;
   return box;
 }
 
@@ -179,6 +183,9 @@ void fvkMainWindow::CreateStatusBar() {
 
   row->begin_left();
   status_bar->message_box = make_status_box(600, 41, UiColor);
+  // The message takes all the room the readouts leave: a long one is cut
+  // only where the bar really ends.
+  row->left->pack->resizable(status_bar->message_box);
   status_bar->default_text.clear();
   // Wide enough in DejaVu Sans, which stands in for the narrower "Segoe UI",
   // for four-digit coordinates and a six-digit window on one line.

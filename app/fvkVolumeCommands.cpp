@@ -13,6 +13,7 @@
 #include "fvkResliceImageViewer.h"
 #include "fvkSliceViews.h"
 #include "fvkSliceWindow.h"
+#include "fvkStatusProgress.h"
 #include "fvkVolume.h"
 #include "fvkVolumeWindow.h"
 #include "vtkFlRenderWindowInteractor.h"
@@ -403,7 +404,11 @@ void volume_resample_cb(Fl_Widget* widget, void* data) {
     return;
   for (double& factor : factors)
     factor = usable_resample_factor(factor);
-  for (fvkVolume* volume : selected_volumes(window)) {
+  const std::vector<fvkVolume*> volumes = selected_volumes(window);
+  for (std::size_t k = 0; k < volumes.size(); ++k) {
+    fvkVolume* volume = volumes[k];
+    const fvkStatusProgress progress(*window.status_bar,
+                                     fvkStatusProgress::WorkText("Resampling " + volume->Name, k, volumes.size()));
     for (int i = 0; i < 3; ++i) {
       volume->ResampleFactors[i] = factors[i];
       volume->IsoSurfacePreview.ResampleFactors[i] = factors[i];

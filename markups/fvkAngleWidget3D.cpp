@@ -97,6 +97,19 @@ void fvkAngleWidget3D::CompletePlacement() {
   EventCallbackCommand->SetAbortFlag(1);
 }
 
+void fvkAngleWidget3D::SetSizes(const fvkMarkupSizes& sizes) {
+  const double handleRadius = sizes.HandleRadius;
+  const double labelScale = sizes.LabelScale;
+  set_sphere_handle(*HandleRepresentation, *Sphere, handleRadius);
+  for (vtkHandleRepresentation* point :
+       {Representation->GetPoint1Representation(), Representation->GetPoint2Representation(),
+        Representation->GetCenterRepresentation()})
+    if (auto* handle = vtkOrientedPolygonalHandleRepresentation3D::SafeDownCast(point))
+      handle->SetHandle(Sphere->GetOutput());
+  double scale[3] = {labelScale, labelScale, labelScale};
+  Representation->SetTextActorScale(scale);
+}
+
 bool fvkAngleWidget3D::HasLabel() const {
   const char* format = Representation ? Representation->GetLabelFormat() : nullptr;
   return format && *format;

@@ -4,6 +4,8 @@
 #include <vtkAngleRepresentation3D.h>
 #include <vtkNew.h>
 #include <vtkOrientedPolygonalHandleRepresentation3D.h>
+#include "fvkMarkupSizes.h"
+
 #include <vtkSphereSource.h>
 
 #include <string>
@@ -26,6 +28,8 @@ public:
 
   // Ends placement as if the last point had been clicked.
   void CompletePlacement();
+  // The handles' radius and the angle label's scale.
+  void SetSizes(const fvkMarkupSizes& sizes);
   // Whether the value label is shown.
   bool HasLabel() const;
   // Handles, rays, arc and text at once.

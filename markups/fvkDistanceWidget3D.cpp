@@ -92,6 +92,17 @@ void fvkDistanceWidget3D::CompletePlacement() {
   EventCallbackCommand->SetAbortFlag(1);
 }
 
+void fvkDistanceWidget3D::SetSizes(const fvkMarkupSizes& sizes) {
+  const double handleRadius = sizes.HandleRadius;
+  const double labelScale = sizes.LabelScale;
+  set_sphere_handle(*HandleRepresentation, *Sphere, handleRadius);
+  for (vtkHandleRepresentation* point :
+       {Representation->GetPoint1Representation(), Representation->GetPoint2Representation()})
+    if (auto* handle = vtkOrientedPolygonalHandleRepresentation3D::SafeDownCast(point))
+      handle->SetHandle(Sphere->GetOutput());
+  Representation->SetLabelScale(labelScale, labelScale, labelScale);
+}
+
 bool fvkDistanceWidget3D::HasLabel() const {
   const char* format = Representation ? Representation->GetLabelFormat() : nullptr;
   return format && *format;

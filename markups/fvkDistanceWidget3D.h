@@ -4,6 +4,8 @@
 #include <vtkDistanceRepresentation3D.h>
 #include <vtkNew.h>
 #include <vtkOrientedPolygonalHandleRepresentation3D.h>
+#include "fvkMarkupSizes.h"
+
 #include <vtkSphereSource.h>
 
 #include <string>
@@ -25,6 +27,8 @@ public:
 
   // Ends placement as if the second point had been clicked.
   void CompletePlacement();
+  // The handles' radius and the length label's scale.
+  void SetSizes(const fvkMarkupSizes& sizes);
   // Whether the value label is shown.
   bool HasLabel() const;
   // -1 none, else the handle VTK is placing or moving (its meaning depends

@@ -75,10 +75,28 @@ int fvkFiducialWidget::CreateSeed(double display[3]) {
   const int index = seeds->CreateHandle(display);
   vtkHandleWidget* handle = CreateNewHandle();
   if (auto* seed = vtkOrientedPolygonalHandleRepresentation3D::SafeDownCast(
-          seeds->GetHandleRepresentation(static_cast<unsigned>(index))))
+          seeds->GetHandleRepresentation(static_cast<unsigned>(index)))) {
     style_fiducial_seed(*seed);
+    if (LabelScale > 0)
+      seed->SetLabelTextScale(LabelScale, LabelScale, LabelScale);
+  }
   handle->SetEnabled(1);
   return index;
+}
+
+void fvkFiducialWidget::SetSizes(const fvkMarkupSizes& sizes) {
+  const double handleRadius = sizes.HandleRadius;
+  const double labelScale = sizes.LabelScale;
+  LabelScale = labelScale;
+  if (auto* prototype = vtkOrientedPolygonalHandleRepresentation3D::SafeDownCast(
+          GetSeedRepresentation()->GetHandleRepresentation())) {
+    set_sphere_handle(*prototype, *Sphere, handleRadius);
+    prototype->SetLabelTextScale(labelScale, labelScale, labelScale);
+  }
+  if (vtkOrientedPolygonalHandleRepresentation3D* seed = GetHandleRepresentation()) {
+    seed->SetHandle(Sphere->GetOutput());
+    seed->SetLabelTextScale(labelScale, labelScale, labelScale);
+  }
 }
 
 void fvkFiducialWidget::PlaceSeed(const double point[3]) {

@@ -2,6 +2,8 @@
 
 #include <vtkNew.h>
 #include <vtkSeedWidget.h>
+#include "fvkMarkupSizes.h"
+
 #include <vtkSphereSource.h>
 
 #include <string>
@@ -34,6 +36,9 @@ public:
   // here, so it neither moves the cursor or camera of the view nor places
   // another fiducial waiting for its click.
   static void AddPointAction(vtkAbstractWidget* widget);
+  // The sphere's radius and the label's scale, of the seed and of the seed
+  // still to come.
+  void SetSizes(const fvkMarkupSizes& sizes);
 
   vtkNew<vtkSphereSource> Sphere;
   std::string Label;
@@ -48,6 +53,8 @@ private:
   // Creates a seed with its handle widget at a display position, in the
   // fiducial's colours; its index.
   int CreateSeed(double display[3]);
+  // 0: the label keeps VTK's scale.
+  double LabelScale = 0;
   fvkFiducialWidget(const fvkFiducialWidget&) = delete;
   void operator=(const fvkFiducialWidget&) = delete;
 };

@@ -61,6 +61,11 @@ fvkLineWidget::fvkLineWidget(int id, const std::string& label, const double poin
       handle->GetRepresentation()->SetHandleSize(1);
 }
 
+void fvkLineWidget::SetSizes(const fvkMarkupSizes& sizes) {
+  const double scale = sizes.LabelScale;
+  Representation->SetDistanceAnnotationScale(scale, scale, scale);
+}
+
 fvkLineWidget::~fvkLineWidget() {
   if (GetEnabled())
     SetEnabled(0);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fvkMarkupSizes.h"
+
 #include <vtkLineRepresentation.h>
 #include <vtkLineWidget2.h>
 #include <vtkNew.h>
@@ -26,6 +28,8 @@ public:
                 vtkRenderWindowInteractor* interactor);
 
   vtkHandleWidget* GetPoint1HandleWidget() const { return Point1Widget; }
+  // The length label's scale; the end points keep their size on screen.
+  void SetSizes(const fvkMarkupSizes& sizes);
 
   vtkNew<vtkLineRepresentation> Representation;
   std::string Label;

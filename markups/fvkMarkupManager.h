@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fvkMarkupGroup.h"
+#include "fvkMarkupSizes.h"
 #include "fvkMarkupPlacement.h"
 
 #include <vtkAbstractWidget.h>
@@ -159,6 +160,11 @@ protected:
       widget->AddObserver(vtkCommand::EndInteractionEvent, Observer, 0);
       widget->SetPriority(static_cast<float>(Priorities[i] + priorityAboveView));
     }
+    // Sized to read on the selected volume; a markup read from a file then
+    // takes the sizes it kept.
+    if (const std::optional<fvkMarkupSizes> sizes = new_markup_sizes(Observer->Host))
+      for (std::size_t i = 0; i < group->Size(); ++i)
+        group->Get<Widget>(i)->SetSizes(*sizes);
     ++Count;
     Markups.push_back(group);
     return group;

@@ -23,6 +23,11 @@ public:
   bool show_text = true;
   std::string text;
   bool fit_to_text = false;
+  // One line only, for a box whose height holds one (the status bar's): a
+  // text wider than the box ends in "..." where it is cut, and the box's
+  // tooltip shows it whole. Drawn as it is: an '@' of a file name is no
+  // symbol.
+  bool shorten_to_fit = false;
   int margin_left = 0, margin_right = 0, margin_top = 0, margin_bottom = 0;
   int min_w = 1, min_h = 1;
   int max_w, max_h;
@@ -32,8 +37,15 @@ public:
   int border_x = 0, border_y = 0, border_w = 0, border_h = 0;
   Fl_Color border_color;
 
+  // Takes the pointer's entering and leaving while it has a tooltip, as
+  // Fl_Box does: FLTK shows a tooltip only for the widget that takes them.
+  int handle(int event) override;
+
 protected:
   void draw() override;
+
+private:
+  void draw_shortened(int x, int y, int w, int h);
 };
 
 } // namespace TVX

@@ -8,8 +8,10 @@ namespace {
 fvkProgressSink* current_sink = nullptr;
 } // namespace
 
-fvkProgressSink::fvkProgressSink(std::function<void(double)> report)
-    : ReportFunction(std::move(report)), Thread(std::this_thread::get_id()), Outer(current_sink) {
+fvkProgressSink::fvkProgressSink(std::function<void(double)> report,
+                                 std::function<void()> waiting)
+    : ReportFunction(std::move(report)), WaitingFunction(std::move(waiting)),
+      Thread(std::this_thread::get_id()), Outer(current_sink) {
   current_sink = this;
 }
 
@@ -21,6 +23,11 @@ void fvkProgressSink::Report(double fraction) {
   if (!OnOwnThread() || !ReportFunction)
     return;
   ReportFunction(fraction < 0 ? 0 : fraction > 1 ? 1 : fraction);
+}
+
+void fvkProgressSink::ReportWaiting() {
+  if (OnOwnThread() && WaitingFunction)
+    WaitingFunction();
 }
 
 } // namespace TVX

@@ -8,8 +8,8 @@
 
 namespace TVX {
 
-fvkProgressWatch::fvkProgressWatch(vtkAlgorithm* algorithm)
-    : Algorithm(algorithm), Sink(fvkProgressSink::Current()) {
+fvkProgressWatch::fvkProgressWatch(vtkAlgorithm* algorithm, double from, double to)
+    : Algorithm(algorithm), Sink(fvkProgressSink::Current()), From(from), To(to) {
   if (!Algorithm || !Sink)
     return;
   Command = vtkSmartPointer<vtkCallbackCommand>::New();
@@ -27,7 +27,8 @@ void fvkProgressWatch::OnProgress(vtkObject*, unsigned long, void* data, void* c
   auto* self = static_cast<fvkProgressWatch*>(data);
   if (!callData || !self->Sink->OnOwnThread())
     return;
-  const double fraction = *static_cast<double*>(callData);
+  const double fraction =
+      self->From + *static_cast<double*>(callData) * (self->To - self->From);
   const int percent = static_cast<int>(fraction * 100);
   if (percent == self->LastPercent)
     return;

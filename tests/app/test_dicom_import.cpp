@@ -11,6 +11,7 @@
 #include "FrameCount.h"
 #include "ScratchHome.h"
 #include "ScriptedNativeChooser.h"
+#include "StatusRecord.h"
 #include "fvkFileCommands.h"
 #include "fvkImportRules.h"
 #include "fvkLayoutPlan.h"
@@ -221,8 +222,12 @@ TEST_F(DicomImport, EveryFolderHoldingFilesIsImportedInOrderAndTheLastIsActivate
   copy_series(ct_series, study + "/S1");
   copy_series(small_series, study + "/S2");
 
+  const StatusRecord record(window);
   choose_folder(study);
 
+  // Each folder read says so, and which of the folders found it is.
+  for (const char* text : {"Importing S1 (2 of 3)...", "Importing S2 (3 of 3)..."})
+    EXPECT_EQ(record.StartingWith(text).size(), 1u) << text;
   ASSERT_EQ(choosers.requests.size(), 1u);
   EXPECT_EQ(choosers.requests[0].type, Fl_Native_File_Chooser::BROWSE_DIRECTORY);
   EXPECT_EQ(choosers.requests[0].title,

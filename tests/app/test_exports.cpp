@@ -11,6 +11,7 @@
 #include "ScratchHome.h"
 #include "ScriptedNativeChooser.h"
 #include "SmallDisk.h"
+#include "StatusRecord.h"
 #include "fvkExportCommands.h"
 #include "fvkExportFiles.h"
 #include "fvkImportCommands.h"
@@ -388,7 +389,14 @@ TEST_F(Exports, AVolumeWrittenAsVtiMhdOrMhaReadsBackTheSameThroughOurImportAndVt
   ASSERT_EQ(loaded.values.size(), 32u * 32 * 12);
 
   fs::create_directories(dir.file("vti"));
-  run(export_volume_cb, dir.file("vti/head.vti"));
+  {
+    const StatusRecord record(window);
+    run(export_volume_cb, dir.file("vti/head.vti"));
+    const std::vector<int> percents = record.Percents("Exporting heart.vti... ");
+    ASSERT_GE(percents.size(), 2u) << "progress steps seen while writing";
+    EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+    EXPECT_EQ(percents.back(), 100);
+  }
   ASSERT_EQ(choosers.requests.size(), 1u);
   EXPECT_EQ(choosers.requests[0].type, Fl_Native_File_Chooser::BROWSE_SAVE_FILE);
   EXPECT_EQ(choosers.requests[0].preset, std::optional<std::string>("volume.vti"));
@@ -667,7 +675,13 @@ TEST_F(Exports, EverySliceOfEveryVolumeBecomesAnImageNamedAfterItsVolume) {
   OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
   ASSERT_TRUE(load_image_file("volumes/heart.vti"));
   fs::create_directories(dir.file("png"));
+  const StatusRecord record(window);
   run(export_slice_cb, dir.file("png/img.png"));
+  // One step a percent of the 76 slices written.
+  const std::vector<int> percents = record.Percents("Exporting the slices of heart.vti... ");
+  EXPECT_GE(percents.size(), 50u);
+  EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+  EXPECT_EQ(percents.back(), 100);
   EXPECT_EQ(choosers.requests.back().preset, std::optional<std::string>("img.jpg"));
   EXPECT_EQ(status(), "All slices have been exported!");
   EXPECT_EQ(files_in(dir.file("png")).size(), 32u + 32 + 12);

@@ -33,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -391,6 +392,17 @@ TEST_F(MainWindowTest, StatusBarShowsMessagesForTheirTimeAndKeepsEmptyReadouts) 
   // before the message's time starts rather than inside it.
   ASSERT_TRUE(run_until([&] { return views_drawn(window); }, 20));
   Fl::flush();
+
+  // A message too long for the bar takes the room up to the readouts, on
+  // one line, and is whole in the tooltip.
+  Fle_Box& box = *window.status_bar->message_box;
+  const std::string long_text = "Failed to import! (" + std::string(300, 'x') + ".vti is not a volume file)";
+  window.status_bar->show_message(long_text, 10);
+  Fl::flush();
+  EXPECT_STREQ(box.tooltip(), long_text.c_str());
+  const int readouts = std::min(window.CoordinateBox->x(), window.WindowLevelBox->x());
+  EXPECT_LE(box.x() + box.w(), readouts);
+  EXPECT_GE(box.x() + box.w(), readouts - 16);
 
   window.status_bar->show_message("Failed to import!", 1);
   EXPECT_EQ(window.status_bar->message_box->text, "Failed to import!");

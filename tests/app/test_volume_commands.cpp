@@ -2,6 +2,7 @@
 // volumes only, the mapper switch, colour maps and resampling.
 #include "CommandTestKit.h"
 #include "ScratchHome.h"
+#include "StatusRecord.h"
 #include "fvkBoxWidget.h"
 #include "fvkLookAndFeel.h"
 #include "fvkMenuMarks.h"
@@ -28,6 +29,7 @@
 
 #include <FL/Fl_Slider.H>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -299,6 +301,20 @@ TEST_F(VolumeCommandsTest, ResampleTurnsFactorsOfZeroOrLessIntoOne) {
   pick(window, " VOLUME /\t Resample Data...\t\t\t");
   EXPECT_EQ(window.VolumeWindow->MagnificationFactors[0], 0.5);
   EXPECT_EQ(status_text(window), "before");
+}
+
+// Resampling tells how far it is while the library works, volume by volume.
+TEST_F(VolumeCommandsTest, ResamplingShowsItsProgressInTheStatusBar) {
+  ASSERT_TRUE(show_and_wait_for_views(window));
+  LoadTwoVolumesSelectSecond();
+  const StatusRecord record(window);
+  answer_spinners({2, 2, 2});
+  pick(window, " VOLUME /\t Resample Data...\t\t\t");
+  const std::vector<int> percents = record.Percents("Resampling " + second->Name + "... ");
+  ASSERT_GE(percents.size(), 3u) << "progress steps seen while resampling";
+  EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+  EXPECT_EQ(percents.back(), 100);
+  EXPECT_EQ(status_text(window), "Image resampling has been done!");
 }
 
 TEST_F(VolumeCommandsTest, SlicePlanesOpacityAppliesLiveAndKeepsOnlyWhatOkConfirms) {

@@ -8,6 +8,8 @@
 #include "FltkTestKit.h"
 #include "ScratchHome.h"
 #include "ScriptedNativeChooser.h"
+#include "StatusRecord.h"
+#include "fvkDicomHelperClient.h"
 #include "fvkFileCommands.h"
 #include "fvkImportCommands.h"
 #include "fvkLookAndFeel.h"
@@ -339,6 +341,39 @@ TEST_F(VolumeAndSurfaceImport, AllMeshesOfTheFolderLoadButTheTwoThatAreNoMeshes)
   for (const char* name : {"box_UTF16BE.obj", "cube.stl"})
     EXPECT_NE(console.find(std::string("meshes/") + name + ": the reader found no points in it"), std::string::npos)
         << console;
+}
+
+// A mesh's import shows the percent its reading and smoothing tell in the
+// helper, as they go; a helper that tells nothing shows the seconds it
+// takes, each drawn while it works.
+TEST_F(VolumeAndSurfaceImport, AnImportShowsHowFarTheHelperIsWhileTheWindowDraws) {
+  OMBRELIS_REQUIRE_DATA("meshes/Wuson.ply");
+  OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
+  {
+    const StatusRecord record(window);
+    choose_meshes({test_data_path("meshes/Wuson.ply")});
+    const std::vector<int> percents = record.Percents("Importing Wuson.ply... ");
+    ASSERT_GE(percents.size(), 3u) << "progress steps seen while importing";
+    EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+    EXPECT_EQ(percents.back(), 100);
+    EXPECT_EQ(record.texts.front().text, "Importing Wuson.ply...") << "shown at once";
+  }
+  EXPECT_EQ(status(), "Surfaces have been added to the Surface View successfully!");
+
+  const std::string helper = files.file("slow-helper.sh");
+  std::ofstream(helper) << "#!/bin/sh\nsleep 2.6\n";
+  fs::permissions(helper, fs::perms::owner_all);
+  set_helper_program(helper);
+  const StatusRecord record(window);
+  choose_volume_file(test_data_path("volumes/heart.vti"));
+  set_helper_program("");
+  const std::vector<StatusRecord::Text> waited = record.StartingWith("Importing heart.vti... ");
+  // A loaded machine may start the helper late: a third second may show.
+  ASSERT_GE(waited.size(), 2u);
+  EXPECT_EQ(waited[0].text, "Importing heart.vti... 1 s");
+  EXPECT_EQ(waited[1].text, "Importing heart.vti... 2 s");
+  EXPECT_TRUE(waited[0].drawn && waited[1].drawn);
+  EXPECT_EQ(status().rfind("Failed to import!", 0), 0u) << status();
 }
 
 TEST_F(VolumeAndSurfaceImport, ASurfaceBesideAVolumeShowsTheLayoutWithBothViews) {

@@ -10,12 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <thread>
 
+#include <FL/fl_draw.H> // with x.H: it brings X11's macros too
 #include <FL/x.H> // last: its X11 macros break other headers
 
 using namespace TVX;
@@ -235,6 +237,67 @@ TEST(FleStatusBar, DestroyingTheBarCancelsThePendingExpiry) {
   window.reset();
   EXPECT_FALSE(Fl::has_timeout(Fle_Timer::timeout_callback, timer));
   EXPECT_TRUE(run_timeouts_due_within(1.2)); // would run the expiry on the freed bar
+}
+
+// Where a box's text left ink: the rows and columns of pixels that are not
+// the box's background.
+struct Ink {
+  int top = -1, bottom = -1, right = -1;
+};
+Ink ink_of(const cv::Mat& rgb, const Pixel& background) {
+  Ink ink;
+  for (int y = 0; y < rgb.rows; ++y)
+    for (int x = 0; x < rgb.cols; ++x)
+      if (pixel_at(rgb, x, y) != background) {
+        if (ink.top < 0)
+          ink.top = y;
+        ink.bottom = y;
+        ink.right = std::max(ink.right, x);
+      }
+  return ink;
+}
+
+// The status bar's message box holds one line: a message too long for it
+// ends in "..." on that line, never on a second line the bar cuts off, and
+// shows whole in the box's tooltip; a file name's '@' is drawn as text.
+TEST_F(StatusBarFixture, ALongMessageStaysOnOneLineAndShowsWholeInTheTooltip) {
+  box->box(FL_FLAT_BOX);
+  box->color(fl_rgb_color(0, 122, 204));
+  box->text_color = FL_WHITE;
+  box->text_size = 11;
+  box->text_align = FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP | FL_ALIGN_WRAP;
+  box->shorten_to_fit = true;
+  fl_font(box->text_font, box->text_size);
+  const int line_height = fl_height();
+  const std::string long_text =
+      "The raw file /home/user/scans/head_0001.raw is shorter than its size: 12345678 of "
+      "98765432 bytes, so the volume was not imported; check the dimensions and the type";
+  const std::string at_text = "Importing user@host.vti";
+  struct Case {
+    std::string text;
+    bool cut;
+    int min_right; // the ink reaches at least this far
+  } cases[] = {
+      {"Ready", false, 10},
+      {long_text, true, box->w() - 20},
+      {"First line\nSecond line", false, static_cast<int>(fl_width("First line Second"))},
+      {at_text, false, static_cast<int>(fl_width("Importing user@host"))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    bar->show_message(c.text, 10);
+    const Ink ink = ink_of(capture_widget(*box), pixel_of(box->color()));
+    ASSERT_GE(ink.top, 0) << "nothing drawn";
+    EXPECT_LE(ink.bottom - ink.top, line_height) << "more than one line";
+    EXPECT_GE(ink.right, c.min_right);
+    EXPECT_LT(ink.right, box->w());
+    if (c.cut)
+      EXPECT_STREQ(box->tooltip(), c.text.c_str());
+    else
+      EXPECT_EQ(box->tooltip(), nullptr);
+    // FLTK shows the tooltip of the widget that takes the pointer's entering.
+    EXPECT_EQ(send_event(*box, FL_ENTER), c.cut ? 1 : 0);
+  }
 }
 
 // Draws are counted, so no other window may come and go over this one: the

@@ -3,6 +3,7 @@
 #include "ClipPlanes.h"
 #include "fvkBoxWidget.h"
 #include "fvkColorMaps.h"
+#include "fvkProgressWatch.h"
 #include "fvkRenderingPresets.h"
 #include "fvkThinImageSlab.h"
 
@@ -52,6 +53,7 @@ vtkSmartPointer<vtkImageResample> resampler(vtkImageData* image, double f0, doub
   resample->SetAxisMagnificationFactor(0, f0);
   resample->SetAxisMagnificationFactor(1, f1);
   resample->SetAxisMagnificationFactor(2, f2);
+  fvkProgressWatch watch(resample);
   resample->Update();
   return resample;
 }

@@ -7,6 +7,7 @@
 #include "ScalarRangeCache.h"
 #include "VolumeFileChecks.h"
 #include "fvkDicomHelperClient.h"
+#include "fvkProgressSink.h"
 #include "fvkProgressWatch.h"
 
 #include <vtkDataArray.h>
@@ -438,9 +439,18 @@ bool fvkVolumeData::ExportSliceImages(const std::string& path, int width, int he
       return false;
     }
   };
-  for (std::size_t i = 0; i < slices.size(); ++i)
+  // The slices done tell how far the export is, in whole percents.
+  fvkProgressSink* const progress = fvkProgressSink::Current();
+  int percent_told = -1;
+  for (std::size_t i = 0; i < slices.size(); ++i) {
     if (!save(slices[i], files.path(targets[i])))
       return said_not_written(targets[i], files);
+    const int percent = static_cast<int>(100 * (i + 1) / slices.size());
+    if (progress && percent != percent_told) {
+      percent_told = percent;
+      progress->Report(percent / 100.0);
+    }
+  }
   return files.commit() || said_not_written(path, files);
 }
 
@@ -508,6 +518,7 @@ bool read_raw_volume(vtkImageReader2* reader, const std::string& path, const std
   reader->SetDataScalarType(scalar_type);
 
   try {
+    fvkProgressWatch watch(reader);
     reader->Update();
   } catch (const std::exception& error) {
     return refuse_raw(path, std::string("its voxels do not fit in memory (") + error.what() + ")", problem);
@@ -577,6 +588,7 @@ bool write_vti(const std::string& path, vtkImageData* image, const double patien
     auto writer = Owned<vtkXMLImageDataWriter>::New();
     writer->SetFileName(files.path(path).c_str());
     writer->SetInputData(placed);
+    fvkProgressWatch watch(writer);
     return writer->Write() == 1 && writer->GetErrorCode() == 0;
   }();
   if (!written || !files.commit())

@@ -1,5 +1,7 @@
 #include "HelperProcess.h"
 
+#include "fvkProgressSink.h"
+
 #include <fcntl.h>
 #include <sys/resource.h>
 
@@ -60,6 +62,11 @@ int run_helper_command(int argc, char** argv, const std::function<int(const std:
   std::streambuf* const console_output = std::cout.rdbuf(&output);
   std::streambuf* const console_errors = std::cerr.rdbuf(&errors);
 
+  // The library's progress, where the command watches it, goes to the
+  // program, which shows it while it waits.
+  const fvkProgressSink progress([](double fraction) {
+    write_frame(ChannelDescriptor, Progress, &fraction, sizeof(fraction));
+  });
   const int status = run({argv + first, argv + argc});
 
   std::cout.flush();

@@ -1,6 +1,7 @@
 #include "ImageFileReading.h"
 
 #include "VolumeFileChecks.h"
+#include "fvkProgressWatch.h"
 
 #include <vtkDataArray.h>
 #include <vtkImageData.h>
@@ -68,6 +69,7 @@ vtkSmartPointer<vtkImageData> read_image_file_in_process(const std::string& path
     reader = meta;
   }
   try {
+    fvkProgressWatch watch(reader);
     reader->Update();
   } catch (const std::exception& error) {
     problem = std::string("the reader failed (") + error.what() + ")";

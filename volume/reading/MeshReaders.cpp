@@ -3,6 +3,7 @@
 #include "FolderFiles.h"
 #include "MeshFileChecks.h"
 #include "fvkDicomHelperClient.h"
+#include "fvkProgressWatch.h"
 
 #include <vtkCellArray.h>
 #include <vtkCellData.h>
@@ -131,6 +132,8 @@ vtkPolyData* clean_with_normals(vtkPolyData* mesh, bool equal_points_merged) {
   normals->FlipNormalsOff();
   normals->ComputeCellNormalsOff();
   normals->ComputePointNormalsOn();
+  // The second half of a mesh's import, after its reading.
+  fvkProgressWatch watch(normals, 0.5, 1);
   normals->Update();
 
   // The filters go with this call, so the new mesh may take over their
@@ -147,7 +150,10 @@ vtkPolyData* read_mesh(const std::string& path, std::string& problem) {
   if constexpr (merges_equal_points)
     reader->MergingOn(); // its default, which the cleaning's skip relies on
   reader->SetFileName(path.c_str());
-  reader->Update();
+  {
+    fvkProgressWatch watch(reader, 0, 0.5);
+    reader->Update();
+  }
   vtkPolyData* mesh = reader->GetOutput();
   problem = mesh_problem(mesh);
   if (!problem.empty())

@@ -56,11 +56,14 @@ bool FrameReader::Read(void* data, size_t size) {
       return false;
     }
     pollfd ready{fd_, POLLIN, 0};
-    const int polled = ::poll(&ready, 1, static_cast<int>(std::min<long long>(left, 1000)));
+    const long long longest = waiting_ ? 100 : 1000;
+    const int polled = ::poll(&ready, 1, static_cast<int>(std::min<long long>(left, longest)));
     if (polled < 0 && errno != EINTR) {
       closed_ = true;
       return false;
     }
+    if (polled == 0 && waiting_)
+      waiting_();
     if (polled <= 0)
       continue;
     const ssize_t got = ::read(fd_, bytes, size);

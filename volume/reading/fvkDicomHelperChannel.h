@@ -5,9 +5,11 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <streambuf>
 #include <string>
+#include <utility>
 
 namespace TVX {
 
@@ -34,6 +36,8 @@ enum Frame : char {
   ImageHeader = 'I',
   MeshHeader = 'M',
   Problem = 'P',
+  // How far the library is with the command's work: a double, 0 to 1.
+  Progress = 'F',
 };
 
 struct ImageAnswer {
@@ -84,6 +88,8 @@ public:
   // The payload as text; false for a payload over MaxTextFrameBytes.
   bool ReadText(uint64_t size, std::string& text);
   bool TimedOut() const { return timed_out_; }
+  // Called about every tenth of a second while no byte comes.
+  void SetWaiting(std::function<void()> waiting) { waiting_ = std::move(waiting); }
   // Whether reading stopped for the time or the end of the stream, rather
   // than for what the frames said.
   bool Stopped() const { return timed_out_ || closed_; }
@@ -93,6 +99,7 @@ private:
   Clock::time_point deadline_;
   bool timed_out_ = false;
   bool closed_ = false;
+  std::function<void()> waiting_;
 };
 
 // Texts joined and split on NUL.

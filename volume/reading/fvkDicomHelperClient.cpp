@@ -10,6 +10,7 @@
 #include "VolumeFileChecks.h"
 #include "fvkDicomHelperChannel.h"
 #include "fvkDicomLoader.h"
+#include "fvkProgressSink.h"
 #include "fvkSharedVoxelContainer.h"
 
 #include <vtkCellArray.h>
@@ -196,6 +197,11 @@ HelperEnd run_helper(const HelperRequest& request, const FrameHandler& handle) {
   const double seconds = helper_seconds_for(std::max(request.input_bytes, request.working_bytes));
   const auto deadline = Clock::now() + std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
   FrameReader reader(channel[0], deadline);
+  // Whoever runs the command shows that the helper works, and how far it is
+  // when its library tells.
+  fvkProgressSink* const progress = fvkProgressSink::Current();
+  if (progress)
+    reader.SetWaiting([progress] { progress->ReportWaiting(); });
   bool got_result = false;
   Frame kind;
   uint64_t size = 0;
@@ -210,6 +216,14 @@ HelperEnd run_helper(const HelperRequest& request, const FrameHandler& handle) {
         end.last_checked = text;
       else
         (kind == StandardOutput ? std::cout : std::cerr) << text << std::flush;
+    } else if (kind == Progress) {
+      double fraction = 0;
+      if (size != sizeof(fraction) || !reader.Read(&fraction, sizeof(fraction))) {
+        end.garbled = size != sizeof(fraction) || !reader.Stopped();
+        break;
+      }
+      if (progress && std::isfinite(fraction))
+        progress->Report(fraction);
     } else if (kind == Result) {
       got_result = size == sizeof(end.result) && reader.Read(&end.result, sizeof(end.result));
       end.garbled = size != sizeof(end.result);
