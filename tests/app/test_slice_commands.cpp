@@ -6,6 +6,7 @@
 #include "Fle_InputSlider.h"
 #include "Fle_StatusBar.h"
 #include "ScriptedNativeChooser.h"
+#include "ViewPixels.h"
 #include "ScratchHome.h"
 #include "FrameCount.h"
 #include "fvkAffineSliceRotationCallback.h"
@@ -275,6 +276,50 @@ TEST_F(SliceCommandsTest, DragStepsTurnTheShownSlicesAndLettingGoTheWholeVolume)
   EXPECT_EQ(0, std::memcmp(volume->ImageData->GetScalarPointer(), expected->GetScalarPointer(), bytes));
   EXPECT_EQ(status_text(window), "Volume data has rotated!");
   EXPECT_TRUE(run_until([&] { return volume_frames.frames > 0; }, 10)) << "letting go draws the volume view";
+}
+
+// What the slice views show at the last drag step is the picture they show
+// once the whole volume has turned, in axis-aligned and oblique reslicing
+// alike (oblique views sample between the slices about the cursor).
+TEST_F(SliceCommandsTest, TheLastDragStepShowsTheFinalSlices) {
+  OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
+  for (bool oblique : {false, true}) {
+    SCOPED_TRACE(oblique ? "oblique" : "axis-aligned");
+    fvkVolume* volume = window.VolumeWindow->AddImageFileVolume(
+        oblique ? "oblique" : "aligned", test_data_path("volumes/heart.vti"), "vti");
+    window.ActivateImportedVolume(volume);
+    if (oblique != (window.SliceViews->Oblique == 1))
+      pick(window, crosshair);
+    ASSERT_EQ(window.SliceViews->Oblique == 1, oblique);
+    pick(window, reorientation);
+    ASSERT_TRUE(window.SliceViews->IsRotating());
+    ASSERT_TRUE(run_until_views_rest(window));
+    // The slices alone, without the circle and the angle shown beside the
+    // pointer while it drags.
+    const auto slices = [&] {
+      std::vector<cv::Mat> shown;
+      for (int i = 0; i < 3; ++i) {
+        fvkSliceWindow& view = *window.SliceViews->GetView(i);
+        view.AffineWidget->GetRepresentation()->SetVisibility(0);
+        shown.push_back(rendered_view(view.Interactor->GetRenderWindow()));
+        view.AffineWidget->GetRepresentation()->SetVisibility(1);
+      }
+      return shown;
+    };
+    const std::vector<cv::Mat> before = slices();
+    fvkSliceWindow& coronal = *window.SliceViews->Coronal;
+    PressOnCircle(coronal);
+    for (double degrees : {15.0, 30.0, 47.0})
+      DragAlongCircle(coronal, degrees);
+    const std::vector<cv::Mat> dragged = slices();
+    ReleaseOnCircle(coronal, 47);
+    const std::vector<cv::Mat> released = slices();
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_GT(cv::norm(dragged[i], before[i], cv::NORM_INF), 0) << "view " << i << " turned";
+      EXPECT_EQ(cv::norm(dragged[i], released[i], cv::NORM_INF), 0) << "view " << i;
+    }
+    pick(window, reorientation);
+  }
 }
 
 // The rotation belongs to the volume it was switched on for: selecting
