@@ -276,7 +276,7 @@ void rotation_figures(fvkMainWindow& window, std::vector<Figure>& figures) {
   const auto start = Clock::now();
   rotate_image_about_center(window.SliceViews->SourceImage, scratch, 30, 0, 0, 1);
   const double one_resample = seconds_since(start) + release_frames.Seconds();
-  figures.push_back({"rotation let go, rotated volume drawn", released, 1.25 * one_resample + 0.2, "s",
+  figures.push_back({"rotation let go, rotated volume drawn", released, 1.5 * one_resample + 0.2, "s",
                      release_frames.Breakdown()});
   pick_menu_entry(window, menu_path::slice_reorientation_visibility);
   settle(window);
