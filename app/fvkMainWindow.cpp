@@ -22,6 +22,7 @@
 #include "fvkResliceImageViewer.h"
 #include "fvkSliceViews.h"
 #include "fvkSliceWindow.h"
+#include "fvkStatusProgress.h"
 #include "fvkVolumeWindow.h"
 #include "vtkFlRenderWindowInteractor.h"
 #include "win_sparkle.h"
@@ -301,6 +302,15 @@ void fvkMainWindow::CreateSliceRowViews() {
   SliceViews->RotationStopped = [this] {
     if (menu_bar)
       set_menu_mark(*menu_bar, menu_path::slice_reorientation_visibility, false);
+  };
+  SliceViews->RunRotation = [this](const std::string& text, const std::function<void()>& work) {
+    if (!status_bar) {
+      work();
+      return;
+    }
+    fvkStatusProgress progress(*status_bar, text);
+    work();
+    status_bar->show_message("Volume data has rotated!", 8);
   };
 }
 

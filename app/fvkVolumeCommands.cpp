@@ -1,6 +1,7 @@
 #include "fvkVolumeCommands.h"
 
 #include "ApplicationDialogs.h"
+#include "Fle_InputHold.h"
 #include "Fle_InputSlider.h"
 #include "Fle_MenuBar.h"
 #include "Fle_StatusBar.h"
@@ -329,6 +330,12 @@ void volume_mapper_cb(Fl_Widget* widget, void* data) {
     window.status_bar->show_message(
         "GPU rendering is not available on this display: the CPU mapper stays on.", 30);
     return;
+  }
+  // The first GPU frame of a big volume takes seconds (the whole volume goes
+  // to the graphics memory); the user sees what is going on meanwhile.
+  {
+    const Fle_InputHold hold;
+    window.status_bar->show_message("Switching to " + label + "...", 3600);
   }
   fvkVolumeWindow& view = *window.VolumeWindow;
   if (label == "GPU")

@@ -71,10 +71,12 @@ struct FrameCounter {
   std::array<int, 4> frames() const {
     return {windows[0].frames, windows[1].frames, windows[2].frames, windows[3].frames};
   }
-  // Whether every window has finished a frame since the counts given.
-  bool all_rendered_since(const std::array<int, 4>& before) const {
+  // Whether every window named in `which` has finished a frame since the
+  // counts given.
+  bool all_rendered_since(const std::array<int, 4>& before,
+                          const std::array<bool, 4>& which = {true, true, true, true}) const {
     for (int i = 0; i < 4; ++i)
-      if (windows[i].frames == before[i])
+      if (which[i] && windows[i].frames == before[i])
         return false;
     return true;
   }
@@ -131,16 +133,17 @@ struct MouseDrag {
   int moves;
 };
 
-// Runs step(1) to step(steps), each timed until all four windows of the
-// counter have finished a frame since it. False, with a message, when one
-// did not within 30 s.
+// Runs step(1) to step(steps), each timed until the windows of the counter
+// that a step changes (`which`, all four unless told) have finished a frame
+// since it. False, with a message, when one did not within 30 s.
 inline bool time_steps(const FrameCounter& counter, int steps, const std::function<void(int)>& step,
-                       std::vector<double>& times) {
+                       std::vector<double>& times,
+                       const std::array<bool, 4>& which = {true, true, true, true}) {
   for (int i = 1; i <= steps; ++i) {
     const std::array<int, 4> before = counter.frames();
     const auto start = Clock::now();
     step(i);
-    const bool rendered = wait_until([&] { return counter.all_rendered_since(before); }, 30);
+    const bool rendered = wait_until([&] { return counter.all_rendered_since(before, which); }, 30);
     times.push_back(seconds_since(start));
     if (!rendered) {
       std::cerr << "step " << i << ": a view did not render\n";

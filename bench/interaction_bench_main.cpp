@@ -6,15 +6,20 @@
 //   layout   each VIEW / Layout entry in turn, back to the default layout
 //   tree     a click on the other volume in the object tree, and back
 //   mapper   VOLUME / Rendering Mapper / GPU, then CPU again
+//   rotation SLICE / Reorientation on, the axial view's rotation circle
+//            dragged in steps (each step until the views have drawn it),
+//            then let go (until the rotated volume is drawn everywhere,
+//            against one resample of the whole volume and the frames)
 // A second, smaller series is imported for the tree's clicks. Prints one line
 // per figure with its target, then "targets met" or "targets missed". A
-// group name (menu, layout, tree, mapper) times that group alone, for a
+// group name (menu, layout, tree, mapper, rotation) times that group alone, for a
 // profiler.
 //   interaction_bench DICOM_FOLDER SECOND_DICOM_FOLDER [GROUP]
 #include "BenchKit.h"
 #include "MainWindowViews.h"
 #include "Fle_MenuBar.h"
 #include "Fle_Tree.h"
+#include "fvkAffineWidget.h"
 #include "fvkLayoutCommands.h"
 #include "fvkLookAndFeel.h"
 #include "fvkMainWindow.h"
@@ -22,15 +27,20 @@
 #include "fvkPolyWindow.h"
 #include "fvkSliceViews.h"
 #include "fvkSliceWindow.h"
+#include "fvkVolumeData.h"
 #include "fvkVolumeWindow.h"
+#include "vtkAffineRotationRepresentation2D.h"
 #include "vtkFlRenderWindowInteractor.h"
 
 #include <vtkGenericOpenGLRenderWindow.h>
+#include <vtkImageData.h>
 
 #include <FL/Fl.H>
 #include <FL/Fl_Menu_Window.H>
 #include <FL/Fl_Tree_Item.H>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -70,6 +80,13 @@ public:
     for (const View& view : views_)
       frames += view.frames;
     return frames;
+  }
+  // The rendering time of all views.
+  double Seconds() const {
+    double seconds = 0;
+    for (const View& view : views_)
+      seconds += view.seconds;
+    return seconds;
   }
   // Frames and rendering time of each view that rendered.
   std::string Breakdown() const {
@@ -219,6 +236,52 @@ void pick_menu_entry(fvkMainWindow& window, const char* path) {
   window.menu_bar->picked(item);
 }
 
+// The drag of the axial view's rotation circle: the slowest of its steps,
+// and the time from letting go until the rotated volume is drawn.
+void rotation_figures(fvkMainWindow& window, std::vector<Figure>& figures) {
+  pick_menu_entry(window, menu_path::slice_reorientation_visibility);
+  settle(window);
+  fvkSliceWindow& view = *window.SliceViews->Axial;
+  auto* rotation = vtkAffineRotationRepresentation2D::SafeDownCast(view.AffineWidget->GetRepresentation());
+  if (!window.SliceViews->IsRotating() || !rotation) {
+    std::cerr << "slice rotation did not start\n";
+    std::exit(1);
+  }
+  const double centre[2] = {rotation->GetOriginOnDisplay()[0], rotation->GetOriginOnDisplay()[1]};
+  const double radius = rotation->GetCircleRadius();
+  const auto point_at = [&](double degrees) {
+    const double r = degrees * M_PI / 180;
+    return std::pair<int, int>{int(std::lround(centre[0] + radius * std::cos(r))),
+                               view.Interactor->h() - 1 - int(std::lround(centre[1] + radius * std::sin(r)))};
+  };
+  auto [x0, y0] = point_at(0);
+  send_mouse(*view.Interactor, FL_MOVE, x0, y0);
+  send_mouse(*view.Interactor, FL_PUSH, x0, y0);
+  settle(window);
+  double slowest = 0;
+  AllFrames step_frames(window);
+  const int steps = 6;
+  for (int i = 1; i <= steps; ++i) {
+    auto [x, y] = point_at(5.0 * i);
+    slowest = std::max(slowest, time_of(window, [&] { send_mouse(*view.Interactor, FL_DRAG, x, y); }));
+  }
+  figures.push_back({"slowest rotation drag step", slowest, 0.1, "s", step_frames.Breakdown()});
+  AllFrames release_frames(window);
+  auto [x1, y1] = point_at(5.0 * steps);
+  const double released = time_of(window, [&] { send_mouse(*view.Interactor, FL_RELEASE, x1, y1); });
+  settle(window);
+  // Letting go resamples the whole volume once and draws the views: no more
+  // than that work done alone, with some room for the machine's load.
+  auto scratch = vtkSmartPointer<vtkImageData>::New();
+  const auto start = Clock::now();
+  rotate_image_about_center(window.SliceViews->SourceImage, scratch, 30, 0, 0, 1);
+  const double one_resample = seconds_since(start) + release_frames.Seconds();
+  figures.push_back({"rotation let go, rotated volume drawn", released, 1.5 * one_resample + 0.2, "s",
+                     release_frames.Breakdown()});
+  pick_menu_entry(window, menu_path::slice_reorientation_visibility);
+  settle(window);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -288,6 +351,9 @@ int main(int argc, char** argv) {
                        seconds, 0.3, "s", frames.Breakdown()});
     settle(*window);
   }
+
+  if (timed("rotation"))
+    rotation_figures(*window, figures);
 
   bool met = true;
   for (const Figure& figure : figures) {

@@ -1,8 +1,11 @@
 // Times wheel stepping in the axial slice view with a large CT shown in the
 // three slice views and the volume view (CPU ray caster), as the program
 // shows an imported series. Each step is one wheel notch delivered to the
-// axial view's widget, timed until all four views have rendered a frame.
-//   slice_bench DICOM_FOLDER [--steps N] [--oblique] [--screenshot-hold SECONDS]
+// axial view's widget, timed until the views it changes have rendered a
+// frame: the three slice views, and the volume view where it shows the slice
+// planes (--slice-planes; hidden, as at the program's start, otherwise).
+//   slice_bench DICOM_FOLDER [--steps N] [--oblique] [--slice-planes]
+//               [--screenshot-hold SECONDS]
 // With --screenshot-hold the program then drags the cursor centre in the
 // axial view and window and level in the coronal view, as a user would, and
 // keeps the window up for that long so the screen can be captured.
@@ -15,6 +18,9 @@
 #include "fvkVolume.h"
 #include "fvkVolumeWindow.h"
 #include "vtkFlRenderWindowInteractor.h"
+
+#include <vtkImagePlaneWidget.h>
+#include <vtkRenderWindow.h>
 
 #include <FL/Fl.H>
 
@@ -46,18 +52,22 @@ void send_wheel(Fl_Widget& widget, int dy) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::cerr << "usage: slice_bench DICOM_FOLDER [--steps N] [--oblique] [--screenshot-hold S]\n";
+    std::cerr << "usage: slice_bench DICOM_FOLDER [--steps N] [--oblique] [--slice-planes] "
+                 "[--screenshot-hold S]\n";
     return 2;
   }
   const std::string folder = argv[1];
   int steps = 50;
   int oblique = 0;
+  bool slice_planes = false;
   double hold = 0;
   for (int i = 2; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--steps") && i + 1 < argc)
       steps = std::max(1, std::atoi(argv[++i]));
     else if (!std::strcmp(argv[i], "--oblique"))
       oblique = 1;
+    else if (!std::strcmp(argv[i], "--slice-planes"))
+      slice_planes = true;
     else if (!std::strcmp(argv[i], "--screenshot-hold") && i + 1 < argc)
       hold = std::atof(argv[++i]);
   }
@@ -70,6 +80,15 @@ int main(int argc, char** argv) {
   if (!four.Show(volume))
     return 1;
   fvkSliceViews* views = four.Views.get();
+  if (slice_planes) {
+    // As VOLUME / Render / Slice Planes shows them.
+    for (vtkImagePlaneWidget* plane : volume->PlaneWidgets.Widgets) {
+      plane->SetEnabled(1);
+      plane->InteractionOff();
+      plane->SetTextureVisibility(1);
+    }
+    four.VolumeView->RenderWindow->Render();
+  }
   // Counted from the first step on.
   FrameCounter counter;
   four.Watch(counter);
@@ -79,10 +98,14 @@ int main(int argc, char** argv) {
               oblique ? "oblique" : "axis-aligned", side, side, loadSeconds);
 
   // Half the steps toward the head and half back, from the middle slice.
+  // The volume view's picture changes with the slice only where it shows
+  // the slice planes.
   vtkFlRenderWindowInteractor& axial = *views->Axial->Interactor;
   std::vector<double> times;
+  const bool volume_view_changes = volume->ShowsSlicePositions();
+  std::printf("slice planes in the volume view: %s\n", volume_view_changes ? "shown" : "hidden");
   if (!time_steps(counter, steps, [&](int step) { send_wheel(axial, step <= steps / 2 ? -1 : 1); },
-                  times))
+                  times, {true, true, true, volume_view_changes}))
     return 1;
   const double middle = median(times);
   const double slowest = *std::max_element(times.begin(), times.end());

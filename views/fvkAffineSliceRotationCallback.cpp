@@ -1,6 +1,7 @@
 #include "fvkAffineSliceRotationCallback.h"
 
 #include "SliceOrientation.h"
+#include "fvkResliceImageViewer.h"
 #include "fvkSliceViews.h"
 #include "fvkSliceWindow.h"
 #include "fvkVolume.h"
@@ -15,6 +16,7 @@
 #include <vtkObjectFactory.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
+#include <vtkResliceCursor.h>
 #include <vtkTransform.h>
 
 #include <cmath>
@@ -66,7 +68,7 @@ void fvkAffineSliceRotationCallback::Execute(vtkObject* caller, unsigned long ev
     return;
 
   if (event == vtkCommand::EndInteractionEvent) {
-    volume->UpdateInfo();
+    FinishDrag(volume);
     return;
   }
   if (event != vtkCommand::InteractionEvent)
@@ -85,17 +87,58 @@ void fvkAffineSliceRotationCallback::Execute(vtkObject* caller, unsigned long ev
     renderer->GetActiveCamera()->GetFocalPoint(focal);
     for (int i = 0; i < 3; ++i)
       toward[i] = position[i] - focal[i];
-    double rotation[4];
-    if (slice_rotation_for_view(window->GetWindowName(), angle, toward, rotation))
-      rotate_image_about_center(SliceViews->SourceImage, volume->ImageData, rotation[0],
-                                rotation[1], rotation[2], rotation[3]);
+    // Resampling the whole volume takes seconds on a big CT: while the
+    // pointer moves only the slices on screen follow, and the volume is
+    // turned whole once the drag ends.
+    if (slice_rotation_for_view(window->GetWindowName(), angle, toward, DragRotation)) {
+      DragRotationPending = true;
+      rotate_image_planes_about_center(SliceViews->SourceImage, volume->ImageData, DragRotation[0],
+                                       DragRotation[1], DragRotation[2], DragRotation[3], ShownPlanes());
+    }
   }
-  RedrawViews();
+  SliceViews->Redraw();
 }
 
-void fvkAffineSliceRotationCallback::RedrawViews() {
+void fvkAffineSliceRotationCallback::FinishDrag(fvkVolume* volume) {
+  if (DragRotationPending) {
+    const auto rotate = [&] {
+      rotate_image_about_center(SliceViews->SourceImage, volume->ImageData, DragRotation[0], DragRotation[1],
+                                DragRotation[2], DragRotation[3]);
+    };
+    if (SliceViews->RunRotation)
+      SliceViews->RunRotation("Rotating " + volume->Name + "...", rotate);
+    else
+      rotate();
+  }
+  DragRotationPending = false;
+  volume->UpdateInfo();
   VolumeWindow->Interactor->redraw();
   SliceViews->Redraw();
+}
+
+std::vector<ImagePlane> fvkAffineSliceRotationCallback::ShownPlanes() const {
+  std::vector<ImagePlane> planes;
+  vtkImageData* image = SliceViews->SourceImage;
+  for (int axis = 0; axis < 3; ++axis) {
+    fvkSliceWindow* view = SliceViews->GetView(axis);
+    if (!view)
+      continue;
+    fvkResliceImageViewer* viewer = view->Viewer;
+    if (viewer->GetResliceMode() != vtkResliceImageViewer::RESLICE_OBLIQUE || !viewer->GetResliceCursor()) {
+      planes.push_back({axis, viewer->GetSlice()});
+      continue;
+    }
+    // An oblique view samples its plane through the cursor's centre, between
+    // the two slices about it.
+    const double centre = viewer->GetResliceCursor()->GetCenter()[axis];
+    const double index = (centre - image->GetOrigin()[axis]) / image->GetSpacing()[axis];
+    if (!std::isfinite(index))
+      continue;
+    planes.push_back({axis, int(std::floor(index))});
+    if (std::ceil(index) != std::floor(index))
+      planes.push_back({axis, int(std::ceil(index))});
+  }
+  return planes;
 }
 
 } // namespace TVX

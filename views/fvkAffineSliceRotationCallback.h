@@ -1,20 +1,27 @@
 #pragma once
 
+#include "fvkVolumeData.h"
+
 #include <vtkCommand.h>
 #include <vtkSmartPointer.h>
+
+#include <vector>
 
 class vtkTransform;
 
 namespace TVX {
 
 class fvkSliceViews;
+class fvkVolume;
 class fvkVolumeWindow;
 
 // Turns the drag on one slice view's rotation circle into a rotation of the
-// volume being rotated: every drag step resamples the untouched copy
+// volume being rotated, always resampled from the untouched copy
 // (fvkSliceViews::SourceImage) by the whole angle so far about the axis
-// normal to the view, so no step resamples an already resampled image. When
-// the drag ends the volume's image information follows the rotated image.
+// normal to the view, so nothing resamples an already resampled image. Each
+// drag step resamples only the slices the three slice views show, and only
+// they are drawn; when the drag ends the whole volume is resampled, its image
+// information follows and the volume view is drawn too.
 class fvkAffineSliceRotationCallback : public vtkCommand {
 public:
   static fvkAffineSliceRotationCallback* New();
@@ -31,7 +38,15 @@ protected:
   ~fvkAffineSliceRotationCallback() override;
 
 private:
-  void RedrawViews();
+  void FinishDrag(fvkVolume* volume);
+  // The slices the slice views sample: each view's own slice, or in oblique
+  // reslicing the slices about the cursor's centre.
+  std::vector<ImagePlane> ShownPlanes() const;
+
+  // The rotation of the last drag step, still to be applied to the whole
+  // volume.
+  double DragRotation[4] = {0, 0, 0, 1};
+  bool DragRotationPending = false;
 };
 
 // The resampling rotation (angle in degrees, then the axis) that makes the

@@ -82,8 +82,15 @@ void fvkResliceCursorCallback::Execute(vtkObject* caller, unsigned long event, v
       SetAbortFlag(1);
     }
   } else if (vtkRenderWindowInteractor::SafeDownCast(caller)) {
-    if (OnWheel(caller, event))
+    if (OnWheel(caller, event)) {
       SetAbortFlag(1); // the image style does not zoom on this wheel
+      SliceViews->Render();
+      // A ray-cast frame of a big CT costs more than the slices: the volume
+      // view draws a new slice only where it shows the slices' places.
+      if (Volume->ShowsSlicePositions())
+        RenderVolumeViewInteractively();
+      return;
+    }
   } else if (event == vtkCommand::WindowLevelEvent &&
              vtkInteractorStyleImage::SafeDownCast(caller)) {
     OnStyleWindowLevel(caller);

@@ -82,6 +82,10 @@ public:
   fvkVolume* RotationVolume = nullptr;
   // Told whenever rotation goes off, so that the switch showing it follows.
   std::function<void()> RotationStopped;
+  // Runs the resampling of the whole volume after a rotation drag (seconds
+  // on a big CT), showing its progress under the text; without it the work
+  // just runs.
+  std::function<void(const std::string& text, const std::function<void()>& work)> RunRotation;
   vtkSmartPointer<fvkResliceCursorCallback> Callback;
   int Oblique = 0;
 

@@ -6,7 +6,10 @@
 #include "Fle_InputSlider.h"
 #include "Fle_StatusBar.h"
 #include "ScriptedNativeChooser.h"
+#include "ViewPixels.h"
 #include "ScratchHome.h"
+#include "FrameCount.h"
+#include "fvkAffineSliceRotationCallback.h"
 #include "fvkAffineWidget.h"
 #include "fvkLookAndFeel.h"
 #include "fvkMenuMarks.h"
@@ -19,7 +22,10 @@
 
 #include <vtkCamera.h>
 #include <vtkImageData.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
 #include <vtkRenderer.h>
+#include <vtkTransform.h>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +34,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -125,27 +132,37 @@ protected:
   // Presses on the rotation circle of the view and drags counter-clockwise
   // (on the screen) through the given angle, in steps, then lets go.
   void DragRotation(fvkSliceWindow& view, double degrees) {
-    window.SliceViews->Render();
+    const int steps = 9;
+    PressOnCircle(view);
+    for (int i = 1; i <= steps; ++i)
+      DragAlongCircle(view, degrees * i / steps);
+    ReleaseOnCircle(view, degrees);
+  }
+
+  // The event position `degrees` counter-clockwise along the view's circle
+  // from its rightmost point.
+  std::pair<int, int> OnCircle(fvkSliceWindow& view, double degrees) {
     vtkAffineRotationRepresentation2D* rotation = rotation_of(view);
     const double* centre = rotation->GetOriginOnDisplay();
     const double radius = rotation->GetCircleRadius();
-    auto& widget = *view.Interactor;
-    const auto at = [&](double a) {
-      const double r = a * M_PI / 180;
-      const int x = static_cast<int>(std::lround(centre[0] + radius * std::cos(r)));
-      const int display_y = static_cast<int>(std::lround(centre[1] + radius * std::sin(r)));
-      return std::pair<int, int>{x, widget.h() - 1 - display_y};
-    };
-    auto [x0, y0] = at(0);
-    send_mouse(widget, FL_MOVE, x0, y0);
-    send_mouse(widget, FL_PUSH, x0, y0);
-    const int steps = 9;
-    for (int i = 1; i <= steps; ++i) {
-      auto [x, y] = at(degrees * i / steps);
-      send_mouse(widget, FL_DRAG, x, y);
-    }
-    auto [x1, y1] = at(degrees);
-    send_mouse(widget, FL_RELEASE, x1, y1);
+    const double r = degrees * M_PI / 180;
+    const int x = static_cast<int>(std::lround(centre[0] + radius * std::cos(r)));
+    const int display_y = static_cast<int>(std::lround(centre[1] + radius * std::sin(r)));
+    return {x, view.Interactor->h() - 1 - display_y};
+  }
+  void PressOnCircle(fvkSliceWindow& view) {
+    window.SliceViews->Render();
+    auto [x, y] = OnCircle(view, 0);
+    send_mouse(*view.Interactor, FL_MOVE, x, y);
+    send_mouse(*view.Interactor, FL_PUSH, x, y);
+  }
+  void DragAlongCircle(fvkSliceWindow& view, double degrees) {
+    auto [x, y] = OnCircle(view, degrees);
+    send_mouse(*view.Interactor, FL_DRAG, x, y);
+  }
+  void ReleaseOnCircle(fvkSliceWindow& view, double degrees) {
+    auto [x, y] = OnCircle(view, degrees);
+    send_mouse(*view.Interactor, FL_RELEASE, x, y);
   }
 
   ScratchHome home;
@@ -180,6 +197,128 @@ TEST_F(SliceCommandsTest, DraggedRotationTurnsTheImageTheWayThePointerGoes) {
     EXPECT_NEAR(wrapped(display_angle(view, after, centre) - start), 90, 3);
     // The turn is about the view's own axis: that coordinate stays.
     EXPECT_DOUBLE_EQ(after[c.view], before[c.view]);
+  }
+}
+
+// On a big CT a drag step cannot resample the whole volume in time: while
+// the pointer moves, only the slices on screen turn (each exactly as the
+// whole rotation turns it) and only the slice views are drawn; letting go
+// turns the whole volume, the same as one rotation by the final angle, and
+// draws the volume view.
+TEST_F(SliceCommandsTest, DragStepsTurnTheShownSlicesAndLettingGoTheWholeVolume) {
+  OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
+  fvkVolume* volume = window.VolumeWindow->AddImageFileVolume("heart", test_data_path("volumes/heart.vti"), "vti");
+  window.ActivateImportedVolume(volume);
+  pick(window, reorientation);
+  ASSERT_TRUE(window.SliceViews->IsRotating());
+  vtkImageData* source = window.SliceViews->SourceImage;
+  fvkSliceWindow& axial = *window.SliceViews->Axial;
+  ASSERT_TRUE(run_until_views_rest(window));
+
+  // The rotation the view's widget holds now, as the volume's resampling.
+  const auto whole_rotation = [&] {
+    vtkNew<vtkTransform> transform;
+    rotation_of(axial)->GetTransform(transform);
+    vtkMatrix4x4* m = transform->GetMatrix();
+    const double angle = std::atan2(m->GetElement(1, 0), m->GetElement(0, 0)) * 180 / M_PI;
+    vtkCamera* camera = axial.Viewer->GetRenderer()->GetActiveCamera();
+    double toward[3], rotation[4];
+    for (int i = 0; i < 3; ++i)
+      toward[i] = camera->GetPosition()[i] - camera->GetFocalPoint()[i];
+    EXPECT_TRUE(slice_rotation_for_view("Axial", angle, toward, rotation));
+    EXPECT_GT(std::fabs(angle), 10);
+    auto rotated = vtkSmartPointer<vtkImageData>::New();
+    rotate_image_about_center(source, rotated, rotation[0], rotation[1], rotation[2], rotation[3]);
+    return rotated;
+  };
+  const auto same_voxel = [](vtkImageData* a, vtkImageData* b, int x, int y, int z) {
+    return a->GetScalarComponentAsDouble(x, y, z, 0) == b->GetScalarComponentAsDouble(x, y, z, 0);
+  };
+
+  FrameCount volume_frames(window.VolumeWindow->Interactor->GetRenderWindow());
+  FrameCount axial_frames(axial.Interactor->GetRenderWindow());
+  PressOnCircle(axial);
+  for (double degrees : {12.0, 24.0, 36.0})
+    DragAlongCircle(axial, degrees);
+  ASSERT_TRUE(run_until([&] { return axial_frames.frames > 0 && !axial.Interactor->damage(); }, 10));
+  EXPECT_EQ(volume_frames.frames, 0) << "the volume view waits for the release";
+
+  vtkSmartPointer<vtkImageData> expected = whole_rotation();
+  int shown[3];
+  for (int axis = 0; axis < 3; ++axis)
+    shown[axis] = window.SliceViews->GetView(axis)->Viewer->GetSlice();
+  int dims[3];
+  volume->ImageData->GetDimensions(dims); // 32 x 32 x 12
+  int far_voxels = 0, far_kept = 0, far_turned = 0;
+  for (int z = 0; z < dims[2]; ++z)
+    for (int y = 0; y < dims[1]; ++y)
+      for (int x = 0; x < dims[0]; ++x) {
+        const int at[3] = {x, y, z};
+        bool on_screen = false, far = true;
+        for (int axis = 0; axis < 3; ++axis) {
+          on_screen = on_screen || at[axis] == shown[axis];
+          far = far && std::abs(at[axis] - shown[axis]) > 1;
+        }
+        if (on_screen) {
+          ASSERT_TRUE(same_voxel(volume->ImageData, expected, x, y, z)) << x << " " << y << " " << z;
+        }
+        if (!far)
+          continue;
+        ++far_voxels;
+        far_kept += same_voxel(volume->ImageData, source, x, y, z);
+        far_turned += !same_voxel(expected, source, x, y, z);
+      }
+  EXPECT_GT(far_turned, 1000) << "the turn moves voxels away from the shown slices too";
+  EXPECT_EQ(far_kept, far_voxels) << "the rest of the volume waits for the release";
+
+  ReleaseOnCircle(axial, 36);
+  const std::size_t bytes = static_cast<std::size_t>(dims[0]) * dims[1] * dims[2] * volume->ImageData->GetScalarSize();
+  EXPECT_EQ(0, std::memcmp(volume->ImageData->GetScalarPointer(), expected->GetScalarPointer(), bytes));
+  EXPECT_EQ(status_text(window), "Volume data has rotated!");
+  EXPECT_TRUE(run_until([&] { return volume_frames.frames > 0; }, 10)) << "letting go draws the volume view";
+}
+
+// What the slice views show at the last drag step is the picture they show
+// once the whole volume has turned, in axis-aligned and oblique reslicing
+// alike (oblique views sample between the slices about the cursor).
+TEST_F(SliceCommandsTest, TheLastDragStepShowsTheFinalSlices) {
+  OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
+  for (bool oblique : {false, true}) {
+    SCOPED_TRACE(oblique ? "oblique" : "axis-aligned");
+    fvkVolume* volume = window.VolumeWindow->AddImageFileVolume(
+        oblique ? "oblique" : "aligned", test_data_path("volumes/heart.vti"), "vti");
+    window.ActivateImportedVolume(volume);
+    if (oblique != (window.SliceViews->Oblique == 1))
+      pick(window, crosshair);
+    ASSERT_EQ(window.SliceViews->Oblique == 1, oblique);
+    pick(window, reorientation);
+    ASSERT_TRUE(window.SliceViews->IsRotating());
+    ASSERT_TRUE(run_until_views_rest(window));
+    // The slices alone, without the circle and the angle shown beside the
+    // pointer while it drags.
+    const auto slices = [&] {
+      std::vector<cv::Mat> shown;
+      for (int i = 0; i < 3; ++i) {
+        fvkSliceWindow& view = *window.SliceViews->GetView(i);
+        view.AffineWidget->GetRepresentation()->SetVisibility(0);
+        shown.push_back(rendered_view(view.Interactor->GetRenderWindow()));
+        view.AffineWidget->GetRepresentation()->SetVisibility(1);
+      }
+      return shown;
+    };
+    const std::vector<cv::Mat> before = slices();
+    fvkSliceWindow& coronal = *window.SliceViews->Coronal;
+    PressOnCircle(coronal);
+    for (double degrees : {15.0, 30.0, 47.0})
+      DragAlongCircle(coronal, degrees);
+    const std::vector<cv::Mat> dragged = slices();
+    ReleaseOnCircle(coronal, 47);
+    const std::vector<cv::Mat> released = slices();
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_GT(cv::norm(dragged[i], before[i], cv::NORM_INF), 0) << "view " << i << " turned";
+      EXPECT_EQ(cv::norm(dragged[i], released[i], cv::NORM_INF), 0) << "view " << i;
+    }
+    pick(window, reorientation);
   }
 }
 

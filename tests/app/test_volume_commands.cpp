@@ -12,6 +12,7 @@
 
 #include <vtkActor.h>
 #include <vtkBoxWidget.h>
+#include <vtkCallbackCommand.h>
 #include <vtkFixedPointVolumeRayCastMapper.h>
 #include <vtkFollower.h>
 #include <vtkGPUVolumeRayCastMapper.h>
@@ -213,7 +214,24 @@ TEST_F(VolumeCommandsTest, MapperSwitchLeavesOneMapperAndTheMarksRight) {
   for (const Case& c : {Case{"GPU", fvkVolume::Gpu, 1}, Case{"CPU", fvkVolume::CpuFixedPoint, 0}}) {
     SCOPED_TRACE(c.label);
     FrameCount frames(window.VolumeWindow->RenderWindow);
+    // The texts the status bar shows on screen while the volume view draws.
+    struct Seen {
+      fvkMainWindow* window;
+      std::vector<std::string> texts;
+    } seen{&window, {}};
+    auto heard = vtkSmartPointer<vtkCallbackCommand>::New();
+    heard->SetClientData(&seen);
+    heard->SetCallback([](vtkObject*, unsigned long, void* data, void*) {
+      auto* seen = static_cast<Seen*>(data);
+      if (!seen->window->status_bar->damage())
+        seen->texts.push_back(status_text(*seen->window));
+    });
+    const unsigned long tag = window.VolumeWindow->RenderWindow->AddObserver(vtkCommand::StartEvent, heard);
     pick(window, mapper_entry(c.label));
+    window.VolumeWindow->RenderWindow->RemoveObserver(tag);
+    const std::string switching = std::string("Switching to ") + c.label + "...";
+    EXPECT_NE(std::find(seen.texts.begin(), seen.texts.end(), switching), seen.texts.end())
+        << "the switch's frame is drawn under a message that says so";
     ASSERT_TRUE(run_until([&] { return !window.VolumeWindow->Interactor->damage(); }, 5));
     if (c.mode == fvkVolume::CpuFixedPoint) {
       EXPECT_EQ(frames.frames, 1);

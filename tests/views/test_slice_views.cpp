@@ -343,10 +343,12 @@ TEST_F(SliceViewsFixture, ObliqueWheelMovesTheCursorWithTheSliceIndex) {
   }
 }
 
-// Stepping draws each view once a step, the volume view at an interactive
-// rate, which holds over the steps; when the user pauses the volume view
-// draws once more at full quality, its own rate given back.
-TEST_F(SliceViewsFixture, VolumeViewDrawsAgainAtFullQualityAfterTheLastStep) {
+// Stepping draws each view once a step. The volume view draws the steps
+// only while it shows where the slices are (its slice planes): at an
+// interactive rate, which holds over the steps, and when the user pauses
+// once more at full quality, its own rate given back. Without the planes its
+// picture does not change, and it draws nothing.
+TEST_F(SliceViewsFixture, VolumeViewDrawsTheStepsOnlyWhileItShowsTheSlicePlanes) {
   OMBRELIS_REQUIRE_DATA(ct_folder);
   fvkVolume* ct = load(ct_folder, "ct");
   ASSERT_NE(ct, nullptr);
@@ -365,29 +367,44 @@ TEST_F(SliceViewsFixture, VolumeViewDrawsAgainAtFullQualityAfterTheLastStep) {
   const double still = volume_view->RenderWindow->GetDesiredUpdateRate();
 
   vtkRenderWindow* axial = viewer(2).GetRenderWindow();
-  for (int step = 0; step < 2; ++step) {
-    const std::size_t before = frames.rates.size();
-    const cv::Mat shown_before = shown_view(axial);
-    std::vector<std::unique_ptr<FrameCount>> slice_frames;
-    for (int axis = 0; axis < 3; ++axis)
-      slice_frames.push_back(std::make_unique<FrameCount>(viewer(axis).GetRenderWindow()));
-    wheel(2, -1);
-    for (int axis = 0; axis < 3; ++axis)
-      EXPECT_EQ(slice_frames[axis]->frames, 1) << "slice view " << axis << ", step " << step;
-    // The one frame shows the new slice as a frame drawn afresh does.
-    const cv::Mat shown = shown_view(axial);
-    EXPECT_GT(cv::norm(shown, shown_before, cv::NORM_INF), 0) << "the slice changed";
-    axial->Render();
-    EXPECT_EQ(cv::norm(shown, shown_view(axial), cv::NORM_INF), 0);
-    ASSERT_EQ(frames.rates.size(), before + 1) << "one frame per step";
-    EXPECT_GT(frames.rates.back(), 1) << "an interactive frame";
+  for (bool planes : {true, false}) {
+    SCOPED_TRACE(planes ? "slice planes shown" : "no slice planes");
+    for (vtkImagePlaneWidget* plane : ct->PlaneWidgets.Widgets)
+      plane->SetEnabled(planes ? 1 : 0);
+    ASSERT_EQ(ct->ShowsSlicePositions(), planes);
+    run_timeouts_due_within(fvkResliceCursorCallback::StillRenderDelay);
+    const std::size_t started = frames.rates.size();
+    for (int step = 0; step < 2; ++step) {
+      const std::size_t before = frames.rates.size();
+      const cv::Mat shown_before = shown_view(axial);
+      std::vector<std::unique_ptr<FrameCount>> slice_frames;
+      for (int axis = 0; axis < 3; ++axis)
+        slice_frames.push_back(std::make_unique<FrameCount>(viewer(axis).GetRenderWindow()));
+      wheel(2, planes ? -1 : 1); // back again: the series has 8 slices
+      for (int axis = 0; axis < 3; ++axis)
+        EXPECT_EQ(slice_frames[axis]->frames, 1) << "slice view " << axis << ", step " << step;
+      // The one frame shows the new slice as a frame drawn afresh does.
+      const cv::Mat shown = shown_view(axial);
+      EXPECT_GT(cv::norm(shown, shown_before, cv::NORM_INF), 0) << "the slice changed";
+      axial->Render();
+      EXPECT_EQ(cv::norm(shown, shown_view(axial), cv::NORM_INF), 0);
+      if (planes) {
+        ASSERT_EQ(frames.rates.size(), before + 1) << "one frame per step";
+        EXPECT_GT(frames.rates.back(), 1) << "an interactive frame";
+      }
+    }
+    const std::size_t stepped = frames.rates.size();
+    // The full-quality frame is a timeout set at the last step.
+    const bool timed_out = run_timeouts_due_within(fvkResliceCursorCallback::StillRenderDelay);
+    if (planes) {
+      EXPECT_TRUE(timed_out);
+      ASSERT_EQ(frames.rates.size(), stepped + 1) << "drawn again after the last step";
+      EXPECT_EQ(frames.rates.back(), still) << "at full quality";
+    } else {
+      EXPECT_EQ(frames.rates.size(), started) << "the volume view is not drawn";
+    }
+    EXPECT_EQ(volume_view->RenderWindow->GetDesiredUpdateRate(), still);
   }
-  const std::size_t stepped = frames.rates.size();
-  // The full-quality frame is a timeout set at the last step.
-  EXPECT_TRUE(run_timeouts_due_within(fvkResliceCursorCallback::StillRenderDelay));
-  ASSERT_EQ(frames.rates.size(), stepped + 1) << "drawn again after the last step";
-  EXPECT_EQ(frames.rates.back(), still) << "at full quality";
-  EXPECT_EQ(volume_view->RenderWindow->GetDesiredUpdateRate(), still);
 }
 
 TEST_F(SliceViewsFixture, CursorDragMovesTheOtherViewsTheVolumePlanesAndTheSliders) {

@@ -449,6 +449,51 @@ TEST(FvkVolumeData, RotationAboutTheCentreKeepsTheGrid) {
   EXPECT_NEAR(source->GetScalarComponentAsDouble(2, 2, 0, 0), target->GetScalarComponentAsDouble(2, 2, 0, 0), 1e-3);
 }
 
+// A drag step resamples only the slices on screen: each listed plane holds
+// exactly what the whole rotation gives there, every other voxel keeps its
+// value, and a plane off the image or a target of another grid writes
+// nothing.
+TEST(FvkVolumeData, RotatedPlanesAreThoseOfTheWholeRotation) {
+  OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
+  fvkVolumeData heart("heart", test_data_path("volumes/heart.vti"));
+  quietly([&] { ASSERT_TRUE(heart.ReadImageFile("vti")); });
+  vtkImageData* source = heart.ImageData; // 32 x 32 x 12
+  auto whole = vtkSmartPointer<vtkImageData>::New();
+  struct Turn {
+    double angle, x, y, z;
+  };
+  for (const Turn& turn : {Turn{23.5, 0, 0, 1}, Turn{-61, 1, 0, 0}, Turn{140, 0, 1, 0}}) {
+    SCOPED_TRACE(turn.angle);
+    rotate_image_about_center(source, whole, turn.angle, turn.x, turn.y, turn.z);
+    auto target = vtkSmartPointer<vtkImageData>::New();
+    target->DeepCopy(source);
+    const std::vector<ImagePlane> planes = {{0, 3}, {1, 31}, {2, 5}, {2, 6}, {2, 12}, {0, -1}};
+    ASSERT_TRUE(rotate_image_planes_about_center(source, target, turn.angle, turn.x, turn.y, turn.z, planes));
+    int rotated = 0;
+    for (int z = 0; z < 12; ++z)
+      for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+          const bool listed = x == 3 || y == 31 || z == 5 || z == 6;
+          vtkImageData* expected = listed ? whole.Get() : source;
+          const double got = target->GetScalarComponentAsDouble(x, y, z, 0);
+          if (got != expected->GetScalarComponentAsDouble(x, y, z, 0))
+            FAIL() << "voxel " << x << " " << y << " " << z << (listed ? " of a plane" : " off the planes");
+          rotated += listed && got != source->GetScalarComponentAsDouble(x, y, z, 0);
+        }
+    EXPECT_GT(rotated, 500) << "the planes did turn";
+  }
+
+  auto other_grid = numbered_image(32, 32, 11, source->GetScalarType());
+  auto other_type = numbered_image(32, 32, 12, VTK_FLOAT);
+  for (vtkImageData* target : {other_grid.Get(), other_type.Get()}) {
+    auto before = vtkSmartPointer<vtkImageData>::New();
+    before->DeepCopy(target);
+    EXPECT_FALSE(rotate_image_planes_about_center(source, target, 30, 0, 0, 1, {{2, 1}}));
+    EXPECT_EQ(0, std::memcmp(before->GetScalarPointer(), target->GetScalarPointer(),
+                             before->GetNumberOfPoints() * before->GetScalarSize()));
+  }
+}
+
 // The range the value counts give is handed to VTK, so that nothing passes
 // over the voxels again for it; it must be the range VTK would measure, and
 // a changed array must be measured again.

@@ -7,6 +7,7 @@
 #include "fvkRenderingPresets.h"
 #include "fvkThinImageSlab.h"
 
+#include <vtkActor.h>
 #include <vtkColorTransferFunction.h>
 #include <vtkCommand.h>
 #include <vtkFixedPointVolumeRayCastMapper.h>
@@ -389,6 +390,13 @@ void fvkVolume::UpdateAxisPlane(int axis) {
     return;
   vtkImagePlaneWidget* widget = PlaneWidgets.Widgets[axis];
   AxesPlanes.SetPoints(axis, widget->GetOrigin(), widget->GetPoint1(), widget->GetPoint2());
+}
+
+bool fvkVolume::ShowsSlicePositions() const {
+  for (int k = 0; k < 3; ++k)
+    if (PlaneWidgets.Widgets[k]->GetEnabled() || AxesPlanes.Actors[k]->GetVisibility())
+      return true;
+  return false;
 }
 
 void fvkVolume::SetSlicePlanes(vtkPlane* x, vtkPlane* y, vtkPlane* z) {

@@ -64,6 +64,9 @@ public:
   void SetupSlicePlanes();
   void SetSlicePlane(int axis, vtkPlaneSource* plane);
   void UpdateAxisPlane(int axis);
+  // Whether the volume view shows where this volume's slices are (its slice
+  // planes or its axis planes), so that a new slice changes its picture.
+  bool ShowsSlicePositions() const;
   void SetSlicePlanes(vtkPlane* x, vtkPlane* y, vtkPlane* z);
   void SetSlicePlanesOpacity(double opacity);
   void RemoveClippingBox();

@@ -663,10 +663,11 @@ void patient_matrix(const double origin[3], const double patient_axes[9], double
   std::copy(last_row, last_row + 4, matrix + 12);
 }
 
-void rotate_image_about_center(vtkImageData* source, vtkImageData* target, double angle, double x, double y,
-                               double z) {
-  if (!source || !target)
-    return;
+namespace {
+
+// Resamples the source turned about its centre onto the source's own grid;
+// the caller picks the part of the grid to compute by the output extent.
+Owned<vtkImageReslice> reslice_about_center(vtkImageData* source, double angle, double x, double y, double z) {
   double bounds[6];
   source->GetBounds(bounds);
   const double center[3] = {(bounds[0] + bounds[1]) / 2, (bounds[2] + bounds[3]) / 2, (bounds[4] + bounds[5]) / 2};
@@ -682,12 +683,48 @@ void rotate_image_about_center(vtkImageData* source, vtkImageData* target, doubl
   reslice->SetOutputSpacing(source->GetSpacing());
   reslice->SetOutputOrigin(source->GetOrigin());
   reslice->SetOutputExtent(source->GetExtent());
+  return reslice;
+}
+
+} // namespace
+
+void rotate_image_about_center(vtkImageData* source, vtkImageData* target, double angle, double x, double y,
+                               double z) {
+  if (!source || !target)
+    return;
+  auto reslice = reslice_about_center(source, angle, x, y, z);
   {
     fvkProgressWatch watch(reslice);
     reslice->Update();
   }
   target->ReleaseData();
   target->DeepCopy(reslice->GetOutput());
+}
+
+bool rotate_image_planes_about_center(vtkImageData* source, vtkImageData* target, double angle, double x,
+                                      double y, double z, const std::vector<ImagePlane>& planes) {
+  if (!source || !target || source->GetScalarType() != target->GetScalarType() ||
+      source->GetNumberOfScalarComponents() != target->GetNumberOfScalarComponents())
+    return false;
+  int extent[6], target_extent[6];
+  source->GetExtent(extent);
+  target->GetExtent(target_extent);
+  if (!std::equal(extent, extent + 6, target_extent) || !target->GetScalarPointer())
+    return false;
+  auto reslice = reslice_about_center(source, angle, x, y, z);
+  for (const ImagePlane& plane : planes) {
+    if (plane.Axis < 0 || plane.Axis > 2 || plane.Index < extent[2 * plane.Axis] ||
+        plane.Index > extent[2 * plane.Axis + 1])
+      continue;
+    int plane_extent[6];
+    std::copy(extent, extent + 6, plane_extent);
+    plane_extent[2 * plane.Axis] = plane_extent[2 * plane.Axis + 1] = plane.Index;
+    reslice->SetOutputExtent(plane_extent);
+    reslice->Update();
+    target->CopyAndCastFrom(reslice->GetOutput(), plane_extent);
+  }
+  target->Modified();
+  return true;
 }
 
 } // namespace TVX

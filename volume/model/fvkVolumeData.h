@@ -121,7 +121,24 @@ bool write_mhd(const std::string& header, const std::string& raw, vtkImageData* 
 // patient's DICOM frame (LPS millimetres).
 void patient_matrix(const double origin[3], const double patient_axes[9], double matrix[16]);
 
+// The target becomes the source resampled (cubic) on its own grid, turned
+// by angle degrees about the axis (x, y, z) through the source's centre.
 void rotate_image_about_center(vtkImageData* source, vtkImageData* target, double angle, double x, double y,
                                double z);
+
+// One plane of voxels: all those whose index on the axis (0 x, 1 y, 2 z) is
+// Index.
+struct ImagePlane {
+  int Axis = 0;
+  int Index = 0;
+};
+
+// What rotate_image_about_center would give, computed for the listed planes
+// alone and written over those planes of the target in place, the rest of
+// the target left as it was: the voxels of each plane are those of the whole
+// rotation. Planes outside the image are passed over. False, with nothing
+// written, unless the target has the source's extent and voxel type.
+bool rotate_image_planes_about_center(vtkImageData* source, vtkImageData* target, double angle, double x,
+                                      double y, double z, const std::vector<ImagePlane>& planes);
 
 } // namespace TVX
