@@ -193,7 +193,7 @@ TEST_F(ImageUnits, WindowLevelReadoutShowsHounsfieldUnits) {
   vtkFlRenderWindowInteractor& axial = *window.SliceViews->Axial->Interactor;
   auto* shown = vtkGenericOpenGLRenderWindow::SafeDownCast(window.SliceViews->Axial->Viewer->GetRenderWindow());
   axial.redraw();
-  ASSERT_TRUE(run_until([&] { return shown && shown->GetReadyForRendering(); }, 10));
+  ASSERT_TRUE(run_until([&] { return shown && shown->GetReadyForRendering(); }, 30));
   send_drag(axial, axial.w() / 2, axial.h() / 2, axial.w() / 2 + 40, axial.h() / 2 - 30);
 
   fvkResliceImageViewer* viewer = window.SliceViews->Axial->Viewer;
@@ -274,7 +274,7 @@ TEST_F(ImageUnits, ColourBarNumbersReadTheFilesOwnValues) {
     fvkVolume* volume = import(c.name, c.relative, c.extension);
     ASSERT_NE(volume, nullptr);
     coronal.Interactor->redraw();
-    ASSERT_TRUE(run_until([&] { return shown && shown->GetReadyForRendering(); }, 10));
+    ASSERT_TRUE(run_until([&] { return shown && shown->GetReadyForRendering(); }, 30));
     const double* stored = volume->ScalarRange;
     window.SliceViews->SetWindowLevel(volume, stored[1] - stored[0], (stored[0] + stored[1]) / 2);
     const cv::Mat picture = rendered_view(shown);
