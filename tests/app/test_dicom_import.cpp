@@ -225,9 +225,10 @@ TEST_F(DicomImport, EveryFolderHoldingFilesIsImportedInOrderAndTheLastIsActivate
   const StatusRecord record(window);
   choose_folder(study);
 
-  // Each folder read says so, and which of the folders found it is.
+  // Each folder read says so, and which of the folders found it is; a slow
+  // read adds the seconds spent to the same text.
   for (const char* text : {"Importing S1 (2 of 3)...", "Importing S2 (3 of 3)..."})
-    EXPECT_EQ(record.StartingWith(text).size(), 1u) << text;
+    EXPECT_GE(record.StartingWith(text).size(), 1u) << text;
   ASSERT_EQ(choosers.requests.size(), 1u);
   EXPECT_EQ(choosers.requests[0].type, Fl_Native_File_Chooser::BROWSE_DIRECTORY);
   EXPECT_EQ(choosers.requests[0].title,
