@@ -1,10 +1,11 @@
 #pragma once
 
+#include "fvkAngleRepresentation3D.h"
+#include "fvkMarkupSizes.h"
+
 #include <vtkAngleWidget.h>
-#include <vtkAngleRepresentation3D.h>
 #include <vtkNew.h>
 #include <vtkOrientedPolygonalHandleRepresentation3D.h>
-#include "fvkMarkupSizes.h"
 
 #include <vtkSphereSource.h>
 
@@ -38,7 +39,7 @@ public:
   int GetCurrentHandle() const { return CurrentHandle; }
 
   vtkNew<vtkOrientedPolygonalHandleRepresentation3D> HandleRepresentation;
-  vtkNew<vtkAngleRepresentation3D> Representation;
+  vtkNew<fvkAngleRepresentation3D> Representation;
   vtkNew<vtkSphereSource> Sphere;
   std::string Label;
   int Id = 0;

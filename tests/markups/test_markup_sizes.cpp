@@ -1,8 +1,9 @@
 // New markups read at a glance on a real whole-head MR in the main window's
-// own views: the fiducial's, the ruler's and the line's labels stand as tall
-// on screen as the interface font's letters, the fiducial's sphere is a dot
-// seen at a glance. Markups read from a markups file keep the sizes the file
-// gives.
+// own views: the fiducial's, the ruler's, the angle's and the line's labels
+// stand as tall on screen as the interface font's letters, the fiducial's
+// sphere is a dot seen at a glance. Markups read from a markups file keep the
+// sizes the file gives, and a loaded angle is measured and labelled.
+#include "fvkAngleWidget3DManager.h"
 #include "fvkDistanceWidget3DManager.h"
 #include "fvkFiducialWidgetManager.h"
 #include "fvkLineWidgetManager.h"
@@ -19,6 +20,7 @@
 #include "TestData.h"
 
 #include <vtkDistanceRepresentation3D.h>
+#include <vtkFollower.h>
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkImageData.h>
 #include <vtkLineRepresentation.h>
@@ -148,15 +150,24 @@ TEST_F(MarkupSizes, NewMarkupsAndTheirLabelsStandAsTallAsTheInterfaceFontOnAWhol
   ASSERT_TRUE(line);
   vtkLineRepresentation* line_view = line->Get<fvkLineWidget>(2)->Representation;
   const int line_label = changed_height(axial, [&] { line_view->DistanceAnnotationVisibilityOff(); });
+  // A right angle along the image axes: its label is measured like the others.
+  const double a1[3] = {centre[0] + 40, centre[1] + 10, centre[2]};
+  const double a2[3] = {centre[0] + 10, centre[1] + 40, centre[2]};
+  const double vertex[3] = {centre[0] + 10, centre[1] + 10, centre[2]};
+  fvkMarkupGroup* angle = main->AngleManager->CreateMarkupAt(a1, a2, vertex);
+  ASSERT_TRUE(angle);
+  vtkAngleRepresentation3D* angle_view = angle->Get<fvkAngleWidget3D>(2)->Representation;
+  const int angle_label = changed_height(axial, [&] { angle_view->SetLabelFormat(""); });
 
   EXPECT_GE(fiducial_label, letters);
   EXPECT_GE(ruler_label, letters);
   EXPECT_GE(line_label, letters);
+  EXPECT_GE(angle_label, letters);
   // A dot seen at a glance; the old default drew it 4 pixels across.
   EXPECT_GE(sphere, 8);
   std::cout << "On the " << axial->GetSize()[1] << " pixel high axial view: fiducial " << sphere
             << " px, its label " << fiducial_label << " px, the ruler's label " << ruler_label
-            << " px, the line's " << line_label
+            << " px, the line's " << line_label << " px, the angle's " << angle_label
             << " px; the interface font's letters " << letters << " px\n";
 }
 
@@ -180,6 +191,63 @@ TEST_F(MarkupSizes, MarkupsReadFromAFileKeepTheSizesItGives) {
     EXPECT_DOUBLE_EQ(ruler->Get<fvkDistanceWidget3D>(i)->Representation->GetLabelScale()[2], 1.3)
         << "view " << i;
   }
+}
+
+// A right angle along the image axes, saved and loaded again: one ray keeps
+// the vertex's x, where VTK's own angle gave up and left its label unwritten
+// at the world origin.
+TEST_F(MarkupSizes, AnAngleLoadedFromAFileIsMeasuredAndLabelledInEveryViewAndFollowsItsPoints) {
+  OMBRELIS_REQUIRE_DATA(head_folder);
+  const double vertex[3] = {centre[0], centre[1], centre[2]};
+  const double point1[3] = {vertex[0] + 40, vertex[1], vertex[2]};
+  const double point2[3] = {vertex[0], vertex[1] + 40, vertex[2]};
+  ASSERT_TRUE(main->AngleManager->CreateMarkupAt(point1, point2, vertex));
+  const std::string file = home.path() + "/right angle.xml";
+  ASSERT_TRUE(main->SaveMarkups(file));
+  main->AngleManager->RemoveAll();
+  ASSERT_TRUE(main->LoadMarkups(file));
+  ASSERT_EQ(main->AngleManager->Markups.size(), 1u);
+  fvkMarkupGroup* angle = main->AngleManager->Markups[0];
+  const auto view_of = [&](std::size_t i) -> vtkAngleRepresentation3D* {
+    return angle->Get<fvkAngleWidget3D>(i)->Representation;
+  };
+  // The views draw the loaded markups at their next flush.
+  ASSERT_TRUE(run_until(
+      [&] {
+        for (std::size_t i = 0; i < angle->Size(); ++i)
+          if (view_of(i)->GetAngle() == 0)
+            return false;
+        return true;
+      },
+      10));
+
+  const auto expect_labelled = [&](double degrees, const char* when) {
+    for (std::size_t i = 0; i < angle->Size(); ++i) {
+      vtkAngleRepresentation3D* view = view_of(i);
+      EXPECT_NEAR(vtkMath::DegreesFromRadians(view->GetAngle()), degrees, 1e-6)
+          << when << ", view " << i;
+      // On the arc, at half the shorter ray from the vertex.
+      const double* label = view->GetTextActor()->GetPosition();
+      EXPECT_NEAR(std::sqrt(vtkMath::Distance2BetweenPoints(label, vertex)), 20, 1e-3)
+          << when << ", view " << i;
+    }
+  };
+  expect_labelled(90, "loaded");
+  vtkAngleRepresentation3D* axial_view = view_of(2);
+  EXPECT_GE(changed_height(axial, [&] { axial_view->SetLabelFormat(""); }),
+            interface_letter_height());
+
+  // Point 1 dragged: both rays at the vertex's x, then neither.
+  const auto drag_point1 = [&](double x, double y, double z) {
+    double to[3] = {vertex[0] + x, vertex[1] + y, vertex[2] + z};
+    axial_view->SetPoint1WorldPosition(to);
+    main->AngleManager->SyncMarkup(angle->Get<fvkAngleWidget3D>(2));
+    main->AngleManager->Render();
+  };
+  drag_point1(0, 40, 40);
+  expect_labelled(45, "closed");
+  drag_point1(-40, -40, 0);
+  expect_labelled(135, "opened");
 }
 
 } // namespace
