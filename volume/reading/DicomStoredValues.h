@@ -34,8 +34,7 @@ bool plain_stored_values(const gdcm::Reader& reader, const std::string& file, Di
 // its first byte) is shorter than the header declares: the file ends within
 // the element, or an uncompressed element holds fewer bytes than the image's
 // rows, columns, frames and samples need. Such a file would read with the
-// missing voxels as zeros. False wherever it cannot be told (compressed,
-// big-endian).
+// missing voxels as zeros. False wherever it cannot be told (compressed).
 bool pixel_data_cut_short(const gdcm::Reader& reader, const std::string& file);
 
 // Reads the words of file and writes each value less lowest, as a 16-bit
