@@ -411,6 +411,67 @@ TEST(DicomLeftOutFiles, EveryFileLeftOutIsNamedWithWhyAndNoneShowsAsZeros) {
   }
 }
 
+// Writes a copy of a grey DICOM slice as 8-bit RGB, each pixel's grey its
+// stored value's top byte, with or without its rescale.
+void write_colour_copy(const std::string& from, const std::string& to, bool keep_rescale) {
+  gdcm::Reader reader;
+  reader.SetFileName(from.c_str());
+  ASSERT_TRUE(reader.Read());
+  gdcm::DataSet& header = reader.GetFile().GetDataSet();
+  const gdcm::ByteValue* grey = header.GetDataElement(gdcm::Tag(0x7fe0, 0x0010)).GetByteValue();
+  ASSERT_TRUE(grey);
+  std::vector<char> rgb;
+  for (uint32_t i = 0; i + 1 < grey->GetLength(); i += 2)
+    rgb.insert(rgb.end(), 3, grey->GetPointer()[i + 1]);
+  const auto set_us = [&](uint16_t element, uint16_t value) {
+    gdcm::DataElement changed(gdcm::Tag(0x0028, element), 2, gdcm::VR::US);
+    changed.SetByteValue(reinterpret_cast<const char*>(&value), 2);
+    header.Replace(changed);
+  };
+  set_us(0x0002, 3);
+  set_us(0x0006, 0);
+  set_us(0x0100, 8);
+  set_us(0x0101, 8);
+  set_us(0x0102, 7);
+  gdcm::DataElement photometric(gdcm::Tag(0x0028, 0x0004), 4, gdcm::VR::CS);
+  photometric.SetByteValue("RGB ", 4);
+  header.Replace(photometric);
+  gdcm::DataElement pixels(gdcm::Tag(0x7fe0, 0x0010), 0, gdcm::VR::OB);
+  pixels.SetByteValue(rgb.data(), static_cast<uint32_t>(rgb.size()));
+  header.Replace(pixels);
+  if (!keep_rescale) {
+    header.Remove(gdcm::Tag(0x0028, 0x1052));
+    header.Remove(gdcm::Tag(0x0028, 0x1053));
+  }
+  gdcm::Writer writer;
+  writer.SetFile(reader.GetFile());
+  writer.SetFileName(to.c_str());
+  ASSERT_TRUE(writer.Write());
+}
+
+// A colour series loads as grey; colour slices with a rescale, which ITK's
+// reader sizes wrongly, are each left out and named.
+TEST(DicomLeftOutFiles, ColourSlicesLoadAsGreyUnlessTheyHaveARescale) {
+  OMBRELIS_REQUIRE_DATA(ct_series);
+  const std::vector<std::string> files = sorted_files(test_data_path(ct_series));
+  for (const bool rescaled : {false, true}) {
+    SCOPED_TRACE(rescaled ? "with rescale" : "without rescale");
+    TempDir folder;
+    for (const std::string& file : files)
+      write_colour_copy(file, folder.file(fs::path(file).filename().string()), rescaled);
+    const Loaded loaded = load(folder.path());
+    if (!rescaled) {
+      ASSERT_TRUE(loaded.ok) << loaded.console;
+      EXPECT_EQ(files.size(), loaded.slices);
+      continue;
+    }
+    EXPECT_FALSE(loaded.ok);
+    ASSERT_EQ(files.size(), loaded.notes.size()) << loaded.console;
+    EXPECT_EQ("I10 left out: its colour pixels have a rescale slope or intercept, which the DICOM library reads wrongly",
+              loaded.notes.front());
+  }
+}
+
 // The slice's bytes with its pixel data element (found by its tag and VR
 // bytes) cut to one byte that its length says it holds.
 std::string with_one_byte_of_pixel_data(std::string slice, const std::string& element, bool big_endian) {

@@ -193,6 +193,14 @@ bool pixel_data_cut_short(const gdcm::Reader& reader, const std::string& file) {
   return declared < needed;
 }
 
+bool colour_pixels_rescaled(const gdcm::Reader& reader) {
+  const gdcm::File& header = reader.GetFile();
+  if (gdcm::ImageHelper::GetPixelFormatValue(header).GetSamplesPerPixel() <= 1)
+    return false;
+  const std::vector<double> rescale = gdcm::ImageHelper::GetRescaleInterceptSlopeValue(header);
+  return rescale.size() == 2 && (rescale[0] != 0.0 || rescale[1] != 1.0);
+}
+
 bool read_value_codes(const std::string& file, const DicomStoredValues& values, int32_t lowest, uint16_t* out,
                       std::ptrdiff_t step_x, std::ptrdiff_t step_y, int64_t* counts) {
   if (values.Lowest < lowest || int64_t(values.Highest) - lowest > UINT16_MAX)
