@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fvkHeldRenders.h"
 #include "fvkMarkupGroup.h"
 #include "fvkMarkupSizes.h"
 #include "fvkMarkupPlacement.h"
@@ -28,7 +29,11 @@ public:
   explicit fvkMarkupManager(fvkMarkupHost* host) : Observer(vtkSmartPointer<ObserverType>::New()) {
     Observer->Host = host;
   }
+  // Each widget draws its view as it is disabled: held, closing the
+  // program with a file's markups shown costs no frame per markup (each as
+  // slow as the volume view's ray caster).
   virtual ~fvkMarkupManager() {
+    const fvkHeldRenders held(Interactors);
     for (fvkMarkupGroup* group : Markups)
       delete group;
   }

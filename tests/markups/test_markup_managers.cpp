@@ -1,6 +1,6 @@
 // Markup numbering, labels, lookup and the bulk operations of the four
 // managers, over views that are never shown: the widgets are made and
-// enabled, nothing is drawn.
+// enabled, nothing is drawn (but where a case counts frames).
 #include "fvkAngleWidget3DManager.h"
 #include "fvkCellPicker.h"
 #include "fvkDistanceWidget3DManager.h"
@@ -8,10 +8,12 @@
 #include "fvkLineWidgetManager.h"
 #include "fvkMarkupHost.h"
 #include "fvkMarkupText.h"
+#include "FrameCount.h"
 #include "HiddenViews.h"
 
 #include <vtkAngleRepresentation3D.h>
 #include <vtkDistanceRepresentation3D.h>
+#include <vtkGenericRenderWindowInteractor.h>
 #include <vtkLineRepresentation.h>
 #include <vtkNew.h>
 #include <vtkOrientedPolygonalHandleRepresentation3D.h>
@@ -25,6 +27,7 @@
 
 #include <array>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -74,6 +77,7 @@ TEST(MarkupCrosshair, ArmsAreTheBoundsDiagonalOver1Point7Or100WithoutAVolume) {
   EXPECT_DOUBLE_EQ(markup_crosshair_arm_length(nullptr), 100);
 }
 
+using TVX::testing::FrameCount;
 using TVX::testing::HiddenViews;
 
 using MarkupNumbering = HiddenViews;
@@ -253,3 +257,46 @@ TEST_F(MarkupNumbering, ALineIsMadeFromTwoPickedFiducialsAndThePickThenEnds) {
 }
 
 } // namespace
+
+// Each widget draws its view as it is disabled: a manager destroyed with
+// its markups (the program closing) draws no frame, whatever their number.
+// The views' interactors draw when asked, as shown views' do.
+TEST(MarkupManagerClosing, DestroyingAManagerWithItsMarkupsDrawsNoFrame) {
+  std::array<vtkNew<vtkRenderer>, 4> renderers;
+  std::array<vtkNew<vtkRenderWindow>, 4> windows;
+  std::array<vtkNew<vtkGenericRenderWindowInteractor>, 4> interactors;
+  for (int i = 0; i < 4; ++i) {
+    windows[i]->SetOffScreenRendering(1);
+    windows[i]->SetSize(64, 64);
+    windows[i]->AddRenderer(renderers[i]);
+    interactors[i]->SetRenderWindow(windows[i]);
+    interactors[i]->Enable();
+  }
+  const auto registered = [&](auto manager) {
+    for (int i = 0; i < 4; ++i)
+      manager->AddView(interactors[i], 0.5 + 0.01 * i);
+    return manager;
+  };
+  auto fiducials = registered(std::make_unique<fvkFiducialWidgetManager>());
+  auto rulers = registered(std::make_unique<fvkDistanceWidget3DManager>());
+  auto angles = registered(std::make_unique<fvkAngleWidget3DManager>());
+  auto lines = registered(std::make_unique<fvkLineWidgetManager>());
+  const double a[3] = {0, 0, 0}, b[3] = {10, 0, 0}, c[3] = {10, 10, 0};
+  for (int n = 0; n < 5; ++n) {
+    ASSERT_NE(fiducials->CreateMarkupAt(a), nullptr);
+    ASSERT_NE(rulers->CreateMarkupAt(a, b), nullptr);
+    ASSERT_NE(angles->CreateMarkupAt(a, b, c), nullptr);
+    ASSERT_NE(lines->CreateMarkupAt(a, b), nullptr);
+  }
+  std::vector<std::unique_ptr<FrameCount>> frames;
+  for (auto& window : windows)
+    frames.push_back(std::make_unique<FrameCount>(window));
+  fiducials.reset();
+  rulers.reset();
+  angles.reset();
+  lines.reset();
+  for (const auto& count : frames)
+    EXPECT_EQ(0, count->frames);
+  for (auto& interactor : interactors)
+    EXPECT_TRUE(interactor->GetEnableRender()) << "given back";
+}

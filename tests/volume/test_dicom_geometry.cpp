@@ -5,6 +5,7 @@
 // data has no such series.
 #include "DicomSeriesGeometry.h"
 #include "FileEdits.h"
+#include "FltkTestKit.h"
 #include "TestData.h"
 #include "fvkDicomLoader.h"
 
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -409,15 +411,111 @@ TEST(DicomLeftOutFiles, EveryFileLeftOutIsNamedWithWhyAndNoneShowsAsZeros) {
   }
 }
 
+// Writes a copy of a grey DICOM slice as 8-bit RGB, each pixel's grey its
+// stored value's top byte, with or without its rescale.
+void write_colour_copy(const std::string& from, const std::string& to, bool keep_rescale) {
+  gdcm::Reader reader;
+  reader.SetFileName(from.c_str());
+  ASSERT_TRUE(reader.Read());
+  gdcm::DataSet& header = reader.GetFile().GetDataSet();
+  const gdcm::ByteValue* grey = header.GetDataElement(gdcm::Tag(0x7fe0, 0x0010)).GetByteValue();
+  ASSERT_TRUE(grey);
+  std::vector<char> rgb;
+  for (uint32_t i = 0; i + 1 < grey->GetLength(); i += 2)
+    rgb.insert(rgb.end(), 3, grey->GetPointer()[i + 1]);
+  const auto set_us = [&](uint16_t element, uint16_t value) {
+    gdcm::DataElement changed(gdcm::Tag(0x0028, element), 2, gdcm::VR::US);
+    changed.SetByteValue(reinterpret_cast<const char*>(&value), 2);
+    header.Replace(changed);
+  };
+  set_us(0x0002, 3);
+  set_us(0x0006, 0);
+  set_us(0x0100, 8);
+  set_us(0x0101, 8);
+  set_us(0x0102, 7);
+  gdcm::DataElement photometric(gdcm::Tag(0x0028, 0x0004), 4, gdcm::VR::CS);
+  photometric.SetByteValue("RGB ", 4);
+  header.Replace(photometric);
+  gdcm::DataElement pixels(gdcm::Tag(0x7fe0, 0x0010), 0, gdcm::VR::OB);
+  pixels.SetByteValue(rgb.data(), static_cast<uint32_t>(rgb.size()));
+  header.Replace(pixels);
+  if (!keep_rescale) {
+    header.Remove(gdcm::Tag(0x0028, 0x1052));
+    header.Remove(gdcm::Tag(0x0028, 0x1053));
+  }
+  gdcm::Writer writer;
+  writer.SetFile(reader.GetFile());
+  writer.SetFileName(to.c_str());
+  ASSERT_TRUE(writer.Write());
+}
+
+// A colour series loads as grey; colour slices with a rescale, which ITK's
+// reader sizes wrongly, are each left out and named.
+TEST(DicomLeftOutFiles, ColourSlicesLoadAsGreyUnlessTheyHaveARescale) {
+  OMBRELIS_REQUIRE_DATA(ct_series);
+  const std::vector<std::string> files = sorted_files(test_data_path(ct_series));
+  for (const bool rescaled : {false, true}) {
+    SCOPED_TRACE(rescaled ? "with rescale" : "without rescale");
+    TempDir folder;
+    for (const std::string& file : files)
+      write_colour_copy(file, folder.file(fs::path(file).filename().string()), rescaled);
+    const Loaded loaded = load(folder.path());
+    if (!rescaled) {
+      ASSERT_TRUE(loaded.ok) << loaded.console;
+      EXPECT_EQ(files.size(), loaded.slices);
+      continue;
+    }
+    EXPECT_FALSE(loaded.ok);
+    ASSERT_EQ(files.size(), loaded.notes.size()) << loaded.console;
+    EXPECT_EQ("I10 left out: its colour pixels have a rescale slope or intercept, which the DICOM library reads wrongly",
+              loaded.notes.front());
+  }
+}
+
+// The slice's bytes with its pixel data element (found by its tag and VR
+// bytes) cut to one byte that its length says it holds.
+std::string with_one_byte_of_pixel_data(std::string slice, const std::string& element, bool big_endian) {
+  const size_t at = slice.rfind(element);
+  EXPECT_NE(std::string::npos, at);
+  if (at == std::string::npos)
+    return slice;
+  const char one[4] = {0, 0, 0, 1};
+  for (int b = 0; b < 4; ++b)
+    slice[at + 8 + b] = big_endian ? one[b] : one[3 - b];
+  return slice.substr(0, at + 13);
+}
+
+// Damaged alone in its folder, a slice fails the load with its reason, in
+// a time its few bytes bound (GDCM's raw decoder would read past a short
+// big-endian element).
 TEST(DicomLeftOutFiles, AFolderOfOnlyADamagedImageFailsAndSaysWhy) {
   OMBRELIS_REQUIRE_DATA(ct_series);
+  OMBRELIS_REQUIRE_DATA("dicom/ts_equal_9");
   const std::string slice = TVX::testing::file_contents(test_data_path(ct_series) + "/I40");
-  TempDir folder;
-  TVX::testing::write_file(folder.file("I40"), slice.substr(0, slice.size() - 1000));
-  const Loaded loaded = load(folder.path());
-  EXPECT_FALSE(loaded.ok);
-  EXPECT_EQ(std::vector<std::string>{"I40 left out: its pixel data is shorter than its header declares"},
-            loaded.notes);
+  const std::string big_endian = TVX::testing::file_contents(test_data_path("dicom/ts_equal_9/3.dcm"));
+  struct Case {
+    const char* what;
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"pixels cut by 1000 bytes", "I40", slice.substr(0, slice.size() - 1000)},
+      {"pixel data of 1 byte", "I40", with_one_byte_of_pixel_data(slice, std::string("\xe0\x7f\x10\x00OW", 6), false)},
+      {"big-endian pixel data of 1 byte", "3.dcm",
+       with_one_byte_of_pixel_data(big_endian, std::string("\x7f\xe0\x00\x10OW", 6), true)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir folder;
+    TVX::testing::write_file(folder.file(c.name), c.bytes);
+    const auto start = std::chrono::steady_clock::now();
+    const Loaded loaded = load(folder.path());
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+              10.0 * TVX::testing::wait_scale());
+    EXPECT_FALSE(loaded.ok);
+    EXPECT_EQ(std::vector<std::string>{std::string(c.name) + " left out: its pixel data is shorter than its header declares"},
+              loaded.notes);
+  }
 }
 
 // A scout beside the main series, its series identifier sorting first: the

@@ -155,17 +155,24 @@ bool plain_stored_values(const gdcm::Reader& reader, const std::string& file, Di
 bool pixel_data_cut_short(const gdcm::Reader& reader, const std::string& file) {
   const gdcm::File& header = reader.GetFile();
   const gdcm::TransferSyntax syntax = header.GetHeader().GetDataSetTransferSyntax();
-  if (syntax.GetSwapCode() != gdcm::SwapCode::LittleEndian)
+  // A big-endian file is checked too: GDCM's decoder reads past a short
+  // element of one.
+  const bool big_endian = syntax.GetSwapCode() == gdcm::SwapCode::BigEndian;
+  if (!big_endian && syntax.GetSwapCode() != gdcm::SwapCode::LittleEndian)
     return false;
   const bool explicit_vr = syntax.IsExplicit();
   const uint64_t offset = reader.GetStreamCurrentPosition();
   const unsigned element_header = explicit_vr ? 12 : 8;
   unsigned char element[12];
-  static const unsigned char pixel_data_tag[4] = {0xe0, 0x7f, 0x10, 0x00};
+  static const unsigned char little_endian_tag[4] = {0xe0, 0x7f, 0x10, 0x00};
+  static const unsigned char big_endian_tag[4] = {0x7f, 0xe0, 0x00, 0x10};
   if (offset < element_header || !OpenFile(file).Read(element, element_header, offset - element_header) ||
-      std::memcmp(element, pixel_data_tag, 4) != 0)
+      std::memcmp(element, big_endian ? big_endian_tag : little_endian_tag, 4) != 0)
     return false;
-  const uint32_t declared = little_endian_32(element + element_header - 4);
+  unsigned char* const length = element + element_header - 4;
+  if (big_endian)
+    std::reverse(length, length + 4);
+  const uint32_t declared = little_endian_32(length);
   if (declared == 0xffffffffu)
     return false;
   struct stat status;
@@ -184,6 +191,14 @@ bool pixel_data_cut_short(const gdcm::Reader& reader, const std::string& file) {
   for (unsigned int extent : dimensions)
     needed *= extent;
   return declared < needed;
+}
+
+bool colour_pixels_rescaled(const gdcm::Reader& reader) {
+  const gdcm::File& header = reader.GetFile();
+  if (gdcm::ImageHelper::GetPixelFormatValue(header).GetSamplesPerPixel() <= 1)
+    return false;
+  const std::vector<double> rescale = gdcm::ImageHelper::GetRescaleInterceptSlopeValue(header);
+  return rescale.size() == 2 && (rescale[0] != 0.0 || rescale[1] != 1.0);
 }
 
 bool read_value_codes(const std::string& file, const DicomStoredValues& values, int32_t lowest, uint16_t* out,

@@ -34,9 +34,14 @@ bool plain_stored_values(const gdcm::Reader& reader, const std::string& file, Di
 // its first byte) is shorter than the header declares: the file ends within
 // the element, or an uncompressed element holds fewer bytes than the image's
 // rows, columns, frames and samples need. Such a file would read with the
-// missing voxels as zeros. False wherever it cannot be told (compressed,
-// big-endian).
+// missing voxels as zeros. False wherever it cannot be told (compressed).
 bool pixel_data_cut_short(const gdcm::Reader& reader, const std::string& file);
+
+// Whether a header read up to its pixel data declares colour pixels (more
+// than one sample a pixel) with a rescale other than none: ITK's GDCM reader
+// then sizes the rescaled values for one sample and its buffer for three,
+// and aborts or reads the wrong length.
+bool colour_pixels_rescaled(const gdcm::Reader& reader);
 
 // Reads the words of file and writes each value less lowest, as a 16-bit
 // code, to out[x * step_x + y * step_y], counting each code in counts (65536

@@ -136,9 +136,13 @@ std::vector<std::string> notes_on_files_left_out(const std::string& folder, cons
   std::vector<std::string> notes;
   // A folder without any series holds no DICOM images: nothing is left out
   // of anything there.
-  const bool series_found = !voxels.AllSeriesFiles.empty() || !voxels.CutShort.empty() || !voxels.Damaged.empty();
+  const bool series_found = !voxels.AllSeriesFiles.empty() || !voxels.CutShort.empty() || !voxels.Damaged.empty() ||
+                            !voxels.ColourRescaled.empty();
   for (const std::string& file : voxels.CutShort)
     notes.push_back(printable(file_name_of(file)) + " left out: its pixel data is shorter than its header declares");
+  for (const std::string& file : voxels.ColourRescaled)
+    notes.push_back(printable(file_name_of(file)) +
+                    " left out: its colour pixels have a rescale slope or intercept, which the DICOM library reads wrongly");
   for (const std::string& file : voxels.Damaged)
     notes.push_back(printable(file_name_of(file)) + " left out: the DICOM library cannot decode its pixel data");
   for (const std::string& file : series_found ? files_directly_in(folder) : std::vector<std::string>()) {

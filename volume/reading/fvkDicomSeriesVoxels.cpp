@@ -309,8 +309,8 @@ bool fvkDicomSeriesVoxels::DecodeAll() {
 
 namespace {
 
-// The files whose pixel data is cut short, taken out of files.
-std::vector<std::string> take_out_cut_short(std::vector<std::string>& files, const std::set<std::string>& cut_short) {
+// The files of the set, taken out of files.
+std::vector<std::string> take_out(std::vector<std::string>& files, const std::set<std::string>& cut_short) {
   std::vector<std::string> taken;
   const auto cut = [&](const std::string& file) {
     if (!cut_short.count(file))
@@ -322,28 +322,32 @@ std::vector<std::string> take_out_cut_short(std::vector<std::string>& files, con
   return taken;
 }
 
-std::set<std::string> cut_short_among(const std::vector<std::string>& files) {
-  std::set<std::string> cut_short;
+void find_refused_among(const std::vector<std::string>& files, std::set<std::string>& cut_short,
+                        std::set<std::string>& colour_rescaled) {
   const gdcm::Tag pixel_data(0x7fe0, 0x0010);
   for (const std::string& file : files) {
     gdcm::Reader reader;
     reader.SetFileName(file.c_str());
-    if (reader.ReadUpToTag(pixel_data, {pixel_data}) && pixel_data_cut_short(reader, file))
+    if (!reader.ReadUpToTag(pixel_data, {pixel_data}))
+      continue;
+    if (pixel_data_cut_short(reader, file))
       cut_short.insert(file);
+    else if (colour_pixels_rescaled(reader))
+      colour_rescaled.insert(file);
   }
-  return cut_short;
 }
 
 } // namespace
 
 bool fvkDicomSeriesVoxels::ReadFolder(const std::string& folder, std::vector<std::string>& file_names) {
   // A file whose pixel data is cut short is left out: read, it would show
-  // its missing voxels as zeros.
-  std::set<std::string> cut_short;
+  // its missing voxels as zeros. So is one that ITK's reader cannot size.
+  std::set<std::string> cut_short, colour_rescaled;
   Damaged.clear();
   const auto take = [&](const FirstDicomSeries& found) {
     file_names = found.Files;
-    CutShort = take_out_cut_short(file_names, cut_short);
+    CutShort = take_out(file_names, cut_short);
+    ColourRescaled = take_out(file_names, colour_rescaled);
     SeriesNotes = found.OtherSeries;
     const std::string split = split_series_note(found.Files.size(), found.SeriesFiles, found.SplitReason);
     if (!split.empty())
@@ -358,10 +362,13 @@ bool fvkDicomSeriesVoxels::ReadFolder(const std::string& folder, std::vector<std
     Slice slice;
     take_slice_layout(file, reader, slice);
     const bool cut = pixel_data_cut_short(reader, file);
+    const bool colour = !cut && colour_pixels_rescaled(reader);
     const std::lock_guard<std::mutex> guard(lock);
     layouts.emplace(file, std::move(slice));
     if (cut)
       cut_short.insert(file);
+    if (colour)
+      colour_rescaled.insert(file);
   }));
   if (Read(file_names, &layouts) || LeaveOutDamaged(file_names))
     return true;
@@ -369,7 +376,9 @@ bool fvkDicomSeriesVoxels::ReadFolder(const std::string& folder, std::vector<std
   // them was in the series, it decides.
   const std::vector<std::string> before = file_names;
   const FirstDicomSeries found = find_first_dicom_series(folder);
-  cut_short = cut_short_among(found.Files);
+  cut_short.clear();
+  colour_rescaled.clear();
+  find_refused_among(found.Files, cut_short, colour_rescaled);
   take(found);
   if (file_names == before)
     return false;

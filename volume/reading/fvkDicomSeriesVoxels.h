@@ -62,6 +62,9 @@ public:
   // Set by ReadFolder: the series' files left out for pixel data shorter
   // than their headers declare.
   std::vector<std::string> CutShort;
+  // Set by ReadFolder: the series' files left out for colour pixels with a
+  // rescale (colour_pixels_rescaled).
+  std::vector<std::string> ColourRescaled;
   // Set by ReadFolder: the series' files left out for pixel data the DICOM
   // library cannot decode.
   std::vector<std::string> Damaged;
