@@ -96,6 +96,21 @@ void show_patient_sides(vtkObject* caller, unsigned long, void* data, void*) {
   }
 }
 
+// The reslice cursor fits the plane it cuts to its image's bounds; those of
+// a single image are flat along its normal, and the cut of a flat box by a
+// plane lying in it is left to rounding: a coronal image at y = 0 gave its
+// own oblique view a plane of no height, and nothing to draw. The slab the
+// ray casters draw has depth there, and cut through its middle it is the
+// image itself.
+vtkSmartPointer<vtkImageData> thin_image_slab(vtkImageData* image) {
+  vtkNew<fvkThinImageSlab> slab;
+  slab->SetInputData(image);
+  slab->Update();
+  auto detached = vtkSmartPointer<vtkImageData>::New();
+  detached->ShallowCopy(slab->GetOutput());
+  return detached;
+}
+
 } // namespace
 
 std::string empty_plane_note(int image_orientation) {
@@ -269,10 +284,14 @@ void fvkSliceViews::SetVolume(fvkVolume* volume, fvkVolumeWindow* volumeWindow) 
     held = {Sagittal->Viewer->GetRenderWindow(), Coronal->Viewer->GetRenderWindow(),
             Axial->Viewer->GetRenderWindow()};
   const RenderingPause pause(held);
+  const vtkSmartPointer<vtkImageData> cursorImage =
+      image_plane >= 0 ? thin_image_slab(volume->ImageData) : nullptr;
   for (int i = 0; i < 3; ++i) {
     fvkSliceWindow* view = GetView(i);
     fvkResliceImageViewer* viewer = view->Viewer;
     viewer->SetInputData(volume->ImageData);
+    if (cursorImage)
+      viewer->GetResliceCursor()->SetImage(cursorImage);
     viewer->SetColorWindow(volume->DefaultWindow);
     viewer->SetColorLevel(volume->DefaultLevel);
 

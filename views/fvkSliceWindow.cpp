@@ -2,6 +2,7 @@
 
 #include "fvkAffineWidget.h"
 #include "fvkMarkerLabel.h"
+#include "fvkResliceCursorLineRepresentation.h"
 #include "fvkResliceImageViewer.h"
 #include "fvkSeedWidget.h"
 #include "fvkSeedWidget3D.h"
@@ -47,6 +48,11 @@ void fvkSliceWindow::CreateEmptyPlaneNote() {
 void fvkSliceWindow::SetEmptyPlaneNote(const std::string& text) {
   EmptyPlaneNote->SetInput(text.c_str());
   EmptyPlaneNote->SetVisibility(!text.empty());
+  // In oblique mode the cursor would cut the image edge-on there, a line
+  // under the note, and a drag there would move the image's own plane off
+  // it.
+  Viewer->GetCursorRepresentation()->SetVisibility(text.empty());
+  Viewer->GetResliceCursorWidget()->SetProcessEvents(text.empty());
 }
 
 bool fvkSliceWindow::ShowsEmptyPlaneNote() const {

@@ -1,6 +1,7 @@
 // A single DICOM image (one file) of any plane, shown as the user sees it:
 // drawn in the volume view, which faces it, and in its own slice view,
 // while the other two slice views say that their plane holds nothing.
+#include "fvkResliceCursorLineRepresentation.h"
 #include "fvkResliceImageViewer.h"
 #include "fvkSliceViews.h"
 #include "fvkSliceWindow.h"
@@ -32,6 +33,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
 
 namespace fs = std::filesystem;
 using namespace TVX;
@@ -113,7 +115,11 @@ const SingleImage single_images[] = {
     {"PhilipsAxialCt", "philips_ct_ax8/I30", 2},
 };
 
-struct SingleImageViews : ::testing::TestWithParam<SingleImage> {
+// Each image in both slice modes: axis-aligned, and oblique, where the
+// reslice cursor draws the views.
+using SingleImageInMode = std::tuple<SingleImage, bool>;
+
+struct SingleImageViews : ::testing::TestWithParam<SingleImageInMode> {
   static constexpr int view_size = 200;
 
   void SetUp() override {
@@ -183,9 +189,10 @@ struct SingleImageViews : ::testing::TestWithParam<SingleImage> {
 };
 
 TEST_P(SingleImageViews, VolumeViewFacesAndDrawsTheImageAndOnlyItsOwnSliceViewShowsIt) {
-  OMBRELIS_REQUIRE_DATA(std::string("dicom/") + GetParam().file);
+  const auto& [image, oblique] = GetParam();
+  OMBRELIS_REQUIRE_DATA(std::string("dicom/") + image.file);
   gdcm::Trace::WarningOff();
-  const SingleImage& image = GetParam();
+  views->Oblique = oblique ? 1 : 0;
   fvkVolume* volume = AddSingleImage(image);
   ASSERT_TRUE(volume);
   int dimensions[3];
@@ -235,13 +242,18 @@ TEST_P(SingleImageViews, VolumeViewFacesAndDrawsTheImageAndOnlyItsOwnSliceViewSh
       const char* side = window->CornerAnnotation->GetText(edge);
       EXPECT_FALSE(side && *side) << "edge " << edge << ": " << side;
     }
-    window->SetEmptyPlaneNote("");
+    // Under the note itself, nothing.
+    window->EmptyPlaneNote->VisibilityOff();
     EXPECT_EQ(0, middle_of(render(render_window)).lit);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(RealFiles, SingleImageViews, ::testing::ValuesIn(single_images),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(RealFiles, SingleImageViews,
+                         ::testing::Combine(::testing::ValuesIn(single_images), ::testing::Bool()),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) +
+                                  (std::get<1>(info.param) ? "Oblique" : "AxisAligned");
+                         });
 
 // The notes name the image's plane; a volume of many slices afterwards
 // takes them away, and so does emptying the views.
@@ -266,8 +278,11 @@ TEST_F(SingleImageViews, NotesFollowTheShownVolumeAndGoWithTheViews) {
   ::testing::internal::GetCapturedStdout();
   ASSERT_TRUE(volume);
   views->SetVolume(volume, volume_view);
-  for (int view = 0; view < 3; ++view)
+  for (int view = 0; view < 3; ++view) {
     EXPECT_FALSE(views->GetView(view)->ShowsEmptyPlaneNote()) << view;
+    // The cursor, hidden under the notes, is back for the series.
+    EXPECT_TRUE(views->GetView(view)->Viewer->GetCursorRepresentation()->GetVisibility()) << view;
+  }
 
   views->SetVolume(single, volume_view);
   EXPECT_TRUE(views->GetView(2)->ShowsEmptyPlaneNote());
