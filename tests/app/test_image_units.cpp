@@ -101,6 +101,25 @@ int64_t values_from(const std::vector<float>& values, double own) {
   return std::count_if(values.begin(), values.end(), [&](float v) { return v >= own; });
 }
 
+// A CT, a float and an 8-bit volume, with the values each file holds:
+// Hounsfield units on the CT, the file's own values on the others.
+struct OwnValues {
+  const char* name;
+  const char* relative;
+  const char* extension;
+  Range own;
+};
+
+std::vector<OwnValues> three_kinds_of_volume() {
+  return {
+      {"ct", ct_series, "", range_of(series_hounsfield_units(test_data_path(ct_series)))},
+      {"heart (float)", "volumes/heart.vti", "vti",
+       file_range<vtkXMLImageDataReader>(test_data_path("volumes/heart.vti"))},
+      {"brain (8-bit)", "volumes/BrainProtonDensity3Slices.mha", "mhd",
+       file_range<vtkMetaImageReader>(test_data_path("volumes/BrainProtonDensity3Slices.mha"))},
+  };
+}
+
 class ImageUnits : public ShownWindowTest {
 protected:
   fvkVolume* import(const std::string& name, const std::string& relative, const std::string& extension) {
@@ -122,21 +141,9 @@ TEST_F(ImageUnits, SlidersSpanTheFilesOwnValues) {
   OMBRELIS_REQUIRE_DATA(ct_series);
   OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
   OMBRELIS_REQUIRE_DATA("volumes/BrainProtonDensity3Slices.mha");
-  struct Case {
-    const char* name;
-    const char* relative;
-    const char* extension;
-    Range own;
-  };
-  const Case cases[] = {
-      {"ct", ct_series, "", range_of(series_hounsfield_units(test_data_path(ct_series)))},
-      {"heart (float)", "volumes/heart.vti", "vti",
-       file_range<vtkXMLImageDataReader>(test_data_path("volumes/heart.vti"))},
-      {"brain (8-bit)", "volumes/BrainProtonDensity3Slices.mha", "mhd",
-       file_range<vtkMetaImageReader>(test_data_path("volumes/BrainProtonDensity3Slices.mha"))},
-  };
+  const std::vector<OwnValues> cases = three_kinds_of_volume();
   ASSERT_LT(cases[0].own.low, -500) << "a CT holds air";
-  for (const Case& c : cases) {
+  for (const OwnValues& c : cases) {
     SCOPED_TRACE(c.name);
     fvkVolume* volume = import(c.name, c.relative, c.extension);
     ASSERT_NE(volume, nullptr);
@@ -254,22 +261,10 @@ TEST_F(ImageUnits, ColourBarNumbersReadTheFilesOwnValues) {
   OMBRELIS_REQUIRE_DATA(ct_series);
   OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
   OMBRELIS_REQUIRE_DATA("volumes/BrainProtonDensity3Slices.mha");
-  struct Case {
-    const char* name;
-    const char* relative;
-    const char* extension;
-    Range own;
-  };
-  const Case cases[] = {
-      {"ct", ct_series, "", range_of(series_hounsfield_units(test_data_path(ct_series)))},
-      {"heart (float)", "volumes/heart.vti", "vti",
-       file_range<vtkXMLImageDataReader>(test_data_path("volumes/heart.vti"))},
-      {"brain (8-bit)", "volumes/BrainProtonDensity3Slices.mha", "mhd",
-       file_range<vtkMetaImageReader>(test_data_path("volumes/BrainProtonDensity3Slices.mha"))},
-  };
+  const std::vector<OwnValues> cases = three_kinds_of_volume();
   fvkSliceWindow& coronal = *window.SliceViews->Coronal;
   auto* shown = vtkGenericOpenGLRenderWindow::SafeDownCast(coronal.Viewer->GetRenderWindow());
-  for (const Case& c : cases) {
+  for (const OwnValues& c : cases) {
     SCOPED_TRACE(c.name);
     fvkVolume* volume = import(c.name, c.relative, c.extension);
     ASSERT_NE(volume, nullptr);

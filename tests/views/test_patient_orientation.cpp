@@ -12,6 +12,7 @@
 #include "vtkFlRenderWindowInteractor.h"
 
 #include "FltkTestKit.h"
+#include "FourViews.h"
 #include "TestData.h"
 
 #include <itkGDCMImageIO.h>
@@ -276,38 +277,18 @@ struct PatientOrientation : ::testing::TestWithParam<Series> {
   static constexpr int view_size = 200;
 
   void SetUp() override {
-    Fl_Group::current(nullptr);
-    host = std::make_unique<Fl_Double_Window>(4 * view_size, view_size, "orientation");
-    volume_view = new fvkVolumeWindow(view_size, view_size);
-    views = new fvkSliceViews;
-    views->CreateAxialView(0, 0, view_size, view_size);
-    views->CreateCoronalView(0, 0, view_size, view_size);
-    views->CreateSagittalView(0, 0, view_size, view_size);
-    host->end();
-    for (int i = 0; i < 3; ++i)
-      views->GetView(i)->Interactor->position((i + 1) * view_size, 0);
-    host->show();
-    ASSERT_TRUE(run_until([&] { return ready(); }, 10));
+    four = std::make_unique<FourViews>(view_size, "orientation");
+    volume_view = four->volume_view;
+    views = four->views;
+    four->host->show();
+    ASSERT_TRUE(run_until([&] { return four->ready(); }, 10));
   }
 
   void TearDown() override {
-    delete views;
-    delete volume_view;
-    host.reset();
+    four.reset();
   }
 
-  bool ready() {
-    for (int i = 0; i < 3; ++i) {
-      auto* window = vtkGenericOpenGLRenderWindow::SafeDownCast(views->GetView(i)->Viewer->GetRenderWindow());
-      if (!window || !window->GetReadyForRendering()) {
-        views->GetView(i)->Interactor->flush();
-        return false;
-      }
-    }
-    return true;
-  }
-
-  std::unique_ptr<Fl_Double_Window> host;
+  std::unique_ptr<FourViews> four;
   fvkVolumeWindow* volume_view = nullptr;
   fvkSliceViews* views = nullptr;
 };

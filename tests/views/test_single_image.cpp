@@ -10,6 +10,7 @@
 #include "vtkFlRenderWindowInteractor.h"
 
 #include "FltkTestKit.h"
+#include "FourViews.h"
 #include "TestData.h"
 
 #include <vtkCamera.h>
@@ -123,39 +124,15 @@ struct SingleImageViews : ::testing::TestWithParam<SingleImageInMode> {
   static constexpr int view_size = 200;
 
   void SetUp() override {
-    Fl_Group::current(nullptr);
-    host = std::make_unique<Fl_Double_Window>(4 * view_size, view_size, "single image");
-    volume_view = new fvkVolumeWindow(view_size, view_size);
-    views = new fvkSliceViews;
-    views->CreateAxialView(0, 0, view_size, view_size);
-    views->CreateCoronalView(0, 0, view_size, view_size);
-    views->CreateSagittalView(0, 0, view_size, view_size);
-    host->end();
-    for (int i = 0; i < 3; ++i)
-      views->GetView(i)->Interactor->position((i + 1) * view_size, 0);
-    host->show();
-    ASSERT_TRUE(run_until([&] { return ready(); }, 10));
+    four = std::make_unique<FourViews>(view_size, "single image");
+    volume_view = four->volume_view;
+    views = four->views;
+    four->host->show();
+    ASSERT_TRUE(run_until([&] { return four->ready(); }, 10));
   }
 
   void TearDown() override {
-    delete views;
-    delete volume_view;
-    host.reset();
-  }
-
-  static bool ready_window(vtkRenderWindow* window, vtkFlRenderWindowInteractor* interactor) {
-    auto* generic = vtkGenericOpenGLRenderWindow::SafeDownCast(window);
-    if (generic && generic->GetReadyForRendering())
-      return true;
-    interactor->flush();
-    return false;
-  }
-
-  bool ready() {
-    bool all = ready_window(volume_view->RenderWindow, volume_view->Interactor);
-    for (int i = 0; i < 3; ++i)
-      all = ready_window(views->GetView(i)->Viewer->GetRenderWindow(), views->GetView(i)->Interactor) && all;
-    return all;
+    four.reset();
   }
 
   // The image's file alone, copied into a folder of its own, added to the
@@ -183,7 +160,7 @@ struct SingleImageViews : ::testing::TestWithParam<SingleImageInMode> {
   }
 
   TempDir folder;
-  std::unique_ptr<Fl_Double_Window> host;
+  std::unique_ptr<FourViews> four;
   fvkVolumeWindow* volume_view = nullptr;
   fvkSliceViews* views = nullptr;
 };

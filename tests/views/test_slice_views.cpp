@@ -10,6 +10,7 @@
 #include "vtkFlRenderWindowInteractor.h"
 
 #include "FltkTestKit.h"
+#include "FourViews.h"
 #include "FrameCount.h"
 #include "../app/ViewPixels.h"
 #include "TestData.h"
@@ -147,24 +148,15 @@ struct SliceViewsFixture : ::testing::Test {
     };
     set_view_readouts(readouts, this);
 
-    host = std::make_unique<Fl_Double_Window>(4 * view_size, view_size, "views");
-    volume_view = new fvkVolumeWindow(view_size, view_size);
-    views = new fvkSliceViews;
-    views->CreateAxialView(0, 0, view_size, view_size);
-    views->CreateCoronalView(0, 0, view_size, view_size);
-    views->CreateSagittalView(0, 0, view_size, view_size);
-    host->end();
-    volume_view->Interactor->position(0, 0);
-    for (int i = 0; i < 3; ++i)
-      widget(i).position((i + 1) * view_size, 0);
-    host->show();
+    four = std::make_unique<FourViews>(view_size, "views");
+    volume_view = four->volume_view;
+    views = four->views;
+    four->host->show();
     ASSERT_TRUE(run_until([&] { return widget(2).shown() && widget(2).visible(); }, 5));
   }
 
   void TearDown() override {
-    delete views;
-    delete volume_view;
-    host.reset();
+    four.reset();
     clear_view_readouts(this);
   }
 
@@ -244,7 +236,7 @@ struct SliceViewsFixture : ::testing::Test {
   std::array<std::unique_ptr<Fl_Value_Slider>, 3> sliders;
   std::vector<std::array<double, 3>> coordinates;
   std::vector<std::array<double, 2>> window_levels;
-  std::unique_ptr<Fl_Double_Window> host;
+  std::unique_ptr<FourViews> four;
   fvkVolumeWindow* volume_view = nullptr;
   fvkSliceViews* views = nullptr;
 };
