@@ -9,10 +9,13 @@
 #include "fvkVolumeWindow.h"
 #include "vtkFlRenderWindowInteractor.h"
 
+#include "FltkTestKit.h"
+
 #include <vtkGenericOpenGLRenderWindow.h>
 
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Group.H>
+#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -64,6 +67,26 @@ private:
     interactor->flush();
     return false;
   }
+};
+
+// A fixture over a gtest base whose cases start with the four views shown,
+// each with its OpenGL context.
+template <typename Base> struct ShownFourViews : Base {
+  static constexpr int view_size = 200;
+
+  void SetUp() override {
+    four = std::make_unique<FourViews>(view_size, "views");
+    volume_view = four->volume_view;
+    views = four->views;
+    four->host->show();
+    ASSERT_TRUE(run_until([&] { return four->ready(); }, 10));
+  }
+
+  void TearDown() override { four.reset(); }
+
+  std::unique_ptr<FourViews> four;
+  fvkVolumeWindow* volume_view = nullptr;
+  fvkSliceViews* views = nullptr;
 };
 
 } // namespace TVX::testing

@@ -273,25 +273,7 @@ const Series every_series[] = {
     {"PhilipsCtAsUnknownMaker", "philips_ct_ax8", "Hitachi Medical", false},
 };
 
-struct PatientOrientation : ::testing::TestWithParam<Series> {
-  static constexpr int view_size = 200;
-
-  void SetUp() override {
-    four = std::make_unique<FourViews>(view_size, "orientation");
-    volume_view = four->volume_view;
-    views = four->views;
-    four->host->show();
-    ASSERT_TRUE(run_until([&] { return four->ready(); }, 10));
-  }
-
-  void TearDown() override {
-    four.reset();
-  }
-
-  std::unique_ptr<FourViews> four;
-  fvkVolumeWindow* volume_view = nullptr;
-  fvkSliceViews* views = nullptr;
-};
+using PatientOrientation = ShownFourViews<::testing::TestWithParam<Series>>;
 
 // The screen's right and up in world directions, through the view's camera.
 void screen_axes(vtkCamera* camera, Vector& right, Vector& up) {

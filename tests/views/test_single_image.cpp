@@ -120,21 +120,7 @@ const SingleImage single_images[] = {
 // reslice cursor draws the views.
 using SingleImageInMode = std::tuple<SingleImage, bool>;
 
-struct SingleImageViews : ::testing::TestWithParam<SingleImageInMode> {
-  static constexpr int view_size = 200;
-
-  void SetUp() override {
-    four = std::make_unique<FourViews>(view_size, "single image");
-    volume_view = four->volume_view;
-    views = four->views;
-    four->host->show();
-    ASSERT_TRUE(run_until([&] { return four->ready(); }, 10));
-  }
-
-  void TearDown() override {
-    four.reset();
-  }
-
+struct SingleImageViews : ShownFourViews<::testing::TestWithParam<SingleImageInMode>> {
   // The image's file alone, copied into a folder of its own, added to the
   // volume view and shown in the slice views.
   fvkVolume* AddSingleImage(const SingleImage& image) {
@@ -160,9 +146,6 @@ struct SingleImageViews : ::testing::TestWithParam<SingleImageInMode> {
   }
 
   TempDir folder;
-  std::unique_ptr<FourViews> four;
-  fvkVolumeWindow* volume_view = nullptr;
-  fvkSliceViews* views = nullptr;
 };
 
 TEST_P(SingleImageViews, VolumeViewFacesAndDrawsTheImageAndOnlyItsOwnSliceViewShowsIt) {
