@@ -41,22 +41,25 @@ foreach(line IN LISTS lines)
 endforeach()
 
 set(script "")
-macro(add_group name cases)
-  list(LENGTH ${cases} count)
+# Appends the ctest lines of one group, named NAME, of the cases listed in
+# the variable CASES_VARIABLE. A function, not a macro: its variables must
+# not overwrite those of the loop that cuts a suite into parts.
+function(add_group name cases_variable)
+  list(LENGTH ${cases_variable} count)
   math(EXPR limit "${CASE_LIMIT} * ${count}")
-  list(JOIN ${cases} ":" filter)
-  string(APPEND script
-    "add_test([==[${name}]==] [==[${RUN_CASE}]==] ${limit} ${RETRY_TRACER_CRASH} "
-    "[==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${filter}]==])\n"
-    "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==]")
+  list(JOIN ${cases_variable} ":" filter)
+  set(text
+    "add_test([==[${name}]==] [==[${RUN_CASE}]==] ${limit} ${RETRY_TRACER_CRASH} [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${filter}]==])\n")
+  string(APPEND text "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==]")
   if(LABELS)
-    string(APPEND script " LABELS [==[${LABELS}]==]")
+    string(APPEND text " LABELS [==[${LABELS}]==]")
   endif()
   if(RUN_SERIAL)
-    string(APPEND script " RUN_SERIAL TRUE")
+    string(APPEND text " RUN_SERIAL TRUE")
   endif()
-  string(APPEND script ")\n")
-endmacro()
+  string(APPEND text ")\n")
+  set(script "${script}${text}" PARENT_SCOPE)
+endfunction()
 
 # A large suite is cut into parts of about equal size, so that no part
 # holds the others back at the end of a parallel run.
