@@ -15,8 +15,11 @@ RenderingPause::RenderingPause(const std::vector<vtkRenderWindow*>& windows) {
 }
 
 RenderingPause::~RenderingPause() {
+  // A window that was drawn meanwhile (the event loop may run while a scene
+  // is rebuilt) took its widget's context and stays ready: put back to not
+  // ready, it would wait for a draw that no damage asks for.
   for (auto& [window, ready] : Held)
-    window->SetReadyForRendering(ready);
+    window->SetReadyForRendering(ready || window->GetReadyForRendering());
 }
 
 } // namespace TVX

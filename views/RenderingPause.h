@@ -13,9 +13,9 @@ namespace TVX {
 // Holds back the frames of some views while their scenes are rebuilt in
 // steps that VTK would each draw (a viewer draws on every new slice or
 // orientation), so that only the finished scene is drawn. Each window is
-// left as ready for rendering as it was. Only windows that render into a
-// widget's context (vtkGenericOpenGLRenderWindow) can be held; others draw
-// as before.
+// left as ready for rendering as it was, or ready if it was drawn meanwhile.
+// Only windows that render into a widget's context
+// (vtkGenericOpenGLRenderWindow) can be held; others draw as before.
 class RenderingPause {
 public:
   explicit RenderingPause(const std::vector<vtkRenderWindow*>& windows);

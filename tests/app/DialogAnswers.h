@@ -24,6 +24,13 @@ class DialogAnswers {
 public:
   using Look = std::function<void(Fle_Dialog&)>;
 
+  DialogAnswers() = default;
+  DialogAnswers(const DialogAnswers&) = delete;
+  DialogAnswers& operator=(const DialogAnswers&) = delete;
+  // Answers still queued when the case ends are dropped with their poll:
+  // it must not answer a dialog of the next case run in this process.
+  ~DialogAnswers() { Fl::remove_timeout(poll, this); }
+
   void confirm_next(Look look = nullptr) { queue(true, std::move(look)); }
   void refuse_next(Look look = nullptr) { queue(false, std::move(look)); }
 
@@ -35,13 +42,15 @@ private:
   void queue(bool confirm, Look look) {
     pending_.push_back({confirm, std::move(look)});
     if (pending_.size() == 1)
-      run_later(0.05, [this] { answer_when_shown(); });
+      Fl::add_timeout(0.05, poll, this);
   }
+
+  static void poll(void* data) { static_cast<DialogAnswers*>(data)->answer_when_shown(); }
 
   void answer_when_shown() {
     auto* dialog = dynamic_cast<Fle_Dialog*>(Fl::modal());
     if (!dialog || !dialog->ok_button || dialog->ok_button->x() == 0)
-      return run_later(0.02, [this] { answer_when_shown(); });
+      return Fl::add_timeout(0.02, poll, this);
     Pending next = pending_.front();
     pending_.erase(pending_.begin());
     for (Fl_Help_View* text : all_of<Fl_Help_View>(dialog))
@@ -52,7 +61,7 @@ private:
     send_click(*button, button->x() + button->w() / 2, button->y() + button->h() / 2);
     ++answered;
     if (!pending_.empty())
-      run_later(0.05, [this] { answer_when_shown(); });
+      Fl::add_timeout(0.05, poll, this);
   }
 
   struct Pending {

@@ -199,8 +199,14 @@ TEST_F(ImageUnits, WindowLevelReadoutShowsHounsfieldUnits) {
   ASSERT_NE(ct, nullptr);
   vtkFlRenderWindowInteractor& axial = *window.SliceViews->Axial->Interactor;
   auto* shown = vtkGenericOpenGLRenderWindow::SafeDownCast(window.SliceViews->Axial->Viewer->GetRenderWindow());
-  axial.redraw();
-  ASSERT_TRUE(run_until([&] { return shown && shown->GetReadyForRendering(); }, 30));
+  ASSERT_TRUE(run_until(
+      [&] {
+        if (shown && shown->GetReadyForRendering())
+          return true;
+        axial.flush();
+        return false;
+      },
+      30));
   send_drag(axial, axial.w() / 2, axial.h() / 2, axial.w() / 2 + 40, axial.h() / 2 - 30);
 
   fvkResliceImageViewer* viewer = window.SliceViews->Axial->Viewer;
@@ -268,8 +274,14 @@ TEST_F(ImageUnits, ColourBarNumbersReadTheFilesOwnValues) {
     SCOPED_TRACE(c.name);
     fvkVolume* volume = import(c.name, c.relative, c.extension);
     ASSERT_NE(volume, nullptr);
-    coronal.Interactor->redraw();
-    ASSERT_TRUE(run_until([&] { return shown && shown->GetReadyForRendering(); }, 30));
+    ASSERT_TRUE(run_until(
+        [&] {
+          if (shown && shown->GetReadyForRendering())
+            return true;
+          coronal.Interactor->flush();
+          return false;
+        },
+        30));
     const double* stored = volume->ScalarRange;
     window.SliceViews->SetWindowLevel(volume, stored[1] - stored[0], (stored[0] + stored[1]) / 2);
     const cv::Mat picture = rendered_view(shown);

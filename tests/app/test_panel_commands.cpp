@@ -181,8 +181,16 @@ TEST_F(PanelCommands, ThePreviewSwitchDrawsTheVolumeViewOnceAtOnce) {
   window.IsoSlider->value(400);
   for (bool on : {true, false}) {
     SCOPED_TRACE(on ? "on" : "off");
-    // Whatever the import (or the last switch) left to draw is drawn first.
-    ASSERT_TRUE(run_until([&] { return vtkGenericOpenGLRenderWindow::SafeDownCast(view)->GetReadyForRendering(); }, 20));
+    // Whatever the import (or the last switch) left to draw is drawn first;
+    // a view without its context yet is made to draw, which gives it one.
+    ASSERT_TRUE(run_until(
+        [&] {
+          if (vtkGenericOpenGLRenderWindow::SafeDownCast(view)->GetReadyForRendering())
+            return true;
+          window.VolumeWindow->Interactor->flush();
+          return false;
+        },
+        20));
     ASSERT_TRUE(run_until_drawing_rests(view));
     // Whether each frame drawn shows the preview.
     struct Seen {
