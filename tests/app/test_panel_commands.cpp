@@ -172,8 +172,12 @@ bool run_until_drawing_rests(vtkRenderWindow* view) {
 }
 
 // Ticked or unticked, the preview switch has the volume view drawn once,
-// with the change, before the command returns.
-TEST_F(PanelCommands, ThePreviewSwitchDrawsTheVolumeViewOnceAtOnce) {
+// with the change, before the command returns. It runs in a process of its
+// own: after the other panel cases in one process it has twice seen no
+// frame at all under load, for a reason not found yet.
+class PanelPreviewDrawing : public PanelCommands {};
+
+TEST_F(PanelPreviewDrawing, ThePreviewSwitchDrawsTheVolumeViewOnceAtOnce) {
   OMBRELIS_REQUIRE_DATA(heart);
   ASSERT_NE(add_volume("heart", heart, "vti"), nullptr);
   vtkRenderWindow* view = window.VolumeWindow->RenderWindow;
