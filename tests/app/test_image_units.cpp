@@ -2,6 +2,7 @@
 // own: Hounsfield units on a real CT, the file's values on volume files,
 // whatever the program stores its voxels as.
 #include "CommandTestKit.h"
+#include "ViewContext.h"
 #include "ShownWindowTestKit.h"
 #include "Fle_InputSlider.h"
 #include "fvkIsoSurfacePreview.h"
@@ -198,15 +199,7 @@ TEST_F(ImageUnits, WindowLevelReadoutShowsHounsfieldUnits) {
   fvkVolume* ct = import("ct", ct_series, "");
   ASSERT_NE(ct, nullptr);
   vtkFlRenderWindowInteractor& axial = *window.SliceViews->Axial->Interactor;
-  auto* shown = vtkGenericOpenGLRenderWindow::SafeDownCast(window.SliceViews->Axial->Viewer->GetRenderWindow());
-  ASSERT_TRUE(run_until(
-      [&] {
-        if (shown && shown->GetReadyForRendering())
-          return true;
-        axial.flush();
-        return false;
-      },
-      30));
+  ASSERT_TRUE(run_until([&] { return has_context_or_draws(axial); }, 30));
   send_drag(axial, axial.w() / 2, axial.h() / 2, axial.w() / 2 + 40, axial.h() / 2 - 30);
 
   fvkResliceImageViewer* viewer = window.SliceViews->Axial->Viewer;
@@ -274,14 +267,7 @@ TEST_F(ImageUnits, ColourBarNumbersReadTheFilesOwnValues) {
     SCOPED_TRACE(c.name);
     fvkVolume* volume = import(c.name, c.relative, c.extension);
     ASSERT_NE(volume, nullptr);
-    ASSERT_TRUE(run_until(
-        [&] {
-          if (shown && shown->GetReadyForRendering())
-            return true;
-          coronal.Interactor->flush();
-          return false;
-        },
-        30));
+    ASSERT_TRUE(run_until([&] { return has_context_or_draws(*coronal.Interactor); }, 30));
     const double* stored = volume->ScalarRange;
     window.SliceViews->SetWindowLevel(volume, stored[1] - stored[0], (stored[0] + stored[1]) / 2);
     const cv::Mat picture = rendered_view(shown);

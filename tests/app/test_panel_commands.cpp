@@ -3,6 +3,7 @@
 // shown main window on real volumes.
 #include "ShownWindowTestKit.h"
 #include "FrameCount.h"
+#include "ViewContext.h"
 #include "Fle_InputSlider.h"
 #include "SliderShown.h"
 #include "Fle_MessageBox.h"
@@ -187,14 +188,7 @@ TEST_F(PanelPreviewDrawing, ThePreviewSwitchDrawsTheVolumeViewOnceAtOnce) {
     SCOPED_TRACE(on ? "on" : "off");
     // Whatever the import (or the last switch) left to draw is drawn first;
     // a view without its context yet is made to draw, which gives it one.
-    ASSERT_TRUE(run_until(
-        [&] {
-          if (vtkGenericOpenGLRenderWindow::SafeDownCast(view)->GetReadyForRendering())
-            return true;
-          window.VolumeWindow->Interactor->flush();
-          return false;
-        },
-        20));
+    ASSERT_TRUE(run_until([&] { return has_context_or_draws(*window.VolumeWindow->Interactor); }, 20));
     ASSERT_TRUE(run_until_drawing_rests(view));
     // Whether each frame drawn shows the preview.
     struct Seen {

@@ -10,6 +10,7 @@
 #include "vtkFlRenderWindowInteractor.h"
 
 #include "FltkTestKit.h"
+#include "ViewContext.h"
 
 #include <vtkGenericOpenGLRenderWindow.h>
 
@@ -49,24 +50,15 @@ struct FourViews {
   // Whether every view has its OpenGL context; those without are asked to
   // draw, which makes one.
   bool ready() {
-    bool all = ready_window(volume_view->RenderWindow, volume_view->Interactor);
+    bool all = has_context_or_draws(*volume_view->Interactor);
     for (int i = 0; i < 3; ++i)
-      all = ready_window(views->GetView(i)->Viewer->GetRenderWindow(), views->GetView(i)->Interactor) && all;
+      all = has_context_or_draws(*views->GetView(i)->Interactor) && all;
     return all;
   }
 
   std::unique_ptr<Fl_Double_Window> host;
   fvkVolumeWindow* volume_view = nullptr;
   fvkSliceViews* views = nullptr;
-
-private:
-  static bool ready_window(vtkRenderWindow* window, vtkFlRenderWindowInteractor* interactor) {
-    auto* generic = vtkGenericOpenGLRenderWindow::SafeDownCast(window);
-    if (generic && generic->GetReadyForRendering())
-      return true;
-    interactor->flush();
-    return false;
-  }
 };
 
 // A fixture over a gtest base whose cases start with the four views shown,
