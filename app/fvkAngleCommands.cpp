@@ -35,13 +35,13 @@ void redraw_markup_views(fvkMainWindow& window) {
     window.SliceViews->Redraw();
 }
 
-const MarkupValue<fvkAngleWidget3D> label_size{
+const MarkupValue<fvkAngleWidget3D> angle_label_size{
     [](fvkAngleWidget3D* widget) { return widget->Representation->GetTextActorScale()[0]; },
     [](fvkAngleWidget3D* widget, double value) {
       double scale[3] = {value, value, value};
       widget->Representation->SetTextActorScale(scale);
     }};
-const MarkupValue<fvkAngleWidget3D> opacity{
+const MarkupValue<fvkAngleWidget3D> angle_opacity{
     [](fvkAngleWidget3D* widget) {
       return widget->HandleRepresentation->GetProperty()->GetOpacity();
     },
@@ -82,21 +82,21 @@ void angle_change_label_cb(Fl_Widget*, void* data) {
 }
 
 void angle_label_size_changed(double value, void* data) {
-  apply_live_value(data, angles, label_size, value);
+  apply_live_value(data, angles, angle_label_size, value);
 }
 
 void angle_opacity_changed(double value, void* data) {
-  apply_live_value(data, angles, opacity, value);
+  apply_live_value(data, angles, angle_opacity, value);
 }
 
 void angle_label_size_cb(Fl_Widget*, void* data) {
-  run_markup_value_command(data, angles, "Text Scaling", markup_size_range, label_size,
+  run_markup_value_command(data, angles, "Text Scaling", markup_size_range, angle_label_size,
                            angle_label_size_changed,
                            "Angle's label text has been updated with new size successfully!");
 }
 
 void angle_opacity_cb(Fl_Widget*, void* data) {
-  run_markup_value_command(data, angles, "Angle Opacity", markup_opacity_range, opacity,
+  run_markup_value_command(data, angles, "Angle Opacity", markup_opacity_range, angle_opacity,
                            angle_opacity_changed, "Angle's opacity has been updated successfully!");
 }
 

@@ -4,12 +4,14 @@
 #include "Fle_InputSlider.h"
 #include "Fle_MenuBar.h"
 #include "Fle_StatusBar.h"
+#include "NoDataTexts.h"
 #include "VoxelInversion.h"
 #include "fvkAngleWidget3DManager.h"
 #include "fvkDistanceWidget3DManager.h"
 #include "fvkFiducialWidgetManager.h"
 #include "fvkLineWidgetManager.h"
 #include "fvkMainWindow.h"
+#include "fvkMarkupCommandRules.h"
 #include "fvkMenuMarks.h"
 #include "fvkObjectTree.h"
 #include "fvkPolyWindow.h"
@@ -34,7 +36,6 @@ namespace TVX {
 
 namespace {
 
-const char* const no_volume_text = "Couldn't find dicom or volume data!";
 const char* const no_surface_text = "Could not find any mesh surface!";
 
 fvkMainWindow* main_window_of(void* data) { return static_cast<fvkMainWindow*>(data); }
@@ -91,15 +92,6 @@ void show_empty_scene(fvkVolumeWindow& view) {
 void forget_in_slice_views(fvkMainWindow& window, const fvkVolume* volume) {
   if (window.SliceViews && window.SliceViews->Callback->Volume == volume)
     window.SliceViews->Callback->Volume = nullptr;
-}
-
-void select_tree_category(fvkMainWindow& window, const char* category) {
-  if (!window.ObjectTree)
-    return;
-  if (Fl_Tree_Item* item = find_tree_category(*window.ObjectTree, category)) {
-    item->select_all();
-    window.ObjectTree->redraw();
-  }
 }
 
 // The steps "Delete" shares for volumes and surfaces: an empty list is

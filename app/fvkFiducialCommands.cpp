@@ -58,7 +58,7 @@ const MarkupValue<fvkFiducialWidget> point_size{
       if (vtkOrientedPolygonalHandleRepresentation3D* seed = widget->GetHandleRepresentation())
         seed->SetHandle(widget->Sphere->GetOutput());
     }};
-const MarkupValue<fvkFiducialWidget> label_size{
+const MarkupValue<fvkFiducialWidget> fiducial_label_size{
     [](fvkFiducialWidget* widget) {
       vtkOrientedPolygonalHandleRepresentation3D* seed = widget->GetHandleRepresentation();
       return seed ? seed->GetLabelTextScale()[0] : 0.0;
@@ -67,7 +67,7 @@ const MarkupValue<fvkFiducialWidget> label_size{
       if (vtkOrientedPolygonalHandleRepresentation3D* seed = widget->GetHandleRepresentation())
         seed->SetLabelTextScale(value, value, value);
     }};
-const MarkupValue<fvkFiducialWidget>& opacity = parts_opacity<fvkFiducialWidget>;
+const MarkupValue<fvkFiducialWidget>& fiducial_opacity = parts_opacity<fvkFiducialWidget>;
 
 // The menu bar's three Fiducial check entries that follow the fiducials'
 // state.
@@ -238,11 +238,11 @@ void fiducial_point_size_changed(double value, void* data) {
 }
 
 void fiducial_label_size_changed(double value, void* data) {
-  apply_live_value(data, fiducials, label_size, value);
+  apply_live_value(data, fiducials, fiducial_label_size, value);
 }
 
 void fiducial_opacity_changed(double value, void* data) {
-  apply_live_value(data, fiducials, opacity, value);
+  apply_live_value(data, fiducials, fiducial_opacity, value);
 }
 
 void fiducial_point_size_cb(Fl_Widget*, void* data) {
@@ -252,13 +252,13 @@ void fiducial_point_size_cb(Fl_Widget*, void* data) {
 }
 
 void fiducial_label_size_cb(Fl_Widget*, void* data) {
-  run_markup_value_command(data, fiducials, "Text Scaling", markup_size_range, label_size,
+  run_markup_value_command(data, fiducials, "Text Scaling", markup_size_range, fiducial_label_size,
                            fiducial_label_size_changed,
                            "Fiducial's label text has been updated with new size successfully!");
 }
 
 void fiducial_opacity_cb(Fl_Widget*, void* data) {
-  run_markup_value_command(data, fiducials, "Fiducial Opacity", markup_opacity_range, opacity,
+  run_markup_value_command(data, fiducials, "Fiducial Opacity", markup_opacity_range, fiducial_opacity,
                            fiducial_opacity_changed,
                            "Fiducial's opacity has been updated successfully!");
 }

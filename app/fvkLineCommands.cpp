@@ -27,12 +27,12 @@ const MarkupKind<fvkLineWidgetManager, fvkLineWidget> lines{
     8,
     first_group_widget<fvkLineWidgetManager>};
 
-const MarkupValue<fvkLineWidget> label_size{
+const MarkupValue<fvkLineWidget> line_label_size{
     [](fvkLineWidget* widget) { return widget->Representation->GetTextActor()->GetScale()[0]; },
     [](fvkLineWidget* widget, double value) {
       widget->Representation->GetTextActor()->SetScale(value, value, value);
     }};
-const MarkupValue<fvkLineWidget>& opacity = parts_opacity<fvkLineWidget>;
+const MarkupValue<fvkLineWidget>& line_opacity = parts_opacity<fvkLineWidget>;
 
 } // namespace
 
@@ -96,21 +96,21 @@ void line_change_label_cb(Fl_Widget*, void* data) {
 }
 
 void line_label_size_changed(double value, void* data) {
-  apply_live_value(data, lines, label_size, value);
+  apply_live_value(data, lines, line_label_size, value);
 }
 
 void line_opacity_changed(double value, void* data) {
-  apply_live_value(data, lines, opacity, value);
+  apply_live_value(data, lines, line_opacity, value);
 }
 
 void line_label_size_cb(Fl_Widget*, void* data) {
-  run_markup_value_command(data, lines, "Text Scaling", markup_size_range, label_size,
+  run_markup_value_command(data, lines, "Text Scaling", markup_size_range, line_label_size,
                            line_label_size_changed,
                            "Line's label text has been updated with new size successfully!");
 }
 
 void line_opacity_cb(Fl_Widget*, void* data) {
-  run_markup_value_command(data, lines, "Line Opacity", markup_opacity_range, opacity,
+  run_markup_value_command(data, lines, "Line Opacity", markup_opacity_range, line_opacity,
                            line_opacity_changed, "Line's opacity has been updated successfully!");
 }
 

@@ -24,12 +24,12 @@ const MarkupKind<fvkDistanceWidget3DManager, fvkDistanceWidget3D> rulers{
     8,
     first_group_widget<fvkDistanceWidget3DManager>};
 
-const MarkupValue<fvkDistanceWidget3D> label_size{
+const MarkupValue<fvkDistanceWidget3D> ruler_label_size{
     [](fvkDistanceWidget3D* widget) { return widget->Representation->GetLabelScale()[0]; },
     [](fvkDistanceWidget3D* widget, double value) {
       widget->Representation->SetLabelScale(value, value, value);
     }};
-const MarkupValue<fvkDistanceWidget3D>& opacity = parts_opacity<fvkDistanceWidget3D>;
+const MarkupValue<fvkDistanceWidget3D>& ruler_opacity = parts_opacity<fvkDistanceWidget3D>;
 
 } // namespace
 
@@ -68,21 +68,21 @@ void ruler_change_label_cb(Fl_Widget*, void* data) {
 }
 
 void ruler_label_size_changed(double value, void* data) {
-  apply_live_value(data, rulers, label_size, value);
+  apply_live_value(data, rulers, ruler_label_size, value);
 }
 
 void ruler_opacity_changed(double value, void* data) {
-  apply_live_value(data, rulers, opacity, value);
+  apply_live_value(data, rulers, ruler_opacity, value);
 }
 
 void ruler_label_size_cb(Fl_Widget*, void* data) {
-  run_markup_value_command(data, rulers, "Text Scaling", markup_size_range, label_size,
+  run_markup_value_command(data, rulers, "Text Scaling", markup_size_range, ruler_label_size,
                            ruler_label_size_changed,
                            "Ruler's label text has been updated with new size successfully!");
 }
 
 void ruler_opacity_cb(Fl_Widget*, void* data) {
-  run_markup_value_command(data, rulers, "Ruler Opacity", markup_opacity_range, opacity,
+  run_markup_value_command(data, rulers, "Ruler Opacity", markup_opacity_range, ruler_opacity,
                            ruler_opacity_changed, "Ruler's opacity has been updated successfully!");
 }
 

@@ -2,6 +2,7 @@
 
 #include "ApplicationDialogs.h"
 #include "Fle_StatusBar.h"
+#include "NoDataTexts.h"
 #include "fvkMainWindow.h"
 #include "fvkMenuPick.h"
 #include "fvkResliceImageViewer.h"
@@ -22,8 +23,6 @@
 namespace TVX {
 
 namespace {
-
-const char* const no_volume_text = "Couldn't find dicom or volume data!";
 
 bool have_volumes(fvkMainWindow& window) {
   if (!window.VolumeWindow->Volumes.empty())

@@ -6,6 +6,7 @@
 #include "Fle_MenuBar.h"
 #include "Fle_StatusBar.h"
 #include "LiveRedrawPause.h"
+#include "NoDataTexts.h"
 #include "fvkBoxWidget.h"
 #include "fvkClippingBoxWidgetCallBack.h"
 #include "fvkMainWindow.h"
@@ -38,8 +39,6 @@
 namespace TVX {
 
 namespace {
-
-const char* const no_volume_text = "Couldn't find dicom or volume data!";
 
 fvkVolumeList& volumes_of(fvkMainWindow& window) { return window.VolumeWindow->Volumes; }
 

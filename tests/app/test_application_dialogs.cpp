@@ -33,13 +33,13 @@ using namespace TVX::testing;
 namespace {
 
 
-void click_centre(Fl_Widget& widget) {
+void click_dialog_centre(Fl_Widget& widget) {
   send_click(widget, widget.x() + widget.w() / 2, widget.y() + widget.h() / 2);
 }
 
 void click_spinner_arrow(Fl_Spinner& spinner, bool up) {
   Fl_Widget& arrow = *spinner.child(up ? 1 : 2);
-  click_centre(arrow);
+  click_dialog_centre(arrow);
 }
 
 void type_over(Fl_Input& field, const std::string& text) {
@@ -96,9 +96,9 @@ DialogRun run_dialog_with(const std::function<int()>& open,
     run.top_level = dialog->parent() == nullptr;
     edit(*dialog);
     if (answer == Answer::ok)
-      click_centre(*dialog->ok_button);
+      click_dialog_centre(*dialog->ok_button);
     else if (answer == Answer::cancel && dialog->cancel_button)
-      click_centre(*dialog->cancel_button);
+      click_dialog_centre(*dialog->cancel_button);
     else
       Fl::handle(FL_CLOSE, dialog);
     run.answered = true;

@@ -59,7 +59,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const ct_series = "dicom/philips_ct_ax8";
+const char* const import_ct_series = "dicom/philips_ct_ax8";
 const char* const small_series = "dicom/d2n/hitachi/anatomical/001";
 
 // A new folder at path holding a copy of every file of a data folder.
@@ -142,7 +142,7 @@ std::vector<std::string> volume_names(const fvkVolumeList& volumes) {
 class DicomImport : public ::testing::Test {
 protected:
   void SetUp() override {
-    OMBRELIS_REQUIRE_DATA(ct_series);
+    OMBRELIS_REQUIRE_DATA(import_ct_series);
     OMBRELIS_REQUIRE_DATA(small_series);
     apply_look_and_feel();
     window.show();
@@ -219,7 +219,7 @@ TEST(ImportRules, VolumeNamesTellEverySeriesApart) {
 TEST_F(DicomImport, EveryFolderHoldingFilesIsImportedInOrderAndTheLastIsActivated) {
   const std::string study = folders.file("A");
   write_text(study + "/notes.txt", "not a DICOM series");
-  copy_series(ct_series, study + "/S1");
+  copy_series(import_ct_series, study + "/S1");
   copy_series(small_series, study + "/S2");
 
   const StatusRecord record(window);
@@ -282,7 +282,7 @@ TEST_F(DicomImport, FourFoldersAskFirstAndNoChangesNothing) {
 // was loaded before it.
 TEST_F(DicomImport, AFailedImportSaysSoAndLeavesTheViewsAsTheyWere) {
   OMBRELIS_REQUIRE_DATA("dicom/pydicom/rtdose_1frame.dcm");
-  copy_series(ct_series, folders.file("loaded/CT"));
+  copy_series(import_ct_series, folders.file("loaded/CT"));
   choose_folder(folders.file("loaded"));
   ASSERT_EQ(volumes().size(), 1u);
   fvkVolume* loaded = volumes()[0];
@@ -553,7 +553,7 @@ TEST_F(DicomImport, TheViewsShowWhatTheActivationDrawingEveryStepShows) {
   // The volume view's interactive rate as the settings give it: the fly-to's
   // frames are drawn coarse at it, the final picture is not.
   window.VolumeWindow->Interactor->SetDesiredUpdateRate(40);
-  copy_series(ct_series, folders.file("CT"));
+  copy_series(import_ct_series, folders.file("CT"));
   choose_folder(folders.file("CT"));
   ASSERT_EQ(volumes().size(), 1u);
   fvkVolume* volume = volumes()[0];
@@ -587,7 +587,7 @@ TEST_F(DicomImport, TheViewsShowWhatTheActivationDrawingEveryStepShows) {
 // object-tree tooltip; a folder with nothing to say adds nothing.
 TEST_F(DicomImport, WhatTheLoaderLeftOutIsSaidOnceAfterTheImportAndKeptInTheVolumesTooltip) {
   const std::string study = folders.file("study");
-  copy_series(ct_series, study + "/CT");
+  copy_series(import_ct_series, study + "/CT");
   write_text(study + "/CT/a<b>@c.txt", "not an image");
   copy_series(small_series, study + "/MR");
   choose_folder(study);

@@ -6,6 +6,7 @@
 #include "Fle_InputSlider.h"
 #include "Fle_MenuBar.h"
 #include "Fle_StatusBar.h"
+#include "FileEdits.h"
 #include "FltkTestKit.h"
 #include "MeshReaders.h"
 #include "ScratchHome.h"
@@ -91,10 +92,6 @@ std::string read_file(const std::string& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
-}
-
-void write_file(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
 }
 
 std::size_t count_of(const std::string& text, const std::string& word) {

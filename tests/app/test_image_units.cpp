@@ -50,7 +50,7 @@ using namespace TVX::testing;
 
 namespace {
 
-const char* const ct_series = "dicom/philips_ct_ax8";
+const char* const units_ct_series = "dicom/philips_ct_ax8";
 
 // Every voxel of the series in Hounsfield units, as plain ITK reads each
 // file with its rescale slope and intercept.
@@ -113,7 +113,7 @@ struct OwnValues {
 
 std::vector<OwnValues> three_kinds_of_volume() {
   return {
-      {"ct", ct_series, "", range_of(series_hounsfield_units(test_data_path(ct_series)))},
+      {"ct", units_ct_series, "", range_of(series_hounsfield_units(test_data_path(units_ct_series)))},
       {"heart (float)", "volumes/heart.vti", "vti",
        file_range<vtkXMLImageDataReader>(test_data_path("volumes/heart.vti"))},
       {"brain (8-bit)", "volumes/BrainProtonDensity3Slices.mha", "mhd",
@@ -139,7 +139,7 @@ protected:
 // (its voxels are stored stretched to 0..65535), the file's own values on
 // an 8-bit and a float volume.
 TEST_F(ImageUnits, SlidersSpanTheFilesOwnValues) {
-  OMBRELIS_REQUIRE_DATA(ct_series);
+  OMBRELIS_REQUIRE_DATA(units_ct_series);
   OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
   OMBRELIS_REQUIRE_DATA("volumes/BrainProtonDensity3Slices.mha");
   const std::vector<OwnValues> cases = three_kinds_of_volume();
@@ -167,9 +167,9 @@ TEST_F(ImageUnits, SlidersSpanTheFilesOwnValues) {
 // Typing 300 HU gives the surface of what is 300 HU or more in the file:
 // bone, not air and noise.
 TEST_F(ImageUnits, AnIsoValueTypedInHounsfieldUnitsCutsTheCtThere) {
-  OMBRELIS_REQUIRE_DATA(ct_series);
-  const std::vector<float> hu = series_hounsfield_units(test_data_path(ct_series));
-  fvkVolume* ct = import("ct", ct_series, "");
+  OMBRELIS_REQUIRE_DATA(units_ct_series);
+  const std::vector<float> hu = series_hounsfield_units(test_data_path(units_ct_series));
+  fvkVolume* ct = import("ct", units_ct_series, "");
   ASSERT_NE(ct, nullptr);
   window.PreviewCheck->value(1);
   window.PreviewCheck->do_callback();
@@ -194,9 +194,9 @@ TEST_F(ImageUnits, AnIsoValueTypedInHounsfieldUnitsCutsTheCtThere) {
 // The window and level readout turns the slice views' stored window and
 // level into HU: a drag in a slice view posts them so.
 TEST_F(ImageUnits, WindowLevelReadoutShowsHounsfieldUnits) {
-  OMBRELIS_REQUIRE_DATA(ct_series);
-  const Range hu = range_of(series_hounsfield_units(test_data_path(ct_series)));
-  fvkVolume* ct = import("ct", ct_series, "");
+  OMBRELIS_REQUIRE_DATA(units_ct_series);
+  const Range hu = range_of(series_hounsfield_units(test_data_path(units_ct_series)));
+  fvkVolume* ct = import("ct", units_ct_series, "");
   ASSERT_NE(ct, nullptr);
   vtkFlRenderWindowInteractor& axial = *window.SliceViews->Axial->Interactor;
   ASSERT_TRUE(run_until([&] { return has_context_or_draws(axial); }, 30));
@@ -257,7 +257,7 @@ int label_ink_height(const cv::Mat& rgb, const int bar[4]) {
 // units on the CT, the file's values on the 8-bit and float volumes. Their
 // numbers are at least as tall as the interface's text.
 TEST_F(ImageUnits, ColourBarNumbersReadTheFilesOwnValues) {
-  OMBRELIS_REQUIRE_DATA(ct_series);
+  OMBRELIS_REQUIRE_DATA(units_ct_series);
   OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
   OMBRELIS_REQUIRE_DATA("volumes/BrainProtonDensity3Slices.mha");
   const std::vector<OwnValues> cases = three_kinds_of_volume();

@@ -19,7 +19,7 @@ using TVX::testing::pixel_of;
 namespace {
 
 // The bytes of an RGB colour itself, never a colour map entry.
-Pixel rgb_of(Fl_Color color) {
+Pixel theme_rgb_of(Fl_Color color) {
   return {static_cast<int>((color >> 24) & 0xff), static_cast<int>((color >> 16) & 0xff),
           static_cast<int>((color >> 8) & 0xff)};
 }
@@ -37,8 +37,8 @@ TEST(LookAndFeel, SetsSchemeFontsTooltipsColoursAndBoxTypes) {
   EXPECT_EQ(FL_NORMAL_SIZE, 13);
   EXPECT_FLOAT_EQ(Fl_Tooltip::delay(), 0.5f);
   EXPECT_EQ(Fl_Tooltip::size(), 11);
-  EXPECT_EQ(rgb_of(Fl_Tooltip::color()), (Pixel{240, 240, 240}));
-  EXPECT_EQ(rgb_of(Fl_Tooltip::textcolor()), (Pixel{87, 87, 87}));
+  EXPECT_EQ(theme_rgb_of(Fl_Tooltip::color()), (Pixel{240, 240, 240}));
+  EXPECT_EQ(theme_rgb_of(Fl_Tooltip::textcolor()), (Pixel{87, 87, 87}));
   EXPECT_EQ(Fl_Image::RGB_scaling(), FL_RGB_SCALING_BILINEAR);
 
   const struct {

@@ -58,7 +58,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const ct_folder = "dicom/philips_ct_ax8";
+const char* const road_ct_folder = "dicom/philips_ct_ax8";
 
 struct View {
   const char* name;
@@ -154,7 +154,7 @@ protected:
 };
 
 TEST_F(OnScreenMainRoad, ImportMeasureSaveReloadExtractExportAndShootThroughTheMenus) {
-  OMBRELIS_REQUIRE_DATA(ct_folder);
+  OMBRELIS_REQUIRE_DATA(road_ct_folder);
   const std::vector<View> four = views();
 
   // What the empty views draw: at most their corner texts.
@@ -164,7 +164,7 @@ TEST_F(OnScreenMainRoad, ImportMeasureSaveReloadExtractExportAndShootThroughTheM
 
   {
     SCOPED_TRACE("FILE / Volume View / Add DICOM...");
-    pick_choosing("FILE/Volume View/Add DICOM...", test_data_path(ct_folder));
+    pick_choosing("FILE/Volume View/Add DICOM...", test_data_path(road_ct_folder));
     ASSERT_EQ(choosers.requests.size(), 1u);
     EXPECT_EQ(choosers.requests[0].type, Fl_Native_File_Chooser::BROWSE_DIRECTORY);
     ASSERT_EQ(window->VolumeWindow->Volumes.size(), 1u) << status();

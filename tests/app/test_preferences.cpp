@@ -30,7 +30,7 @@ using namespace TVX::testing;
 
 namespace {
 
-bool marked(fvkMainWindow& window, const std::string& path) {
+bool entry_marked(fvkMainWindow& window, const std::string& path) {
   const int index = window.menu_bar->find_index(path.c_str());
   EXPECT_GE(index, 0) << path;
   return index >= 0 && window.menu_bar->menu()[index].value() != 0;
@@ -49,7 +49,7 @@ const char* const gradient_labels[] = {"Black and White", "Black and White Inver
 std::vector<std::string> marked_gradients(fvkMainWindow& window) {
   std::vector<std::string> labels;
   for (const char* label : gradient_labels)
-    if (marked(window, gradient(label)))
+    if (entry_marked(window, gradient(label)))
       labels.push_back(label);
   return labels;
 }
@@ -73,7 +73,7 @@ bool ruler_shown(const fvkRenderingWindow& view) {
   return view.Renderer->HasViewProp(view.Ruler) && view.Ruler->GetVisibility();
 }
 
-void store_settings(const std::function<void(Fl_Preferences&)>& write) {
+void store_preferences(const std::function<void(Fl_Preferences&)>& write) {
   Fl_Preferences store(Fl_Preferences::USER, "Talvex", "Ombrelis");
   write(store);
 }
@@ -92,11 +92,11 @@ TEST_F(Preferences, AFirstStartGivesTheDefaultsAndTheirMarks) {
   const fvkPolyWindow& surface_view = *window.PolyWindow;
 
   EXPECT_EQ(volume_view.MapperModeSetting, 0);
-  EXPECT_FALSE(marked(window, menu_path::volume_mapper_gpu));
-  EXPECT_TRUE(marked(window, cpu_entry));
+  EXPECT_FALSE(entry_marked(window, menu_path::volume_mapper_gpu));
+  EXPECT_TRUE(entry_marked(window, cpu_entry));
   EXPECT_EQ(volume_view.BlendModeSetting, 1);
-  EXPECT_TRUE(marked(window, menu_path::volume_blending_composite));
-  EXPECT_FALSE(marked(window, maximum_intensity_entry));
+  EXPECT_TRUE(entry_marked(window, menu_path::volume_blending_composite));
+  EXPECT_FALSE(entry_marked(window, maximum_intensity_entry));
   EXPECT_EQ(volume_view.ColorMapSetting, 6);
   EXPECT_EQ(marked_gradients(window), (std::vector<std::string>{"GE Colors"}));
 
@@ -109,7 +109,7 @@ TEST_F(Preferences, AFirstStartGivesTheDefaultsAndTheirMarks) {
   EXPECT_FALSE(parallel(surface_view.Renderer));
   EXPECT_TRUE(parallel(volume_view.Renderer));
   EXPECT_EQ(window.SliceViews->Oblique, 0);
-  EXPECT_FALSE(marked(window, menu_path::slice_crosshair));
+  EXPECT_FALSE(entry_marked(window, menu_path::slice_crosshair));
   EXPECT_EQ(volume_view.SlicePlaneOpacity, 1);
   EXPECT_FALSE(ruler_shown(surface_view));
   EXPECT_FALSE(ruler_shown(volume_view));
@@ -163,11 +163,11 @@ TEST_F(Preferences, EveryKeyIsSavedAndReadBackExactlyWithItsMark) {
   const fvkPolyWindow& surface_view = *window.PolyWindow;
   EXPECT_EQ(geometry(window), (Geometry{31, 42, 853, 641}));
   EXPECT_EQ(volume_view.MapperModeSetting, 1);
-  EXPECT_TRUE(marked(window, menu_path::volume_mapper_gpu));
-  EXPECT_FALSE(marked(window, cpu_entry));
+  EXPECT_TRUE(entry_marked(window, menu_path::volume_mapper_gpu));
+  EXPECT_FALSE(entry_marked(window, cpu_entry));
   EXPECT_EQ(volume_view.BlendModeSetting, 0);
-  EXPECT_FALSE(marked(window, menu_path::volume_blending_composite));
-  EXPECT_TRUE(marked(window, maximum_intensity_entry));
+  EXPECT_FALSE(entry_marked(window, menu_path::volume_blending_composite));
+  EXPECT_TRUE(entry_marked(window, maximum_intensity_entry));
   EXPECT_EQ(volume_view.ColorMapSetting, 4);
   EXPECT_EQ(marked_gradients(window), (std::vector<std::string>{"Spectrum"}));
   EXPECT_EQ(backgrounds(surface_view.Renderer), surface_colors);
@@ -177,12 +177,12 @@ TEST_F(Preferences, EveryKeyIsSavedAndReadBackExactlyWithItsMark) {
   EXPECT_TRUE(parallel(surface_view.Renderer));
   EXPECT_FALSE(parallel(volume_view.Renderer));
   EXPECT_EQ(window.SliceViews->Oblique, 1);
-  EXPECT_TRUE(marked(window, menu_path::slice_crosshair));
+  EXPECT_TRUE(entry_marked(window, menu_path::slice_crosshair));
   EXPECT_EQ(volume_view.SlicePlaneOpacity, 0.35);
   EXPECT_TRUE(ruler_shown(surface_view));
   EXPECT_TRUE(ruler_shown(volume_view));
-  EXPECT_TRUE(marked(window, menu_path::distance_ruler_surface_view));
-  EXPECT_TRUE(marked(window, menu_path::distance_ruler_volume_view));
+  EXPECT_TRUE(entry_marked(window, menu_path::distance_ruler_surface_view));
+  EXPECT_TRUE(entry_marked(window, menu_path::distance_ruler_volume_view));
   for (int i = 0; i < 3; ++i)
     EXPECT_EQ(volume_view.MagnificationFactors[i], magnification[i]) << i;
   EXPECT_EQ(window.LayoutId, 6);
@@ -217,7 +217,7 @@ TEST_F(Preferences, StoredValuesOutsideTheRulesAreReadSafely) {
        [](Fl_Preferences& s) { s.set("ruler_visibility_volume_view", 2); },
        [](fvkMainWindow& w) {
          EXPECT_FALSE(ruler_shown(*w.VolumeWindow));
-         EXPECT_FALSE(marked(w, menu_path::distance_ruler_volume_view));
+         EXPECT_FALSE(entry_marked(w, menu_path::distance_ruler_volume_view));
        }},
       {"a colour map no entry names",
        [](Fl_Preferences& s) { s.set("active_volume_lut", 2); },
@@ -234,8 +234,8 @@ TEST_F(Preferences, StoredValuesOutsideTheRulesAreReadSafely) {
          s.set("projection_mode_volume_view", 0);
        },
        [](fvkMainWindow& w) {
-         EXPECT_TRUE(marked(w, menu_path::projection_perspective));
-         EXPECT_FALSE(marked(w, menu_path::projection_parallel));
+         EXPECT_TRUE(entry_marked(w, menu_path::projection_perspective));
+         EXPECT_FALSE(entry_marked(w, menu_path::projection_parallel));
        }},
       {"both cameras parallel",
        [](Fl_Preferences& s) {
@@ -243,8 +243,8 @@ TEST_F(Preferences, StoredValuesOutsideTheRulesAreReadSafely) {
          s.set("projection_mode_volume_view", 1);
        },
        [](fvkMainWindow& w) {
-         EXPECT_TRUE(marked(w, menu_path::projection_parallel));
-         EXPECT_FALSE(marked(w, menu_path::projection_perspective));
+         EXPECT_TRUE(entry_marked(w, menu_path::projection_parallel));
+         EXPECT_FALSE(entry_marked(w, menu_path::projection_perspective));
        }},
       {"cameras that differ: neither entry tells the truth of both",
        [](Fl_Preferences& s) {
@@ -252,8 +252,8 @@ TEST_F(Preferences, StoredValuesOutsideTheRulesAreReadSafely) {
          s.set("projection_mode_volume_view", 0);
        },
        [](fvkMainWindow& w) {
-         EXPECT_FALSE(marked(w, menu_path::projection_parallel));
-         EXPECT_FALSE(marked(w, menu_path::projection_perspective));
+         EXPECT_FALSE(entry_marked(w, menu_path::projection_parallel));
+         EXPECT_FALSE(entry_marked(w, menu_path::projection_perspective));
        }},
       {"an unknown layout",
        [](Fl_Preferences& s) { s.set("default_application_layout", 12); },
@@ -261,8 +261,8 @@ TEST_F(Preferences, StoredValuesOutsideTheRulesAreReadSafely) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    store_settings([](Fl_Preferences& s) { s.clear(); });
-    store_settings(c.store);
+    store_preferences([](Fl_Preferences& s) { s.clear(); });
+    store_preferences(c.store);
     fvkMainWindow window(0, nullptr, 900, 700);
     window.LoadSettings();
     c.check(window);

@@ -201,7 +201,7 @@ void keep_upper_above_lower(int, void* data) {
 }
 
 // The opacity threshold a volume renders with: its second and third nodes.
-Range threshold(const fvkVolume& volume) {
+Range panel_threshold(const fvkVolume& volume) {
   double lower[4], upper[4];
   volume.OpacityFunction->GetNodeValue(1, lower);
   volume.OpacityFunction->GetNodeValue(2, upper);
@@ -264,7 +264,7 @@ TEST_F(RightPanelTest, EachImportSetsThePanelFromItsOwnRangeWhateverCameBefore) 
     EXPECT_EQ(shown(window.IsoSlider), (Shown{own(import.iso), std::to_string(own(import.iso))}));
     for (const Fle_InputSlider* s : {window.Otf1Slider, window.Otf2Slider, window.IsoSlider})
       EXPECT_EQ(bounds(s), (Range{std::floor(units.ToOwn(0)), std::ceil(units.ToOwn(import.maximum))}));
-    const Range drawn = threshold(*volume);
+    const Range drawn = panel_threshold(*volume);
     EXPECT_NEAR(units.ToOwn(drawn.min), own(import.otf1), 1e-6);
     EXPECT_NEAR(units.ToOwn(drawn.max), own(import.otf2), 1e-6);
     for (int i = 0; i < 6; ++i)

@@ -76,7 +76,7 @@ protected:
   fvkMainWindow window{0, nullptr, 1200, 900};
 };
 
-using Point3 = std::array<double, 3>;
+using SurfacePoint = std::array<double, 3>;
 
 vtkSmartPointer<vtkPolyData> sphere(int resolution) {
   vtkNew<vtkSphereSource> source;
@@ -363,7 +363,7 @@ TEST_F(SurfaceCommandsTest, ShowInVolumeViewDrawsTheViewFramedAtOnce) {
 
   struct Frames {
     vtkCamera* camera;
-    std::vector<Point3> positions;
+    std::vector<SurfacePoint> positions;
   } frames{window.VolumeWindow->Renderer->GetActiveCamera(), {}};
   vtkNew<vtkCallbackCommand> record;
   record->SetClientData(&frames);
@@ -380,9 +380,9 @@ TEST_F(SurfaceCommandsTest, ShowInVolumeViewDrawsTheViewFramedAtOnce) {
   view->RemoveObserver(tag);
   ASSERT_GE(drawn, 1u) << "drawn before the command returned";
   EXPECT_EQ(frames.positions.size(), drawn) << "nothing left to draw after it";
-  Point3 now;
+  SurfacePoint now;
   frames.camera->GetPosition(now.data());
-  for (const Point3& p : frames.positions)
+  for (const SurfacePoint& p : frames.positions)
     EXPECT_EQ(p, now) << "a frame drawn before the view was framed";
 }
 

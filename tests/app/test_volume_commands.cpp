@@ -41,7 +41,7 @@ using namespace TVX::testing;
 namespace {
 
 const std::string render = " VOLUME /\t Render\t\t\t/    ";
-std::string render_entry(const char* name) { return render + name + "\t\t\t"; }
+std::string volume_render_entry(const char* name) { return render + name + "\t\t\t"; }
 std::string mapper_entry(const char* name) {
   return std::string(" VOLUME /\t Rendering Mapper\t\t\t/    ") + name + "\t\t\t";
 }
@@ -134,7 +134,7 @@ TEST_F(VolumeCommandsTest, TogglesChangeOnlyTheSelectedVolumeAndFollowTheirMark)
   LoadTwoVolumesSelectSecond();
   for (const ToggleCase& c : toggle_cases()) {
     SCOPED_TRACE(c.entry);
-    const std::string path = render_entry(c.entry);
+    const std::string path = volume_render_entry(c.entry);
     const bool first_before = c.state(renderer(), *first);
     for (int flip = 0; flip < 2; ++flip) {
       pick(window, path);
@@ -150,7 +150,7 @@ TEST_F(VolumeCommandsTest, WithoutVolumesEveryCommandReportsItAndLeavesNoMark) {
   const std::string no_volume = "Couldn't find dicom or volume data!";
   std::vector<std::string> entries;
   for (const ToggleCase& c : toggle_cases())
-    entries.push_back(render_entry(c.entry));
+    entries.push_back(volume_render_entry(c.entry));
   entries.push_back(mapper_entry("GPU"));
   entries.push_back(menu_path::volume_blending_composite);
   entries.push_back(gradient_entry("Hot Metal"));
@@ -168,8 +168,8 @@ TEST_F(VolumeCommandsTest, WithoutVolumesEveryCommandReportsItAndLeavesNoMark) {
   EXPECT_FALSE(any_gradient_marked);
 
   // Hide All reports too, and takes no mark it does not own.
-  ASSERT_TRUE(marked(window, render_entry("Visibility")) == false ||
-              marked(window, render_entry("Visibility")));
+  ASSERT_TRUE(marked(window, volume_render_entry("Visibility")) == false ||
+              marked(window, volume_render_entry("Visibility")));
   window.status_bar->show_message("", 8);
   pick(window, " VOLUME /\t Render\t\t\t/\t Hide All\t\t\t");
   EXPECT_EQ(status_text(window), no_volume);
@@ -181,14 +181,14 @@ TEST_F(VolumeCommandsTest, HideAllTakesEverythingAwayAndClearsSixMarks) {
   const char* six[] = {"Bounding Box", "Corner Bounding Box", "Clip Planes",
                        "Slice Planes", "Axes Planes",         "Axes Labels"};
   for (const char* name : six)
-    if (!marked(window, render_entry(name)))
-      pick(window, render_entry(name));
+    if (!marked(window, volume_render_entry(name)))
+      pick(window, volume_render_entry(name));
   ASSERT_NE(second->ClippingBox, nullptr);
 
   pick(window, " VOLUME /\t Render\t\t\t/\t Hide All\t\t\t");
 
   for (const char* name : six)
-    EXPECT_FALSE(marked(window, render_entry(name))) << name;
+    EXPECT_FALSE(marked(window, volume_render_entry(name))) << name;
   for (const ToggleCase& c : toggle_cases())
     if (std::string(c.entry) != "Visibility" && std::string(c.entry) != "Shading") {
       EXPECT_FALSE(c.state(renderer(), *second)) << c.entry;
@@ -203,8 +203,8 @@ TEST_F(VolumeCommandsTest, HideAllTakesEverythingAwayAndClearsSixMarks) {
 TEST_F(VolumeCommandsTest, MapperSwitchLeavesOneMapperAndTheMarksRight) {
   ASSERT_TRUE(show_and_wait_for_views(window));
   LoadTwoVolumesSelectSecond();
-  pick(window, render_entry("Clip Planes"));
-  ASSERT_TRUE(marked(window, render_entry("Clip Planes")));
+  pick(window, volume_render_entry("Clip Planes"));
+  ASSERT_TRUE(marked(window, volume_render_entry("Clip Planes")));
 
   struct Case {
     const char* label;
@@ -237,7 +237,7 @@ TEST_F(VolumeCommandsTest, MapperSwitchLeavesOneMapperAndTheMarksRight) {
       EXPECT_EQ(frames.frames, 1);
     }
     EXPECT_TRUE(marked(window, mapper_entry(c.label)));
-    EXPECT_FALSE(marked(window, render_entry("Clip Planes")));
+    EXPECT_FALSE(marked(window, volume_render_entry("Clip Planes")));
     EXPECT_EQ(second->ClippingBox, nullptr);
     EXPECT_EQ(second->MapperMode, c.mode);
     EXPECT_EQ(second->GetNumberOfLods(), 1);

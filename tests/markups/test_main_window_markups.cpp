@@ -43,7 +43,7 @@ using namespace TVX::testing;
 
 namespace {
 
-const char* const ct_folder = "dicom/philips_ct_ax8";
+const char* const markups_ct_folder = "dicom/philips_ct_ax8";
 
 // Pixels of a render window near the ruler's line colour (0.924, 0.26,
 // 0.248); grey CT slices, the pure colours of the cursor lines and the dark
@@ -62,7 +62,7 @@ int ruler_pixels(vtkRenderWindow* window) {
 }
 
 TEST(OnScreenMainWindowMarkups, EachKindPlacedWithTheMouseShowsInTheFourViews) {
-  OMBRELIS_REQUIRE_DATA(ct_folder);
+  OMBRELIS_REQUIRE_DATA(markups_ct_folder);
   ScratchHome home;
   Fl_Group::current(nullptr);
   auto main = std::make_unique<fvkMainWindow>(0, nullptr, 1400, 900);
@@ -82,7 +82,7 @@ TEST(OnScreenMainWindowMarkups, EachKindPlacedWithTheMouseShowsInTheFourViews) {
     EXPECT_EQ(main->LineManager->Interactors[i], widgets[i]);
   }
 
-  fvkVolume* ct = volumes.AddDicomVolume("ct", test_data_path(ct_folder));
+  fvkVolume* ct = volumes.AddDicomVolume("ct", test_data_path(markups_ct_folder));
   ASSERT_NE(ct, nullptr);
   ct->Selected = true;
   views.SetVolume(ct, &volumes);

@@ -34,14 +34,14 @@ using namespace TVX::testing;
 
 namespace {
 
-const char* const ct_folder = "dicom/philips_ct_ax8";
+const char* const creation_ct_folder = "dicom/philips_ct_ax8";
 
 class MarkupCreation : public MarkupCommandTest {
 protected:
   // The CT imported as the user's import leaves it: selected, in the slice
   // views and the volume view, every view ready to draw.
   fvkVolume* show_ct() {
-    fvkVolume* ct = main->VolumeWindow->AddDicomVolume("ct", test_data_path(ct_folder));
+    fvkVolume* ct = main->VolumeWindow->AddDicomVolume("ct", test_data_path(creation_ct_folder));
     if (!ct)
       return nullptr;
     main->ActivateImportedVolume(ct);
@@ -81,7 +81,7 @@ void seed_position(fvkMarkupGroup* group, std::size_t view, double p[3]) {
 }
 
 TEST_F(MarkupCreation, AFiducialIsPlacedByAClickInEachViewAndShownInAllFour) {
-  OMBRELIS_REQUIRE_DATA(ct_folder);
+  OMBRELIS_REQUIRE_DATA(creation_ct_folder);
   ASSERT_NE(show_ct(), nullptr);
   const std::vector<vtkFlRenderWindowInteractor*> targets = views();
   std::vector<fvkMarkupGroup*>& fiducials = main->FiducialManager->Markups;
@@ -120,7 +120,7 @@ TEST_F(MarkupCreation, AFiducialIsPlacedByAClickInEachViewAndShownInAllFour) {
 }
 
 TEST_F(MarkupCreation, ARepeatedRequestReplacesTheWaitingFiducialAndOneClickPlacesOne) {
-  OMBRELIS_REQUIRE_DATA(ct_folder);
+  OMBRELIS_REQUIRE_DATA(creation_ct_folder);
   ASSERT_NE(show_ct(), nullptr);
   std::vector<fvkMarkupGroup*>& fiducials = main->FiducialManager->Markups;
   vtkFlRenderWindowInteractor& axial = *views()[2];
@@ -146,7 +146,7 @@ TEST_F(MarkupCreation, ARepeatedRequestReplacesTheWaitingFiducialAndOneClickPlac
 }
 
 TEST_F(MarkupCreation, TheCrosshairModeShowsTheCrosshairWhereFixedFiducialsAreMade) {
-  OMBRELIS_REQUIRE_DATA(ct_folder);
+  OMBRELIS_REQUIRE_DATA(creation_ct_folder);
   pick(fiducial_crosshair_mode_cb);
   EXPECT_EQ(message(), "Could not find any volume!");
   EXPECT_FALSE(mark(fiducial_crosshair_mode_cb)) << "the mode stayed on without a volume";

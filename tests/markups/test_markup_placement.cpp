@@ -60,12 +60,12 @@ using namespace TVX::testing;
 namespace {
 
 constexpr int view_size = 260;
-const char* const ct_folder = "dicom/philips_ct_ax8";
+const char* const placement_ct_folder = "dicom/philips_ct_ax8";
 enum View { Sagittal = 0, Coronal = 1, Axial = 2, Volume = 3 };
 
-using Point = std::array<double, 3>;
+using PlacedPoint = std::array<double, 3>;
 
-::testing::AssertionResult near(const Point& a, const Point& b, double tolerance = 1e-6) {
+::testing::AssertionResult near(const PlacedPoint& a, const PlacedPoint& b, double tolerance = 1e-6) {
   for (int i = 0; i < 3; ++i)
     if (std::abs(a[i] - b[i]) > tolerance)
       return ::testing::AssertionFailure() << "(" << a[0] << ", " << a[1] << ", " << a[2]
@@ -88,7 +88,7 @@ struct RecordingHost : fvkMarkupHost {
     return volume != nullptr;
   }
   void ShowMarkupMessage(const std::string& text) override { Messages.push_back(text); }
-  std::vector<Point> Readouts;
+  std::vector<PlacedPoint> Readouts;
   int ReadoutClears = 0;
   std::vector<fvkMarkupKind> Trees;
   std::vector<std::string> Messages;
@@ -206,7 +206,7 @@ struct MarkupViews : ::testing::Test {
 
   // The CT, alone selected, in the three slice views and the volume view.
   void ShowCt() {
-    ct = volume_view->AddDicomVolume("ct", test_data_path(ct_folder));
+    ct = volume_view->AddDicomVolume("ct", test_data_path(placement_ct_folder));
     ASSERT_NE(ct, nullptr);
     ct->Selected = true;
     for (int axis = 0; axis < 3; ++axis) {
@@ -233,7 +233,7 @@ struct MarkupViews : ::testing::Test {
   }
 
   // FLTK coordinates of a world point in a view.
-  std::array<int, 2> ScreenOf(int view, const Point& p) {
+  std::array<int, 2> ScreenOf(int view, const PlacedPoint& p) {
     double display[3];
     vtkInteractorObserver::ComputeWorldToDisplay(renderer(view), p[0], p[1], p[2], display);
     return {static_cast<int>(std::lround(display[0])),
@@ -257,7 +257,7 @@ struct MarkupViews : ::testing::Test {
     return volume_hits(renderer(Volume), view_size, view_size, count);
   }
 
-  Point CursorCentre() {
+  PlacedPoint CursorCentre() {
     double* c = views->Axial->Viewer->GetResliceCursor()->GetCenter();
     return {c[0], c[1], c[2]};
   }
@@ -279,15 +279,15 @@ struct MarkupViews : ::testing::Test {
                std::make_unique<fvkLineWidgetManager>(&host)};
 };
 
-Point seed_of(fvkFiducialWidget* widget) {
-  Point p{};
+PlacedPoint seed_of(fvkFiducialWidget* widget) {
+  PlacedPoint p{};
   widget->GetHandleRepresentation()->GetWorldPosition(p.data());
   return p;
 }
 
 template <class Representation>
-std::array<Point, 3> points_of(Representation* r) {
-  std::array<Point, 3> p{};
+std::array<PlacedPoint, 3> points_of(Representation* r) {
+  std::array<PlacedPoint, 3> p{};
   r->GetPoint1WorldPosition(p[0].data());
   r->GetPoint2WorldPosition(p[1].data());
   if constexpr (std::is_base_of_v<vtkAngleRepresentation, Representation>)
@@ -298,7 +298,7 @@ std::array<Point, 3> points_of(Representation* r) {
 // Clicks in one view place a markup of each kind complete in all four
 // views, on the same points; the object tree and the readout are told.
 TEST_F(MarkupViews, ClicksInASliceViewOrTheVolumeViewPlaceEachKindInAllFour) {
-  OMBRELIS_REQUIRE_DATA(ct_folder);
+  OMBRELIS_REQUIRE_DATA(placement_ct_folder);
   ShowCt();
   const int c = view_size / 2;
   for (int view : {Axial, Volume}) {
@@ -322,7 +322,7 @@ TEST_F(MarkupViews, ClicksInASliceViewOrTheVolumeViewPlaceEachKindInAllFour) {
     // The picker hit the CT (the slice image, the rendered volume): the
     // seed went to the hit, which the readout shows.
     EXPECT_TRUE(near(host.Readouts.back(), seed_of(fiducial->Get<fvkFiducialWidget>(0))));
-    EXPECT_FALSE(near(host.Readouts.back(), Point{}, 1));
+    EXPECT_FALSE(near(host.Readouts.back(), PlacedPoint{}, 1));
 
     fvkMarkupGroup* ruler = rulers().CreateMarkup();
     Click(view, at[1][0], at[1][1]);
@@ -376,13 +376,13 @@ TEST_F(MarkupViews, ClicksInASliceViewOrTheVolumeViewPlaceEachKindInAllFour) {
 // click, which then lands on the volume. In a slice view the same click
 // places the point in the slice plane, without a word.
 TEST_F(MarkupViews, AClickThatHitsNothingInTheVolumeViewPlacesNoPointAndSaysSo) {
-  OMBRELIS_REQUIRE_DATA(ct_folder);
+  OMBRELIS_REQUIRE_DATA(placement_ct_folder);
   ShowCt();
   const int beside = 4; // a corner of the view, off the volume
   const std::vector<std::array<int, 2>> on_ct = VolumeHits(6);
   double bounds[6];
   ct->ImageData->GetBounds(bounds);
-  const auto on_volume = [&](const Point& p) {
+  const auto on_volume = [&](const PlacedPoint& p) {
     for (int i = 0; i < 3; ++i)
       if (p[i] < bounds[2 * i] - 1 || p[i] > bounds[2 * i + 1] + 1)
         return false;
@@ -427,7 +427,7 @@ TEST_F(MarkupViews, AClickThatHitsNothingInTheVolumeViewPlacesNoPointAndSaysSo) 
   }
   EXPECT_EQ(volume_angle->GetWidgetState(), vtkAngleWidget::Manipulate);
   EXPECT_EQ(host.Messages.size(), 4u);
-  for (const Point& p :
+  for (const PlacedPoint& p :
        points_of(vtkAngleRepresentation3D::SafeDownCast(volume_angle->GetAngleRepresentation())))
     EXPECT_TRUE(on_volume(p));
   for (auto* observer : std::initializer_list<fvkMarkupObserver*>{
@@ -444,10 +444,10 @@ TEST_F(MarkupViews, AClickThatHitsNothingInTheVolumeViewPlacesNoPointAndSaysSo) 
 // not move, and the volume view's camera does not start turning when the
 // next fiducial is placed there.
 TEST_F(MarkupViews, ThePlacingClickReachesNothingElse) {
-  OMBRELIS_REQUIRE_DATA(ct_folder);
+  OMBRELIS_REQUIRE_DATA(placement_ct_folder);
   ShowCt();
   const int c = view_size / 2;
-  const Point centre = CursorCentre();
+  const PlacedPoint centre = CursorCentre();
   fvkMarkupGroup* first = fiducials().CreateMarkup();
   Drag(Axial, {c, c}, {c + 40, c + 30}); // on the cursor centre
   EXPECT_TRUE(near(CursorCentre(), centre));
@@ -479,15 +479,15 @@ TEST_F(MarkupViews, ThePlacingClickReachesNothingElse) {
 // While the second point of a new ruler follows the mouse, the readout
 // follows that point, not the first one.
 TEST_F(MarkupViews, TheRulerReadoutFollowsTheSecondPointWhileItIsDrawnOut) {
-  OMBRELIS_REQUIRE_DATA(ct_folder);
+  OMBRELIS_REQUIRE_DATA(placement_ct_folder);
   ShowCt();
   const int c = view_size / 2;
   fvkMarkupGroup* ruler = rulers().CreateMarkup();
   auto* axial = ruler->Get<fvkDistanceWidget3D>(Axial);
   Click(Axial, c - 50, c);
-  const Point first = points_of(axial->GetDistanceRepresentation())[0];
+  const PlacedPoint first = points_of(axial->GetDistanceRepresentation())[0];
   send_mouse(widget(Axial), FL_MOVE, c + 20, c + 10);
-  const Point moving = points_of(axial->GetDistanceRepresentation())[1];
+  const PlacedPoint moving = points_of(axial->GetDistanceRepresentation())[1];
   ASSERT_FALSE(host.Readouts.empty());
   EXPECT_TRUE(near(host.Readouts.back(), moving));
   EXPECT_FALSE(near(host.Readouts.back(), first, 1));
@@ -500,7 +500,7 @@ TEST_F(MarkupViews, TheRulerReadoutFollowsTheSecondPointWhileItIsDrawnOut) {
 // move, with the markup's crosshair at it in the volume view until the
 // button is released.
 TEST_F(MarkupViews, ADraggedEndPointMovesInEveryViewWithTheCrosshairDuringTheDrag) {
-  OMBRELIS_REQUIRE_DATA(ct_folder);
+  OMBRELIS_REQUIRE_DATA(placement_ct_folder);
   ShowCt();
   const int c = view_size / 2;
   fvkMarkupGroup* ruler = rulers().CreateMarkup();
@@ -508,13 +508,13 @@ TEST_F(MarkupViews, ADraggedEndPointMovesInEveryViewWithTheCrosshairDuringTheDra
   send_mouse(widget(Axial), FL_MOVE, c + 40, c + 20);
   Click(Axial, c + 40, c + 20);
   auto* axial = ruler->Get<fvkDistanceWidget3D>(Axial);
-  const Point end = points_of(axial->GetDistanceRepresentation())[1];
+  const PlacedPoint end = points_of(axial->GetDistanceRepresentation())[1];
   EXPECT_FALSE(CrosshairShown(*rulers().Observer));
 
   int moves = 0;
   Drag(Axial, ScreenOf(Axial, end), {c + 70, c - 40}, [&] {
     ++moves;
-    const Point now = points_of(axial->GetDistanceRepresentation())[1];
+    const PlacedPoint now = points_of(axial->GetDistanceRepresentation())[1];
     for (int view : {Sagittal, Coronal, Volume})
       EXPECT_TRUE(near(points_of(ruler->Get<fvkDistanceWidget3D>(view)->GetDistanceRepresentation())[1],
                        now))
@@ -539,7 +539,7 @@ TEST_F(MarkupViews, ADraggedEndPointMovesInEveryViewWithTheCrosshairDuringTheDra
 // each once more at full quality when the button is released; whichever
 // view the drag is in and whatever the markup's kind.
 TEST_F(MarkupViews, ADragDrawsEachViewOncePerMoveAndAtFullQualityAfterTheRelease) {
-  OMBRELIS_REQUIRE_DATA(ct_folder);
+  OMBRELIS_REQUIRE_DATA(placement_ct_folder);
   ShowCt();
   // The program's own interactive rate of the volume view.
   volume_view->Interactor->SetDesiredUpdateRate(40);
@@ -554,7 +554,7 @@ TEST_F(MarkupViews, ADragDrawsEachViewOncePerMoveAndAtFullQualityAfterTheRelease
   struct Kind {
     const char* name;
     std::function<void()> make;
-    std::function<Point()> dragged;
+    std::function<PlacedPoint()> dragged;
   };
   const std::vector<Kind> kinds{
       {"ruler", [&] { rulers().CreateMarkupAt(a, b); },
@@ -581,7 +581,7 @@ TEST_F(MarkupViews, ADragDrawsEachViewOncePerMoveAndAtFullQualityAfterTheRelease
       kind.make();
       views->Render();
       volume_view->RenderWindow->Render();
-      const Point before = kind.dragged();
+      const PlacedPoint before = kind.dragged();
       FrameLog log(RenderWindows());
       const std::array<int, 2> from = ScreenOf(view, before);
       vtkFlRenderWindowInteractor& w = widget(view);
@@ -619,7 +619,7 @@ TEST_F(MarkupViews, ADragDrawsEachViewOncePerMoveAndAtFullQualityAfterTheRelease
 // events; made draggable, its end point drags in all views with the
 // crosshair.
 TEST_F(MarkupViews, ALineDragsWithTheCrosshairOnlyOnceDraggable) {
-  OMBRELIS_REQUIRE_DATA(ct_folder);
+  OMBRELIS_REQUIRE_DATA(placement_ct_folder);
   ShowCt();
   const int c = view_size / 2;
   double a[3], b[3];
@@ -628,7 +628,7 @@ TEST_F(MarkupViews, ALineDragsWithTheCrosshairOnlyOnceDraggable) {
   a[2] = b[2] = CursorCentre()[2];
   fvkMarkupGroup* line = lines().CreateMarkupAt(a, b);
   auto* axial = line->Get<fvkLineWidget>(Axial);
-  const Point start{a[0], a[1], a[2]};
+  const PlacedPoint start{a[0], a[1], a[2]};
 
   bool shown = false;
   Drag(Axial, ScreenOf(Axial, start), {c - 20, c - 50},
@@ -642,7 +642,7 @@ TEST_F(MarkupViews, ALineDragsWithTheCrosshairOnlyOnceDraggable) {
     ++moves;
     shown = CrosshairShown(*lines().Observer);
     EXPECT_TRUE(shown) << "move " << moves;
-    const Point now = points_of(axial->Representation.Get())[0];
+    const PlacedPoint now = points_of(axial->Representation.Get())[0];
     for (int view : {Sagittal, Coronal, Volume})
       EXPECT_TRUE(near(points_of(line->Get<fvkLineWidget>(view)->Representation.Get())[0], now))
           << "view " << view << " after move " << moves;
@@ -654,7 +654,7 @@ TEST_F(MarkupViews, ALineDragsWithTheCrosshairOnlyOnceDraggable) {
 // A fiducial click beside the image picks nothing: the readout is emptied,
 // never left showing the previous pick as if it were this one.
 TEST_F(MarkupViews, AFiducialClickThatMissesEmptiesTheReadout) {
-  OMBRELIS_REQUIRE_DATA(ct_folder);
+  OMBRELIS_REQUIRE_DATA(placement_ct_folder);
   ShowCt();
   const int c = view_size / 2;
   for (int view : {Axial, Volume}) {
@@ -675,7 +675,7 @@ TEST_F(MarkupViews, AFiducialClickThatMissesEmptiesTheReadout) {
 // A fiducial hidden and shown again before its click can still be placed;
 // a placed one shown again takes no second seed.
 TEST_F(MarkupViews, ShowingAWaitingFiducialAgainLeavesItWaitingForItsClick) {
-  OMBRELIS_REQUIRE_DATA(ct_folder);
+  OMBRELIS_REQUIRE_DATA(placement_ct_folder);
   ShowCt();
   const int c = view_size / 2;
   const double at[3] = {0, 0, CursorCentre()[2]};
@@ -693,7 +693,7 @@ TEST_F(MarkupViews, ShowingAWaitingFiducialAgainLeavesItWaitingForItsClick) {
 // RemoveAll takes every kind's markups out of all four views; each widget
 // is released once (the sanitizer build would see a second release).
 TEST_F(MarkupViews, RemoveAllEmptiesTheViewsAndReleasesEachWidgetOnce) {
-  OMBRELIS_REQUIRE_DATA(ct_folder);
+  OMBRELIS_REQUIRE_DATA(placement_ct_folder);
   ShowCt();
   const int c = view_size / 2;
   const auto props = [&] {
@@ -729,7 +729,7 @@ TEST_F(MarkupViews, RemoveAllEmptiesTheViewsAndReleasesEachWidgetOnce) {
 // full quality: completing it in the other views draws nothing by itself
 // (a large volume's still frame takes seconds).
 TEST_F(MarkupViews, TheCompletingClickDrawsEachViewOnceAtFullQuality) {
-  OMBRELIS_REQUIRE_DATA(ct_folder);
+  OMBRELIS_REQUIRE_DATA(placement_ct_folder);
   ShowCt();
   const int c = view_size / 2;
   // Where each view is clicked: in the volume view, on the CT.

@@ -21,7 +21,7 @@ using namespace TVX::testing;
 
 namespace {
 
-void click_centre(Fl_Widget& widget) {
+void click_chooser_centre(Fl_Widget& widget) {
   send_click(widget, widget.x() + widget.w() / 2, widget.y() + widget.h() / 2);
 }
 
@@ -58,9 +58,9 @@ ExecRun exec_with(Fle_ColorDialogBase& dialog, Answer answer,
       return run_later(0.02, act);
     edit();
     if (answer == Answer::ok)
-      click_centre(*dialog.ok_button);
+      click_chooser_centre(*dialog.ok_button);
     else if (answer == Answer::cancel)
-      click_centre(*dialog.cancel_button);
+      click_chooser_centre(*dialog.cancel_button);
     else
       Fl::handle(FL_CLOSE, dialog.dialog);
   };
@@ -104,7 +104,7 @@ TEST(ColorDialogsTest, ChoosersReadBackRightAfterOkAndUnusedDialogsDeleteTheirWi
   Fle_MultiColorChooserDialog two(0, 0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, "two");
   run_later(0.05, [&] {
     two.chooser1->rgb(0, 1, 0);
-    click_centre(*two.ok_button);
+    click_chooser_centre(*two.ok_button);
   });
   ModalWatchdog watchdog(10);
   ASSERT_EQ(two.exec(), 1);

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void write_file(const std::string& path, const std::string& content = "x") {
+void write_system_file(const std::string& path, const std::string& content = "x") {
   std::ofstream(path) << content;
 }
 
@@ -94,9 +94,9 @@ private:
 TEST(ListFileFolders, ListsTheParentOfEveryFileInWalkingOrder) {
   TempDir root;
   fs::create_directory(root.file("sub"));
-  write_file(root.file("a.dcm"));
-  write_file(root.file("b.dcm"));
-  write_file(root.file("sub/c.dcm"));
+  write_system_file(root.file("a.dcm"));
+  write_system_file(root.file("b.dcm"));
+  write_system_file(root.file("sub/c.dcm"));
 
   auto folders = list_file_folders(root.path(), {}, "");
   std::sort(folders.begin(), folders.end());
@@ -110,9 +110,9 @@ TEST(ListFileFolders, AppendsSuffixAndSkipsExcludedFolders) {
   TempDir root;
   fs::create_directories(root.file("keep"));
   fs::create_directories(root.file("skip/inner"));
-  write_file(root.file("keep/1"));
-  write_file(root.file("skip/2"));
-  write_file(root.file("skip/inner/3"));
+  write_system_file(root.file("keep/1"));
+  write_system_file(root.file("skip/2"));
+  write_system_file(root.file("skip/inner/3"));
 
   EXPECT_EQ(list_file_folders_sorted(root.path(), {"skip"}, "/*"),
             (std::vector<std::string>{root.file("keep") + "/*"}));
@@ -120,7 +120,7 @@ TEST(ListFileFolders, AppendsSuffixAndSkipsExcludedFolders) {
 
 TEST(ListFileFolders, MissingFolderOrPlainFileGivesNothing) {
   TempDir root;
-  write_file(root.file("file"));
+  write_system_file(root.file("file"));
   EXPECT_TRUE(list_file_folders(root.file("missing"), {}, "").empty());
   EXPECT_TRUE(list_file_folders(root.file("file"), {}, "").empty());
   EXPECT_TRUE(list_file_folders_sorted(root.file("missing"), {}, "").empty());
@@ -130,8 +130,8 @@ TEST(ListFileFolders, ReportsAFolderItCannotReadAndGoesOn) {
   TempDir root;
   fs::create_directories(root.file("a"));
   fs::create_directories(root.file("z"));
-  write_file(root.file("a/1"));
-  write_file(root.file("z/2"));
+  write_system_file(root.file("a/1"));
+  write_system_file(root.file("z/2"));
   TooDeepChain chain(root.path());
 
   ::testing::internal::CaptureStderr();
@@ -145,7 +145,7 @@ TEST(ListFileFolders, ReportsAFolderItCannotReadAndGoesOn) {
 
 TEST(IsFile, TrueOnlyForRegularFilesThroughLinks) {
   TempDir root;
-  write_file(root.file("f"));
+  write_system_file(root.file("f"));
   fs::create_symlink(root.file("f"), root.file("link"));
   fs::create_directory(root.file("d"));
   EXPECT_TRUE(is_file(root.file("f")));
@@ -169,7 +169,7 @@ TEST(SpecialFolder, DocumentsComeFromTheUserDirsFileOrHome) {
   EXPECT_EQ(get_special_folder(CSIDL_PERSONAL), home.file("Documents"));
 
   fs::create_directory(home.file("config"));
-  write_file(home.file("config/user-dirs.dirs"),
+  write_system_file(home.file("config/user-dirs.dirs"),
              "# comment\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n");
   EXPECT_EQ(get_special_folder(CSIDL_PERSONAL), home.file("Dokumente"));
 
@@ -179,7 +179,7 @@ TEST(SpecialFolder, DocumentsComeFromTheUserDirsFileOrHome) {
 TEST(ShellExecute, PassesThePathAsOneArgumentNeverThroughAShell) {
   TempDir bin;
   const std::string record = bin.file("record");
-  write_file(bin.file("xdg-open"),
+  write_system_file(bin.file("xdg-open"),
              "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" + record + ".tmp'\nmv '" + record +
                  ".tmp' '" + record + "'\n");
   fs::permissions(bin.file("xdg-open"), fs::perms::owner_all);
@@ -221,7 +221,7 @@ int zombie_children() {
 
 TEST(ShellExecute, AViewerThatEndsIsReapedWithoutAnotherCall) {
   TempDir bin;
-  write_file(bin.file("xdg-open"), "#!/bin/sh\ntouch '" + bin.file("ran") + "'\n");
+  write_system_file(bin.file("xdg-open"), "#!/bin/sh\ntouch '" + bin.file("ran") + "'\n");
   fs::permissions(bin.file("xdg-open"), fs::perms::owner_all);
   ScopedEnv path_env("PATH", bin.path() + ":" + std::getenv("PATH"));
   ASSERT_EQ(zombie_children(), 0);
@@ -233,7 +233,7 @@ TEST(ShellExecute, AViewerThatEndsIsReapedWithoutAnotherCall) {
 
 TEST(ShellExecute, EmptyFileStartsNothing) {
   TempDir bin;
-  write_file(bin.file("xdg-open"), "#!/bin/sh\ntouch '" + bin.file("ran") + "'\n");
+  write_system_file(bin.file("xdg-open"), "#!/bin/sh\ntouch '" + bin.file("ran") + "'\n");
   fs::permissions(bin.file("xdg-open"), fs::perms::owner_all);
   ScopedEnv path_env("PATH", bin.path() + ":" + std::getenv("PATH"));
   const int children = child_processes();

@@ -48,7 +48,7 @@ using namespace TVX::testing;
 namespace {
 
 constexpr int view_size = 260;
-const char* const ct_folder = "dicom/philips_ct_ax8";
+const char* const slice_ct_folder = "dicom/philips_ct_ax8";
 const char* const mr_folder = "dicom/ge_mr_ax_obl20/volume";
 
 // ------------------------------------------------------------ headless logic
@@ -258,8 +258,8 @@ double plane_position(fvkVolume* volume, int axis) {
 }
 
 TEST_F(SliceViewsFixture, ShowsTheRealVolumeInThreeNamedViewsWithOneCursorAndTable) {
-  OMBRELIS_REQUIRE_DATA(ct_folder);
-  fvkVolume* ct = load(ct_folder, "ct");
+  OMBRELIS_REQUIRE_DATA(slice_ct_folder);
+  fvkVolume* ct = load(slice_ct_folder, "ct");
   ASSERT_NE(ct, nullptr);
   show(ct);
   for (int i = 0; i < 3; ++i) {
@@ -279,8 +279,8 @@ TEST_F(SliceViewsFixture, ShowsTheRealVolumeInThreeNamedViewsWithOneCursorAndTab
 // and the slider by one (the coronal index the other way), held within the
 // volume at both ends, and moves the volume view's plane with it.
 TEST_F(SliceViewsFixture, WheelStepsOneSliceInEachViewAndStopsAtBothEnds) {
-  OMBRELIS_REQUIRE_DATA(ct_folder);
-  fvkVolume* ct = load(ct_folder, "ct");
+  OMBRELIS_REQUIRE_DATA(slice_ct_folder);
+  fvkVolume* ct = load(slice_ct_folder, "ct");
   ASSERT_NE(ct, nullptr);
   show(ct);
   for (int axis : {2, 1, 0}) {
@@ -318,8 +318,8 @@ TEST_F(SliceViewsFixture, WheelStepsOneSliceInEachViewAndStopsAtBothEnds) {
 // In oblique reslicing the wheel moves the cursor itself: each view's cursor
 // steps the way that view's slice index does.
 TEST_F(SliceViewsFixture, ObliqueWheelMovesTheCursorWithTheSliceIndex) {
-  OMBRELIS_REQUIRE_DATA(ct_folder);
-  fvkVolume* ct = load(ct_folder, "ct");
+  OMBRELIS_REQUIRE_DATA(slice_ct_folder);
+  fvkVolume* ct = load(slice_ct_folder, "ct");
   ASSERT_NE(ct, nullptr);
   views->Oblique = 1;
   show(ct);
@@ -341,8 +341,8 @@ TEST_F(SliceViewsFixture, ObliqueWheelMovesTheCursorWithTheSliceIndex) {
 // once more at full quality, its own rate given back. Without the planes its
 // picture does not change, and it draws nothing.
 TEST_F(SliceViewsFixture, VolumeViewDrawsTheStepsOnlyWhileItShowsTheSlicePlanes) {
-  OMBRELIS_REQUIRE_DATA(ct_folder);
-  fvkVolume* ct = load(ct_folder, "ct");
+  OMBRELIS_REQUIRE_DATA(slice_ct_folder);
+  fvkVolume* ct = load(slice_ct_folder, "ct");
   ASSERT_NE(ct, nullptr);
   show(ct);
   struct Frames {
@@ -446,10 +446,10 @@ TEST_F(SliceViewsFixture, CursorDragMovesTheOtherViewsTheVolumePlanesAndTheSlide
 // window and level, the volume rendering takes them, and the readout gets
 // them in HU.
 TEST_F(SliceViewsFixture, WindowAndLevelInOneViewReachAllThreeAndTheVolume) {
-  OMBRELIS_REQUIRE_DATA(ct_folder);
+  OMBRELIS_REQUIRE_DATA(slice_ct_folder);
   for (int oblique : {0, 1}) {
     SCOPED_TRACE(oblique ? "oblique" : "axis-aligned");
-    fvkVolume* ct = load(ct_folder, oblique ? "ct oblique" : "ct");
+    fvkVolume* ct = load(slice_ct_folder, oblique ? "ct oblique" : "ct");
     ASSERT_NE(ct, nullptr);
     views->Oblique = oblique;
     show(ct);
@@ -486,8 +486,8 @@ TEST_F(SliceViewsFixture, WindowAndLevelInOneViewReachAllThreeAndTheVolume) {
 // With no selected volume the views change nothing of the volume and its
 // sliders and consume nothing: the wheel zooms through the image style.
 TEST_F(SliceViewsFixture, WithoutASelectedVolumeNothingChangesAndNothingIsConsumed) {
-  OMBRELIS_REQUIRE_DATA(ct_folder);
-  fvkVolume* ct = load(ct_folder, "ct");
+  OMBRELIS_REQUIRE_DATA(slice_ct_folder);
+  fvkVolume* ct = load(slice_ct_folder, "ct");
   ASSERT_NE(ct, nullptr);
   views->Oblique = 1;
   show(ct);
@@ -515,8 +515,8 @@ TEST_F(SliceViewsFixture, WithoutASelectedVolumeNothingChangesAndNothingIsConsum
 // The views are told apart by their window names: a window of any other name
 // is no slice view, and its wheel is left to its image style.
 TEST_F(SliceViewsFixture, AWindowOfAnotherNameIsNoSliceView) {
-  OMBRELIS_REQUIRE_DATA(ct_folder);
-  fvkVolume* ct = load(ct_folder, "ct");
+  OMBRELIS_REQUIRE_DATA(slice_ct_folder);
+  fvkVolume* ct = load(slice_ct_folder, "ct");
   ASSERT_NE(ct, nullptr);
   show(ct);
   viewer(2).GetRenderWindow()->SetWindowName("VolWin");
@@ -529,8 +529,8 @@ TEST_F(SliceViewsFixture, AWindowOfAnotherNameIsNoSliceView) {
 }
 
 TEST_F(SliceViewsFixture, SavedViewStateSurvivesAResetOfTheViews) {
-  OMBRELIS_REQUIRE_DATA(ct_folder);
-  fvkVolume* ct = load(ct_folder, "ct");
+  OMBRELIS_REQUIRE_DATA(slice_ct_folder);
+  fvkVolume* ct = load(slice_ct_folder, "ct");
   ASSERT_NE(ct, nullptr);
   show(ct);
   for (int i = 0; i < 3; ++i) {
@@ -620,10 +620,10 @@ TEST_F(SliceViewsFixture, AxisAlignedFitDrawsNoFrameAndEqualsTheFitAfterAFrame) 
 // Clearing the views and showing another volume leaves them in step: a
 // cursor drag still reaches the volume's planes and the sliders.
 TEST_F(SliceViewsFixture, AfterClearingAnotherVolumeIsStillSynchronised) {
-  OMBRELIS_REQUIRE_DATA(ct_folder);
+  OMBRELIS_REQUIRE_DATA(slice_ct_folder);
   OMBRELIS_REQUIRE_DATA(mr_folder);
   views->Oblique = 1;
-  fvkVolume* ct = load(ct_folder, "ct");
+  fvkVolume* ct = load(slice_ct_folder, "ct");
   ASSERT_NE(ct, nullptr);
   show(ct);
   for (int round = 0; round < 2; ++round) {
@@ -676,7 +676,7 @@ TEST_F(SliceViewsFixture, EachVoxelTypeOpensWithAPictureInGreys) {
   const Case cases[] = {
       {"volumes/BrainProtonDensity3Slices.mha", "mhd"}, // 8-bit unsigned
       {"volumes/heart.vti", "vti"},                     // float, stretched
-      {ct_folder, ""},                                  // 12-bit CT
+      {slice_ct_folder, ""},                                  // 12-bit CT
       {mr_folder, ""},                                  // signed 16-bit MR
   };
   for (const Case& c : cases) {
@@ -701,11 +701,11 @@ TEST_F(SliceViewsFixture, EachVoxelTypeOpensWithAPictureInGreys) {
 // Voxels above the window are white and those below black, in both
 // reslice modes.
 TEST_F(SliceViewsFixture, AboveTheWindowIsWhiteBelowItBlack) {
-  OMBRELIS_REQUIRE_DATA(ct_folder);
+  OMBRELIS_REQUIRE_DATA(slice_ct_folder);
   for (const int oblique : {0, 1}) {
     SCOPED_TRACE(oblique ? "oblique" : "axis-aligned");
     views->Oblique = oblique;
-    fvkVolume* ct = load(ct_folder, "ct");
+    fvkVolume* ct = load(slice_ct_folder, "ct");
     ASSERT_NE(ct, nullptr);
     show(ct);
     const double lowest = ct->ScalarRange[0], highest = ct->ScalarRange[1];
@@ -724,10 +724,10 @@ TEST_F(SliceViewsFixture, AboveTheWindowIsWhiteBelowItBlack) {
 // An event that arrives after the shown volume was deleted, before another
 // is shown, touches nothing.
 TEST_F(SliceViewsFixture, AVolumeDeletedUnderTheViewsIsNeverTouched) {
-  OMBRELIS_REQUIRE_DATA(ct_folder);
+  OMBRELIS_REQUIRE_DATA(slice_ct_folder);
   views->Oblique = 1;
-  fvkVolume* ct = load(ct_folder, "ct");
-  fvkVolume* other = load(ct_folder, "ct 2");
+  fvkVolume* ct = load(slice_ct_folder, "ct");
+  fvkVolume* other = load(slice_ct_folder, "ct 2");
   ASSERT_NE(ct, nullptr);
   ASSERT_NE(other, nullptr);
   show(ct);

@@ -29,14 +29,14 @@ Edit swap(const char* from, const char* to) {
   return [=](const std::string& text) { return replaced(text, from, to); };
 }
 
-struct Damage {
+struct MeshDamage {
   const char* what;
   const char* sample;
   Edit edit;
   bool still_a_mesh = false; // damage that leaves a readable mesh: it must only not crash
 };
 
-vtkSmartPointer<vtkPolyData> read_copy(const TempDir& temp, const Damage& damage) {
+vtkSmartPointer<vtkPolyData> read_copy(const TempDir& temp, const MeshDamage& damage) {
   const std::string sample = test_data_path(std::string("meshes/") + damage.sample);
   const std::string extension = sample.substr(sample.rfind('.') + 1);
   const std::string path = temp.file(std::string("damaged.") + extension);
@@ -53,7 +53,7 @@ vtkSmartPointer<vtkPolyData> read_copy(const TempDir& temp, const Damage& damage
 TEST(DamagedMeshFiles, EachFormatsDamagedCopiesAreRefused) {
   OMBRELIS_REQUIRE_DATA("meshes/cube.ply");
   const auto identity = [](const std::string& text) { return text; };
-  const std::vector<Damage> damages = {
+  const std::vector<MeshDamage> damages = {
       {"PLY face index past the points", "cube.ply", swap("4 3 7 4 0", "4 3 7 4 99999")},
       {"PLY negative face index", "cube.ply", swap("4 3 7 4 0", "4 3 7 4 -5")},
       {"PLY short line", "cube.ply", swap("4 3 7 4 0", "4 3 7")},
@@ -71,7 +71,7 @@ TEST(DamagedMeshFiles, EachFormatsDamagedCopiesAreRefused) {
       {"not an STL", "cube.stl", identity},
   };
   TempDir temp;
-  for (const Damage& damage : damages) {
+  for (const MeshDamage& damage : damages) {
     SCOPED_TRACE(damage.what);
     const bool read = read_copy(temp, damage);
     if (!damage.still_a_mesh) {

@@ -30,16 +30,16 @@ using TVX::testing::test_data_path;
 
 namespace {
 
-struct Damage {
+struct VolumeDamage {
   const char* what;
   std::function<std::string(const std::string& sample)> make; // sample text -> damaged text
 };
 
 // Reads every damaged copy; each must fail, keep no image and say why.
 void expect_each_refused(const std::string& sample_path, const std::string& name, const char* extension,
-                         const std::vector<Damage>& damages, const TempDir& temp) {
+                         const std::vector<VolumeDamage>& damages, const TempDir& temp) {
   const std::string sample = file_contents(sample_path);
-  for (const Damage& damage : damages) {
+  for (const VolumeDamage& damage : damages) {
     SCOPED_TRACE(damage.what);
     const std::string path = temp.file(name);
     write_file(path, damage.make(sample));
@@ -69,7 +69,7 @@ TEST(DamagedVolumeFiles, MetaImageCopiesFailWithAMessage) {
   const auto line = [](const char* from, const char* to) {
     return [=](const std::string& sample) { return replaced(sample, from, to); };
   };
-  const std::vector<Damage> damages = {
+  const std::vector<VolumeDamage> damages = {
       {"huge size", line("DimSize = 181 217 3", "DimSize = 181 217 3000000")},
       {"negative size", line("DimSize = 181 217 3", "DimSize = 181 217 -3")},
       {"negative dimensions", line("NDims = 3", "NDims = -1")},
@@ -101,7 +101,7 @@ TEST(DamagedVolumeFiles, VtiCopiesFailWithAMessage) {
                       "Piece Extent=\"0 31 0 31 0 11\"", std::string("Piece Extent=\"") + to + "\"");
     };
   };
-  const std::vector<Damage> damages = {
+  const std::vector<VolumeDamage> damages = {
       {"huge extent", both_extents("0 99999 0 99999 0 9999")},
       {"reversed extent", both_extents("0 31 31 0 0 11")},
       {"negative huge extent", both_extents("-2147483647 31 0 31 0 11")},

@@ -88,9 +88,9 @@ const gdcm::Tag InstanceNumber(0x0020, 0x0013), SopInstance(0x0008, 0x0018), Thi
 const gdcm::Tag SeriesUid(0x0020, 0x000e), SeriesNumber(0x0020, 0x0011), SeriesDescription(0x0008, 0x103e);
 const gdcm::Tag Position(0x0020, 0x0032), Orientation(0x0020, 0x0037);
 
-const char* const ct_series = "dicom/philips_ct_ax8";
+const char* const geometry_ct_series = "dicom/philips_ct_ax8";
 
-void expect_same_volume(const DicomImage* expected, const DicomImage* actual) {
+void expect_same_grid(const DicomImage* expected, const DicomImage* actual) {
   ASSERT_TRUE(expected && actual);
   ASSERT_EQ(expected->GetLargestPossibleRegion(), actual->GetLargestPossibleRegion());
   for (unsigned j = 0; j < 3; ++j) {
@@ -272,9 +272,9 @@ TEST(DicomGeometryNotes, ExaminationOfPlacedSlices) {
 // true spacing, whatever the file names and instance numbers say: each copy
 // below must give the real series' volume exactly.
 TEST(DicomSliceOrder, KeptVolumesStackAlongTheNormalWhateverNamesAndNumbers) {
-  OMBRELIS_REQUIRE_DATA(ct_series);
-  const std::vector<std::string> files = sorted_files(test_data_path(ct_series)); // by position, I10 lowest
-  const Loaded reference = load(test_data_path(ct_series));
+  OMBRELIS_REQUIRE_DATA(geometry_ct_series);
+  const std::vector<std::string> files = sorted_files(test_data_path(geometry_ct_series)); // by position, I10 lowest
+  const Loaded reference = load(test_data_path(geometry_ct_series));
   ASSERT_TRUE(reference.ok);
   const auto copy_as = [](const std::string& file, const std::string& to, int instance, const std::string& uid) {
     write_changed_copy(file, to, {{InstanceNumber, std::to_string(instance)}, {SopInstance, uid}});
@@ -315,7 +315,7 @@ TEST(DicomSliceOrder, KeptVolumesStackAlongTheNormalWhateverNamesAndNumbers) {
     const Loaded loaded = load(folder.path());
     ASSERT_TRUE(loaded.ok);
     EXPECT_EQ(c.notes, loaded.notes);
-    expect_same_volume(reference.image, loaded.image);
+    expect_same_grid(reference.image, loaded.image);
   }
 }
 
@@ -323,8 +323,8 @@ TEST(DicomSliceOrder, KeptVolumesStackAlongTheNormalWhateverNamesAndNumbers) {
 // axis per grid axis: it still loads, each voxel at its patient position,
 // in a folder of several slices and as a single image.
 TEST(DicomSliceOrder, SeriesTurned45DegreesLoadWithEveryVoxelInPlace) {
-  OMBRELIS_REQUIRE_DATA(ct_series);
-  const std::vector<std::string> files = sorted_files(test_data_path(ct_series));
+  OMBRELIS_REQUIRE_DATA(geometry_ct_series);
+  const std::vector<std::string> files = sorted_files(test_data_path(geometry_ct_series));
   const double half = std::sqrt(0.5);
   struct Case {
     const char* what;
@@ -349,11 +349,11 @@ TEST(DicomSliceOrder, SeriesTurned45DegreesLoadWithEveryVoxelInPlace) {
 }
 
 TEST(DicomLeftOutFiles, EveryFileLeftOutIsNamedWithWhyAndNoneShowsAsZeros) {
-  OMBRELIS_REQUIRE_DATA(ct_series);
+  OMBRELIS_REQUIRE_DATA(geometry_ct_series);
   OMBRELIS_REQUIRE_DATA("dicom/d2n/generic/compressed_jpeg/001");
   using TVX::testing::file_contents;
   using TVX::testing::write_file;
-  const std::string ct = test_data_path(ct_series);
+  const std::string ct = test_data_path(geometry_ct_series);
   const std::string jpeg = test_data_path("dicom/d2n/generic/compressed_jpeg/001");
   const std::string slice = file_contents(ct + "/I40");
   const size_t pixel_data = slice.rfind(std::string("\xe0\x7f\x10\x00OW", 6));
@@ -367,20 +367,20 @@ TEST(DicomLeftOutFiles, EveryFileLeftOutIsNamedWithWhyAndNoneShowsAsZeros) {
     size_t files; // read into the volume
   };
   const Case cases[] = {
-      {"an empty file", ct_series, [](const std::string& f) { write_file(f + "/empty.dcm", ""); },
+      {"an empty file", geometry_ct_series, [](const std::string& f) { write_file(f + "/empty.dcm", ""); },
        "empty.dcm left out: it is empty", 8},
-      {"a text file", ct_series, [](const std::string& f) { write_file(f + "/notes.txt", "no image here\n"); },
+      {"a text file", geometry_ct_series, [](const std::string& f) { write_file(f + "/notes.txt", "no image here\n"); },
        "notes.txt left out: not a DICOM image the library can read", 8},
-      {"a text file named across two lines", ct_series,
+      {"a text file named across two lines", geometry_ct_series,
        [](const std::string& f) { write_file(f + "/a\nb.txt", "no image here\n"); },
        "a?b.txt left out: not a DICOM image the library can read", 8},
-      {"a header cut short", ct_series,
+      {"a header cut short", geometry_ct_series,
        [&](const std::string& f) { write_file(f + "/I90", slice.substr(0, 400)); },
        "I90 left out: not a DICOM image the library can read", 8},
-      {"pixels cut at half", ct_series,
+      {"pixels cut at half", geometry_ct_series,
        [&](const std::string& f) { write_file(f + "/I40", slice.substr(0, slice.size() - pixels / 2)); },
        "I40 left out: its pixel data is shorter than its header declares", 7},
-      {"pixel data declared at half its length", ct_series,
+      {"pixel data declared at half its length", geometry_ct_series,
        [&](const std::string& f) {
          std::string half = slice.substr(0, slice.size() - pixels / 2);
          const uint32_t length = static_cast<uint32_t>(pixels / 2);
@@ -452,8 +452,8 @@ void write_colour_copy(const std::string& from, const std::string& to, bool keep
 // A colour series loads as grey; colour slices with a rescale, which ITK's
 // reader sizes wrongly, are each left out and named.
 TEST(DicomLeftOutFiles, ColourSlicesLoadAsGreyUnlessTheyHaveARescale) {
-  OMBRELIS_REQUIRE_DATA(ct_series);
-  const std::vector<std::string> files = sorted_files(test_data_path(ct_series));
+  OMBRELIS_REQUIRE_DATA(geometry_ct_series);
+  const std::vector<std::string> files = sorted_files(test_data_path(geometry_ct_series));
   for (const bool rescaled : {false, true}) {
     SCOPED_TRACE(rescaled ? "with rescale" : "without rescale");
     TempDir folder;
@@ -489,9 +489,9 @@ std::string with_one_byte_of_pixel_data(std::string slice, const std::string& el
 // a time its few bytes bound (GDCM's raw decoder would read past a short
 // big-endian element).
 TEST(DicomLeftOutFiles, AFolderOfOnlyADamagedImageFailsAndSaysWhy) {
-  OMBRELIS_REQUIRE_DATA(ct_series);
+  OMBRELIS_REQUIRE_DATA(geometry_ct_series);
   OMBRELIS_REQUIRE_DATA("dicom/ts_equal_9");
-  const std::string slice = TVX::testing::file_contents(test_data_path(ct_series) + "/I40");
+  const std::string slice = TVX::testing::file_contents(test_data_path(geometry_ct_series) + "/I40");
   const std::string big_endian = TVX::testing::file_contents(test_data_path("dicom/ts_equal_9/3.dcm"));
   struct Case {
     const char* what;
@@ -521,8 +521,8 @@ TEST(DicomLeftOutFiles, AFolderOfOnlyADamagedImageFailsAndSaysWhy) {
 // A scout beside the main series, its series identifier sorting first: the
 // main series is shown, the scout named as left out.
 TEST(DicomSeveralSeries, TheLargestSeriesIsShownAndTheOthersAreNamed) {
-  OMBRELIS_REQUIRE_DATA(ct_series);
-  const std::vector<std::string> files = sorted_files(test_data_path(ct_series));
+  OMBRELIS_REQUIRE_DATA(geometry_ct_series);
+  const std::vector<std::string> files = sorted_files(test_data_path(geometry_ct_series));
   TempDir folder;
   for (const std::string& file : files)
     fs::copy_file(file, folder.file(fs::path(file).filename().string()));

@@ -42,9 +42,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Point = std::array<double, 3>;
+using GeometryPoint = std::array<double, 3>;
 
-double distance(const Point& a, const Point& b) {
+double distance(const GeometryPoint& a, const GeometryPoint& b) {
   return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
 }
 
@@ -70,12 +70,12 @@ int unsigned_short_of(const gdcm::DataSet& header, const gdcm::Tag& tag) {
 struct SliceFile {
   std::string path;
   gdcm::Reader reader;
-  Point position{}, row{}, column{};
+  GeometryPoint position{}, row{}, column{};
   double row_spacing = 0, column_spacing = 0; // between rows, between columns
   int rows = 0, columns = 0;
 
-  Point patient_position(double r, double c) const {
-    Point p;
+  GeometryPoint patient_position(double r, double c) const {
+    GeometryPoint p;
     for (int k = 0; k < 3; ++k)
       p[k] = position[k] + row[k] * c * column_spacing + column[k] * r * row_spacing;
     return p;
@@ -87,7 +87,7 @@ struct Marker {
   const char* side;
   std::size_t file = 0;
   int row = 0, column = 0;
-  Point position{};
+  GeometryPoint position{};
 };
 
 enum Side { LeftSide, AnteriorSide, SuperiorSide };
@@ -140,23 +140,23 @@ private:
   // Each marker goes 35% of the series' extent from its middle toward its
   // side (LPS: left +x, anterior -y, superior +z).
   void place_markers() {
-    Point low, high;
+    GeometryPoint low, high;
     low.fill(std::numeric_limits<double>::max());
     high.fill(std::numeric_limits<double>::lowest());
     for (const auto& slice : slices)
       for (double r : {0.0, slice->rows - 1.0})
         for (double c : {0.0, slice->columns - 1.0}) {
-          const Point p = slice->patient_position(r, c);
+          const GeometryPoint p = slice->patient_position(r, c);
           for (int k = 0; k < 3; ++k) {
             low[k] = std::min(low[k], p[k]);
             high[k] = std::max(high[k], p[k]);
           }
         }
-    const std::pair<const char*, Point> sides[] = {
+    const std::pair<const char*, GeometryPoint> sides[] = {
         {"left", {1, 0, 0}}, {"anterior", {0, -1, 0}}, {"superior", {0, 0, 1}}};
     for (const Side marked_side : marked_) {
       const auto& [side, toward] = sides[marked_side];
-      Point wanted;
+      GeometryPoint wanted;
       for (int k = 0; k < 3; ++k)
         wanted[k] = (low[k] + high[k]) / 2 + toward[k] * 0.35 * (high[k] - low[k]);
       Marker best{side};
@@ -170,7 +170,7 @@ private:
         }
         const int c = std::clamp(static_cast<int>(std::lround(along_row / slice.column_spacing)), 0, slice.columns - 1);
         const int r = std::clamp(static_cast<int>(std::lround(along_column / slice.row_spacing)), 0, slice.rows - 1);
-        const Point p = slice.patient_position(r, c);
+        const GeometryPoint p = slice.patient_position(r, c);
         if (distance(p, wanted) < best_distance) {
           best_distance = distance(p, wanted);
           best.file = f;
@@ -216,7 +216,7 @@ private:
 };
 
 // The patient positions of the brightest voxels of an exported file.
-std::vector<Point> brightest_by_itk(const std::string& path) {
+std::vector<GeometryPoint> brightest_by_itk(const std::string& path) {
   using Image = itk::Image<float, 3>;
   auto reader = itk::ImageFileReader<Image>::New();
   reader->SetFileName(path);
@@ -225,7 +225,7 @@ std::vector<Point> brightest_by_itk(const std::string& path) {
   Image* image = reader->GetOutput();
   const float* first = image->GetBufferPointer();
   const float brightest = *std::max_element(first, first + image->GetLargestPossibleRegion().GetNumberOfPixels());
-  std::vector<Point> found;
+  std::vector<GeometryPoint> found;
   for (itk::ImageRegionConstIteratorWithIndex<Image> it(image, image->GetLargestPossibleRegion()); !it.IsAtEnd(); ++it)
     if (it.Get() == brightest) {
       Image::PointType p;
@@ -235,7 +235,7 @@ std::vector<Point> brightest_by_itk(const std::string& path) {
   return found;
 }
 
-std::vector<Point> brightest_by_vtk(const std::string& path) {
+std::vector<GeometryPoint> brightest_by_vtk(const std::string& path) {
   auto reader = vtkSmartPointer<vtkXMLImageDataReader>::New();
   reader->SetFileName(path.c_str());
   reader->Update();
@@ -246,13 +246,13 @@ std::vector<Point> brightest_by_vtk(const std::string& path) {
   const double brightest = scalars->GetRange()[1];
   int dimensions[3];
   image->GetDimensions(dimensions);
-  std::vector<Point> found;
+  std::vector<GeometryPoint> found;
   for (vtkIdType i = 0; i < scalars->GetNumberOfTuples(); ++i)
     if (scalars->GetTuple1(i) == brightest) {
       const int x = static_cast<int>(i % dimensions[0]);
       const int y = static_cast<int>(i / dimensions[0] % dimensions[1]);
       const int z = static_cast<int>(i / dimensions[0] / dimensions[1]);
-      Point p;
+      GeometryPoint p;
       image->TransformIndexToPhysicalPoint(x, y, z, p.data());
       found.push_back(p);
     }
@@ -261,11 +261,11 @@ std::vector<Point> brightest_by_vtk(const std::string& path) {
 
 // Each marker has a found voxel within half a voxel: its own, not a
 // neighbour.
-void expect_markers_found(const std::vector<Point>& found, const std::vector<Marker>& markers, double voxel) {
+void expect_markers_found(const std::vector<GeometryPoint>& found, const std::vector<Marker>& markers, double voxel) {
   ASSERT_EQ(found.size(), markers.size());
   for (const Marker& marker : markers) {
     double nearest = std::numeric_limits<double>::max();
-    for (const Point& p : found)
+    for (const GeometryPoint& p : found)
       nearest = std::min(nearest, distance(p, marker.position));
     EXPECT_LT(nearest, voxel / 2) << marker.side << " marker at (" << marker.position[0] << ", "
                                   << marker.position[1] << ", " << marker.position[2] << ")";
@@ -291,7 +291,7 @@ std::vector<std::array<int, 3>> marker_voxels(const fvkVolumeData& volume, const
         if (volume.ImageData->GetScalarComponentAsDouble(x, y, z, 0) < volume.ScalarRange[1])
           continue;
         const double step[3] = {x * volume.Spacing[0], y * volume.Spacing[1], z * volume.Spacing[2]};
-        Point p;
+        GeometryPoint p;
         for (int k = 0; k < 3; ++k)
           p[k] = volume.Origin[k] + volume.PatientAxes[3 * k] * step[0] + volume.PatientAxes[3 * k + 1] * step[1] +
                  volume.PatientAxes[3 * k + 2] * step[2];
@@ -339,7 +339,7 @@ TEST_P(ExportGeometry, MarkersOnThePatientsSidesAreFoundAtTheirDicomPositionsByP
   ASSERT_TRUE(write_mhd(dir.file("out.mhd"), dir.file("out.raw"), volume.ImageData, volume.PatientAxes));
   ASSERT_TRUE(write_mhd(dir.file("out.mha"), "", volume.ImageData, volume.PatientAxes));
   ASSERT_TRUE(write_vti(dir.file("out.vti"), volume.ImageData, volume.PatientAxes));
-  const std::pair<const char*, std::vector<Point>> exports[] = {
+  const std::pair<const char*, std::vector<GeometryPoint>> exports[] = {
       {"out.mhd", brightest_by_itk(dir.file("out.mhd"))},
       {"out.mha", brightest_by_itk(dir.file("out.mha"))},
       {"out.vti", brightest_by_vtk(dir.file("out.vti"))},

@@ -28,8 +28,8 @@ using namespace TVX::testing;
 
 namespace {
 
-using Point = std::array<float, 3>;
-using Triangle = std::array<Point, 3>;
+using MeshPoint = std::array<float, 3>;
+using Triangle = std::array<MeshPoint, 3>;
 
 vtkSmartPointer<vtkImageData> read_volume(const std::string& relative) {
   if (relative.size() > 4 && relative.substr(relative.size() - 4) == ".vti")
@@ -65,7 +65,7 @@ vtkSmartPointer<vtkPolyData> marching_cubes_reference(vtkImageData* image, const
   return marching_cubes->GetOutput();
 }
 
-Point point_of(vtkPolyData* mesh, vtkIdType id) {
+MeshPoint point_of(vtkPolyData* mesh, vtkIdType id) {
   double p[3];
   mesh->GetPoint(id, p);
   return {static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2])};
@@ -88,8 +88,8 @@ std::vector<Triangle> triangles_of(vtkPolyData* mesh) {
   return triangles;
 }
 
-std::map<Point, Point> normals_by_point(vtkPolyData* mesh) {
-  std::map<Point, Point> normals;
+std::map<MeshPoint, MeshPoint> normals_by_point(vtkPolyData* mesh) {
+  std::map<MeshPoint, MeshPoint> normals;
   vtkDataArray* array = mesh->GetPointData()->GetNormals();
   for (vtkIdType id = 0; array && id < mesh->GetNumberOfPoints(); ++id) {
     double* n = array->GetTuple3(id);
@@ -134,8 +134,8 @@ TEST_P(IsoSurfaceEquivalence, ExtractionGivesTheMarchingCubesSurface) {
   EXPECT_EQ(mesh->GetNumberOfPolys(), reference->GetNumberOfPolys());
   EXPECT_TRUE(triangles_of(mesh) == triangles_of(reference));
   EXPECT_EQ(mesh->GetPointData()->GetScalars(), nullptr);
-  const std::map<Point, Point> normals = normals_by_point(mesh);
-  const std::map<Point, Point> expected = normals_by_point(reference);
+  const std::map<MeshPoint, MeshPoint> normals = normals_by_point(mesh);
+  const std::map<MeshPoint, MeshPoint> expected = normals_by_point(reference);
   ASSERT_EQ(normals.size(), expected.size());
   for (const auto& [point, normal] : expected) {
     const auto found = normals.find(point);
@@ -164,8 +164,8 @@ TEST(MergePointsOnGrid, MergesTwinsOnVoxelsOnlyAndDropsCollapsedTriangles) {
   grid->SetSpacing(0.5, 0.5, 0.5);
   // Twins 0 and 2 on a voxel; twins 1 and 3 between voxels stay apart.
   vtkNew<vtkPoints> points;
-  for (const Point& p : {Point{0.5f, 0.5f, 0.5f}, Point{0.25f, 0, 0}, Point{0.5f, 0.5f, 0.5f},
-                         Point{0.25f, 0, 0}, Point{1, 0, 0}})
+  for (const MeshPoint& p : {MeshPoint{0.5f, 0.5f, 0.5f}, MeshPoint{0.25f, 0, 0}, MeshPoint{0.5f, 0.5f, 0.5f},
+                         MeshPoint{0.25f, 0, 0}, MeshPoint{1, 0, 0}})
     points->InsertNextPoint(p[0], p[1], p[2]);
   vtkNew<vtkCellArray> polys;
   const vtkIdType collapsing[3] = {0, 2, 4}, kept[3] = {2, 3, 4};
