@@ -12,6 +12,7 @@
 #include <vtkCamera.h>
 #include <vtkImageData.h>
 #include <vtkLineSource.h>
+#include <vtkLookupTable.h>
 #include <vtkNew.h>
 #include <vtkPointData.h>
 #include <vtkDataArray.h>
@@ -84,8 +85,8 @@ TEST(SliceViewSamples, OnlyVisibleLinesLabelsAndUnknownPropsCountAsSlanted) {
 
 // A slice view made as the program makes it, with four samples a pixel
 // asked for (the tests' own default is one), over a black image.
-struct SamplesSliceView : ::testing::Test {
-  SamplesSliceView() {
+struct FramesSliceView : ::testing::Test {
+  FramesSliceView() {
     vtkOpenGLRenderWindow::SetGlobalMaximumNumberOfMultiSamples(4);
     Fl_Group::current(nullptr);
     host = std::make_unique<Fl_Double_Window>(220, 220, "samples");
@@ -103,7 +104,7 @@ struct SamplesSliceView : ::testing::Test {
                             5);
     slice->Interactor->flush();
   }
-  ~SamplesSliceView() override {
+  ~FramesSliceView() override {
     slice.reset();
     host.reset();
   }
@@ -129,7 +130,7 @@ struct SamplesSliceView : ::testing::Test {
   std::unique_ptr<TVX::fvkSliceWindow> slice;
 };
 
-TEST_F(SamplesSliceView, DrawsOneSampleAPixelUntilALineIsShownAndSmoothsItsFirstFrame) {
+TEST_F(FramesSliceView, DrawsOneSampleAPixelUntilALineIsShownAndSmoothsItsFirstFrame) {
   slice->Viewer->Render();
   EXPECT_EQ(window()->GetMultiSamples(), 0) << "the image and its text alone";
 
@@ -146,4 +147,18 @@ TEST_F(SamplesSliceView, DrawsOneSampleAPixelUntilALineIsShownAndSmoothsItsFirst
   line->VisibilityOff();
   slice->Viewer->Render();
   EXPECT_EQ(window()->GetMultiSamples(), 0) << "back to one sample once nothing slanted shows";
+}
+
+TEST_F(FramesSliceView, ColourMappedImageIsDrawnWithTheOpaqueProps) {
+  // Colour maps give the slice four components; with all of them opaque the
+  // frame needs no translucency pass.
+  vtkNew<vtkLookupTable> colours;
+  colours->SetHueRange(0.66, 0);
+  colours->Build();
+  slice->Viewer->SetLookupTable(colours);
+  slice->Viewer->Render();
+  vtkImageActor* image_actor = slice->Viewer->GetImageActor();
+  ASSERT_EQ(image_actor->GetInput()->GetNumberOfScalarComponents(), 4);
+  EXPECT_FALSE(image_actor->HasTranslucentPolygonalGeometry());
+  EXPECT_TRUE(image_actor->HasOpaqueGeometry());
 }
