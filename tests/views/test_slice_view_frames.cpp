@@ -36,14 +36,14 @@
 namespace {
 
 // What a slice view draws along pixel rows, and one prop that is not.
-struct SampleCase {
+struct FramesSampleCase {
   const char* what;
   vtkSmartPointer<vtkProp> prop;
   bool visible;
   bool slanted;
 };
 
-vtkSmartPointer<vtkActor> samples_line_actor(const double from[3], const double to[3]) {
+vtkSmartPointer<vtkActor> frames_line_actor(const double from[3], const double to[3]) {
   vtkNew<vtkLineSource> line;
   line->SetPoint1(from);
   line->SetPoint2(to);
@@ -60,16 +60,16 @@ vtkSmartPointer<vtkActor> samples_line_actor(const double from[3], const double 
 
 TEST(SliceViewSamples, OnlyVisibleLinesLabelsAndUnknownPropsCountAsSlanted) {
   const double from[3] = {0, 0, 0}, to[3] = {1, 2, 0};
-  const SampleCase cases[] = {
+  const FramesSampleCase cases[] = {
       {"image", vtkSmartPointer<vtkImageActor>::New(), true, false},
       {"screen text", vtkSmartPointer<vtkTextActor>::New(), true, false},
       {"corner text", vtkSmartPointer<vtkCornerAnnotation>::New(), true, false},
       {"colour bar", vtkSmartPointer<vtkScalarBarActor>::New(), true, false},
-      {"line", samples_line_actor(from, to), true, true},
-      {"hidden line", samples_line_actor(from, to), false, false},
+      {"line", frames_line_actor(from, to), true, true},
+      {"hidden line", frames_line_actor(from, to), false, false},
       {"3-D label", vtkSmartPointer<vtkFollower>::New(), true, true},
   };
-  for (const SampleCase& c : cases) {
+  for (const FramesSampleCase& c : cases) {
     vtkNew<vtkRendererCollection> renderers;
     vtkNew<vtkRenderer> flat, other;
     flat->AddViewProp(vtkSmartPointer<vtkImageActor>::New());
@@ -138,7 +138,7 @@ TEST_F(FramesSliceView, DrawsOneSampleAPixelUntilALineIsShownAndSmoothsItsFirstF
   vtkCamera* camera = slice->Viewer->GetRenderer()->GetActiveCamera();
   const double z = camera->GetFocalPoint()[2] + (camera->GetPosition()[2] > camera->GetFocalPoint()[2] ? 0.3 : -0.3);
   const double from[3] = {-40, -30, z}, to[3] = {60, 40, z};
-  vtkSmartPointer<vtkActor> line = samples_line_actor(from, to);
+  vtkSmartPointer<vtkActor> line = frames_line_actor(from, to);
   slice->Viewer->GetRenderer()->AddViewProp(line);
   slice->Viewer->Render();
   EXPECT_EQ(window()->GetMultiSamples(), 4);
