@@ -6,17 +6,23 @@
 //   layout   each VIEW / Layout entry in turn, back to the default layout
 //   tree     a click on the other volume in the object tree, and back
 //   mapper   VOLUME / Rendering Mapper / GPU, then CPU again
+//   wheel    wheel notches in the axial view, each until the views it
+//            changes have drawn (the median step)
+//   ruler    a ruler's end point dragged in the axial view, each move until
+//            the four views showing the ruler have drawn (the median move)
 //   rotation SLICE / Reorientation on, the axial view's rotation circle
 //            dragged in steps (each step until the views have drawn it),
 //            then let go (until the rotated volume is drawn everywhere,
 //            against one resample of the whole volume and the frames)
 // A second, smaller series is imported for the tree's clicks. Prints one line
 // per figure with its target, then "targets met" or "targets missed". A
-// group name (menu, layout, tree, mapper, rotation) times that group alone, for a
-// profiler.
+// group name (menu, layout, tree, mapper, wheel, ruler, rotation) times that
+// group alone, for a profiler.
 //   interaction_bench DICOM_FOLDER SECOND_DICOM_FOLDER [GROUP]
 #include "BenchKit.h"
 #include "MainWindowViews.h"
+// Before the toolkit's tree, whose FLTK headers bring X11 macros.
+#include "fvkDistanceWidget3DManager.h"
 #include "Fle_MenuBar.h"
 #include "Fle_Tree.h"
 #include "fvkAffineWidget.h"
@@ -33,6 +39,9 @@
 #include "vtkFlRenderWindowInteractor.h"
 
 #include <vtkGenericOpenGLRenderWindow.h>
+#include <vtkInteractorObserver.h>
+#include <vtkRenderer.h>
+#include <vtkResliceCursor.h>
 #include <vtkImageData.h>
 
 #include <FL/Fl.H>
@@ -236,6 +245,75 @@ void pick_menu_entry(fvkMainWindow& window, const char* path) {
   window.menu_bar->picked(item);
 }
 
+// Wheel notches in the axial view, half toward the head and half back: the
+// median notch until the slice views have drawn it.
+void wheel_figures(fvkMainWindow& window, std::vector<Figure>& figures) {
+  vtkFlRenderWindowInteractor& axial = *window.SliceViews->Axial->Interactor;
+  std::vector<double> times;
+  AllFrames frames(window);
+  const int steps = 30;
+  for (int i = 1; i <= steps; ++i) {
+    times.push_back(time_of(window, [&] {
+      Fl::e_x = axial.w() / 2;
+      Fl::e_y = axial.h() / 2;
+      Fl::e_x_root = axial.x() + Fl::e_x;
+      Fl::e_y_root = axial.y() + Fl::e_y;
+      Fl::e_dx = 0;
+      Fl::e_dy = i <= steps / 2 ? -1 : 1;
+      Fl::e_state = 0;
+      axial.handle(FL_MOUSEWHEEL);
+      // The views a notch changes are drawn straight through VTK, before
+      // the event returns; any left for the loop are waited for.
+    }));
+  }
+  figures.push_back({"median wheel step", median(times), 0.05, "s", frames.Breakdown()});
+  settle(window);
+}
+
+// A ruler across the axial slice, its end point dragged in small moves: the
+// median move until the views showing it have drawn.
+void ruler_figures(fvkMainWindow& window, std::vector<Figure>& figures) {
+  fvkSliceWindow& view = *window.SliceViews->Axial;
+  vtkRenderer* renderer = view.Viewer->GetRenderer();
+  vtkFlRenderWindowInteractor& axial = *view.Interactor;
+  const double slice_z = view.Viewer->GetResliceCursor()->GetCenter()[2];
+  const int w = axial.w(), h = axial.h();
+  const auto world_at = [&](int x, int y, double p[3]) {
+    vtkInteractorObserver::ComputeDisplayToWorld(renderer, x, h - 1 - y, 0.5, p);
+    p[2] = slice_z;
+  };
+  double p1[3], p2[3];
+  world_at(w / 2 - w / 4, h / 2 + h / 8, p1);
+  world_at(w / 2 + w / 8, h / 2 - h / 10, p2);
+  if (!window.RulerManager->CreateMarkupAt(p1, p2)) {
+    std::cerr << "no ruler made\n";
+    std::exit(1);
+  }
+  settle(window);
+  double display[3];
+  vtkInteractorObserver::ComputeWorldToDisplay(renderer, p2[0], p2[1], p2[2], display);
+  const int x0 = int(std::lround(display[0])), y0 = h - 1 - int(std::lround(display[1]));
+  const int moves = 30;
+  const MouseDrag drag{axial, x0, y0, x0 + 2 * moves, y0 + moves, moves};
+  drag.press();
+  std::vector<double> times;
+  AllFrames frames(window);
+  for (int i = 1; i <= moves; ++i) {
+    const int before = frames.Frames();
+    const auto start = Clock::now();
+    drag.move(i);
+    // The moves draw the views straight through VTK: at least the dragged
+    // view and each other view showing the ruler.
+    wait_until([&] { return frames.Frames() - before >= 4 && shown_views_drawn(window); }, 120);
+    times.push_back(seconds_since(start));
+  }
+  drag.release();
+  figures.push_back({"median ruler drag move", median(times), 0.05, "s", frames.Breakdown()});
+  settle(window);
+  window.RulerManager->RemoveAll();
+  settle(window);
+}
+
 // The drag of the axial view's rotation circle: the slowest of its steps,
 // and the time from letting go until the rotated volume is drawn.
 void rotation_figures(fvkMainWindow& window, std::vector<Figure>& figures) {
@@ -352,6 +430,10 @@ int main(int argc, char** argv) {
     settle(*window);
   }
 
+  if (timed("wheel"))
+    wheel_figures(*window, figures);
+  if (timed("ruler"))
+    ruler_figures(*window, figures);
   if (timed("rotation"))
     rotation_figures(*window, figures);
 

@@ -56,6 +56,11 @@ fvkResliceImageViewer::fvkResliceImageViewer() {
   cursor->Delete();
 
   SliceScrollOnMouseWheel = 0;
+  // The colour maps are opaque, but as four-component colours the slice
+  // would count as translucent: every frame would then go through the
+  // order-independent translucency passes, most of a frame's cost under
+  // software OpenGL.
+  ImageActor->ForceOpaqueOn();
   InstallPipeline();
 }
 

@@ -1,6 +1,7 @@
 #include "fvkSliceWindow.h"
 
 #include "fvkAffineWidget.h"
+#include "SliceViewSamples.h"
 #include "fvkMarkerLabel.h"
 #include "fvkResliceCursorLineRepresentation.h"
 #include "fvkResliceImageViewer.h"
@@ -11,10 +12,12 @@
 #include "vtkAffineRotationRepresentation2D.h"
 #include "vtkFlRenderWindowInteractor.h"
 
+#include <vtkCallbackCommand.h>
 #include <vtkCornerAnnotation.h>
 #include <vtkFollower.h>
 #include <vtkNew.h>
 #include <vtkProperty2D.h>
+#include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
 #include <vtkResliceCursorWidget.h>
 #include <vtkSeedRepresentation.h>
@@ -29,6 +32,26 @@ fvkSliceWindow::fvkSliceWindow(int x, int y, int w, int h, const char* viewName)
   SeedWidget.TakeReference(new fvkSeedWidget(Viewer));
   SeedWidget3D.TakeReference(new fvkSeedWidget3D(Viewer->GetInteractor(), Viewer->GetRenderer()));
   CreateEmptyPlaneNote();
+  ChooseSamplesBeforeEachFrame();
+}
+
+void fvkSliceWindow::ChooseSamplesBeforeEachFrame() {
+  vtkRenderWindow* window = Viewer->GetRenderWindow();
+  SmoothingSamples = window->GetMultiSamples();
+  SampleChooser = vtkSmartPointer<vtkCallbackCommand>::New();
+  SampleChooser->SetCallback(&fvkSliceWindow::OnFrameStart);
+  SampleChooser->SetClientData(this);
+  // The render window makes its frame buffers after its start event, so the
+  // frame being started already gets the samples chosen here.
+  SampleChooserTag = window->AddObserver(vtkCommand::StartEvent, SampleChooser);
+}
+
+void fvkSliceWindow::OnFrameStart(vtkObject* caller, unsigned long, void* clientData, void*) {
+  auto* self = static_cast<fvkSliceWindow*>(clientData);
+  auto* window = static_cast<vtkRenderWindow*>(caller);
+  const int samples = shows_slanted_edges(window->GetRenderers()) ? self->SmoothingSamples : 0;
+  if (window->GetMultiSamples() != samples)
+    window->SetMultiSamples(samples);
 }
 
 void fvkSliceWindow::CreateEmptyPlaneNote() {
@@ -78,6 +101,8 @@ void fvkSliceWindow::CreateAffineWidget() {
 }
 
 fvkSliceWindow::~fvkSliceWindow() {
+  if (Viewer && Viewer->GetRenderWindow())
+    Viewer->GetRenderWindow()->RemoveObserver(SampleChooserTag);
   Reset(nullptr);
   ClearMarkers();
 }

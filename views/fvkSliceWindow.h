@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+class vtkCallbackCommand;
 class vtkCornerAnnotation;
+class vtkObject;
 class vtkRenderer;
 class vtkTextActor;
 
@@ -22,7 +24,9 @@ struct fvkSliceMarker;
 // One of the three slice views (Sagittal, Coronal, Axial): an image window
 // with the slice-rotation widget, the grey-scale bar and corner text that
 // the view builder adds, two seed widgets that stay disabled, the slice
-// markers, and a note for a plane that holds no image.
+// markers, and a note for a plane that holds no image. It draws with many
+// samples a pixel only while it shows something with slanted edges: under
+// software OpenGL they double the cost of every frame.
 class fvkSliceWindow : public fvkImageWindow {
 public:
   // x and y are ignored: layouts place the widget.
@@ -50,6 +54,13 @@ public:
 private:
   void CreateAffineWidget();
   void CreateEmptyPlaneNote();
+  void ChooseSamplesBeforeEachFrame();
+  static void OnFrameStart(vtkObject* caller, unsigned long event, void* clientData, void* callData);
+
+  // What the render window was made with: the program's choice.
+  int SmoothingSamples = 0;
+  vtkSmartPointer<vtkCallbackCommand> SampleChooser;
+  unsigned long SampleChooserTag = 0;
 };
 
 } // namespace TVX
