@@ -13,6 +13,8 @@
 #include "fvkMainWindow.h"
 #include "fvkMenuMarks.h"
 #include "fvkPolyWindow.h"
+#include "fvkSliceViews.h"
+#include "fvkSliceWindow.h"
 #include "fvkStatusProgress.h"
 #include "fvkVolume.h"
 #include "fvkVolumeWindow.h"
@@ -72,6 +74,16 @@ const fvkMenuMark activation_marks[] = {
     {menu_path::fiducial_visibility, true},
     {menu_path::fiducial_label_visibility, true},
 };
+
+// The slice views show the new volume before the volume view flies to it:
+// their frames are drawn while the volume's shading pass, which the fly-to's
+// first frame waits for, runs on the other cores, instead of after the
+// fly-to. A view the layout hides is drawn when it shows.
+void draw_shown_slice_views(fvkSliceViews& views) {
+  for (int axis = 0; axis < 3; ++axis)
+    if (fvkSliceWindow* view = views.GetView(axis); view && view->Interactor->visible_r())
+      view->Interactor->GetRenderWindow()->Render();
+}
 
 } // namespace
 
@@ -249,6 +261,9 @@ void fvkMainWindow::ActivateVolume(fvkVolume* volume) {
     layout_conventional_cb(nullptr, this);
   else if (!no_surfaces && LayoutId == LayoutSurfaceOnly)
     layout_surface_volume_slices_cb(nullptr, this);
+
+  if (SliceViews)
+    draw_shown_slice_views(*SliceViews);
 
   vtkRenderer* renderer = VolumeWindow->Renderer;
   renderer->ResetCamera();

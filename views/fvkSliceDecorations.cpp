@@ -1,5 +1,6 @@
 #include "fvkSliceDecorations.h"
 
+#include "fvkCornerAnnotation.h"
 #include "fvkUnitsScalarBarActor.h"
 
 #include <vtkCornerAnnotation.h>
@@ -31,7 +32,7 @@ void keep_a_face_for_every_font_size() {
 
 vtkSmartPointer<vtkCornerAnnotation> create_corner_annotation(const char* viewName) {
   keep_a_face_for_every_font_size();
-  auto annotation = vtkSmartPointer<vtkCornerAnnotation>::New();
+  vtkSmartPointer<vtkCornerAnnotation> annotation = vtkSmartPointer<fvkCornerAnnotation>::New();
   annotation->SetLinearFontScaleFactor(2);
   annotation->SetNonlinearFontScaleFactor(1);
   annotation->SetMaximumFontSize(10);

@@ -28,6 +28,7 @@
 #include "fvkVolumeWindow.h"
 #include "vtkFlRenderWindowInteractor.h"
 
+#include <vtkCallbackCommand.h>
 #include <vtkCamera.h>
 #include <vtkCommand.h>
 #include <vtkGenericOpenGLRenderWindow.h>
@@ -44,6 +45,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -580,6 +582,55 @@ TEST_F(DicomImport, TheViewsShowWhatTheActivationDrawingEveryStepShows) {
     EXPECT_GT(drawn_pixels(stepwise, i == 0 ? renderer : window.SliceViews->GetView(int(i) - 1)->Viewer->GetRenderer()),
               1000);
   }
+}
+
+// The slice views draw the new volume before the volume view's fly-to
+// begins: the fly-to's first frame waits for the volume's shading pass, and
+// their frames are drawn meanwhile instead of after the fly-to.
+TEST_F(DicomImport, TheSliceViewsDrawTheVolumeBeforeTheVolumeViewFliesToIt) {
+  std::vector<vtkRenderWindow*> views = {window.VolumeWindow->RenderWindow};
+  for (int axis = 0; axis < 3; ++axis)
+    views.push_back(window.SliceViews->GetView(axis)->Viewer->GetRenderWindow());
+  ASSERT_TRUE(run_until(
+      [&] {
+        for (vtkRenderWindow* view : views)
+          if (!vtkGenericOpenGLRenderWindow::SafeDownCast(view)->GetReadyForRendering())
+            return false;
+        return true;
+      },
+      10));
+  ASSERT_TRUE(run_until_views_rest(window));
+  // Which view began or finished a frame, in turn: 0 the volume view
+  // beginning one, 1 to 3 a slice view finishing one.
+  std::vector<int> import_frame_order;
+  struct ImportFrameWitness {
+    std::vector<int>* order;
+    int view;
+  };
+  std::vector<ImportFrameWitness> witnesses;
+  for (size_t i = 0; i < views.size(); ++i)
+    witnesses.push_back({&import_frame_order, static_cast<int>(i)});
+  std::vector<std::pair<vtkRenderWindow*, unsigned long>> tags;
+  for (size_t i = 0; i < views.size(); ++i) {
+    auto command = vtkSmartPointer<vtkCallbackCommand>::New();
+    command->SetClientData(&witnesses[i]);
+    command->SetCallback([](vtkObject*, unsigned long, void* data, void*) {
+      auto* witness = static_cast<ImportFrameWitness*>(data);
+      witness->order->push_back(witness->view);
+    });
+    tags.emplace_back(views[i], views[i]->AddObserver(i == 0 ? vtkCommand::StartEvent : vtkCommand::EndEvent,
+                                                      command));
+  }
+  copy_series(ct_series, folders.file("CT"));
+  choose_folder(folders.file("CT"));
+  for (const auto& [view, tag] : tags)
+    view->RemoveObserver(tag);
+  ASSERT_EQ(volumes().size(), 1u);
+
+  const auto fly_to = std::find(import_frame_order.begin(), import_frame_order.end(), 0);
+  ASSERT_NE(fly_to, import_frame_order.end()) << "the volume view drew";
+  for (int slice_view = 1; slice_view <= 3; ++slice_view)
+    EXPECT_NE(std::find(import_frame_order.begin(), fly_to, slice_view), fly_to) << "slice view " << slice_view;
 }
 
 // What the loader left out or could not show as it is: said once, after the

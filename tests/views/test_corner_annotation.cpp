@@ -1,0 +1,121 @@
+// The slice views' corner annotation measures its texts without drawing
+// them, and still picks VTK's font size and draws VTK's pictures.
+#include "fvkCornerAnnotation.h"
+#include "fvkCornerTextMapper.h"
+
+#include <vtkCornerAnnotation.h>
+#include <vtkNew.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderer.h>
+#include <vtkSmartPointer.h>
+#include <vtkTextMapper.h>
+#include <vtkTextProperty.h>
+#include <vtkUnsignedCharArray.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Texts as the slice views show them: a view name, patient sides, the
+// volume's lines, and what else a corner may hold.
+const char* const corner_texts_measured[] = {
+    "Axial", "R", "A", "S", "L\nP", "CT, GE MEDICAL SYSTEMS\n512 x 512 x 420", "Slice 210 / 420",
+    "\xc3\x84rzte \xc3\xa9t\xc3\xa9", "  spaces  ", "1\n\n2", "$x^2$ dollars",
+};
+
+TEST(CornerTextMapper, MeasuresTheSizeThatDrawingTheTextGives) {
+  vtkNew<vtkRenderer> renderer;
+  vtkNew<vtkRenderWindow> window;
+  window->OffScreenRenderingOn();
+  window->AddRenderer(renderer);
+  vtkNew<vtkTextMapper> drawing;
+  vtkNew<TVX::fvkCornerTextMapper> measuring;
+  measuring->SetTextProperty(drawing->GetTextProperty());
+  for (const char* text : corner_texts_measured)
+    for (bool bold : {false, true})
+      for (int points : {1, 4, 10, 17, 33, 64, 99}) {
+        SCOPED_TRACE(std::string(text) + " at " + std::to_string(points) + (bold ? " bold" : ""));
+        drawing->GetTextProperty()->SetBold(bold);
+        drawing->GetTextProperty()->SetFontSize(points);
+        drawing->SetInput(text);
+        measuring->SetInput(text);
+        int drawn[2] = {-1, -1}, measured[2] = {-2, -2};
+        drawing->GetSize(renderer, drawn);
+        measuring->GetSize(renderer, measured);
+        EXPECT_EQ(measured[0], drawn[0]);
+        EXPECT_EQ(measured[1], drawn[1]);
+      }
+  int empty[2] = {-1, -1};
+  measuring->SetInput("");
+  measuring->GetSize(renderer, empty);
+  EXPECT_EQ(empty[0], 0);
+  EXPECT_EQ(empty[1], 0);
+}
+
+// An annotation set up as the slice views set theirs up.
+void set_up_like_a_slice_view(vtkCornerAnnotation* annotation) {
+  annotation->SetLinearFontScaleFactor(2);
+  annotation->SetNonlinearFontScaleFactor(1);
+  annotation->SetMaximumFontSize(10);
+  annotation->GetTextProperty()->SetColor(1, 1, 1);
+  annotation->GetTextProperty()->BoldOn();
+}
+
+struct CornerAnnotationPicture {
+  explicit CornerAnnotationPicture(vtkCornerAnnotation* annotation) : Annotation(annotation) {
+    set_up_like_a_slice_view(annotation);
+    Renderer->AddViewProp(annotation);
+    Window->OffScreenRenderingOn();
+    Window->AddRenderer(Renderer);
+  }
+  std::vector<unsigned char> Draw(int width, int height) {
+    Window->SetSize(width, height);
+    Window->Render();
+    vtkNew<vtkUnsignedCharArray> pixels;
+    Window->GetPixelData(0, 0, width - 1, height - 1, 0, pixels);
+    return std::vector<unsigned char>(pixels->GetPointer(0), pixels->GetPointer(0) + 3 * width * height);
+  }
+  vtkSmartPointer<vtkCornerAnnotation> Annotation;
+  vtkNew<vtkRenderer> Renderer;
+  vtkNew<vtkRenderWindow> Window;
+};
+
+// The same texts drawn by ours and by VTK's own annotation give the same
+// pixels, in views of every size, as the texts and sizes change (each
+// search starts from the size the last one chose).
+TEST(CornerAnnotation, DrawsThePicturesOfVtksOwnAsTextsAndViewsChange) {
+  CornerAnnotationPicture ours(vtkSmartPointer<TVX::fvkCornerAnnotation>::New());
+  CornerAnnotationPicture theirs(vtkSmartPointer<vtkCornerAnnotation>::New());
+  struct Step {
+    int width, height;
+    std::vector<std::pair<int, const char*>> texts;
+    bool shows_text;
+  } steps[] = {
+      {400, 300, {{2, "Axial"}}, true},
+      {400, 300, {{2, "CT, GE MEDICAL SYSTEMS\n512 x 512 x 420"}, {6, "R"}, {5, "L"}, {7, "A"}, {4, "P"}}, true},
+      {900, 560, {{0, "Slice 210 / 420"}}, true},
+      {120, 90, {{3, "a longer text in a small view"}}, true},
+      {60, 40, {{1, "1\n2\n3\n4"}}, false}, // too many lines: VTK shrinks them to nothing
+      {700, 500, {{3, ""}, {1, ""}, {2, "Sagittal"}}, true},
+  };
+  int step_number = 0;
+  for (const Step& step : steps) {
+    SCOPED_TRACE("step " + std::to_string(++step_number));
+    for (const auto& [corner, text] : step.texts) {
+      ours.Annotation->SetText(corner, text);
+      theirs.Annotation->SetText(corner, text);
+    }
+    const std::vector<unsigned char> our_pixels = ours.Draw(step.width, step.height);
+    const std::vector<unsigned char> their_pixels = theirs.Draw(step.width, step.height);
+    EXPECT_TRUE(our_pixels == their_pixels);
+    bool drawn = false;
+    for (unsigned char value : our_pixels)
+      drawn = drawn || value > 128;
+    EXPECT_EQ(drawn, step.shows_text) << "text drawn";
+  }
+}
+
+} // namespace
