@@ -621,7 +621,7 @@ TEST_F(DicomImport, TheSliceViewsDrawTheVolumeBeforeTheVolumeViewFliesToIt) {
     tags.emplace_back(views[i], views[i]->AddObserver(i == 0 ? vtkCommand::StartEvent : vtkCommand::EndEvent,
                                                       command));
   }
-  copy_series(ct_series, folders.file("CT"));
+  copy_series(import_ct_series, folders.file("CT"));
   choose_folder(folders.file("CT"));
   for (const auto& [view, tag] : tags)
     view->RemoveObserver(tag);
