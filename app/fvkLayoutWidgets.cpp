@@ -1,7 +1,8 @@
 #include "fvkLayoutWidgets.h"
 
+#include "Fle_Layout.h"
+
 #include <FL/Fl_Group.H>
-#include <FL/Fl_Pack.H>
 #include <FL/Fl_Window.H>
 #include <FL/x.H> // the one source here that needs the native window system
 
@@ -88,6 +89,7 @@ void fvkLayoutWidgets::Apply(const fvkLayoutPlan& plan) const {
   for (fvkLayoutPiece piece : plan.Shown)
     if (Fl_Widget* widget = Get(piece))
       widget->show();
+  ArrangeColumn(); // a piece just shown takes its room in its row
   KeepNativeWindowsInTheirParents();
 }
 
@@ -98,6 +100,12 @@ void fvkLayoutWidgets::Resize(const std::vector<fvkLayoutSize>& sizes) const {
       continue;
     widget->resize(size.X.value_or(widget->x()), size.Y.value_or(widget->y()), size.W, size.H);
   }
+  ArrangeColumn();
+}
+
+void fvkLayoutWidgets::ArrangeColumn() const {
+  if (ViewColumn && ViewColumn->parent())
+    ViewColumn->arrange();
 }
 
 fvkLayoutMetrics fvkLayoutWidgets::Metrics() const {
