@@ -669,10 +669,11 @@ bool layout_switch_views_drawn(LayoutWindow& fixture) {
 // The views moved into their rows used to be moved again when the rows drew
 // (Fl_Pack places its children as it draws, and marks each one it moves for
 // a full redraw), so that Four-Up, Conventional and the three slices over the
-// 3-D views drew most views twice. Each view a layout shows now draws once at
-// full quality; the volume view, whose size changed, may draw a coarse frame
-// before it.
-TEST(LayoutFramesTest, EachShownViewDrawsOnceAtFullQualityPerSwitch) {
+// 3-D views drew most views twice, and views parked 1 by 1 drew a frame
+// nobody saw. Each view a layout shows now draws once at full quality (the
+// volume view, whose size changed, may draw a coarse frame before it), and a
+// parked view not at all.
+TEST(LayoutFramesTest, EachShownViewDrawsOnceAtFullQualityPerSwitchAndAParkedOneNot) {
   LayoutWindow fixture(1000, 700);
   fixture.window.LoadSettings();
   fixture.window.show();
@@ -697,7 +698,7 @@ TEST(LayoutFramesTest, EachShownViewDrawsOnceAtFullQualityPerSwitch) {
     for (const auto& [piece, count] : frames) {
       SCOPED_TRACE(name_of(piece));
       if (fixture.holder_of(piece) == Holder::Parked) {
-        EXPECT_LE(count->full_quality + count->coarse, 1) << "a parked view draws at most at 1 by 1";
+        EXPECT_EQ(count->full_quality + count->coarse, 0) << "nobody sees a parked view";
         continue;
       }
       EXPECT_EQ(count->full_quality, 1);
