@@ -88,8 +88,9 @@ void CoarseFrameAfterResize::DrawStillFrame(void* data) {
     Fl::repeat_timeout(StillFrameDelay - rested.count(), DrawStillFrame, data);
     return;
   }
-  // A hidden view draws nothing now; shown again, it is drawn anew.
-  if (!self->Interactor->visible_r())
+  // A view hidden or parked meanwhile draws nothing now; shown again, it is
+  // drawn anew.
+  if (!self->Interactor->visible_r() || self->Interactor->IsOutOfSight())
     self->StillFramePending = false;
   self->Interactor->redraw();
 }
