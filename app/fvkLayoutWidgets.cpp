@@ -1,7 +1,9 @@
 #include "fvkLayoutWidgets.h"
 
+#include "Fle_Layout.h"
+#include "vtkFlRenderWindowInteractor.h"
+
 #include <FL/Fl_Group.H>
-#include <FL/Fl_Pack.H>
 #include <FL/Fl_Window.H>
 #include <FL/x.H> // the one source here that needs the native window system
 
@@ -25,6 +27,11 @@ Fl_Widget* fvkLayoutWidgets::Get(fvkLayoutPiece piece) const {
   return nullptr;
 }
 
+static void set_out_of_sight(Fl_Widget* view, bool out_of_sight) {
+  if (auto* interactor = dynamic_cast<vtkFlRenderWindowInteractor*>(view))
+    interactor->SetOutOfSight(out_of_sight);
+}
+
 bool fvkLayoutWidgets::IsParked(const Fl_Widget* view) const {
   return view && Parking && view->parent() == Parking;
 }
@@ -45,8 +52,10 @@ void fvkLayoutWidgets::Clear() const {
     if (view && Parking)
       Parking->add(view);
   for (Fl_Widget* view : Views)
-    if (view)
+    if (view) {
       view->resize(0, 0, 1, 1);
+      set_out_of_sight(view, true);
+    }
 }
 
 void fvkLayoutWidgets::AddAll(Fl_Group* group, const std::vector<fvkLayoutPiece>& pieces) const {
@@ -86,8 +95,11 @@ void fvkLayoutWidgets::Apply(const fvkLayoutPlan& plan) const {
   AddAll(Central, plan.Central);
   Resize(plan.Sizes);
   for (fvkLayoutPiece piece : plan.Shown)
-    if (Fl_Widget* widget = Get(piece))
+    if (Fl_Widget* widget = Get(piece)) {
       widget->show();
+      set_out_of_sight(widget, false);
+    }
+  ArrangeColumn(); // a piece just shown takes its room in its row
   KeepNativeWindowsInTheirParents();
 }
 
@@ -98,6 +110,12 @@ void fvkLayoutWidgets::Resize(const std::vector<fvkLayoutSize>& sizes) const {
       continue;
     widget->resize(size.X.value_or(widget->x()), size.Y.value_or(widget->y()), size.W, size.H);
   }
+  ArrangeColumn();
+}
+
+void fvkLayoutWidgets::ArrangeColumn() const {
+  if (ViewColumn && ViewColumn->parent())
+    ViewColumn->arrange();
 }
 
 fvkLayoutMetrics fvkLayoutWidgets::Metrics() const {

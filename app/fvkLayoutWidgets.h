@@ -6,10 +6,11 @@
 #include <vector>
 
 class Fl_Group;
-class Fl_Pack;
 class Fl_Widget;
 
 namespace TVX {
+
+class Fle_Layout;
 
 // The widgets a layout moves, and the two groups it moves them between: the
 // central window that shows them and the parking group that keeps the views
@@ -20,9 +21,9 @@ class fvkLayoutWidgets {
 public:
   Fl_Group* Central = nullptr;
   Fl_Group* Parking = nullptr;
-  Fl_Pack* ViewColumn = nullptr;
-  Fl_Pack* UpperRow = nullptr;
-  Fl_Pack* SliceRow = nullptr;
+  Fle_Layout* ViewColumn = nullptr;
+  Fle_Layout* UpperRow = nullptr;
+  Fle_Layout* SliceRow = nullptr;
   // Surface, volume, axial, coronal, sagittal.
   std::array<Fl_Widget*, 5> Views{};
   // Axial, coronal, sagittal.
@@ -37,6 +38,8 @@ public:
   void Clear() const;
   // Clear, then fill, size and show as the plan says.
   void Apply(const fvkLayoutPlan& plan) const;
+  // Sizes the pieces, then places the column's rows and views where its
+  // next draw would, so that each view draws once, in its place.
   void Resize(const std::vector<fvkLayoutSize>& sizes) const;
 
   // What a layout is computed from, read from the widgets as they are now.
@@ -44,6 +47,7 @@ public:
 
 private:
   void AddAll(Fl_Group* group, const std::vector<fvkLayoutPiece>& pieces) const;
+  void ArrangeColumn() const;
   void KeepNativeWindowsInTheirParents() const;
 };
 

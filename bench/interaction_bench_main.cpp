@@ -5,6 +5,8 @@
 //            views render for it and the time until the screen is whole
 //   layout   each VIEW / Layout entry in turn, back to the default layout
 //   tree     a click on the other volume in the object tree, and back
+//            (both also until the volume view's full-quality frame, where
+//            its first frame after a resize is coarse)
 //   mapper   VOLUME / Rendering Mapper / GPU, then CPU again
 //   wheel    wheel notches in the axial view, each until the views it
 //            changes have drawn (the median step)
@@ -20,6 +22,7 @@
 // group alone, for a profiler.
 //   interaction_bench DICOM_FOLDER SECOND_DICOM_FOLDER [GROUP]
 #include "BenchKit.h"
+#include "CoarseFrameAfterResize.h"
 #include "MainWindowViews.h"
 // Before the toolkit's tree, whose FLTK headers bring X11 macros.
 #include "fvkDistanceWidget3DManager.h"
@@ -161,6 +164,22 @@ double time_of(fvkMainWindow& window, const std::function<void()>& action) {
   return seconds_since(start);
 }
 
+// The time until the views show the action's outcome, and until the volume
+// view's full-quality frame has replaced a coarse first frame (the same time
+// when none was coarse).
+struct Timing {
+  double shown;
+  double full_quality;
+};
+
+Timing timings_of(fvkMainWindow& window, const std::function<void()>& action) {
+  const auto start = Clock::now();
+  const double shown = time_of(window, action);
+  const CoarseFrameAfterResize& resized = *window.VolumeWindow->ResizedFrames;
+  wait_until([&] { return !resized.IsStillFramePending() && shown_views_drawn(window); }, 120);
+  return {shown, seconds_since(start)};
+}
+
 std::unique_ptr<fvkMainWindow> start_window() {
   auto window = std::make_unique<fvkMainWindow>(0, nullptr, 1400, 900);
   window->LoadSettings();
@@ -189,7 +208,7 @@ bool import_quietly(fvkMainWindow& window, const std::string& folder) {
 struct Figure {
   std::string what;
   double value;
-  double target;
+  double target; // none when negative: the figure is shown, not checked
   const char* unit;
   std::string frames; // which views rendered, how often and how long
 };
@@ -400,8 +419,9 @@ int main(int argc, char** argv) {
     if (!timed("layout"))
       break;
     AllFrames frames(*window);
-    const double seconds = time_of(*window, [&] { layout.command(window->menu_bar, window.get()); });
-    figures.push_back({std::string("layout ") + layout.name, seconds, 0.3, "s", frames.Breakdown()});
+    const Timing timing = timings_of(*window, [&] { layout.command(window->menu_bar, window.get()); });
+    figures.push_back({std::string("layout ") + layout.name, timing.shown, 0.3, "s", frames.Breakdown()});
+    figures.push_back({std::string("  then at full quality"), timing.full_quality, -1, "s"});
     settle(*window);
   }
 
@@ -409,14 +429,15 @@ int main(int argc, char** argv) {
     if (!timed("tree"))
       break;
     AllFrames frames(*window);
-    const double seconds = time_of(*window, [&] {
+    const Timing timing = timings_of(*window, [&] {
       if (!click_tree_item(*window, index)) {
         std::cerr << "no volume item " << index << " in the tree\n";
         std::exit(1);
       }
     });
-    figures.push_back({std::string("tree click on volume ") + std::to_string(index), seconds, 0.3, "s",
-                       frames.Breakdown()});
+    figures.push_back({std::string("tree click on volume ") + std::to_string(index), timing.shown, 0.3,
+                       "s", frames.Breakdown()});
+    figures.push_back({std::string("  then at full quality"), timing.full_quality, -1, "s"});
     settle(*window);
   }
 
@@ -439,6 +460,10 @@ int main(int argc, char** argv) {
 
   bool met = true;
   for (const Figure& figure : figures) {
+    if (figure.target < 0) {
+      std::printf("%-46s %8.3f %s\n", figure.what.c_str(), figure.value, figure.unit);
+      continue;
+    }
     const bool ok = figure.value <= figure.target;
     met = met && ok;
     std::printf("%-46s %8.3f %-6s (target <= %g)%s\n", figure.what.c_str(), figure.value, figure.unit,

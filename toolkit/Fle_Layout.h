@@ -15,8 +15,19 @@ public:
 
   bool fit_to_children = false;
 
+  // Places the children, and the layouts among them, where the next draw
+  // would, without drawing. Fl_Pack moves children while it draws and marks
+  // each one it moves for a full redraw: a child window (an OpenGL view)
+  // drawn before its parent would then draw twice. A child window only
+  // moved keeps its picture; other moved children are redrawn.
+  void arrange();
+
 protected:
   void draw() override;
+
+private:
+  void fit();
+  void place_children();
 };
 
 } // namespace TVX

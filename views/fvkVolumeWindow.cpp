@@ -1,5 +1,6 @@
 #include "fvkVolumeWindow.h"
 
+#include "CoarseFrameAfterResize.h"
 #include "ThinImageCamera.h"
 #include "fvkAxes3D.h"
 #include "fvkDicomHelperClient.h"
@@ -40,6 +41,7 @@ fvkVolumeWindow::fvkVolumeWindow(int width, int height)
   SceneBox.ShowLabels(Renderer, 1);
 
   Crosshair = vtkSmartPointer<fvkAxes3D>::New();
+  ResizedFrames = std::make_unique<CoarseFrameAfterResize>(Interactor);
 }
 
 fvkVolumeWindow::~fvkVolumeWindow() {

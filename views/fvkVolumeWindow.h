@@ -4,11 +4,13 @@
 #include "fvkSurfaceList.h"
 #include "fvkVolumeList.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace TVX {
 
+class CoarseFrameAfterResize;
 class fvkAxes3D;
 class fvkVolume;
 
@@ -52,6 +54,9 @@ public:
   // Whether the last add operation was refused because a volume of that
   // name is loaded already (the same file imported again).
   bool LastAddNameTaken = false;
+  // A ray-cast frame of a big CT at a new size takes a second: the first
+  // frame after a resize is coarse, its full-quality frame follows.
+  std::unique_ptr<CoarseFrameAfterResize> ResizedFrames;
 
 private:
   fvkVolume* FinishAdd(fvkVolume* volume);

@@ -79,9 +79,24 @@ void vtkFlRenderWindowInteractor::draw() {
 }
 
 void vtkFlRenderWindowInteractor::flush() {
+  if (OutOfSight && HasContextLent())
+    return;
   if (damage() == FL_DAMAGE_EXPOSE && ShowLastFrameAgain())
     return;
   draw();
+}
+
+bool vtkFlRenderWindowInteractor::HasContextLent() const {
+  auto* generic = vtkGenericOpenGLRenderWindow::SafeDownCast(RenderWindow);
+  return generic && generic->GetReadyForRendering();
+}
+
+void vtkFlRenderWindowInteractor::SetOutOfSight(bool outOfSight) {
+  if (OutOfSight == outOfSight)
+    return;
+  OutOfSight = outOfSight;
+  if (!OutOfSight)
+    redraw();
 }
 
 // The generic window keeps its last frame in its display framebuffer: that

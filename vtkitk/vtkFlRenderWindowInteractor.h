@@ -52,6 +52,13 @@ public:
   // size, so that an exposure can put it back without rendering.
   bool HasFrameOnScreen() const { return FrameOnScreen; }
 
+  // A view a layout parks out of sight, 1 by 1, shows nobody a picture, and
+  // a frame of a big volume costs as much there as at full size: once its
+  // render window has the widget's context, the view is not drawn while
+  // parked. Brought back in sight, it is drawn anew.
+  void SetOutOfSight(bool outOfSight);
+  bool IsOutOfSight() const { return OutOfSight; }
+
 private:
   // The OpenGL mode the widget asks for (254), or, on a display that offers
   // no visual with an accumulation buffer (common with today's drivers), the
@@ -71,6 +78,8 @@ private:
   // A menu or dialog closing over the view exposes it without changing what
   // it shows; a frame of a big volume can take seconds to render again.
   bool ShowLastFrameAgain();
+  // Whether the generic render window renders into this widget's context.
+  bool HasContextLent() const;
 
   void PrepareGenericRenderWindow(vtkGenericOpenGLRenderWindow* window);
   void ObserveContextEvents(vtkGenericOpenGLRenderWindow* window);
@@ -91,4 +100,5 @@ private:
   // Set by each frame swapped onto this widget's window; cleared when the
   // window, its context or its size goes, or a frame is kept off screen.
   bool FrameOnScreen = false;
+  bool OutOfSight = false;
 };

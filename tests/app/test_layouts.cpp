@@ -4,14 +4,17 @@
 // without a window, and once on screen from a plan applied to the real
 // window); the console report of an unknown
 // layout; the re-fit of layouts 0 to 2 when the window is resized; the
-// VIEW/Layout commands' status texts; and that views outside a layout keep
-// their native windows and OpenGL contexts.
+// VIEW/Layout commands' status texts; that views outside a layout keep
+// their native windows and OpenGL contexts; and that a switch draws each view
+// it shows once at full quality.
+#include "CoarseFrameAfterResize.h"
 #include "Fle_Box.h"
 #include "Fle_HLayout.h"
 #include "Fle_StatusBar.h"
 #include "Fle_VLayout.h"
 #include "FltkTestKit.h"
 #include "ScratchHome.h"
+#include "ViewContext.h"
 #include "fvkLayoutCommands.h"
 #include "fvkLayoutPlan.h"
 #include "fvkMainWindow.h"
@@ -22,6 +25,7 @@
 #include "fvkVolumeWindow.h"
 #include "vtkFlRenderWindowInteractor.h"
 
+#include <vtkCallbackCommand.h>
 #include <vtkCamera.h>
 #include <vtkInteractorStyleTrackballCamera.h>
 #include <vtkRenderWindow.h>
@@ -38,6 +42,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -622,6 +627,84 @@ TEST(OnScreenLayoutsTest, TheStoredLayoutIsAppliedAtStartAndSavedAtClose) {
   int stored = 0;
   fixture.window.Preferences->get("default_application_layout", stored, 0);
   EXPECT_EQ(stored, 9);
+}
+
+namespace {
+
+// The frames a view renders while this lives, told apart by the rate each
+// was drawn at: full quality (the interactor's still rate) or coarse.
+class LayoutSwitchFrames {
+public:
+  explicit LayoutSwitchFrames(vtkFlRenderWindowInteractor& view) : view_(view) {
+    command_->SetClientData(this);
+    command_->SetCallback([](vtkObject*, unsigned long, void* data, void*) {
+      auto* self = static_cast<LayoutSwitchFrames*>(data);
+      const double rate = self->view_.GetRenderWindow()->GetDesiredUpdateRate();
+      ++(rate > self->view_.GetStillUpdateRate() ? self->coarse : self->full_quality);
+    });
+    // Read as the frame starts, after the view's own observers set its rate.
+    tag_ = view.GetRenderWindow()->AddObserver(vtkCommand::StartEvent, command_, -1);
+  }
+  ~LayoutSwitchFrames() { view_.GetRenderWindow()->RemoveObserver(tag_); }
+  LayoutSwitchFrames(const LayoutSwitchFrames&) = delete;
+  LayoutSwitchFrames& operator=(const LayoutSwitchFrames&) = delete;
+  int full_quality = 0;
+  int coarse = 0;
+
+private:
+  vtkFlRenderWindowInteractor& view_;
+  vtkNew<vtkCallbackCommand> command_;
+  unsigned long tag_ = 0;
+};
+
+bool layout_switch_views_drawn(LayoutWindow& fixture) {
+  for (Piece piece : fixture.built_pieces())
+    if (is_view(piece) && fixture.widget(piece)->damage())
+      return false;
+  return !fixture.window.damage() && !fixture.window.VolumeWindow->ResizedFrames->IsStillFramePending();
+}
+
+} // namespace
+
+// The views moved into their rows used to be moved again when the rows drew
+// (Fl_Pack places its children as it draws, and marks each one it moves for
+// a full redraw), so that Four-Up, Conventional and the three slices over the
+// 3-D views drew most views twice, and views parked 1 by 1 drew a frame
+// nobody saw. Each view a layout shows now draws once at full quality (the
+// volume view, whose size changed, may draw a coarse frame before it), and a
+// parked view not at all.
+TEST(LayoutFramesTest, EachShownViewDrawsOnceAtFullQualityPerSwitchAndAParkedOneNot) {
+  LayoutWindow fixture(1000, 700);
+  fixture.window.LoadSettings();
+  fixture.window.show();
+  ASSERT_TRUE(run_until([&] { return fixture.window.shown(); }, 5));
+  for (Piece piece : fixture.built_pieces())
+    if (is_view(piece)) {
+      auto& view = static_cast<vtkFlRenderWindowInteractor&>(*fixture.widget(piece));
+      ASSERT_TRUE(run_until([&] { return has_context_or_draws(view); }, 60 * wait_scale()));
+    }
+  ASSERT_TRUE(run_until([&] { return layout_switch_views_drawn(fixture); }, 30 * wait_scale()));
+
+  // Every layout, each from a layout that shows other views at other sizes.
+  for (int id : {1, 6, 7, 8, 9, 5, 2, 3, 4, 0, 2, 1}) {
+    SCOPED_TRACE("layout " + std::to_string(id));
+    std::map<Piece, std::unique_ptr<LayoutSwitchFrames>> frames;
+    for (Piece piece : fixture.built_pieces())
+      if (is_view(piece))
+        frames[piece] = std::make_unique<LayoutSwitchFrames>(
+            static_cast<vtkFlRenderWindowInteractor&>(*fixture.widget(piece)));
+    layout_commands[id](nullptr, &fixture.window);
+    ASSERT_TRUE(run_until([&] { return layout_switch_views_drawn(fixture); }, 30 * wait_scale()));
+    for (const auto& [piece, count] : frames) {
+      SCOPED_TRACE(name_of(piece));
+      if (fixture.holder_of(piece) == Holder::Parked) {
+        EXPECT_EQ(count->full_quality + count->coarse, 0) << "nobody sees a parked view";
+        continue;
+      }
+      EXPECT_EQ(count->full_quality, 1);
+      EXPECT_LE(count->coarse, piece == Piece::Volume ? 1 : 0);
+    }
+  }
 }
 
 TEST(LayoutCommandsTest, PostTheirTextForFiveSecondsAndIgnoreAMissingWindow) {

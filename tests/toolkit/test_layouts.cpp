@@ -11,6 +11,7 @@
 #include "FltkTestKit.h"
 
 #include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Window.H>
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,65 @@ TEST(Layouts, AddedRowsStackDownwardsAndLeaveTheGroupCurrent) {
   ASSERT_TRUE(run_until([&] { return window.visible() && !window.damage(); }, 5)) << "not drawn";
   EXPECT_EQ(first->h(), 30);
   EXPECT_EQ(second->y(), first->y() + 30 + 4);
+}
+
+namespace {
+
+// A child window that counts its draws.
+class ArrangedSubwindow : public Fl_Window {
+public:
+  ArrangedSubwindow(int w, int h) : Fl_Window(0, 0, w, h) { end(); }
+  void draw() override {
+    ++draws;
+    Fl_Window::draw();
+  }
+  int draws = 0;
+};
+
+} // namespace
+
+// A column holding a row of boxes around a child window, and a box under
+// the row: arrange places them as the column's draw would, so that draw moves
+// nothing, and a child window only moved is not drawn again.
+TEST(Layouts, ArrangePlacesChildrenWhereTheNextDrawWould) {
+  Fl_Double_Window window(400, 300);
+  auto* column = new Fle_VLayout(0, 0, 400, 300);
+  column->begin();
+  auto* row = new Fle_HLayout(0, 0, 400, 100);
+  row->begin();
+  auto* left = new Fle_Box(0, 0, 50, 100);
+  auto* sub = new ArrangedSubwindow(70, 100);
+  auto* right = new Fle_Box(0, 0, 264, 100);
+  row->end();
+  auto* under = new Fle_Box(0, 0, 400, 60);
+  column->end();
+  window.end();
+  window.show();
+  ASSERT_TRUE(run_until([&] { return window.visible() && sub->draws > 0 && !window.damage(); }, 5));
+
+  // The row's children fill it, as the views and sliders fill theirs.
+  left->size(90, 100);
+  right->size(224, 100);
+  row->size(400, 120);
+  column->arrange();
+  EXPECT_EQ(geometry(*left), (Geometry{0, 0, 90, 120})) << "as tall as its row";
+  EXPECT_EQ(geometry(*sub), (Geometry{98, 0, 70, 120}));
+  EXPECT_EQ(geometry(*right), (Geometry{176, 0, 224, 120}));
+  EXPECT_EQ(geometry(*under), (Geometry{0, 124, 400, 60}));
+  EXPECT_EQ(geometry(*column), (Geometry{0, 0, 400, 184})) << "a column ends where its children do";
+  window.redraw();
+  ASSERT_TRUE(run_until([&] { return !window.damage() && !sub->damage(); }, 5));
+
+  sub->draws = 0;
+  left->size(60, 120);
+  right->size(254, 120);
+  column->arrange();
+  EXPECT_EQ(sub->x(), 68);
+  EXPECT_FALSE(sub->damage()) << "moved only, it keeps its picture";
+  window.redraw();
+  ASSERT_TRUE(run_until([&] { return !window.damage(); }, 5));
+  EXPECT_EQ(sub->draws, 0);
+  EXPECT_EQ(sub->x(), 68) << "the draw moved nothing";
 }
 
 TEST(Layouts, BlackIsFltkBlackOnEveryContainer) {
