@@ -46,6 +46,11 @@ vtkFlRenderWindowInteractor::vtkFlRenderWindowInteractor(int /*x*/, int /*y*/, i
     copy_label(label); // views pass names that need not outlive the widget
   mode(PreferredMode());
   end();
+  // VTK's picking manager is never enabled here, so widgets pick through
+  // their own pickers either way; but every widget representation registers
+  // its pickers with it, and it finds and drops them by walking all the
+  // others: a file of a thousand markups then spent most of its load there.
+  SetPickingManager(nullptr);
 }
 
 vtkFlRenderWindowInteractor::~vtkFlRenderWindowInteractor() {
