@@ -19,14 +19,15 @@ namespace TVX {
 
 fvkDistanceWidget3D::fvkDistanceWidget3D(int id, const std::string& label,
                                          vtkRenderWindowInteractor* interactor) {
-  Build(id, label, interactor);
+  Build(id, label, interactor, widget_priority_above_style(interactor));
   SetEnabled(0);
 }
 
 fvkDistanceWidget3D::fvkDistanceWidget3D(int id, const std::string& label, const double point1[3],
                                          const double point2[3],
-                                         vtkRenderWindowInteractor* interactor) {
-  Build(id, label, interactor);
+                                         vtkRenderWindowInteractor* interactor,
+                                         float priority) {
+  Build(id, label, interactor, priority);
   SetEnabled(1);
   CompletePlacement();
   double p1[3] = {point1[0], point1[1], point1[2]};
@@ -37,7 +38,7 @@ fvkDistanceWidget3D::fvkDistanceWidget3D(int id, const std::string& label, const
 }
 
 void fvkDistanceWidget3D::Build(int id, const std::string& label,
-                                vtkRenderWindowInteractor* interactor) {
+                                vtkRenderWindowInteractor* interactor, float priority) {
   InitializeObjectBase();
   Label = label;
   Id = id;
@@ -54,8 +55,8 @@ void fvkDistanceWidget3D::Build(int id, const std::string& label,
   Representation->SetMaximumNumberOfRulerTicks(500);
   Representation->SetRulerDistance(10);
 
+  SetPriority(priority);
   SetInteractor(interactor);
-  SetPriority(widget_priority_above_style(interactor));
   SetRepresentation(Representation);
   CallbackMapper->SetCallbackMethod(vtkCommand::LeftButtonPressEvent, vtkWidgetEvent::AddPoint,
                                     this, CheckedAddPointAction);

@@ -13,7 +13,8 @@
 namespace TVX {
 
 fvkLineWidget::fvkLineWidget(int id, const std::string& label, const double point1[3],
-                             const double point2[3], vtkRenderWindowInteractor* interactor) {
+                             const double point2[3], vtkRenderWindowInteractor* interactor,
+                             float priority) {
   InitializeObjectBase();
   Label = label;
   Id = id;
@@ -44,6 +45,7 @@ fvkLineWidget::fvkLineWidget(int id, const std::string& label, const double poin
   middle->VisibilityOff();
 
   SetRepresentation(Representation);
+  SetPriority(priority);
   SetInteractor(interactor);
   SetEnabled(1);
 

@@ -143,19 +143,24 @@ public:
   vtkSmartPointer<ObserverType> Observer;
 
 protected:
-  // Builds a markup with one widget per view from make(interactor), numbered
-  // Count; placed by the mouse it is enabled and its placement is observed.
-  // None, with nothing changed, while no view is registered.
+  // Builds a markup with one widget per view from make(interactor,
+  // priority), numbered Count; placed by the mouse it is enabled and its
+  // placement is observed. None, with nothing changed, while no view is
+  // registered. Each widget gets its priority before it listens to its view:
+  // changing it afterwards takes its observers off the view's list and puts
+  // them back, each a walk over the observers of every markup there.
   template <class Make>
   fvkMarkupGroup* AddMarkup(Make make, bool placedByMouse, double priorityAboveView) {
     if (Interactors.empty())
       return nullptr;
     auto* group = new fvkMarkupGroup(Interactors.size());
     for (std::size_t i = 0; i < Interactors.size(); ++i) {
+      const auto priority = static_cast<float>(Priorities[i] + priorityAboveView);
       // make builds the widget with new: the group takes that reference.
-      Widget* widget = make(Interactors[i]);
+      Widget* widget = make(Interactors[i], priority);
       group->Widgets[i].TakeReference(widget);
       if (placedByMouse) {
+        widget->SetPriority(priority);
         widget->SetEnabled(1);
         widget->AddObserver(vtkCommand::PlacePointEvent, Observer, 0);
         widget->AddObserver(fvkPlacementCheckEvent, Observer, 0);
@@ -163,7 +168,6 @@ protected:
       widget->AddObserver(vtkCommand::StartInteractionEvent, Observer, 0);
       widget->AddObserver(vtkCommand::InteractionEvent, Observer, 0);
       widget->AddObserver(vtkCommand::EndInteractionEvent, Observer, 0);
-      widget->SetPriority(static_cast<float>(Priorities[i] + priorityAboveView));
     }
     // Sized to read on the selected volume; a markup read from a file then
     // takes the sizes it kept.
