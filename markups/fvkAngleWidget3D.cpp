@@ -36,7 +36,7 @@ fvkAngleWidget3D::fvkAngleWidget3D(int id, const std::string& label, const doubl
   Representation->SetPoint1WorldPosition(p1);
   Representation->SetPoint2WorldPosition(p2);
   Representation->SetCenterWorldPosition(c);
-  Render();
+  render_unless_held(*this);
 }
 
 void fvkAngleWidget3D::Build(int id, const std::string& label,
@@ -56,6 +56,10 @@ void fvkAngleWidget3D::Build(int id, const std::string& label,
   Representation->ArcVisibilityOff();
 
   SetPriority(priority);
+  // Its handles listen to it, but each also watches the view for its key
+  // and its end: at the same priority those observers go in as quickly.
+  for (vtkHandleWidget* handle : {Point1Widget, CenterWidget, Point2Widget})
+    handle->SetPriority(priority);
   SetInteractor(interactor);
   SetRepresentation(Representation);
   CallbackMapper->SetCallbackMethod(vtkCommand::LeftButtonPressEvent, vtkWidgetEvent::AddPoint,

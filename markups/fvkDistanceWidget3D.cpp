@@ -34,7 +34,7 @@ fvkDistanceWidget3D::fvkDistanceWidget3D(int id, const std::string& label, const
   double p2[3] = {point2[0], point2[1], point2[2]};
   Representation->SetPoint1WorldPosition(p1);
   Representation->SetPoint2WorldPosition(p2);
-  Render();
+  render_unless_held(*this);
 }
 
 void fvkDistanceWidget3D::Build(int id, const std::string& label,
@@ -56,6 +56,10 @@ void fvkDistanceWidget3D::Build(int id, const std::string& label,
   Representation->SetRulerDistance(10);
 
   SetPriority(priority);
+  // Its handles listen to it, but each also watches the view for its key
+  // and its end: at the same priority those observers go in as quickly.
+  for (vtkHandleWidget* handle : {Point1Widget, Point2Widget})
+    handle->SetPriority(priority);
   SetInteractor(interactor);
   SetRepresentation(Representation);
   CallbackMapper->SetCallbackMethod(vtkCommand::LeftButtonPressEvent, vtkWidgetEvent::AddPoint,

@@ -29,7 +29,7 @@ fvkFiducialWidget::fvkFiducialWidget(int id, const std::string& label, const dou
   Build(id, interactor, priority);
   SetEnabled(1);
   PlaceSeed(point);
-  Render();
+  render_unless_held(*this);
 }
 
 void fvkFiducialWidget::Build(int id, vtkRenderWindowInteractor* interactor, float priority) {

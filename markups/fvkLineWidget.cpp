@@ -46,6 +46,10 @@ fvkLineWidget::fvkLineWidget(int id, const std::string& label, const double poin
 
   SetRepresentation(Representation);
   SetPriority(priority);
+  // Its handles listen to it, but each also watches the view for its key
+  // and its end: at the same priority those observers go in as quickly.
+  for (vtkHandleWidget* handle : {LineHandle, Point1Widget, Point2Widget})
+    handle->SetPriority(priority);
   SetInteractor(interactor);
   SetEnabled(1);
 

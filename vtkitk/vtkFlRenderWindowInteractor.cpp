@@ -62,6 +62,14 @@ vtkFlRenderWindowInteractor::~vtkFlRenderWindowInteractor() {
     parent()->remove(this);
 }
 
+// Markup widgets ask their view for a frame as each is enabled; a file's
+// thousand markups, made with the drawing held, each paid a walk over the
+// observers of all the others for an event nobody here listens to.
+void vtkFlRenderWindowInteractor::Render() {
+  if (EnableRender)
+    vtkRenderWindowInteractor::Render();
+}
+
 int vtkFlRenderWindowInteractor::PreferredMode() {
   if (can_do(requested_gl_mode))
     return requested_gl_mode;
