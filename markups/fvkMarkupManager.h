@@ -49,8 +49,8 @@ public:
     Priorities.push_back(priority);
   }
 
-  // The ladder of the priorities of markups read from a file, shared with
-  // the managers of the other kinds in the same views.
+  // The ladder of the priorities of markups made at given points, shared
+  // with the managers of the other kinds in the same views.
   void SharePriorityLadder(std::shared_ptr<fvkMarkupPriorityLadder> ladder) {
     if (ladder)
       Ladder = std::move(ladder);
@@ -160,8 +160,8 @@ protected:
   // registered. Each widget gets its priority before it listens to its view:
   // changing it afterwards takes its observers off the view's list and puts
   // them back, each a walk over the observers of every markup there. A
-  // markup read from a file takes the next step of the ladder above the
-  // view's priority.
+  // markup made at given points (as a file's are) takes the next step of
+  // the ladder above the view's priority.
   template <class Make>
   fvkMarkupGroup* AddMarkup(Make make, bool placedByMouse, double priorityAboveView) {
     if (Interactors.empty())

@@ -6,8 +6,8 @@ class vtkRenderWindowInteractor;
 
 namespace TVX {
 
-// The priorities of markups read from a file, a float step above the last
-// one given in the same view. VTK keeps a view's observers in one list
+// The priorities of markups made at given points (those a file holds), a
+// float step above the last one given in the same view. VTK keeps a view's observers in one list
 // sorted by priority and puts a new observer after every one of equal or
 // higher priority: at one priority, each widget of a file's thousand
 // markups walked past the observers of all the markups before it. A step
@@ -19,8 +19,8 @@ class fvkMarkupPriorityLadder {
 public:
   static constexpr float Room = 0.005f;
 
-  // The priority of the next markup read into the view: just above every
-  // one given there before, and at least `base`.
+  // The priority of the next such markup in the view: just above every one
+  // given there before, and at least `base`.
   float Next(vtkRenderWindowInteractor* view, float base);
 
 private:
