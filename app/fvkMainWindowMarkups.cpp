@@ -7,20 +7,25 @@
 #include "fvkDistanceWidget3DManager.h"
 #include "fvkFiducialWidgetManager.h"
 #include "fvkLineWidgetManager.h"
+#include "fvkMarkupPriorityLadder.h"
 #include "fvkVolume.h"
 #include "fvkVolumeWindow.h"
 
 #include <FL/Fl.H>
+
+#include <memory>
 
 namespace TVX {
 
 namespace {
 
 template <class Manager>
-std::unique_ptr<Manager> make_manager(fvkMarkupHost* host, const std::vector<fvkMarkupView>& views) {
+std::unique_ptr<Manager> make_manager(fvkMarkupHost* host, const std::vector<fvkMarkupView>& views,
+                                      const std::shared_ptr<fvkMarkupPriorityLadder>& ladder) {
   auto manager = std::make_unique<Manager>(host);
   for (const fvkMarkupView& view : views)
     manager->AddView(view.Interactor, view.Priority);
+  manager->SharePriorityLadder(ladder);
   return manager;
 }
 
@@ -28,10 +33,11 @@ std::unique_ptr<Manager> make_manager(fvkMarkupHost* host, const std::vector<fvk
 
 void fvkMainWindow::CreateMarkupManagers() {
   const std::vector<fvkMarkupView> views = MarkupViews();
-  FiducialManager = make_manager<fvkFiducialWidgetManager>(this, views);
-  RulerManager = make_manager<fvkDistanceWidget3DManager>(this, views);
-  AngleManager = make_manager<fvkAngleWidget3DManager>(this, views);
-  LineManager = make_manager<fvkLineWidgetManager>(this, views);
+  const auto ladder = std::make_shared<fvkMarkupPriorityLadder>();
+  FiducialManager = make_manager<fvkFiducialWidgetManager>(this, views, ladder);
+  RulerManager = make_manager<fvkDistanceWidget3DManager>(this, views, ladder);
+  AngleManager = make_manager<fvkAngleWidget3DManager>(this, views, ladder);
+  LineManager = make_manager<fvkLineWidgetManager>(this, views, ladder);
 }
 
 void fvkMainWindow::DeleteMarkupManagers() {

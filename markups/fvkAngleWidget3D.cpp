@@ -21,13 +21,13 @@ namespace TVX {
 
 fvkAngleWidget3D::fvkAngleWidget3D(int id, const std::string& label,
                                    vtkRenderWindowInteractor* interactor) {
-  Build(id, label, interactor);
+  Build(id, label, interactor, widget_priority_above_style(interactor));
 }
 
 fvkAngleWidget3D::fvkAngleWidget3D(int id, const std::string& label, const double point1[3],
                                    const double point2[3], const double centre[3],
-                                   vtkRenderWindowInteractor* interactor) {
-  Build(id, label, interactor);
+                                   vtkRenderWindowInteractor* interactor, float priority) {
+  Build(id, label, interactor, priority);
   SetEnabled(1);
   CompletePlacement();
   double p1[3] = {point1[0], point1[1], point1[2]};
@@ -36,11 +36,11 @@ fvkAngleWidget3D::fvkAngleWidget3D(int id, const std::string& label, const doubl
   Representation->SetPoint1WorldPosition(p1);
   Representation->SetPoint2WorldPosition(p2);
   Representation->SetCenterWorldPosition(c);
-  Render();
+  render_unless_held(*this);
 }
 
 void fvkAngleWidget3D::Build(int id, const std::string& label,
-                             vtkRenderWindowInteractor* interactor) {
+                             vtkRenderWindowInteractor* interactor, float priority) {
   InitializeObjectBase();
   Label = label;
   Id = id;
@@ -55,8 +55,12 @@ void fvkAngleWidget3D::Build(int id, const std::string& label,
     property->SetColor(0.87, 0.5, 0.17);
   Representation->ArcVisibilityOff();
 
+  SetPriority(priority);
+  // Its handles listen to it, but each also watches the view for its key
+  // and its end: at the same priority those observers go in as quickly.
+  for (vtkHandleWidget* handle : {Point1Widget, CenterWidget, Point2Widget})
+    handle->SetPriority(priority);
   SetInteractor(interactor);
-  SetPriority(widget_priority_above_style(interactor));
   SetRepresentation(Representation);
   CallbackMapper->SetCallbackMethod(vtkCommand::LeftButtonPressEvent, vtkWidgetEvent::AddPoint,
                                     this, CheckedAddPointAction);

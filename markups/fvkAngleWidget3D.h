@@ -22,10 +22,12 @@ class fvkAngleWidget3D : public vtkAngleWidget {
 public:
   // Disabled, waiting for three clicks.
   fvkAngleWidget3D(int id, const std::string& label, vtkRenderWindowInteractor* interactor);
-  // Enabled, placed at the points.
+  // Enabled, placed at the points, taking the view's events at
+  // `priority`, given before it listens (changed later, every observer of
+  // the view is walked again).
   fvkAngleWidget3D(int id, const std::string& label, const double point1[3],
                    const double point2[3], const double centre[3],
-                   vtkRenderWindowInteractor* interactor);
+                   vtkRenderWindowInteractor* interactor, float priority);
 
   // Ends placement as if the last point had been clicked.
   void CompletePlacement();
@@ -52,7 +54,8 @@ private:
   // A click that would place a point goes first to the observers, which
   // may refuse it (no surface under the mouse in the volume view).
   static void CheckedAddPointAction(vtkAbstractWidget* widget);
-  void Build(int id, const std::string& label, vtkRenderWindowInteractor* interactor);
+  void Build(int id, const std::string& label, vtkRenderWindowInteractor* interactor,
+             float priority);
   fvkAngleWidget3D(const fvkAngleWidget3D&) = delete;
   void operator=(const fvkAngleWidget3D&) = delete;
 };

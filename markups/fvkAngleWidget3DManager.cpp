@@ -15,7 +15,7 @@ fvkMarkupGroup* fvkAngleWidget3DManager::CreateMarkup() {
   const std::string label = NextLabel(" A ");
   const int id = Count;
   return AddMarkup(
-      [&](vtkRenderWindowInteractor* interactor) {
+      [&](vtkRenderWindowInteractor* interactor, float) {
         return new fvkAngleWidget3D(id, label, interactor);
       },
       true, 0.01);
@@ -27,8 +27,8 @@ fvkMarkupGroup* fvkAngleWidget3DManager::CreateMarkupAt(const double point1[3],
   const std::string label = NextLabel(" A ");
   const int id = Count;
   return AddMarkup(
-      [&](vtkRenderWindowInteractor* interactor) {
-        return new fvkAngleWidget3D(id, label, point1, point2, centre, interactor);
+      [&](vtkRenderWindowInteractor* interactor, float priority) {
+        return new fvkAngleWidget3D(id, label, point1, point2, centre, interactor, priority);
       },
       false, 0);
 }

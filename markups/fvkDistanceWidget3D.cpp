@@ -19,25 +19,26 @@ namespace TVX {
 
 fvkDistanceWidget3D::fvkDistanceWidget3D(int id, const std::string& label,
                                          vtkRenderWindowInteractor* interactor) {
-  Build(id, label, interactor);
+  Build(id, label, interactor, widget_priority_above_style(interactor));
   SetEnabled(0);
 }
 
 fvkDistanceWidget3D::fvkDistanceWidget3D(int id, const std::string& label, const double point1[3],
                                          const double point2[3],
-                                         vtkRenderWindowInteractor* interactor) {
-  Build(id, label, interactor);
+                                         vtkRenderWindowInteractor* interactor,
+                                         float priority) {
+  Build(id, label, interactor, priority);
   SetEnabled(1);
   CompletePlacement();
   double p1[3] = {point1[0], point1[1], point1[2]};
   double p2[3] = {point2[0], point2[1], point2[2]};
   Representation->SetPoint1WorldPosition(p1);
   Representation->SetPoint2WorldPosition(p2);
-  Render();
+  render_unless_held(*this);
 }
 
 void fvkDistanceWidget3D::Build(int id, const std::string& label,
-                                vtkRenderWindowInteractor* interactor) {
+                                vtkRenderWindowInteractor* interactor, float priority) {
   InitializeObjectBase();
   Label = label;
   Id = id;
@@ -54,8 +55,12 @@ void fvkDistanceWidget3D::Build(int id, const std::string& label,
   Representation->SetMaximumNumberOfRulerTicks(500);
   Representation->SetRulerDistance(10);
 
+  SetPriority(priority);
+  // Its handles listen to it, but each also watches the view for its key
+  // and its end: at the same priority those observers go in as quickly.
+  for (vtkHandleWidget* handle : {Point1Widget, Point2Widget})
+    handle->SetPriority(priority);
   SetInteractor(interactor);
-  SetPriority(widget_priority_above_style(interactor));
   SetRepresentation(Representation);
   CallbackMapper->SetCallbackMethod(vtkCommand::LeftButtonPressEvent, vtkWidgetEvent::AddPoint,
                                     this, CheckedAddPointAction);

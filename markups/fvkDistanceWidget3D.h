@@ -21,9 +21,12 @@ class fvkDistanceWidget3D : public vtkDistanceWidget {
 public:
   // Disabled, waiting for two clicks.
   fvkDistanceWidget3D(int id, const std::string& label, vtkRenderWindowInteractor* interactor);
-  // Enabled, placed at the points.
+  // Enabled, placed at the points, taking the view's events at
+  // `priority`, given before it listens (changed later, every observer of
+  // the view is walked again).
   fvkDistanceWidget3D(int id, const std::string& label, const double point1[3],
-                      const double point2[3], vtkRenderWindowInteractor* interactor);
+                      const double point2[3], vtkRenderWindowInteractor* interactor,
+                      float priority);
 
   // Ends placement as if the second point had been clicked.
   void CompletePlacement();
@@ -49,7 +52,8 @@ private:
   // A click that would place a point goes first to the observers, which
   // may refuse it (no surface under the mouse in the volume view).
   static void CheckedAddPointAction(vtkAbstractWidget* widget);
-  void Build(int id, const std::string& label, vtkRenderWindowInteractor* interactor);
+  void Build(int id, const std::string& label, vtkRenderWindowInteractor* interactor,
+             float priority);
   fvkDistanceWidget3D(const fvkDistanceWidget3D&) = delete;
   void operator=(const fvkDistanceWidget3D&) = delete;
 };

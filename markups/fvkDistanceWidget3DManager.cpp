@@ -16,7 +16,7 @@ fvkMarkupGroup* fvkDistanceWidget3DManager::CreateMarkup() {
   const std::string label = NextLabel(" R ");
   const int id = Count;
   return AddMarkup(
-      [&](vtkRenderWindowInteractor* interactor) {
+      [&](vtkRenderWindowInteractor* interactor, float) {
         return new fvkDistanceWidget3D(id, label, interactor);
       },
       true, 0.01);
@@ -27,8 +27,8 @@ fvkMarkupGroup* fvkDistanceWidget3DManager::CreateMarkupAt(const double point1[3
   const std::string label = NextLabel(" R ");
   const int id = Count;
   return AddMarkup(
-      [&](vtkRenderWindowInteractor* interactor) {
-        return new fvkDistanceWidget3D(id, label, point1, point2, interactor);
+      [&](vtkRenderWindowInteractor* interactor, float priority) {
+        return new fvkDistanceWidget3D(id, label, point1, point2, interactor, priority);
       },
       false, 0);
 }

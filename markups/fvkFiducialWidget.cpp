@@ -20,19 +20,19 @@ namespace TVX {
 fvkFiducialWidget::fvkFiducialWidget(int id, const std::string& name,
                                      vtkRenderWindowInteractor* interactor) {
   Label = name + " F";
-  Build(id, interactor);
+  Build(id, interactor, widget_priority_above_style(interactor));
 }
 
 fvkFiducialWidget::fvkFiducialWidget(int id, const std::string& label, const double point[3],
-                                     vtkRenderWindowInteractor* interactor) {
+                                     vtkRenderWindowInteractor* interactor, float priority) {
   Label = label;
-  Build(id, interactor);
+  Build(id, interactor, priority);
   SetEnabled(1);
   PlaceSeed(point);
-  Render();
+  render_unless_held(*this);
 }
 
-void fvkFiducialWidget::Build(int id, vtkRenderWindowInteractor* interactor) {
+void fvkFiducialWidget::Build(int id, vtkRenderWindowInteractor* interactor, float priority) {
   InitializeObjectBase();
   Id = id;
   vtkNew<vtkOrientedPolygonalHandleRepresentation3D> prototype;
@@ -44,8 +44,8 @@ void fvkFiducialWidget::Build(int id, vtkRenderWindowInteractor* interactor) {
   vtkNew<vtkSeedRepresentation> seeds;
   seeds->SetHandleRepresentation(prototype);
 
+  SetPriority(priority);
   SetInteractor(interactor);
-  SetPriority(widget_priority_above_style(interactor));
   vtkInteractorObserver* style = interactor ? interactor->GetInteractorStyle() : nullptr;
   if (style && style->GetCurrentRenderer()) {
     SetCurrentRenderer(style->GetCurrentRenderer());

@@ -21,9 +21,11 @@ class fvkFiducialWidget : public vtkSeedWidget {
 public:
   // Not enabled, no seed; the label is the name followed by " F".
   fvkFiducialWidget(int id, const std::string& name, vtkRenderWindowInteractor* interactor);
-  // Enabled, its seed at the point; the label is taken as given.
+  // Enabled, its seed at the point; the label is taken as given. It takes
+  // the view's events at `priority`, given before it listens (changed
+  // later, every observer of the view is walked again).
   fvkFiducialWidget(int id, const std::string& label, const double point[3],
-                    vtkRenderWindowInteractor* interactor);
+                    vtkRenderWindowInteractor* interactor, float priority);
 
   // The seed's handle, through which position, colours, label and size are
   // read and set; none while the fiducial has no seed.
@@ -49,7 +51,7 @@ protected:
   ~fvkFiducialWidget() override;
 
 private:
-  void Build(int id, vtkRenderWindowInteractor* interactor);
+  void Build(int id, vtkRenderWindowInteractor* interactor, float priority);
   // Creates a seed with its handle widget at a display position, in the
   // fiducial's colours; its index.
   int CreateSeed(double display[3]);

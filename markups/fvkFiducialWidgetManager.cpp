@@ -19,7 +19,7 @@ fvkMarkupGroup* fvkFiducialWidgetManager::CreateMarkup() {
   const std::string name = NextLabel("");
   const int id = Count;
   return AddMarkup(
-      [&](vtkRenderWindowInteractor* interactor) {
+      [&](vtkRenderWindowInteractor* interactor, float) {
         return new fvkFiducialWidget(id, name, interactor);
       },
       true, 0);
@@ -29,8 +29,8 @@ fvkMarkupGroup* fvkFiducialWidgetManager::CreateMarkupAt(const double point[3]) 
   const std::string label = NextLabel("");
   const int id = Count;
   return AddMarkup(
-      [&](vtkRenderWindowInteractor* interactor) {
-        return new fvkFiducialWidget(id, label, point, interactor);
+      [&](vtkRenderWindowInteractor* interactor, float priority) {
+        return new fvkFiducialWidget(id, label, point, interactor, priority);
       },
       false, 0);
 }

@@ -13,7 +13,8 @@
 namespace TVX {
 
 fvkLineWidget::fvkLineWidget(int id, const std::string& label, const double point1[3],
-                             const double point2[3], vtkRenderWindowInteractor* interactor) {
+                             const double point2[3], vtkRenderWindowInteractor* interactor,
+                             float priority) {
   InitializeObjectBase();
   Label = label;
   Id = id;
@@ -44,6 +45,11 @@ fvkLineWidget::fvkLineWidget(int id, const std::string& label, const double poin
   middle->VisibilityOff();
 
   SetRepresentation(Representation);
+  SetPriority(priority);
+  // Its handles listen to it, but each also watches the view for its key
+  // and its end: at the same priority those observers go in as quickly.
+  for (vtkHandleWidget* handle : {LineHandle, Point1Widget, Point2Widget})
+    handle->SetPriority(priority);
   SetInteractor(interactor);
   SetEnabled(1);
 

@@ -23,9 +23,11 @@ public:
   // Built only from its points, so VTK's NewInstance has nothing to copy.
   vtkAbstractTypeMacro(fvkLineWidget, vtkLineWidget2);
 
-  // Enabled, its end points not taking events.
+  // Enabled, its end points not taking events; the line takes the view's
+  // events at `priority`, given before it listens (changed later, every
+  // observer of the view is walked again).
   fvkLineWidget(int id, const std::string& label, const double point1[3], const double point2[3],
-                vtkRenderWindowInteractor* interactor);
+                vtkRenderWindowInteractor* interactor, float priority);
 
   vtkHandleWidget* GetPoint1HandleWidget() const { return Point1Widget; }
   // The length label's scale; the end points keep their size on screen.

@@ -17,8 +17,8 @@ fvkMarkupGroup* fvkLineWidgetManager::CreateMarkupAt(const double point1[3],
   const std::string label = NextLabel(" L ");
   const int id = Count;
   return AddMarkup(
-      [&](vtkRenderWindowInteractor* interactor) {
-        return new fvkLineWidget(id, label, point1, point2, interactor);
+      [&](vtkRenderWindowInteractor* interactor, float priority) {
+        return new fvkLineWidget(id, label, point1, point2, interactor, priority);
       },
       false, 0);
 }

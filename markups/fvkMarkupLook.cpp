@@ -1,5 +1,6 @@
 #include "fvkMarkupLook.h"
 
+#include <vtkAbstractWidget.h>
 #include <vtkFollower.h>
 #include <vtkInteractorObserver.h>
 #include <vtkOrientedPolygonalHandleRepresentation3D.h>
@@ -36,6 +37,12 @@ void style_fiducial_seed(vtkOrientedPolygonalHandleRepresentation3D& seed) {
 float widget_priority_above_style(vtkRenderWindowInteractor* interactor) {
   vtkInteractorObserver* style = interactor ? interactor->GetInteractorStyle() : nullptr;
   return (style ? style->GetPriority() : 0.0f) + 0.01f;
+}
+
+void render_unless_held(vtkAbstractWidget& widget) {
+  vtkRenderWindowInteractor* interactor = widget.GetInteractor();
+  if (interactor && interactor->GetEnableRender())
+    widget.Render();
 }
 
 void read_color_and_opacity(vtkProperty& property, double color[3], double& opacity) {

@@ -1,5 +1,6 @@
 #pragma once
 
+class vtkAbstractWidget;
 class vtkOrientedPolygonalHandleRepresentation3D;
 class vtkProperty;
 class vtkRenderWindowInteractor;
@@ -22,6 +23,12 @@ void set_sphere_handle(vtkOrientedPolygonalHandleRepresentation3D& handle, vtkSp
 // The priority of a new markup widget: 0.01 above the view's interactor
 // style, or 0.01 without one.
 float widget_priority_above_style(vtkRenderWindowInteractor* interactor);
+
+// Draws the widget's view unless its drawing is held. A held view draws
+// nothing, and asking it would still send its render event past every
+// observer of the view, several for each markup already there: a file's
+// markups made one by one would pay that for each.
+void render_unless_held(vtkAbstractWidget& widget);
 
 // A part's colour and opacity, as the markups file keeps them.
 void read_color_and_opacity(vtkProperty& property, double color[3], double& opacity);

@@ -4,6 +4,7 @@
 #include "fvkMarkupGroup.h"
 #include "fvkMarkupSizes.h"
 #include "fvkMarkupPlacement.h"
+#include "fvkMarkupPriorityLadder.h"
 
 #include <vtkAbstractWidget.h>
 #include <vtkCommand.h>
@@ -12,6 +13,7 @@
 #include <vtkSmartPointer.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,13 @@ public:
   void AddView(vtkRenderWindowInteractor* interactor, double priority) {
     Interactors.push_back(interactor);
     Priorities.push_back(priority);
+  }
+
+  // The ladder of the priorities of markups made at given points, shared
+  // with the managers of the other kinds in the same views.
+  void SharePriorityLadder(std::shared_ptr<fvkMarkupPriorityLadder> ladder) {
+    if (ladder)
+      Ladder = std::move(ladder);
   }
 
   // The first markup whose label is exactly this text; none when none is.
@@ -143,19 +152,29 @@ public:
   vtkSmartPointer<ObserverType> Observer;
 
 protected:
-  // Builds a markup with one widget per view from make(interactor), numbered
-  // Count; placed by the mouse it is enabled and its placement is observed.
-  // None, with nothing changed, while no view is registered.
+  std::shared_ptr<fvkMarkupPriorityLadder> Ladder = std::make_shared<fvkMarkupPriorityLadder>();
+
+  // Builds a markup with one widget per view from make(interactor,
+  // priority), numbered Count; placed by the mouse it is enabled and its
+  // placement is observed. None, with nothing changed, while no view is
+  // registered. Each widget gets its priority before it listens to its view:
+  // changing it afterwards takes its observers off the view's list and puts
+  // them back, each a walk over the observers of every markup there. A
+  // markup made at given points (as a file's are) takes the next step of
+  // the ladder above the view's priority.
   template <class Make>
   fvkMarkupGroup* AddMarkup(Make make, bool placedByMouse, double priorityAboveView) {
     if (Interactors.empty())
       return nullptr;
     auto* group = new fvkMarkupGroup(Interactors.size());
     for (std::size_t i = 0; i < Interactors.size(); ++i) {
+      const auto base = static_cast<float>(Priorities[i] + priorityAboveView);
+      const float priority = placedByMouse ? base : Ladder->Next(Interactors[i], base);
       // make builds the widget with new: the group takes that reference.
-      Widget* widget = make(Interactors[i]);
+      Widget* widget = make(Interactors[i], priority);
       group->Widgets[i].TakeReference(widget);
       if (placedByMouse) {
+        widget->SetPriority(priority);
         widget->SetEnabled(1);
         widget->AddObserver(vtkCommand::PlacePointEvent, Observer, 0);
         widget->AddObserver(fvkPlacementCheckEvent, Observer, 0);
@@ -163,7 +182,6 @@ protected:
       widget->AddObserver(vtkCommand::StartInteractionEvent, Observer, 0);
       widget->AddObserver(vtkCommand::InteractionEvent, Observer, 0);
       widget->AddObserver(vtkCommand::EndInteractionEvent, Observer, 0);
-      widget->SetPriority(static_cast<float>(Priorities[i] + priorityAboveView));
     }
     // Sized to read on the selected volume; a markup read from a file then
     // takes the sizes it kept.

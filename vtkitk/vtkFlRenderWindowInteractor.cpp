@@ -46,6 +46,11 @@ vtkFlRenderWindowInteractor::vtkFlRenderWindowInteractor(int /*x*/, int /*y*/, i
     copy_label(label); // views pass names that need not outlive the widget
   mode(PreferredMode());
   end();
+  // VTK's picking manager is never enabled here, so widgets pick through
+  // their own pickers either way; but every widget representation registers
+  // its pickers with it, and it finds and drops them by walking all the
+  // others: a file of a thousand markups then spent most of its load there.
+  SetPickingManager(nullptr);
 }
 
 vtkFlRenderWindowInteractor::~vtkFlRenderWindowInteractor() {
@@ -55,6 +60,14 @@ vtkFlRenderWindowInteractor::~vtkFlRenderWindowInteractor() {
   StopObservingContextEvents();
   if (parent())
     parent()->remove(this);
+}
+
+// Markup widgets ask their view for a frame as each is enabled; a file's
+// thousand markups, made with the drawing held, each paid a walk over the
+// observers of all the others for an event nobody here listens to.
+void vtkFlRenderWindowInteractor::Render() {
+  if (EnableRender)
+    vtkRenderWindowInteractor::Render();
 }
 
 int vtkFlRenderWindowInteractor::PreferredMode() {

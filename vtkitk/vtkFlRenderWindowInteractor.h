@@ -36,6 +36,9 @@ public:
   void Enable() override;
   void Disable() override;
   void UpdateSize(int w, int h) override;
+  // Held (EnableRender off), nothing at all: VTK's own would still send
+  // RenderEvent past every observer of the view.
+  void Render() override;
   int CreateTimer(int timerType) override;
   int DestroyTimer() override;
 
