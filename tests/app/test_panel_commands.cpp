@@ -176,7 +176,19 @@ bool run_until_drawing_rests(vtkRenderWindow* view) {
 // with the change, before the command returns. It runs in a process of its
 // own: after the other panel cases in one process it has twice seen no
 // frame at all under load, for a reason not found yet.
-class PanelPreviewDrawing : public PanelCommands {};
+class PanelPreviewDrawing : public PanelCommands {
+protected:
+  // What decides whether the volume view draws, for a failure's message.
+  std::string view_state() {
+    vtkFlRenderWindowInteractor& widget = *window.VolumeWindow->Interactor;
+    auto* generic = vtkGenericOpenGLRenderWindow::SafeDownCast(widget.GetRenderWindow());
+    return "view shown " + std::to_string(widget.shown()) + " visible " +
+           std::to_string(widget.visible_r()) + " size " + std::to_string(widget.w()) + "x" +
+           std::to_string(widget.h()) + " damage " + std::to_string(widget.damage()) +
+           " ready " + std::to_string(generic && generic->GetReadyForRendering()) +
+           " layout " + std::to_string(window.LayoutId);
+  }
+};
 
 TEST_F(PanelPreviewDrawing, ThePreviewSwitchDrawsTheVolumeViewOnceAtOnce) {
   OMBRELIS_REQUIRE_DATA(heart);
@@ -204,7 +216,7 @@ TEST_F(PanelPreviewDrawing, ThePreviewSwitchDrawsTheVolumeViewOnceAtOnce) {
     });
     const unsigned long tag = view->AddObserver(vtkCommand::StartEvent, record);
     switch_preview(on);
-    EXPECT_EQ(frames.frames, 1) << "drawn before the command returned";
+    EXPECT_EQ(frames.frames, 1) << "drawn before the command returned; " << view_state();
     run_for(0.3);
     view->RemoveObserver(tag);
     EXPECT_EQ(frames.frames, 1) << "and not again";
