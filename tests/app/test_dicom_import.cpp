@@ -533,25 +533,35 @@ TEST_F(OnScreenDicomImport, AnImportDrawsNoParkedViewAndTheLayoutShowingItDoes) 
   EXPECT_TRUE(run_until([&] { return surface_view.frames > 0; }, 5));
 }
 
+namespace {
+
+// The volume view, then the sagittal, coronal and axial slice views.
+std::vector<vtkRenderWindow*> four_views_of(fvkMainWindow& window) {
+  std::vector<vtkRenderWindow*> views = {window.VolumeWindow->RenderWindow};
+  for (int axis = 0; axis < 3; ++axis)
+    views.push_back(window.SliceViews->GetView(axis)->Viewer->GetRenderWindow());
+  return views;
+}
+
+bool all_have_context(const std::vector<vtkRenderWindow*>& views) {
+  for (vtkRenderWindow* view : views)
+    if (!vtkGenericOpenGLRenderWindow::SafeDownCast(view)->GetReadyForRendering())
+      return false;
+  return true;
+}
+
+} // namespace
+
 // The slice views are set up without drawing until their cameras are
 // fitted, and the volume view's fly-to draws its frames at the interactive
 // rate. The four views must still show what the step-by-step way gives: the
 // fly-to drawing each of its frames at full quality, then each slice view
 // drawn and fitted once more.
 TEST_F(DicomImport, TheViewsShowWhatTheActivationDrawingEveryStepShows) {
-  std::vector<vtkRenderWindow*> views = {window.VolumeWindow->RenderWindow};
-  for (int axis = 0; axis < 3; ++axis)
-    views.push_back(window.SliceViews->GetView(axis)->Viewer->GetRenderWindow());
+  const std::vector<vtkRenderWindow*> views = four_views_of(window);
   // As in the program, whose views are drawn at its start: a view not yet
   // drawn has no context to draw the import's frames in.
-  ASSERT_TRUE(run_until(
-      [&] {
-        for (vtkRenderWindow* view : views)
-          if (!vtkGenericOpenGLRenderWindow::SafeDownCast(view)->GetReadyForRendering())
-            return false;
-        return true;
-      },
-      10));
+  ASSERT_TRUE(run_until([&] { return all_have_context(views); }, 10));
   // The volume view's interactive rate as the settings give it: the fly-to's
   // frames are drawn coarse at it, the final picture is not.
   window.VolumeWindow->Interactor->SetDesiredUpdateRate(40);
@@ -588,17 +598,8 @@ TEST_F(DicomImport, TheViewsShowWhatTheActivationDrawingEveryStepShows) {
 // begins: the fly-to's first frame waits for the volume's shading pass, and
 // their frames are drawn meanwhile instead of after the fly-to.
 TEST_F(DicomImport, TheSliceViewsDrawTheVolumeBeforeTheVolumeViewFliesToIt) {
-  std::vector<vtkRenderWindow*> views = {window.VolumeWindow->RenderWindow};
-  for (int axis = 0; axis < 3; ++axis)
-    views.push_back(window.SliceViews->GetView(axis)->Viewer->GetRenderWindow());
-  ASSERT_TRUE(run_until(
-      [&] {
-        for (vtkRenderWindow* view : views)
-          if (!vtkGenericOpenGLRenderWindow::SafeDownCast(view)->GetReadyForRendering())
-            return false;
-        return true;
-      },
-      10));
+  const std::vector<vtkRenderWindow*> views = four_views_of(window);
+  ASSERT_TRUE(run_until([&] { return all_have_context(views); }, 10));
   ASSERT_TRUE(run_until_views_rest(window));
   // Which view began or finished a frame, in turn: 0 the volume view
   // beginning one, 1 to 3 a slice view finishing one.

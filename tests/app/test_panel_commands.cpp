@@ -153,12 +153,16 @@ TEST_F(PanelCommands, IsoSliderMovesTheShownPreviewOnlyWhileTheSwitchIsOn) {
   EXPECT_EQ(status(), "Live surface preview has turned off!");
 }
 
-// Runs the event loop until the view has drawn no frame for a while (0.3 s,
-// stretched like every bound); false if it never rests within 20 s.
-bool run_until_drawing_rests(vtkRenderWindow* view) {
+// Has the view drawn anew, then runs the event loop until it has drawn no
+// frame for a while (0.3 s, stretched like every bound); false if it never
+// rests within 20 s. FLTK holds back every draw of a window it has mapped
+// until the X server has exposed it, which a loaded server can take longer
+// than the quiet time to do: only a frame shows that nothing is held back.
+bool run_until_drawing_rests(vtkFlRenderWindowInteractor& widget) {
   using Clock = std::chrono::steady_clock;
   const std::chrono::duration<double> quiet(0.3 * wait_scale());
-  FrameCount drawn(view);
+  FrameCount drawn(widget.GetRenderWindow());
+  widget.redraw();
   int seen = drawn.frames;
   Clock::time_point last_frame = Clock::now();
   return run_until(
@@ -167,15 +171,14 @@ bool run_until_drawing_rests(vtkRenderWindow* view) {
           seen = drawn.frames;
           last_frame = Clock::now();
         }
-        return Clock::now() - last_frame >= quiet;
+        return drawn.frames > 0 && widget.damage() == 0 && Clock::now() - last_frame >= quiet;
       },
       20);
 }
 
 // Ticked or unticked, the preview switch has the volume view drawn once,
 // with the change, before the command returns. It runs in a process of its
-// own: after the other panel cases in one process it has twice seen no
-// frame at all under load, for a reason not found yet.
+// own.
 class PanelPreviewDrawing : public PanelCommands {
 protected:
   // What decides whether the volume view draws, for a failure's message.
@@ -201,7 +204,7 @@ TEST_F(PanelPreviewDrawing, ThePreviewSwitchDrawsTheVolumeViewOnceAtOnce) {
     // Whatever the import (or the last switch) left to draw is drawn first;
     // a view without its context yet is made to draw, which gives it one.
     ASSERT_TRUE(run_until([&] { return has_context_or_draws(*window.VolumeWindow->Interactor); }, 20));
-    ASSERT_TRUE(run_until_drawing_rests(view));
+    ASSERT_TRUE(run_until_drawing_rests(*window.VolumeWindow->Interactor)) << view_state();
     // Whether each frame drawn shows the preview.
     struct Seen {
       const fvkVolume* volume;
