@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks tests/support/run-case, which runs every test case for ctest: a case
-# runs a second time only when it passed and LeakSanitizer's tracer crashed
-# after it, and a case that outlives its limit is stopped and named.
+# runs again (at most twice) only when it passed and LeakSanitizer's tracer
+# crashed after it, and a case that outlives its limit is stopped and named.
 set -u
 run_case="$(dirname "$0")/../support/run-case"
 scratch=$(mktemp -d)
@@ -45,7 +45,7 @@ check() {
 check "a pass stays a pass"                         "$passed" 0 "" 0 1 0 0
 check "tracer crash after a pass runs once more"    "$passed$tracer" 1 "$passed" 0 1 0 1
 check "tracer crash after a group's pass runs once more" "$group_passed$tracer" 1 "$group_passed" 0 1 0 1
-check "a second tracer crash fails"                 "$passed$tracer" 1 "$passed$tracer" 1 1 1 1
+check "a tracer crash on every run fails after two more" "$passed$tracer" 1 "$passed$tracer" 1 1 1 2
 check "tracer crash after a failure fails at once"  "$failed$tracer" 1 "$passed" 0 1 1 0
 check "a leak report fails at once"                 "$passed$leak" 1 "$passed" 0 1 1 0
 check "a crash fails at once"                       "" 139 "$passed" 0 1 139 0
