@@ -41,3 +41,15 @@ function(ombrelis_add_library target)
   target_include_directories(${target} PUBLIC ${header_folders})
   target_link_libraries(${target} PUBLIC ${ARG_LINK})
 endfunction()
+
+# ombrelis_all_targets(<out> <directory>): the targets of the directory and
+# of every directory below it, for settings given to all once they exist.
+function(ombrelis_all_targets out directory)
+  get_property(targets DIRECTORY "${directory}" PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirectories DIRECTORY "${directory}" PROPERTY SUBDIRECTORIES)
+  foreach(subdirectory IN LISTS subdirectories)
+    ombrelis_all_targets(below "${subdirectory}")
+    list(APPEND targets ${below})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()

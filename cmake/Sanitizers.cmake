@@ -41,16 +41,12 @@ if(OMBRELIS_SANITIZE)
   # The options are functions the sanitizer run time looks up in the program
   # itself, so every executable is given them once all targets exist.
   function(ombrelis_give_sanitizer_defaults directory)
-    get_property(targets DIRECTORY "${directory}" PROPERTY BUILDSYSTEM_TARGETS)
+    ombrelis_all_targets(targets "${directory}")
     foreach(target IN LISTS targets)
       get_target_property(type ${target} TYPE)
       if(type STREQUAL "EXECUTABLE")
         target_link_libraries(${target} PRIVATE ombrelis_sanitizer_defaults)
       endif()
-    endforeach()
-    get_property(subdirectories DIRECTORY "${directory}" PROPERTY SUBDIRECTORIES)
-    foreach(subdirectory IN LISTS subdirectories)
-      ombrelis_give_sanitizer_defaults("${subdirectory}")
     endforeach()
   endfunction()
   cmake_language(DEFER DIRECTORY "${PROJECT_SOURCE_DIR}"

@@ -42,17 +42,13 @@ if(OMBRELIS_UNITY_BUILD)
 
   # Given to every target of the project once all of them exist.
   function(ombrelis_undo_x11_after_each_source directory)
-    get_property(targets DIRECTORY "${directory}" PROPERTY BUILDSYSTEM_TARGETS)
+    ombrelis_all_targets(targets "${directory}")
     foreach(target IN LISTS targets)
       get_target_property(type ${target} TYPE)
       if(NOT type STREQUAL "INTERFACE_LIBRARY" AND NOT type STREQUAL "UTILITY")
         set_property(TARGET ${target} PROPERTY
           UNITY_BUILD_CODE_AFTER_INCLUDE "#include \"${undo_x11}\"")
       endif()
-    endforeach()
-    get_property(subdirectories DIRECTORY "${directory}" PROPERTY SUBDIRECTORIES)
-    foreach(subdirectory IN LISTS subdirectories)
-      ombrelis_undo_x11_after_each_source("${subdirectory}")
     endforeach()
   endfunction()
   cmake_language(DEFER DIRECTORY "${PROJECT_SOURCE_DIR}"
