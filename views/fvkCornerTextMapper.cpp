@@ -2,11 +2,20 @@
 
 #include <vtkObjectFactory.h>
 #include <vtkStdString.h>
+#include <vtkTextProperty.h>
 #include <vtkTextRenderer.h>
 #include <vtkViewport.h>
 #include <vtkWindow.h>
 
 namespace TVX {
+
+namespace {
+
+// Wider and taller than any view, and small enough that the annotation's
+// sums of a few sizes stay far from overflowing.
+constexpr int corner_text_beyond_any_view = 1 << 20;
+
+} // namespace
 
 vtkStandardNewMacro(fvkCornerTextMapper);
 
@@ -14,6 +23,12 @@ void fvkCornerTextMapper::GetSize(vtkViewport* viewport, int size[2]) {
   vtkWindow* window = viewport ? viewport->GetVTKWindow() : nullptr;
   vtkTextRenderer* renderer = vtkTextRenderer::GetInstance();
   const vtkStdString text = Input ? Input : "";
+  if (TextProperty && !text.empty() && TextProperty->GetFontSize() > LargestSizeMeasured) {
+    size[0] = size[1] = corner_text_beyond_any_view;
+    return;
+  }
+  if (!text.empty())
+    ++TextsMeasured;
   int box[4];
   if (!window || !renderer || !TextProperty || text.empty() ||
       renderer->DetectBackend(text) != vtkTextRenderer::FreeType ||

@@ -20,6 +20,20 @@ public:
 
   void GetSize(vtkViewport* viewport, int size[2]) override;
 
+  // A text at a font size above this one is answered as larger than any
+  // view, unmeasured: the annotation sets it while it searches its size,
+  // when every size above this one would end on the same size drawn. Each
+  // new font size the library lays out loads all its glyphs anew, and the
+  // search went up to the largest size that fits the view.
+  // Set without marking the mapper modified: that would make it draw its
+  // text image again at the next frame.
+  void SetLargestSizeMeasured(int points) { LargestSizeMeasured = points; }
+  int GetLargestSizeMeasured() const { return LargestSizeMeasured; }
+
+  // How many times this mapper has measured its text through the font
+  // library.
+  vtkGetMacro(TextsMeasured, vtkIdType);
+
 protected:
   fvkCornerTextMapper() = default;
   ~fvkCornerTextMapper() override = default;
@@ -27,6 +41,9 @@ protected:
 private:
   fvkCornerTextMapper(const fvkCornerTextMapper&) = delete;
   void operator=(const fvkCornerTextMapper&) = delete;
+
+  int LargestSizeMeasured = VTK_INT_MAX;
+  vtkIdType TextsMeasured = 0;
 };
 
 } // namespace TVX

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,51 @@ TEST(CornerAnnotation, DrawsThePicturesOfVtksOwnAsTextsAndViewsChange) {
       drawn = drawn || value > 128;
     EXPECT_EQ(drawn, step.shows_text) << "text drawn";
   }
+}
+
+// A slice view's first frame of a new volume: its texts fit at the size that
+// already ends on the largest size drawn, so the search measures each text
+// there once or twice instead of at every size up to the view's; in a view
+// too small for that size, the search still goes down through every size, as
+// VTK's does (its pictures are pinned above).
+TEST(CornerAnnotation, MeasuresNoSizeAboveTheOneThatEndsOnTheLargest) {
+  CornerAnnotationPicture ours(vtkSmartPointer<TVX::fvkCornerAnnotation>::New());
+  CornerAnnotationPicture theirs(vtkSmartPointer<vtkCornerAnnotation>::New());
+  const std::pair<int, const char*> slice_view_texts[] = {
+      {2, "Axial"}, {3, "CT, GE MEDICAL SYSTEMS\n512 x 512 x 420"}, {0, "Slice 210 / 420"},
+      {4, "P"},     {5, "L"},                                        {6, "R"},
+      {7, "A"}};
+  for (const auto& [corner, text] : slice_view_texts) {
+    ours.Annotation->SetText(corner, text);
+    theirs.Annotation->SetText(corner, text);
+  }
+  auto* annotation = static_cast<TVX::fvkCornerAnnotation*>(ours.Annotation.Get());
+  const vtkIdType texts = static_cast<vtkIdType>(std::size(slice_view_texts));
+
+  EXPECT_TRUE(ours.Draw(361, 425) == theirs.Draw(361, 425));
+  EXPECT_LE(annotation->GetTextsMeasured(), 2 * texts);
+
+  const vtkIdType before_small_view = annotation->GetTextsMeasured();
+  EXPECT_TRUE(ours.Draw(40, 30) == theirs.Draw(40, 30));
+  EXPECT_GE(annotation->GetTextsMeasured() - before_small_view, 3 * texts) << "a search down through the sizes";
+}
+
+TEST(CornerAnnotation, LargestSizeWorthMeasuringForEachScale) {
+  struct Case {
+    double linear, nonlinear;
+    int maximum, expected;
+  } cases[] = {
+      {2, 1, 10, 5},              // the slice views'
+      {2, 1, 11, 6},              // 5 scales to 10 only
+      {5, 0.35, 10, 8},           // VTK's defaults: 7 scales to 9.9
+      {1, 1, 100, 100},           // the annotation's largest size
+      {1, 1, 101, VTK_INT_MAX},   // beyond it
+      {2, -1, 10, VTK_INT_MAX},   // a scale that shrinks larger sizes
+      {0, 1, 10, VTK_INT_MAX},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TVX::largest_corner_font_size_worth_measuring(c.linear, c.nonlinear, c.maximum), c.expected)
+        << c.linear << " x size ^ " << c.nonlinear << " up to " << c.maximum;
 }
 
 } // namespace
