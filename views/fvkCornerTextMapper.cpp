@@ -2,6 +2,7 @@
 
 #include <vtkObjectFactory.h>
 #include <vtkStdString.h>
+#include <vtkTextProperty.h>
 #include <vtkTextRenderer.h>
 #include <vtkViewport.h>
 #include <vtkWindow.h>
@@ -10,7 +11,21 @@ namespace TVX {
 
 vtkStandardNewMacro(fvkCornerTextMapper);
 
+namespace {
+
+// Wider and taller than any screen, yet three of them add up within an int.
+constexpr int corner_text_beyond_any_view = 1 << 24;
+
+} // namespace
+
 void fvkCornerTextMapper::GetSize(vtkViewport* viewport, int size[2]) {
+  const bool has_text = Input && Input[0] != '\0';
+  if (has_text && TextProperty && TextProperty->GetFontSize() > LargestMeasuredFontSize) {
+    size[0] = size[1] = corner_text_beyond_any_view;
+    return;
+  }
+  if (has_text)
+    ++NumberOfMeasurements;
   vtkWindow* window = viewport ? viewport->GetVTKWindow() : nullptr;
   vtkTextRenderer* renderer = vtkTextRenderer::GetInstance();
   const vtkStdString text = Input ? Input : "";

@@ -20,6 +20,15 @@ public:
 
   void GetSize(vtkViewport* viewport, int size[2]) override;
 
+  // Above this font size a text is not measured: it is said to be larger
+  // than any view, so a search for the largest size that fits stops there.
+  // Each size FreeType has not loaded yet costs the glyphs of every text.
+  vtkSetMacro(LargestMeasuredFontSize, int);
+  vtkGetMacro(LargestMeasuredFontSize, int);
+
+  // How many times a text was measured, for the tests.
+  vtkGetMacro(NumberOfMeasurements, int);
+
 protected:
   fvkCornerTextMapper() = default;
   ~fvkCornerTextMapper() override = default;
@@ -27,6 +36,9 @@ protected:
 private:
   fvkCornerTextMapper(const fvkCornerTextMapper&) = delete;
   void operator=(const fvkCornerTextMapper&) = delete;
+
+  int LargestMeasuredFontSize = VTK_INT_MAX;
+  int NumberOfMeasurements = 0;
 };
 
 } // namespace TVX
