@@ -58,12 +58,13 @@ int fvkCornerAnnotation::GetNumberOfTextMeasurements() const {
   return measurements;
 }
 
-// The size the superclass draws its texts at when its search found this one.
+// The size the superclass draws its texts at when its search found this one,
+// before any smallest size it keeps to: that rises with the size found too.
 int fvkCornerAnnotation::DrawnFontSize(int searchedSize) const {
   const int scaled =
       static_cast<int>(std::pow(static_cast<double>(searchedSize), NonlinearFontScaleFactor) *
                        LinearFontScaleFactor);
-  return std::min(std::max(scaled, MinimumFontSize), MaximumFontSize);
+  return std::min(scaled, MaximumFontSize);
 }
 
 } // namespace TVX
