@@ -14,6 +14,7 @@
 #include "fvkSurface.h"
 #include "fvkTreePopupMenus.h"
 #include "fvkImportRules.h"
+#include "SceneChangeTime.h"
 #include "fvkVolume.h"
 #include "fvkVolumeWindow.h"
 #include "vtkFlRenderWindowInteractor.h"
@@ -131,14 +132,26 @@ void select_category(fvkMainWindow& window, fvkTreeCategory category, Fl_Tree_It
 // Shows the clicked volume in the slice views with the views' zoom and the
 // panel's opacity thresholds kept as the user had them, and with the window
 // and level this volume was last shown with: another volume's would hide its
-// values.
+// values. The volume view is drawn again only where its picture may have
+// changed: a click between volumes often leaves it as it was, and its frame
+// is the click's dearest by far.
 void show_in_slice_views(fvkMainWindow& window, fvkVolume& volume) {
   const int otf1 = window.Otf1Slider ? window.Otf1Slider->value() : 0;
   const int otf2 = window.Otf2Slider ? window.Otf2Slider->value() : 0;
   const double own_window = volume.ColorWindow, own_level = volume.ColorLevel;
+  vtkRenderer* volume_scene = window.VolumeWindow->Renderer;
+  const vtkMTimeType scene_before = scene_change_time(volume_scene);
   window.SliceViews->SaveViewState();
   window.UpdateSliceSliders(&volume);
+  // The views are reset to the volume's default window and level on the
+  // way, then given its own: with its own as the defaults meanwhile, its
+  // ray caster is not set to another window and level and back.
+  const double default_window = volume.DefaultWindow, default_level = volume.DefaultLevel;
+  volume.DefaultWindow = own_window;
+  volume.DefaultLevel = own_level;
   window.UpdateSliceViewsAndPanel(&volume);
+  volume.DefaultWindow = default_window;
+  volume.DefaultLevel = default_level;
   window.SliceViews->RestoreViewState();
   window.SliceViews->SetWindowLevel(&volume, own_window, own_level);
   if (window.Otf1Slider && window.Otf2Slider) {
@@ -146,7 +159,8 @@ void show_in_slice_views(fvkMainWindow& window, fvkVolume& volume) {
     window.Otf2Slider->value(otf2);
     volume.SetOpacityThreshold(otf1, otf2);
   }
-  window.VolumeWindow->Interactor->redraw();
+  if (scene_change_time(volume_scene) != scene_before)
+    window.VolumeWindow->Interactor->redraw();
   window.SliceViews->Redraw();
 }
 

@@ -6,6 +6,7 @@
 #include "Fle_MessageBox.h"
 #include "Fle_StatusBar.h"
 #include "LiveRedrawPause.h"
+#include "SceneChangeTime.h"
 #include "fvkLayoutPlan.h"
 #include "fvkMainWindow.h"
 #include "fvkMenuMarks.h"
@@ -65,8 +66,13 @@ void apply_opacity_thresholds(fvkMainWindow& window) {
     return;
   const int lower = slider_value(window.Otf1Slider);
   const int upper = slider_value(window.Otf2Slider);
+  // Thresholds set to the values they had (a volume picked in the object
+  // tree gets the panel's) change no picture: nothing is drawn or waited for.
+  const vtkMTimeType scene_before = scene_change_time(window.VolumeWindow->Renderer);
   for (fvkVolume* volume : volumes.GetSelected())
     volume->SetOpacityThreshold(lower, upper);
+  if (scene_change_time(window.VolumeWindow->Renderer) == scene_before)
+    return;
   window.VolumeWindow->Interactor->redraw();
   pause_after_live_redraw();
 }

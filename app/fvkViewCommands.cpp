@@ -3,6 +3,8 @@
 // them.
 #include "fvkViewCommands.h"
 
+#include "SceneChangeTime.h"
+
 #include "ApplicationDialogs.h"
 #include "ClipPlanes.h"
 #include "Fle_ColorChooser.h"
@@ -235,6 +237,8 @@ void fvkMainWindow::FlipSliceView(int view, bool horizontal) {
 }
 
 void fvkMainWindow::SetClipPlane(int index, int value) {
+  const vtkMTimeType volumes_before = scene_change_time(VolumeWindow->Renderer);
+  const vtkMTimeType surfaces_before = scene_change_time(PolyWindow->Renderer);
   if (index >= 0 && index < 6) {
     for (fvkVolume* volume : VolumeWindow->Volumes) {
       if (!volume->Selected)
@@ -261,14 +265,21 @@ void fvkMainWindow::SetClipPlane(int index, int value) {
   }
   // A view the layout parks is off screen (the surface view, when the panel
   // syncs after a volume import); the layout that shows it again resizes it,
-  // which draws it with these planes.
+  // which draws it with these planes. A slider set to the value it had (the
+  // panel sets them all for each volume shown) changes no picture: nothing
+  // is drawn, nor waited for.
   const fvkLayoutWidgets layout = LayoutWidgets();
-  for (const fvkRenderingWindow* view : {static_cast<fvkRenderingWindow*>(PolyWindow.get()),
-                                         static_cast<fvkRenderingWindow*>(VolumeWindow.get())})
-    if (!layout.IsParked(view->Interactor))
+  bool redrawn = false;
+  for (const auto& [view, before] :
+       {std::pair<fvkRenderingWindow*, vtkMTimeType>{PolyWindow.get(), surfaces_before},
+        std::pair<fvkRenderingWindow*, vtkMTimeType>{VolumeWindow.get(), volumes_before}})
+    if (!layout.IsParked(view->Interactor) && scene_change_time(view->Renderer) != before) {
       redraw_view(*view);
+      redrawn = true;
+    }
   // Throttles slider drags: each move is drawn before the next is taken.
-  pause_after_live_redraw();
+  if (redrawn)
+    pause_after_live_redraw();
 }
 
 void fvkMainWindow::ApplyClipSliders() {

@@ -3,10 +3,12 @@
 // with the object's state as marks; rebuilds keep the order of the lists,
 // free no item the tree still points to, and take labels as they are.
 #include "Fle_Box.h"
+#include "Fle_InputSlider.h"
 #include "Fle_MenuBar.h"
 #include "Fle_StatusBar.h"
 #include "Fle_Strings.h"
 #include "FltkTestKit.h"
+#include "FrameCount.h"
 #include "ScratchHome.h"
 #include "fvkAngleWidget3DManager.h"
 #include "fvkDistanceWidget3DManager.h"
@@ -28,6 +30,7 @@
 
 #include <vtkActor.h>
 #include <vtkProperty.h>
+#include <vtkRenderWindow.h>
 
 #include <FL/Fl.H>
 #include <FL/Fl_Double_Window.H>
@@ -387,6 +390,40 @@ TEST_F(OnScreenObjectTree, PickingAVolumeShowsItWithItsOwnWindowAndLevel) {
   EXPECT_EQ(shown(2), (std::vector<double>{50, 60}));
   EXPECT_EQ(brain->ColorWindow, 50);
   EXPECT_EQ(heart->ColorWindow, 1000);
+}
+
+// A pick is drawn in the slice views; the volume view, whose frame costs the
+// most, is drawn again only when the pick changes its picture.
+TEST_F(OnScreenObjectTree, PickingAVolumeDrawsTheVolumeViewOnlyWhenItsPictureChanges) {
+  OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
+  OMBRELIS_REQUIRE_DATA("volumes/BrainProtonDensity3Slices.mha");
+  fvkVolumeWindow& volumes = *window.VolumeWindow;
+  fvkVolume* brain = volumes.AddImageFileVolume(
+      "brain", test_data_path("volumes/BrainProtonDensity3Slices.mha"), "mhd");
+  ASSERT_NE(brain, nullptr);
+  window.ActivateImportedVolume(brain);
+  fvkVolume* heart = volumes.AddImageFileVolume("heart", test_data_path("volumes/heart.vti"), "vti");
+  ASSERT_NE(heart, nullptr);
+  window.ActivateImportedVolume(heart);
+  // Each volume once picked carries the panel's opacity thresholds.
+  click(item("Volume", "brain"));
+  click(item("Volume", "heart"));
+  vtkRenderWindow* axial = window.SliceViews->GetView(2)->Viewer->GetRenderWindow();
+  const auto pick_and_count_volume_frames = [&](const char* name) {
+    FrameCount volume_frames(volumes.RenderWindow);
+    FrameCount axial_frames(axial);
+    click(item("Volume", name));
+    EXPECT_TRUE(run_until([&] { return axial_frames.frames > 0 && !volumes.Interactor->damage(); }, 10))
+        << "the axial view did not draw the pick";
+    return volume_frames.frames;
+  };
+  EXPECT_EQ(pick_and_count_volume_frames("brain"), 0);
+  EXPECT_EQ(pick_and_count_volume_frames("heart"), 0);
+
+  // The brain's thresholds now differ from the panel's: picked, it takes
+  // the panel's, which the volume view shows.
+  brain->SetOpacityThreshold(window.Otf1Slider->value() + 5, window.Otf2Slider->value());
+  EXPECT_EQ(pick_and_count_volume_frames("brain"), 1);
 }
 
 TEST_F(OnScreenObjectTree, PopupTablesHoldTheirEntriesInOrder) {

@@ -56,18 +56,28 @@ TEST(CornerTextMapper, MeasuresTheSizeThatDrawingTheTextGives) {
   EXPECT_EQ(empty[1], 0);
 }
 
-// An annotation set up as the slice views set theirs up.
-void set_up_like_a_slice_view(vtkCornerAnnotation* annotation) {
-  annotation->SetLinearFontScaleFactor(2);
-  annotation->SetNonlinearFontScaleFactor(1);
-  annotation->SetMaximumFontSize(10);
+// How an annotation scales the font size its search finds, and its largest
+// size: the slice views' own, and others the search's shortcut must also
+// draw as VTK does.
+struct CornerFontScale {
+  double linear, nonlinear;
+  int maximum;
+};
+const CornerFontScale slice_view_font_scale = {2, 1, 10};
+const CornerFontScale corner_font_scales[] = {slice_view_font_scale, {1, 1, 30}, {0.5, 1.2, 12}};
+
+void set_up_corner_annotation(vtkCornerAnnotation* annotation, const CornerFontScale& scale) {
+  annotation->SetLinearFontScaleFactor(scale.linear);
+  annotation->SetNonlinearFontScaleFactor(scale.nonlinear);
+  annotation->SetMaximumFontSize(scale.maximum);
   annotation->GetTextProperty()->SetColor(1, 1, 1);
   annotation->GetTextProperty()->BoldOn();
 }
 
 struct CornerAnnotationPicture {
-  explicit CornerAnnotationPicture(vtkCornerAnnotation* annotation) : Annotation(annotation) {
-    set_up_like_a_slice_view(annotation);
+  CornerAnnotationPicture(vtkCornerAnnotation* annotation, const CornerFontScale& scale)
+      : Annotation(annotation) {
+    set_up_corner_annotation(annotation, scale);
     Renderer->AddViewProp(annotation);
     Window->OffScreenRenderingOn();
     Window->AddRenderer(Renderer);
@@ -86,14 +96,13 @@ struct CornerAnnotationPicture {
 
 // The same texts drawn by ours and by VTK's own annotation give the same
 // pixels, in views of every size, as the texts and sizes change (each
-// search starts from the size the last one chose).
+// search starts from the size the last one chose), however the font size
+// found is scaled.
 TEST(CornerAnnotation, DrawsThePicturesOfVtksOwnAsTextsAndViewsChange) {
-  CornerAnnotationPicture ours(vtkSmartPointer<TVX::fvkCornerAnnotation>::New());
-  CornerAnnotationPicture theirs(vtkSmartPointer<vtkCornerAnnotation>::New());
   struct Step {
     int width, height;
     std::vector<std::pair<int, const char*>> texts;
-    bool shows_text;
+    bool shows_text; // in the slice views' scale
   } steps[] = {
       {400, 300, {{2, "Axial"}}, true},
       {400, 300, {{2, "CT, GE MEDICAL SYSTEMS\n512 x 512 x 420"}, {6, "R"}, {5, "L"}, {7, "A"}, {4, "P"}}, true},
@@ -101,21 +110,51 @@ TEST(CornerAnnotation, DrawsThePicturesOfVtksOwnAsTextsAndViewsChange) {
       {120, 90, {{3, "a longer text in a small view"}}, true},
       {60, 40, {{1, "1\n2\n3\n4"}}, false}, // too many lines: VTK shrinks them to nothing
       {700, 500, {{3, ""}, {1, ""}, {2, "Sagittal"}}, true},
+      {1400, 900, {}, true},
+      {90, 70, {}, true},
+      {1400, 900, {{2, "Coronal"}}, true},
   };
-  int step_number = 0;
-  for (const Step& step : steps) {
-    SCOPED_TRACE("step " + std::to_string(++step_number));
-    for (const auto& [corner, text] : step.texts) {
-      ours.Annotation->SetText(corner, text);
-      theirs.Annotation->SetText(corner, text);
+  for (const CornerFontScale& scale : corner_font_scales) {
+    SCOPED_TRACE("font scale " + std::to_string(scale.linear) + ", " + std::to_string(scale.nonlinear) +
+                 ", at most " + std::to_string(scale.maximum));
+    CornerAnnotationPicture ours(vtkSmartPointer<TVX::fvkCornerAnnotation>::New(), scale);
+    CornerAnnotationPicture theirs(vtkSmartPointer<vtkCornerAnnotation>::New(), scale);
+    int step_number = 0;
+    for (const Step& step : steps) {
+      SCOPED_TRACE("step " + std::to_string(++step_number));
+      for (const auto& [corner, text] : step.texts) {
+        ours.Annotation->SetText(corner, text);
+        theirs.Annotation->SetText(corner, text);
+      }
+      const std::vector<unsigned char> our_pixels = ours.Draw(step.width, step.height);
+      const std::vector<unsigned char> their_pixels = theirs.Draw(step.width, step.height);
+      EXPECT_TRUE(our_pixels == their_pixels);
+      bool drawn = false;
+      for (unsigned char value : our_pixels)
+        drawn = drawn || value > 128;
+      if (&scale == &corner_font_scales[0]) {
+        EXPECT_EQ(drawn, step.shows_text) << "text drawn";
+      }
     }
-    const std::vector<unsigned char> our_pixels = ours.Draw(step.width, step.height);
-    const std::vector<unsigned char> their_pixels = theirs.Draw(step.width, step.height);
-    EXPECT_TRUE(our_pixels == their_pixels);
-    bool drawn = false;
-    for (unsigned char value : our_pixels)
-      drawn = drawn || value > 128;
-    EXPECT_EQ(drawn, step.shows_text) << "text drawn";
+  }
+}
+
+// A view made larger (a layout switch to a single slice view) measures its
+// texts at the size it draws them and stops: the sizes above it, which VTK
+// would try up to the largest that fits, make no other picture.
+TEST(CornerAnnotation, MeasuresItsTextsAtTheDrawnSizeOnlyWhenTheViewGrows) {
+  auto annotation = vtkSmartPointer<TVX::fvkCornerAnnotation>::New();
+  CornerAnnotationPicture view(annotation, slice_view_font_scale);
+  const int texts = 3;
+  view.Annotation->SetText(2, "Axial");
+  view.Annotation->SetText(3, "CT, GE MEDICAL SYSTEMS\n512 x 512 x 420");
+  view.Annotation->SetText(0, "Slice 210 / 420");
+  view.Draw(300, 200);
+  for (const auto& [width, height] : {std::pair{1400, 900}, std::pair{700, 450}, std::pair{1400, 900}}) {
+    SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+    const int before = annotation->GetTextsMeasured();
+    view.Draw(width, height);
+    EXPECT_LE(annotation->GetTextsMeasured() - before, 2 * texts);
   }
 }
 
@@ -125,8 +164,8 @@ TEST(CornerAnnotation, DrawsThePicturesOfVtksOwnAsTextsAndViewsChange) {
 // too small for that size, the search still goes down through every size, as
 // VTK's does (its pictures are pinned above).
 TEST(CornerAnnotation, MeasuresNoSizeAboveTheOneThatEndsOnTheLargest) {
-  CornerAnnotationPicture ours(vtkSmartPointer<TVX::fvkCornerAnnotation>::New());
-  CornerAnnotationPicture theirs(vtkSmartPointer<vtkCornerAnnotation>::New());
+  CornerAnnotationPicture ours(vtkSmartPointer<TVX::fvkCornerAnnotation>::New(), slice_view_font_scale);
+  CornerAnnotationPicture theirs(vtkSmartPointer<vtkCornerAnnotation>::New(), slice_view_font_scale);
   const std::pair<int, const char*> slice_view_texts[] = {
       {2, "Axial"}, {3, "CT, GE MEDICAL SYSTEMS\n512 x 512 x 420"}, {0, "Slice 210 / 420"},
       {4, "P"},     {5, "L"},                                        {6, "R"},

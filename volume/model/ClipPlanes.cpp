@@ -2,6 +2,7 @@
 
 #include <vtkAbstractMapper.h>
 #include <vtkPlane.h>
+#include <vtkPlaneCollection.h>
 
 namespace TVX {
 
@@ -18,8 +19,25 @@ void place_clip_planes(const double bounds[6], const double percent[6], const vt
   }
 }
 
+namespace {
+
+bool has_these_clipping_planes(vtkAbstractMapper* mapper, const vtkSmartPointer<vtkPlane> planes[6]) {
+  vtkPlaneCollection* present = mapper->GetClippingPlanes();
+  if (!present || present->GetNumberOfItems() != 6)
+    return false;
+  for (int i = 0; i < 6; ++i)
+    if (present->GetItem(i) != planes[i])
+      return false;
+  return true;
+}
+
+} // namespace
+
+// Planes already in place are left as they are: the mapper's time tells the
+// views whether their picture changed (the panel sets its clip sliders again
+// for every volume shown).
 void set_clipping_planes(vtkAbstractMapper* mapper, const vtkSmartPointer<vtkPlane> planes[6]) {
-  if (!mapper)
+  if (!mapper || has_these_clipping_planes(mapper, planes))
     return;
   mapper->RemoveAllClippingPlanes();
   for (int i = 0; i < 6; ++i)

@@ -38,6 +38,19 @@ namespace TVX {
 
 namespace {
 
+bool same_opacity_nodes(vtkPiecewiseFunction* first, vtkPiecewiseFunction* second) {
+  if (first->GetSize() != second->GetSize())
+    return false;
+  for (int i = 0; i < first->GetSize(); ++i) {
+    double a[4], b[4];
+    first->GetNodeValue(i, a);
+    second->GetNodeValue(i, b);
+    if (!std::equal(a, a + 4, b))
+      return false;
+  }
+  return true;
+}
+
 double smallest_spacing(vtkImageData* image) {
   const double* spacing = image->GetSpacing();
   return std::min({spacing[0], spacing[1], spacing[2]});
@@ -295,8 +308,18 @@ void fvkVolume::SetBlendPreset(int preset) {
   SetVtkBlendMode(mode);
 }
 
+// A function given the points it has already is left as it is: its time
+// tells the volume view whether its picture changed (a click on the volume
+// in the object tree sets the panel's thresholds again).
 void fvkVolume::SetOpacityPoints(double a, double b, double c, double d) {
   if (!OpacityFunction)
+    return;
+  vtkNew<vtkPiecewiseFunction> wanted;
+  wanted->AddPoint(a, 0);
+  wanted->AddPoint(b, 0);
+  wanted->AddPoint(c, 1);
+  wanted->AddPoint(d, 1);
+  if (same_opacity_nodes(wanted, OpacityFunction))
     return;
   OpacityFunction->RemoveAllPoints();
   OpacityFunction->AddPoint(a, 0);
