@@ -49,6 +49,13 @@ void fvkSliceWindow::ChooseSamplesBeforeEachFrame() {
 void fvkSliceWindow::OnFrameStart(vtkObject* caller, unsigned long, void* clientData, void*) {
   auto* self = static_cast<fvkSliceWindow*>(clientData);
   auto* window = static_cast<vtkRenderWindow*>(caller);
+  // The window lowers a count its context cannot give to the most it can as
+  // it makes its frame buffers: asking for the first count again would make
+  // them anew every frame (Mesa's software renderer gives four of VTK's
+  // default eight).
+  const int given = window->GetMultiSamples();
+  if (given > 0 && given < self->SmoothingSamples)
+    self->SmoothingSamples = given;
   const int samples = shows_slanted_edges(window->GetRenderers()) ? self->SmoothingSamples : 0;
   if (window->GetMultiSamples() != samples)
     window->SetMultiSamples(samples);

@@ -57,7 +57,8 @@ private:
   void ChooseSamplesBeforeEachFrame();
   static void OnFrameStart(vtkObject* caller, unsigned long event, void* clientData, void* callData);
 
-  // What the render window was made with: the program's choice.
+  // What the render window was made with (the program's choice), or the
+  // most its context gives, when fewer.
   int SmoothingSamples = 0;
   vtkSmartPointer<vtkCallbackCommand> SampleChooser;
   unsigned long SampleChooserTag = 0;

@@ -6,6 +6,7 @@
 #include "FltkTestKit.h"
 
 #include <vtkActor.h>
+#include <vtkCallbackCommand.h>
 #include <vtkCornerAnnotation.h>
 #include <vtkFollower.h>
 #include <vtkImageActor.h>
@@ -32,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -84,10 +86,11 @@ TEST(SliceViewSamples, OnlyVisibleLinesLabelsAndUnknownPropsCountAsSlanted) {
 }
 
 // A slice view made as the program makes it, with four samples a pixel
-// asked for (the tests' own default is one), over a black image.
+// asked for (the tests' own default is one), or `samples`, over a black
+// image.
 struct FramesSliceView : ::testing::Test {
-  FramesSliceView() {
-    vtkOpenGLRenderWindow::SetGlobalMaximumNumberOfMultiSamples(4);
+  explicit FramesSliceView(int samples = 4) {
+    vtkOpenGLRenderWindow::SetGlobalMaximumNumberOfMultiSamples(samples);
     Fl_Group::current(nullptr);
     host = std::make_unique<Fl_Double_Window>(220, 220, "samples");
     slice = std::make_unique<TVX::fvkSliceWindow>(0, 0, 200, 200, "Axial");
@@ -129,6 +132,61 @@ struct FramesSliceView : ::testing::Test {
   std::unique_ptr<Fl_Double_Window> host;
   std::unique_ptr<TVX::fvkSliceWindow> slice;
 };
+
+// VTK's default of eight samples, more than Mesa's software renderer gives.
+struct FramesSliceViewAskingEight : FramesSliceView {
+  FramesSliceViewAskingEight() : FramesSliceView(8) {}
+};
+
+namespace {
+
+// Counts the frames that start with another sample count than the last
+// frame ended with: each makes the window's frame buffers anew.
+struct FramesSampleChanges {
+  explicit FramesSampleChanges(vtkRenderWindow* window) : window(window) {
+    command->SetClientData(this);
+    command->SetCallback([](vtkObject* caller, unsigned long event, void* data, void*) {
+      auto* self = static_cast<FramesSampleChanges*>(data);
+      const int samples = static_cast<vtkRenderWindow*>(caller)->GetMultiSamples();
+      if (event == vtkCommand::StartEvent && self->ended >= 0 && samples != self->ended)
+        ++self->changes;
+      if (event == vtkCommand::EndEvent)
+        self->ended = samples;
+    });
+    // After the view's own start observer, which chooses the count.
+    for (unsigned long event : {vtkCommand::StartEvent, vtkCommand::EndEvent})
+      tags.push_back(window->AddObserver(event, command));
+  }
+  ~FramesSampleChanges() {
+    for (unsigned long tag : tags)
+      window->RemoveObserver(tag);
+  }
+  vtkRenderWindow* window;
+  vtkNew<vtkCallbackCommand> command;
+  std::vector<unsigned long> tags;
+  int ended = -1;
+  int changes = 0;
+};
+
+} // namespace
+
+TEST_F(FramesSliceViewAskingEight, FramesOfALineKeepTheSampleCountTheContextGives) {
+  vtkCamera* camera = slice->Viewer->GetRenderer()->GetActiveCamera();
+  const double z = camera->GetFocalPoint()[2] + (camera->GetPosition()[2] > camera->GetFocalPoint()[2] ? 0.3 : -0.3);
+  const double from[3] = {-40, -30, z}, to[3] = {60, 40, z};
+  slice->Viewer->GetRenderer()->AddViewProp(frames_line_actor(from, to));
+  slice->Viewer->Render();
+  const int given = window()->GetMultiSamples();
+  if (given >= 8)
+    GTEST_SKIP() << "this display gives all eight samples";
+  EXPECT_GT(given, 0) << "the line is smoothed";
+  FramesSampleChanges changes(window());
+  for (int i = 0; i < 4; ++i)
+    slice->Viewer->Render();
+  EXPECT_EQ(changes.changes, 0);
+  EXPECT_EQ(window()->GetMultiSamples(), given);
+  EXPECT_GT(grey_pixels(), 10) << "still smoothed";
+}
 
 TEST_F(FramesSliceView, DrawsOneSampleAPixelUntilALineIsShownAndSmoothsItsFirstFrame) {
   slice->Viewer->Render();

@@ -1,6 +1,7 @@
 // Volume files, raw volumes, image information, window and level, slice
 // images and their export, on the shared volumes.
 #include "FileEdits.h"
+#include "ScalarRangeCache.h"
 #include "TestData.h"
 #include "VolumeFileChecks.h"
 #include "fvkVolumeData.h"
@@ -536,6 +537,33 @@ TEST(FvkVolumeData, KnownRangeIsTheOneVtkMeasuresUntilTheVoxelsChange) {
     volume.ImageData->GetScalarRange(given);
     EXPECT_EQ(value, given[0]);
     EXPECT_EQ(value, given[1]);
+  }
+}
+
+// The GPU mapper asks for the finite range of the voxels as it uploads them:
+// an integer array's known range is that range, taken without a pass over
+// the values (the value written behind VTK's back shows whether one ran); a
+// float array's may hold infinities, and is measured.
+TEST(ScalarRangeCache, FiniteRangeOfIntegerVoxelsIsTheKnownOne) {
+  const struct {
+    int type;
+    double expected[2];
+  } cases[] = {{VTK_SHORT, {-5, 10}}, {VTK_UNSIGNED_SHORT, {3, 10}}, {VTK_FLOAT, {3, 100}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(vtkImageScalarTypeNameMacro(c.type));
+    auto values = vtkSmartPointer<vtkDataArray>::Take(vtkDataArray::CreateDataArray(c.type));
+    const double stored[] = {c.expected[0], 10, 3};
+    values->SetNumberOfTuples(3);
+    for (vtkIdType i = 0; i < 3; ++i)
+      values->SetComponent(i, 0, stored[i]);
+    double known[2];
+    values->GetRange(known, 0);
+    remember_scalar_range(values, known);
+    values->SetVariantValue(0, vtkVariant(100));
+    double finite[2];
+    values->GetFiniteRange(finite, 0);
+    EXPECT_EQ(c.expected[0], finite[0]);
+    EXPECT_EQ(c.expected[1], finite[1]);
   }
 }
 

@@ -4,6 +4,7 @@
 #include "fvkVolumeList.h"
 #include "VolumeTestKit.h"
 
+#include <vtkActor.h>
 #include <vtkColorTransferFunction.h>
 #include <vtkFixedPointVolumeRayCastMapper.h>
 #include <vtkGPUVolumeRayCastMapper.h>
@@ -11,21 +12,28 @@
 #include <vtkImageMapToColors.h>
 #include <vtkImagePlaneWidget.h>
 #include <vtkLODProp3D.h>
+#include <vtkLight.h>
+#include <vtkLightCollection.h>
 #include <vtkLookupTable.h>
 #include <vtkPiecewiseFunction.h>
 #include <vtkPlane.h>
 #include <vtkPlaneCollection.h>
 #include <vtkPlaneSource.h>
 #include <vtkPointData.h>
+#include <vtkPolyDataMapper.h>
 #include <vtkProperty.h>
 #include <vtkPropCollection.h>
 #include <vtkRenderer.h>
 #include <vtkResliceImageViewer.h>
+#include <vtkSphereSource.h>
+#include <vtkUnsignedCharArray.h>
 #include <vtkVectorText.h>
+#include <vtkVolume.h>
 #include <vtkVolumeProperty.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -424,4 +432,113 @@ TEST(FvkVolumeList, NamesAreUniqueAndNeverEmpty) {
   EXPECT_EQ(list.size(), 1u);
   list.clear();
   EXPECT_TRUE(list.empty());
+}
+
+// --- shading tables kept between frames ------------------------------------
+
+namespace {
+
+// The heart drawn with shading and an opaque ball among its voxels (the
+// rays stop at the ball's depth), in a window of its own that draws frame
+// after frame, by the given mapper.
+struct ShadingTablesScene {
+  ShadingTablesScene(fvkVolume& heart, vtkFixedPointVolumeRayCastMapper* mapper) {
+    const float distance = heart.FixedPointMapper->GetSampleDistance();
+    mapper->SetInputData(heart.ImageData);
+    mapper->IntermixIntersectingGeometryOn();
+    mapper->SetSampleDistance(distance);
+    mapper->SetInteractiveSampleDistance(distance);
+    // Frames of one size, whatever they take.
+    mapper->AutoAdjustSampleDistancesOff();
+    mapper->SetImageSampleDistance(1);
+    volume->SetMapper(mapper);
+    volume->SetProperty(heart.VolumeProperty);
+    double bounds[6];
+    heart.ImageData->GetBounds(bounds);
+    for (int i = 0; i < 3; ++i)
+      centre[i] = (bounds[2 * i] + bounds[2 * i + 1]) / 2;
+    ball->SetRadius((bounds[1] - bounds[0]) / 8);
+    ball->SetCenter(centre);
+    ball_mapper->SetInputConnection(ball->GetOutputPort());
+    ball_actor->SetMapper(ball_mapper);
+    window->SetOffScreenRendering(1);
+    window->SetMultiSamples(0);
+    window->SetSize(120, 120);
+    window->AddRenderer(renderer);
+    renderer->AddViewProp(volume);
+    renderer->AddViewProp(ball_actor);
+    renderer->ResetCamera();
+  }
+  vtkSmartPointer<vtkUnsignedCharArray> Frame() {
+    window->Render();
+    auto rgb = vtkSmartPointer<vtkUnsignedCharArray>::New();
+    window->GetPixelData(0, 0, 119, 119, 1, rgb);
+    return rgb;
+  }
+  // The ball moved from the centre by (dx, dy, dz) times its radius.
+  void MoveBall(double dx, double dy, double dz) {
+    const double r = ball->GetRadius();
+    ball->SetCenter(centre[0] + dx * r, centre[1] + dy * r, centre[2] + dz * r);
+  }
+
+  double centre[3] = {0, 0, 0};
+  vtkNew<vtkSphereSource> ball;
+  vtkNew<vtkPolyDataMapper> ball_mapper;
+  vtkNew<vtkActor> ball_actor;
+  vtkNew<vtkVolume> volume;
+  vtkNew<vtkRenderer> renderer;
+  vtkNew<vtkRenderWindow> window;
+};
+
+bool shading_tables_same_pixels(vtkUnsignedCharArray* a, vtkUnsignedCharArray* b) {
+  return a->GetNumberOfValues() == b->GetNumberOfValues() &&
+         std::equal(a->GetPointer(0), a->GetPointer(0) + a->GetNumberOfValues(), b->GetPointer(0));
+}
+
+} // namespace
+
+// Each step changes both scenes alike; the program's mapper draws every
+// frame as VTK's own does, and builds the shading tables only when the
+// lights, the view, the volume's placement or its material changed.
+TEST_F(HeartVolume, FramesKeepTheShadingTablesUntilWhatTheyAreMadeFromChanges) {
+  volume->SetMapperToFixedPoint(volume->ImageData);
+  ASSERT_TRUE(volume->VolumeProperty->GetShade());
+  vtkNew<fvkFixedPointVolumeRayCastMapper> kept;
+  vtkNew<vtkFixedPointVolumeRayCastMapper> plain;
+  ShadingTablesScene ours(*volume, kept), reference(*volume, plain);
+  const struct {
+    const char* step;
+    std::function<void(ShadingTablesScene&)> change;
+    int builds;
+  } steps[] = {
+      {"first frame", [](ShadingTablesScene&) {}, 1},
+      {"ball in front", [](ShadingTablesScene& s) { s.MoveBall(0, 0, 3); }, 1},
+      {"ball behind, aside", [](ShadingTablesScene& s) { s.MoveBall(1, 0, -3); }, 1},
+      {"ball inside", [](ShadingTablesScene& s) { s.MoveBall(0.5, 0.5, 0); }, 1},
+      {"camera turned", [](ShadingTablesScene& s) { s.renderer->GetActiveCamera()->Azimuth(40); }, 2},
+      {"ball moved again", [](ShadingTablesScene& s) { s.MoveBall(-1, 0, 2); }, 2},
+      {"volume moved", [](ShadingTablesScene& s) { s.volume->SetPosition(3, 0, 0); }, 3},
+      {"light dimmed", [](ShadingTablesScene& s) {
+         // The renderer's own headlight.
+         vtkLightCollection* lights = s.renderer->GetLights();
+         lights->InitTraversal();
+         lights->GetNextItem()->SetIntensity(0.5);
+       }, 4},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.step);
+    step.change(ours);
+    step.change(reference);
+    vtkSmartPointer<vtkUnsignedCharArray> mine = ours.Frame(), vtks = reference.Frame();
+    EXPECT_TRUE(shading_tables_same_pixels(mine, vtks));
+    EXPECT_EQ(kept->GetShadingTableBuilds(), step.builds);
+  }
+  // The material is shared by both scenes.
+  volume->VolumeProperty->SetSpecularPower(10);
+  EXPECT_TRUE(shading_tables_same_pixels(ours.Frame(), reference.Frame()));
+  EXPECT_EQ(kept->GetShadingTableBuilds(), 5);
+  RenderedImage last;
+  last.width = last.height = 120;
+  last.rgb = ours.Frame();
+  EXPECT_GT(last.lit_pixels(), 120 * 120 / 16) << "the heart is drawn";
 }

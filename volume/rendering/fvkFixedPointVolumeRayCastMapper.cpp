@@ -6,16 +6,24 @@
 #include "fvkSpaceLeapingImageFilter.h"
 
 #include <vtkAlgorithm.h>
+#include <vtkCamera.h>
 #include <vtkCommand.h>
 #include <vtkDataArray.h>
+#include <vtkDirectionEncoder.h>
+#include <vtkEncodedGradientShader.h>
 #include <vtkImageData.h>
+#include <vtkLight.h>
+#include <vtkLightCollection.h>
+#include <vtkMatrix4x4.h>
 #include <vtkObjectFactory.h>
 #include <vtkPiecewiseFunction.h>
+#include <vtkRenderer.h>
 #include <vtkSmartPointer.h>
 #include <vtkVolume.h>
 #include <vtkVolumeProperty.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <thread>
@@ -85,10 +93,117 @@ fvkFixedPointVolumeRayCastMapper::~fvkFixedPointVolumeRayCastMapper() {
     Running->Wait();
 }
 
+namespace {
+
+// Switches off the renderer's lights that are on while it lives. VTK's
+// gradient shader adds up one table pass per light that is on and leaves
+// its tables as they were when none is; the superclass then copies those,
+// the last frame's, for its rays.
+class ShadingPassLightsOff {
+public:
+  explicit ShadingPassLightsOff(vtkRenderer* renderer) {
+    vtkLightCollection* lights = renderer->GetLights();
+    vtkCollectionSimpleIterator it;
+    lights->InitTraversal(it);
+    while (vtkLight* light = lights->GetNextLight(it))
+      if (light->GetSwitch()) {
+        switched.push_back(light);
+        light->SwitchOff();
+      }
+  }
+  ~ShadingPassLightsOff() {
+    for (vtkLight* light : switched)
+      light->SwitchOn();
+  }
+  ShadingPassLightsOff(const ShadingPassLightsOff&) = delete;
+  ShadingPassLightsOff& operator=(const ShadingPassLightsOff&) = delete;
+
+private:
+  std::vector<vtkLight*> switched;
+};
+
+void append_shading_inputs(std::vector<double>& values, const double* first, int count) {
+  values.insert(values.end(), first, first + count);
+}
+
+} // namespace
+
 void fvkFixedPointVolumeRayCastMapper::Render(vtkRenderer* renderer, vtkVolume* volume) {
   FinishGradientEncoding();
   UpdateGradientEncoding(volume->GetProperty());
+  std::vector<double> inputs = ShadingTableInputs(renderer, volume);
+  if (!inputs.empty() && inputs == BuiltShadingInputs) {
+    const ShadingPassLightsOff lights_off(renderer);
+    Superclass::Render(renderer, volume);
+    return;
+  }
+  const bool builds = WillBuildShadingTables(volume);
+  // Set again by the frame once it knows its input can be drawn: a frame
+  // that stops before has built nothing.
+  ShadingRequired = 0;
   Superclass::Render(renderer, volume);
+  if (builds && ShadingRequired) {
+    BuiltShadingInputs = std::move(inputs);
+    ++ShadingTableBuilds;
+  } else {
+    BuiltShadingInputs.clear();
+  }
+}
+
+// The superclass draws nothing, and so builds no table, without an input
+// or in a blend mode it does not know.
+bool fvkFixedPointVolumeRayCastMapper::WillBuildShadingTables(vtkVolume* volume) {
+  const int blend = GetBlendMode();
+  return GetInput() && volume->GetProperty() &&
+         (blend == COMPOSITE_BLEND || blend == MAXIMUM_INTENSITY_BLEND ||
+          blend == MINIMUM_INTENSITY_BLEND || blend == ADDITIVE_BLEND);
+}
+
+// Everything the gradient shader reads to build the tables: the renderer's
+// lights, the camera's view, the volume's placement, the material of each
+// component, and the shader's and encoder's own settings. Empty when no
+// light is on: then the shader makes a light of its own.
+std::vector<double> fvkFixedPointVolumeRayCastMapper::ShadingTableInputs(vtkRenderer* renderer,
+                                                                           vtkVolume* volume) {
+  std::vector<double> values;
+  vtkVolumeProperty* property = volume->GetProperty();
+  vtkCamera* camera = renderer->GetActiveCamera();
+  auto* input = vtkImageData::SafeDownCast(GetInput());
+  if (!property || !camera || !input)
+    return values;
+  bool any_light_on = false;
+  vtkLightCollection* lights = renderer->GetLights();
+  vtkCollectionSimpleIterator it;
+  lights->InitTraversal(it);
+  while (vtkLight* light = lights->GetNextLight(it)) {
+    any_light_on = any_light_on || light->GetSwitch();
+    values.insert(values.end(), {static_cast<double>(light->GetSwitch()), light->GetIntensity(),
+                                 static_cast<double>(light->GetPositional()),
+                                 static_cast<double>(light->GetLightType())});
+    append_shading_inputs(values, light->GetAmbientColor(), 3);
+    append_shading_inputs(values, light->GetDiffuseColor(), 3);
+    append_shading_inputs(values, light->GetSpecularColor(), 3);
+    append_shading_inputs(values, light->GetTransformedPosition(), 3);
+    append_shading_inputs(values, light->GetTransformedFocalPoint(), 3);
+  }
+  if (!any_light_on)
+    return {};
+  values.push_back(reinterpret_cast<std::uintptr_t>(renderer));
+  values.push_back(reinterpret_cast<std::uintptr_t>(volume));
+  values.push_back(renderer->GetTwoSidedLighting());
+  values.push_back(camera->GetParallelProjection());
+  append_shading_inputs(values, camera->GetViewTransformMatrix()->GetData(), 16);
+  append_shading_inputs(values, volume->GetMatrix()->GetData(), 16);
+  values.push_back(property->GetIndependentComponents());
+  values.push_back(input->GetNumberOfScalarComponents());
+  for (int c = 0; c < VTK_MAX_VRCOMP; ++c)
+    values.insert(values.end(), {static_cast<double>(property->GetShade(c)), property->GetAmbient(c),
+                                 property->GetDiffuse(c), property->GetSpecular(c),
+                                 property->GetSpecularPower(c)});
+  values.push_back(static_cast<double>(GradientShader->GetMTime()));
+  values.push_back(static_cast<double>(DirectionEncoder->GetMTime()));
+  values.push_back(reinterpret_cast<std::uintptr_t>(DirectionEncoder));
+  return values;
 }
 
 // The superclass's own test: shading, or a gradient opacity other than a

@@ -3,6 +3,7 @@
 #include <vtkFixedPointVolumeRayCastMapper.h>
 
 #include <memory>
+#include <vector>
 
 class vtkAlgorithm;
 class vtkDataArray;
@@ -23,7 +24,11 @@ class fvkSpaceLeapingImageFilter;
 // frame's space leaping needs from the voxels and magnitudes (the lowest
 // and highest value and steepest gradient of each), which the superclass
 // would otherwise compute in the frame, and hands them over with the
-// encoding.
+// encoding. A frame keeps the last frame's shading tables (the lights
+// against every encoded normal, a large part of a small frame) when
+// nothing they are made from has changed: a markup moved over the volume,
+// say, and not the camera, the lights, the volume's placement or its
+// material.
 class fvkFixedPointVolumeRayCastMapper : public vtkFixedPointVolumeRayCastMapper {
 public:
   static fvkFixedPointVolumeRayCastMapper* New();
@@ -49,6 +54,9 @@ public:
   // observing its execution).
   vtkAlgorithm* GetSpaceLeapingFilter();
 
+  // How many frames have built the shading tables.
+  int GetShadingTableBuilds() const { return ShadingTableBuilds; }
+
 protected:
   fvkFixedPointVolumeRayCastMapper();
   ~fvkFixedPointVolumeRayCastMapper() override;
@@ -61,9 +69,14 @@ private:
   bool GradientsUpToDate(vtkImageData* input, vtkDataArray* scalars) const;
   void ReleaseGradientSlices();
   fvkSpaceLeapingImageFilter* SpaceLeaping();
+  std::vector<double> ShadingTableInputs(vtkRenderer* renderer, vtkVolume* volume);
+  bool WillBuildShadingTables(vtkVolume* volume);
 
   std::unique_ptr<Encoding> Running;
   double LastEncodingSeconds = 0;
+  // What the tables the last build left were made from (empty: none kept).
+  std::vector<double> BuiltShadingInputs;
+  int ShadingTableBuilds = 0;
 
   fvkFixedPointVolumeRayCastMapper(const fvkFixedPointVolumeRayCastMapper&) = delete;
   void operator=(const fvkFixedPointVolumeRayCastMapper&) = delete;
