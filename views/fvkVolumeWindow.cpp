@@ -1,6 +1,7 @@
 #include "fvkVolumeWindow.h"
 
 #include "CoarseFrameAfterResize.h"
+#include "MotionFrameSamples.h"
 #include "ThinImageCamera.h"
 #include "fvkAxes3D.h"
 #include "fvkDicomHelperClient.h"
@@ -42,6 +43,7 @@ fvkVolumeWindow::fvkVolumeWindow(int width, int height)
 
   Crosshair = vtkSmartPointer<fvkAxes3D>::New();
   ResizedFrames = std::make_unique<CoarseFrameAfterResize>(Interactor);
+  MotionSamples = std::make_unique<MotionFrameSamples>(Interactor);
 }
 
 fvkVolumeWindow::~fvkVolumeWindow() {

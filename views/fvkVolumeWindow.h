@@ -11,6 +11,7 @@
 namespace TVX {
 
 class CoarseFrameAfterResize;
+class MotionFrameSamples;
 class fvkAxes3D;
 class fvkVolume;
 
@@ -57,6 +58,8 @@ public:
   // A ray-cast frame of a big CT at a new size takes a second: the first
   // frame after a resize is coarse, its full-quality frame follows.
   std::unique_ptr<CoarseFrameAfterResize> ResizedFrames;
+  // Frames in motion drawn with one sample a pixel, still ones smoothed.
+  std::unique_ptr<MotionFrameSamples> MotionSamples;
 
 private:
   fvkVolume* FinishAdd(fvkVolume* volume);

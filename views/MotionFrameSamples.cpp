@@ -1,0 +1,49 @@
+#include "MotionFrameSamples.h"
+
+#include <vtkCallbackCommand.h>
+#include <vtkCommand.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderWindowInteractor.h>
+
+namespace TVX {
+
+namespace {
+
+// Below every other observer of a frame's start: those that set the frame's
+// rate (the coarse frame after a resize) have set it when the samples are
+// chosen.
+constexpr float motion_samples_priority = -1.0f;
+
+} // namespace
+
+MotionFrameSamples::MotionFrameSamples(vtkRenderWindowInteractor* interactor)
+    : Interactor(interactor), Window(interactor->GetRenderWindow()),
+      StillFrameSamples(Window->GetMultiSamples()) {
+  Command->SetClientData(this);
+  Command->SetCallback(&MotionFrameSamples::OnFrameStart);
+  // The render window makes its frame buffers after its start event, so the
+  // frame being started already gets the samples chosen there.
+  StartTag = Window->AddObserver(vtkCommand::StartEvent, Command, motion_samples_priority);
+}
+
+MotionFrameSamples::~MotionFrameSamples() { Window->RemoveObserver(StartTag); }
+
+void MotionFrameSamples::OnFrameStart(vtkObject*, unsigned long, void* clientData, void*) {
+  static_cast<MotionFrameSamples*>(clientData)->ChooseSamples();
+}
+
+void MotionFrameSamples::ChooseSamples() {
+  // The window lowers a count its context cannot give to the most it can as
+  // it makes its frame buffers: asking for the first count again would make
+  // them anew every still frame (Mesa's software renderer gives four of
+  // VTK's default eight).
+  const int given = Window->GetMultiSamples();
+  if (given > 0 && given < StillFrameSamples)
+    StillFrameSamples = given;
+  const bool in_motion = Window->GetDesiredUpdateRate() > Interactor->GetStillUpdateRate();
+  const int samples = in_motion ? 0 : StillFrameSamples;
+  if (Window->GetMultiSamples() != samples)
+    Window->SetMultiSamples(samples);
+}
+
+} // namespace TVX
