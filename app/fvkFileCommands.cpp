@@ -85,6 +85,22 @@ void draw_shown_slice_views(fvkSliceViews& views) {
       view->Interactor->GetRenderWindow()->Render();
 }
 
+// The fly-to is a camera motion: its frames are drawn at the interactive
+// rate, as those of a drag are, and with one sample a pixel (multisampling
+// took most of each frame under software OpenGL, 15 to 20 ms of 25 to 40);
+// the picture it ends on, drawn as the command ends, at full quality and
+// with the view's samples.
+void fly_volume_view_to(fvkVolumeWindow& view, const double focal_point[3]) {
+  vtkFlRenderWindowInteractor* interactor = view.Interactor;
+  vtkRenderWindow* window = interactor->GetRenderWindow();
+  const int samples = window->GetMultiSamples();
+  window->SetDesiredUpdateRate(interactor->GetDesiredUpdateRate());
+  window->SetMultiSamples(0);
+  interactor->FlyTo(view.Renderer, focal_point[0], focal_point[1], focal_point[2]);
+  window->SetMultiSamples(samples);
+  window->SetDesiredUpdateRate(interactor->GetStillUpdateRate());
+}
+
 } // namespace
 
 void add_dicom_cb(Fl_Widget*, void* data) {
@@ -269,16 +285,9 @@ void fvkMainWindow::ActivateVolume(fvkVolume* volume) {
   renderer->ResetCamera();
   double focal_point[3];
   renderer->GetActiveCamera()->GetFocalPoint(focal_point);
-  // The fly-to is a camera motion: its frames are drawn at the interactive
-  // rate, as those of a drag are, and the picture it ends on at full
-  // quality, drawn as the command ends.
-  vtkFlRenderWindowInteractor* interactor = VolumeWindow->Interactor;
-  vtkRenderWindow* view = interactor->GetRenderWindow();
-  view->SetDesiredUpdateRate(interactor->GetDesiredUpdateRate());
-  interactor->FlyTo(renderer, focal_point);
-  view->SetDesiredUpdateRate(interactor->GetStillUpdateRate());
+  fly_volume_view_to(*VolumeWindow, focal_point);
   VolumeWindow->ResetClippingRange(1000);
-  interactor->redraw();
+  VolumeWindow->Interactor->redraw();
   // The volume view's frame above has waited for its volume's shading pass;
   // any other still running ends with this command.
   VolumeWindow->FinishGradientEncodings();

@@ -1,5 +1,6 @@
 #include "fvkMainWindow.h"
 
+#include "DirectionTableFill.h"
 #include "Fle_Box.h"
 #include "Fle_HLayout.h"
 #include "Fle_HLayoutL.h"
@@ -77,6 +78,9 @@ fvkMainWindow::fvkMainWindow(int, char**, int w, int h) : Fle_MainWindow(w, h) {
   central_window->remove(central_window->background);
 
   CreateViews();
+  // The first volume's renderer needs this table: it fills while the user
+  // chooses what to import.
+  start_filling_direction_table();
 
   win_sparkle_set_appcast_url(UpdateFeedUrl);
   win_sparkle_set_app_details(to_wide_string(AppInfo.Company).c_str(),

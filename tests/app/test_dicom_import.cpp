@@ -634,6 +634,37 @@ TEST_F(DicomImport, TheSliceViewsDrawTheVolumeBeforeTheVolumeViewFliesToIt) {
     EXPECT_NE(std::find(import_frame_order.begin(), fly_to, slice_view), fly_to) << "slice view " << slice_view;
 }
 
+// The fly-to's frames are drawn with one sample a pixel, the picture it ends
+// on with the view's own samples (four here, as the program's views ask for
+// more than the tests' one); the view keeps its samples for what follows.
+TEST_F(DicomImport, TheFlyToDrawsItsFramesWithOneSampleAndItsLastPictureWithTheViewsSamples) {
+  const std::vector<vtkRenderWindow*> views = four_views_of(window);
+  ASSERT_TRUE(run_until([&] { return all_have_context(views); }, 10));
+  ASSERT_TRUE(run_until_views_rest(window));
+  vtkRenderWindow* volume_view = views[0];
+  const int samples = 4;
+  volume_view->SetMultiSamples(samples);
+  std::vector<int> samples_of_fly_frames;
+  auto command = vtkSmartPointer<vtkCallbackCommand>::New();
+  command->SetClientData(&samples_of_fly_frames);
+  command->SetCallback([](vtkObject* caller, unsigned long, void* data, void*) {
+    static_cast<std::vector<int>*>(data)->push_back(static_cast<vtkRenderWindow*>(caller)->GetMultiSamples());
+  });
+  const unsigned long tag = volume_view->AddObserver(vtkCommand::StartEvent, command);
+  copy_series(import_ct_series, folders.file("CT"));
+  choose_folder(folders.file("CT"));
+  ASSERT_EQ(volumes().size(), 1u);
+  ASSERT_TRUE(run_until_views_rest(window));
+  volume_view->RemoveObserver(tag);
+
+  const int fly_frames = window.VolumeWindow->Interactor->GetNumberOfFlyFrames();
+  ASSERT_EQ(samples_of_fly_frames.size(), static_cast<size_t>(fly_frames) + 1);
+  EXPECT_EQ(std::vector<int>(samples_of_fly_frames.begin(), samples_of_fly_frames.end() - 1),
+            std::vector<int>(fly_frames, 0));
+  EXPECT_EQ(samples_of_fly_frames.back(), samples);
+  EXPECT_EQ(volume_view->GetMultiSamples(), samples);
+}
+
 // What the loader left out or could not show as it is: said once, after the
 // import, in a box the user closes, and kept with the volume in its
 // object-tree tooltip; a folder with nothing to say adds nothing.

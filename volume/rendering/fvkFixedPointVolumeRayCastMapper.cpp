@@ -1,5 +1,6 @@
 #include "fvkFixedPointVolumeRayCastMapper.h"
 
+#include "DirectionTableFill.h"
 #include "GradientEncoding.h"
 #include "HugePages.h"
 #include "SpaceLeapingBlocks.h"
@@ -72,7 +73,14 @@ struct fvkFixedPointVolumeRayCastMapper::Encoding {
   }
 };
 
-vtkStandardNewMacro(fvkFixedPointVolumeRayCastMapper);
+// The superclass makes a spherical direction encoder, which reads the
+// table the program started filling as it started.
+fvkFixedPointVolumeRayCastMapper* fvkFixedPointVolumeRayCastMapper::New() {
+  wait_for_direction_table();
+  auto* mapper = new fvkFixedPointVolumeRayCastMapper;
+  mapper->InitializeObjectBase();
+  return mapper;
+}
 
 fvkFixedPointVolumeRayCastMapper::fvkFixedPointVolumeRayCastMapper() {
   // The superclass owns and deletes its filter: ours takes its place.
