@@ -86,18 +86,14 @@ void draw_shown_slice_views(fvkSliceViews& views) {
 }
 
 // The fly-to is a camera motion: its frames are drawn at the interactive
-// rate, as those of a drag are, and with one sample a pixel (multisampling
-// took most of each frame under software OpenGL, 15 to 20 ms of 25 to 40);
-// the picture it ends on, drawn as the command ends, at full quality and
-// with the view's samples.
+// rate, as those of a drag are, and so with one sample a pixel (the volume
+// view's motion frames); the picture it ends on, drawn as the command ends,
+// at full quality and with the view's samples.
 void fly_volume_view_to(fvkVolumeWindow& view, const double focal_point[3]) {
   vtkFlRenderWindowInteractor* interactor = view.Interactor;
   vtkRenderWindow* window = interactor->GetRenderWindow();
-  const int samples = window->GetMultiSamples();
   window->SetDesiredUpdateRate(interactor->GetDesiredUpdateRate());
-  window->SetMultiSamples(0);
   interactor->FlyTo(view.Renderer, focal_point[0], focal_point[1], focal_point[2]);
-  window->SetMultiSamples(samples);
   window->SetDesiredUpdateRate(interactor->GetStillUpdateRate());
 }
 

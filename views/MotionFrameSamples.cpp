@@ -18,7 +18,7 @@ constexpr float motion_samples_priority = -1.0f;
 
 MotionFrameSamples::MotionFrameSamples(vtkRenderWindowInteractor* interactor)
     : Interactor(interactor), Window(interactor->GetRenderWindow()),
-      StillFrameSamples(Window->GetMultiSamples()) {
+      StillFrameSamples(Window->GetMultiSamples()), LastChosenSamples(StillFrameSamples) {
   Command->SetClientData(this);
   Command->SetCallback(&MotionFrameSamples::OnFrameStart);
   // The render window makes its frame buffers after its start event, so the
@@ -33,17 +33,18 @@ void MotionFrameSamples::OnFrameStart(vtkObject*, unsigned long, void* clientDat
 }
 
 void MotionFrameSamples::ChooseSamples() {
-  // The window lowers a count its context cannot give to the most it can as
-  // it makes its frame buffers: asking for the first count again would make
-  // them anew every still frame (Mesa's software renderer gives four of
-  // VTK's default eight).
+  // A count other than the one last chosen here is the view's own: set by
+  // its owner, or lowered by the window to the most its context gives as it
+  // made its frame buffers (Mesa's software renderer gives four of VTK's
+  // default eight). Asking for the first count again would make them anew
+  // every still frame.
   const int given = Window->GetMultiSamples();
-  if (given > 0 && given < StillFrameSamples)
+  if (given != LastChosenSamples)
     StillFrameSamples = given;
   const bool in_motion = Window->GetDesiredUpdateRate() > Interactor->GetStillUpdateRate();
-  const int samples = in_motion ? 0 : StillFrameSamples;
-  if (Window->GetMultiSamples() != samples)
-    Window->SetMultiSamples(samples);
+  LastChosenSamples = in_motion ? 0 : StillFrameSamples;
+  if (given != LastChosenSamples)
+    Window->SetMultiSamples(LastChosenSamples);
 }
 
 } // namespace TVX

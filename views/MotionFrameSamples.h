@@ -23,8 +23,8 @@ public:
   MotionFrameSamples(const MotionFrameSamples&) = delete;
   MotionFrameSamples& operator=(const MotionFrameSamples&) = delete;
 
-  // The samples a still frame is drawn with: the window's own at first,
-  // lowered to what its context gives once it has made its frame buffers.
+  // The samples a still frame is drawn with: the window's own, as its owner
+  // set them or as its context lowered them.
   int GetStillFrameSamples() const { return StillFrameSamples; }
 
 private:
@@ -37,6 +37,7 @@ private:
   vtkNew<vtkCallbackCommand> Command;
   unsigned long StartTag = 0;
   int StillFrameSamples = 0;
+  int LastChosenSamples = 0;
 };
 
 } // namespace TVX

@@ -650,7 +650,7 @@ TEST_F(DicomImport, TheFlyToDrawsItsFramesWithOneSampleAndItsLastPictureWithTheV
   command->SetCallback([](vtkObject* caller, unsigned long, void* data, void*) {
     static_cast<std::vector<int>*>(data)->push_back(static_cast<vtkRenderWindow*>(caller)->GetMultiSamples());
   });
-  const unsigned long tag = volume_view->AddObserver(vtkCommand::StartEvent, command);
+  const unsigned long tag = volume_view->AddObserver(vtkCommand::EndEvent, command);
   copy_series(import_ct_series, folders.file("CT"));
   choose_folder(folders.file("CT"));
   ASSERT_EQ(volumes().size(), 1u);
