@@ -5,6 +5,7 @@
 #include "fvkMarkupSizes.h"
 #include "fvkMarkupPlacement.h"
 #include "fvkMarkupPriorityLadder.h"
+#include "fvkViewPropBatch.h"
 
 #include <vtkAbstractWidget.h>
 #include <vtkCommand.h>
@@ -108,13 +109,21 @@ public:
   }
 
   // Every markup disabled and destroyed, each widget released once (by its
-  // group); numbering starts again at 0. The views stay registered.
+  // group); numbering starts again at 0. The views stay registered and are
+  // not drawn: the caller draws them. Newest first: a widget's observers and
+  // props are then found at the front of its view's lists (read markups
+  // climb the priority ladder, and the prop lists are turned round), not
+  // after a walk past every markup still there.
   void RemoveAll() {
-    for (fvkMarkupGroup* group : Markups)
-      for (std::size_t i = 0; i < group->Size(); ++i)
-        group->Get<Widget>(i)->SetEnabled(0);
-    for (fvkMarkupGroup* group : Markups)
-      delete group;
+    {
+      const fvkHeldRenders held(Interactors);
+      const fvkViewPropBatch::Reversed newestFirst(Interactors);
+      for (auto group = Markups.rbegin(); group != Markups.rend(); ++group)
+        for (std::size_t i = 0; i < (*group)->Size(); ++i)
+          (*group)->template Get<Widget>(i)->SetEnabled(0);
+      for (auto group = Markups.rbegin(); group != Markups.rend(); ++group)
+        delete *group;
+    }
     Markups.clear();
     Count = 0;
     ForgetAll();
