@@ -5,7 +5,7 @@
 #include "fvkMarkupSizes.h"
 #include "fvkMarkupPlacement.h"
 #include "fvkMarkupPriorityLadder.h"
-#include "fvkViewPropBatch.h"
+#include "fvkReversedViewProps.h"
 
 #include <vtkAbstractWidget.h>
 #include <vtkCommand.h>
@@ -35,11 +35,7 @@ public:
   // Each widget draws its view as it is disabled: held, closing the
   // program with a file's markups shown costs no frame per markup (each as
   // slow as the volume view's ray caster).
-  virtual ~fvkMarkupManager() {
-    const fvkHeldRenders held(Interactors);
-    for (fvkMarkupGroup* group : Markups)
-      delete group;
-  }
+  virtual ~fvkMarkupManager() { DestroyNewestFirst(); }
   fvkMarkupManager(const fvkMarkupManager&) = delete;
   fvkMarkupManager& operator=(const fvkMarkupManager&) = delete;
 
@@ -115,15 +111,7 @@ public:
   // climb the priority ladder, and the prop lists are turned round), not
   // after a walk past every markup still there.
   void RemoveAll() {
-    {
-      const fvkHeldRenders held(Interactors);
-      const fvkViewPropBatch::Reversed newestFirst(Interactors);
-      for (auto group = Markups.rbegin(); group != Markups.rend(); ++group)
-        for (std::size_t i = 0; i < (*group)->Size(); ++i)
-          (*group)->template Get<Widget>(i)->SetEnabled(0);
-      for (auto group = Markups.rbegin(); group != Markups.rend(); ++group)
-        delete *group;
-    }
+    DestroyNewestFirst();
     Markups.clear();
     Count = 0;
     ForgetAll();
@@ -211,6 +199,18 @@ protected:
       if (GetFirstWidget(group)->Selected)
         for (std::size_t i = 0; i < group->Size(); ++i)
           action(group->Get<Widget>(i));
+  }
+
+  // Disables and destroys every markup, drawing nothing; the list keeps
+  // the dangling groups.
+  void DestroyNewestFirst() {
+    const fvkHeldRenders held(Interactors);
+    const fvkReversedViewProps newestFirst(Interactors);
+    for (auto group = Markups.rbegin(); group != Markups.rend(); ++group)
+      for (std::size_t i = 0; i < (*group)->Size(); ++i)
+        (*group)->template Get<Widget>(i)->SetEnabled(0);
+    for (auto group = Markups.rbegin(); group != Markups.rend(); ++group)
+      delete *group;
   }
 
   // What a kind does beyond the shared steps when a markup leaves the list,

@@ -12,9 +12,7 @@
 
 namespace TVX {
 
-namespace {
-
-std::vector<vtkSmartPointer<vtkProp>> view_prop_batch_props_of(vtkRenderer* renderer) {
+std::vector<vtkSmartPointer<vtkProp>> view_props(vtkRenderer* renderer) {
   std::vector<vtkSmartPointer<vtkProp>> list;
   vtkPropCollection* props = renderer->GetViewProps();
   vtkCollectionSimpleIterator it;
@@ -24,10 +22,7 @@ std::vector<vtkSmartPointer<vtkProp>> view_prop_batch_props_of(vtkRenderer* rend
   return list;
 }
 
-} // namespace
-
-std::vector<vtkRenderer*>
-fvkViewPropBatch::RenderersOf(const std::vector<vtkRenderWindowInteractor*>& interactors) {
+std::vector<vtkRenderer*> view_renderers(const std::vector<vtkRenderWindowInteractor*>& interactors) {
   std::vector<vtkRenderer*> found;
   for (vtkRenderWindowInteractor* interactor : interactors) {
     vtkRenderWindow* window = interactor ? interactor->GetRenderWindow() : nullptr;
@@ -44,14 +39,14 @@ fvkViewPropBatch::RenderersOf(const std::vector<vtkRenderWindowInteractor*>& int
 }
 
 fvkViewPropBatch::fvkViewPropBatch(const std::vector<vtkRenderWindowInteractor*>& interactors) {
-  for (vtkRenderer* renderer : RenderersOf(interactors))
+  for (vtkRenderer* renderer : view_renderers(interactors))
     Renderers.push_back({renderer, {}});
   Collect();
 }
 
 void fvkViewPropBatch::Collect() {
   for (Held& held : Renderers) {
-    for (vtkSmartPointer<vtkProp>& prop : view_prop_batch_props_of(held.Renderer))
+    for (vtkSmartPointer<vtkProp>& prop : view_props(held.Renderer))
       held.Props.push_back(std::move(prop));
     held.Renderer->GetViewProps()->RemoveAllItems();
   }
@@ -69,34 +64,6 @@ fvkViewPropBatch::~fvkViewPropBatch() {
       if (added.insert(prop).second)
         props->AddItem(prop);
   }
-}
-
-} // namespace TVX
-
-namespace TVX {
-
-namespace {
-
-void view_prop_batch_reverse(vtkRenderer* renderer) {
-  std::vector<vtkSmartPointer<vtkProp>> list = view_prop_batch_props_of(renderer);
-  vtkPropCollection* props = renderer->GetViewProps();
-  props->RemoveAllItems();
-  for (auto prop = list.rbegin(); prop != list.rend(); ++prop)
-    props->AddItem(*prop);
-}
-
-} // namespace
-
-fvkViewPropBatch::Reversed::Reversed(
-    const std::vector<vtkRenderWindowInteractor*>& interactors)
-    : Renderers(RenderersOf(interactors)) {
-  for (vtkRenderer* renderer : Renderers)
-    view_prop_batch_reverse(renderer);
-}
-
-fvkViewPropBatch::Reversed::~Reversed() {
-  for (vtkRenderer* renderer : Renderers)
-    view_prop_batch_reverse(renderer);
 }
 
 } // namespace TVX

@@ -10,6 +10,11 @@ class vtkRenderer;
 
 namespace TVX {
 
+// The renderers of the views' windows, each once.
+std::vector<vtkRenderer*> view_renderers(const std::vector<vtkRenderWindowInteractor*>& interactors);
+// A renderer's props, in its list's order.
+std::vector<vtkSmartPointer<vtkProp>> view_props(vtkRenderer* renderer);
+
 // While it lives, the renderers of the views hold in their prop lists only
 // the props added since it last collected them; when it ends, it puts every
 // prop back in the order they were added, each once. Made one by one, a
@@ -28,20 +33,8 @@ public:
   // Takes the props added since the last call out of the lists, to be put
   // back at the end.
   void Collect();
-  // For the life of `reversed`, the views' prop lists run newest first: VTK
-  // removes a prop after a walk from the front of its list to it, and
-  // markups removed newest first then each find theirs at the front.
-  // Nothing is drawn meanwhile. (Not to be nested in a batch.)
-  struct Reversed {
-    explicit Reversed(const std::vector<vtkRenderWindowInteractor*>& interactors);
-    ~Reversed();
-    Reversed(const Reversed&) = delete;
-    Reversed& operator=(const Reversed&) = delete;
-    std::vector<vtkRenderer*> Renderers;
-  };
 
 private:
-  static std::vector<vtkRenderer*> RenderersOf(const std::vector<vtkRenderWindowInteractor*>& interactors);
   struct Held {
     vtkSmartPointer<vtkRenderer> Renderer;
     std::vector<vtkSmartPointer<vtkProp>> Props;
