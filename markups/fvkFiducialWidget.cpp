@@ -73,7 +73,15 @@ vtkOrientedPolygonalHandleRepresentation3D* fvkFiducialWidget::GetHandleRepresen
 int fvkFiducialWidget::CreateSeed(double display[3]) {
   vtkSeedRepresentation* seeds = GetSeedRepresentation();
   const int index = seeds->CreateHandle(display);
+  // VTK's new seed listens to the view at the default widget priority, its
+  // observers put in after those of every markup above it: it takes the
+  // fiducial's priority before it listens, as the other kinds' handles do.
+  vtkRenderWindowInteractor* interactor = Interactor;
+  Interactor = nullptr;
   vtkHandleWidget* handle = CreateNewHandle();
+  Interactor = interactor;
+  handle->SetPriority(GetPriority());
+  handle->SetInteractor(interactor);
   if (auto* seed = vtkOrientedPolygonalHandleRepresentation3D::SafeDownCast(
           seeds->GetHandleRepresentation(static_cast<unsigned>(index)))) {
     style_fiducial_seed(*seed);

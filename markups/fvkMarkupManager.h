@@ -5,6 +5,7 @@
 #include "fvkMarkupSizes.h"
 #include "fvkMarkupPlacement.h"
 #include "fvkMarkupPriorityLadder.h"
+#include "fvkReversedViewProps.h"
 
 #include <vtkAbstractWidget.h>
 #include <vtkCommand.h>
@@ -34,11 +35,7 @@ public:
   // Each widget draws its view as it is disabled: held, closing the
   // program with a file's markups shown costs no frame per markup (each as
   // slow as the volume view's ray caster).
-  virtual ~fvkMarkupManager() {
-    const fvkHeldRenders held(Interactors);
-    for (fvkMarkupGroup* group : Markups)
-      delete group;
-  }
+  virtual ~fvkMarkupManager() { DestroyNewestFirst(); }
   fvkMarkupManager(const fvkMarkupManager&) = delete;
   fvkMarkupManager& operator=(const fvkMarkupManager&) = delete;
 
@@ -108,13 +105,13 @@ public:
   }
 
   // Every markup disabled and destroyed, each widget released once (by its
-  // group); numbering starts again at 0. The views stay registered.
+  // group); numbering starts again at 0. The views stay registered and are
+  // not drawn: the caller draws them. Newest first: a widget's observers and
+  // props are then found at the front of its view's lists (read markups
+  // climb the priority ladder, and the prop lists are turned round), not
+  // after a walk past every markup still there.
   void RemoveAll() {
-    for (fvkMarkupGroup* group : Markups)
-      for (std::size_t i = 0; i < group->Size(); ++i)
-        group->Get<Widget>(i)->SetEnabled(0);
-    for (fvkMarkupGroup* group : Markups)
-      delete group;
+    DestroyNewestFirst();
     Markups.clear();
     Count = 0;
     ForgetAll();
@@ -202,6 +199,18 @@ protected:
       if (GetFirstWidget(group)->Selected)
         for (std::size_t i = 0; i < group->Size(); ++i)
           action(group->Get<Widget>(i));
+  }
+
+  // Disables and destroys every markup, drawing nothing; the list keeps
+  // the dangling groups.
+  void DestroyNewestFirst() {
+    const fvkHeldRenders held(Interactors);
+    const fvkReversedViewProps newestFirst(Interactors);
+    for (auto group = Markups.rbegin(); group != Markups.rend(); ++group)
+      for (std::size_t i = 0; i < (*group)->Size(); ++i)
+        (*group)->template Get<Widget>(i)->SetEnabled(0);
+    for (auto group = Markups.rbegin(); group != Markups.rend(); ++group)
+      delete *group;
   }
 
   // What a kind does beyond the shared steps when a markup leaves the list,

@@ -8,6 +8,7 @@
 #include "fvkMarkupGroup.h"
 #include "fvkMarkupParts.h"
 #include "fvkMarkupsFile.h"
+#include "fvkViewPropBatch.h"
 
 #include <vtkRenderWindowInteractor.h>
 
@@ -67,8 +68,10 @@ bool read_markups_xml(Manager& manager, fvkMarkupKind kind, pugi::xml_node node,
   {
     const fvkHeldRenders held(manager.Interactors);
     manager.RemoveAll();
+    fvkViewPropBatch props(manager.Interactors);
     for (const fvkMarkupRecord& record : records) {
       fvkMarkupGroup* group = create(record);
+      props.Collect();
       if (!group)
         continue;
       for (std::size_t i = 0; i < group->Size(); ++i)

@@ -1,6 +1,7 @@
 // What reading a file's markups costs the views, counted rather than timed:
-// the render events a load sends through them, and the priorities that put
-// each new widget's observers at the front of its view's observer list.
+// the render events a load sends through them, the priorities that put
+// each new widget's observers at the front of its view's observer list, and
+// the length of the prop lists each new widget is checked against.
 #include "fvkAngleWidget3DManager.h"
 #include "fvkDistanceWidget3DManager.h"
 #include "fvkFiducialWidgetManager.h"
@@ -10,8 +11,10 @@
 #include "HiddenViews.h"
 #include "vtkFlRenderWindowInteractor.h"
 
+#include <vtkActor.h>
 #include <vtkCallbackCommand.h>
 #include <vtkCommand.h>
+#include <vtkPropCollection.h>
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkNew.h>
 #include <vtkRenderWindowInteractor.h>
@@ -27,6 +30,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -200,6 +204,100 @@ TEST_F(MarkupsLoadCost, ReadMarkupsClimbAboveEachOtherAndStayBelowOnesPlacedByTh
                 read.end())
         << "view " << view << ": each read markup above the one read before";
     EXPECT_LT(read.back(), placed->Widgets[view]->GetPriority()) << "view " << view;
+  }
+}
+
+// The props of a renderer's list, in its order.
+std::vector<vtkProp*> load_cost_props_of(vtkRenderer* renderer) {
+  std::vector<vtkProp*> props;
+  vtkPropCollection* list = renderer->GetViewProps();
+  vtkCollectionSimpleIterator it;
+  list->InitTraversal(it);
+  while (vtkProp* prop = list->GetNextProp(it))
+    props.push_back(prop);
+  return props;
+}
+
+// The longest prop list any view had as a prop went in while a load was
+// still making its markups (the lists are whole again once all are made).
+struct LoadCostPropWatch {
+  const std::vector<fvkMarkupGroup*>* markups = nullptr;
+  std::size_t count = 0;
+  std::size_t longest = 0;
+};
+
+// Each widget enabled in a view adds its props after VTK's walk over that
+// view's prop list, and picks by another walk: over every earlier markup's
+// props, those walks grow with the square of a file's markups. A load keeps
+// the lists short while it adds, and leaves each prop in its view once, after
+// those there before, in the order the markups were read; a second load
+// leaves only its own. Each case checks view 0 and view 3.
+template <class Manager>
+void expect_load_keeps_prop_lists_short(TVX::testing::HiddenViews& views, fvkMarkupKind kind) {
+  const char* name = TVX::markup_kind_element(kind);
+  std::array<vtkNew<vtkActor>, 4> before;
+  Manager manager;
+  constexpr int count = 40;
+  LoadCostPropWatch seen{&manager.Markups, count, 0};
+  vtkNew<vtkCallbackCommand> watch;
+  watch->SetClientData(&seen);
+  watch->SetCallback([](vtkObject* list, unsigned long, void* data, void*) {
+    auto& watched = *static_cast<LoadCostPropWatch*>(data);
+    if (watched.markups->size() < watched.count)
+      watched.longest = std::max(watched.longest, static_cast<std::size_t>(
+                                   vtkCollection::SafeDownCast(list)->GetNumberOfItems()));
+  });
+  for (std::size_t i = 0; i < 4; ++i) {
+    views.renderers[i]->AddViewProp(before[i]);
+    views.renderers[i]->GetViewProps()->AddObserver(vtkCommand::ModifiedEvent, watch);
+  }
+  views.Register(manager);
+  std::array<std::size_t, 4> firstLoad{};
+  for (int load = 0; load < 2; ++load) {
+    seen.longest = 0;
+    ASSERT_TRUE(manager.ReadXml(load_cost_document(kind, count))) << name;
+    ASSERT_EQ(manager.Markups.size(), static_cast<std::size_t>(count)) << name;
+    EXPECT_LT(seen.longest, static_cast<std::size_t>(count) / 4)
+        << name << ": the longest prop list a widget went into";
+    for (std::size_t view : {std::size_t{0}, std::size_t{3}}) {
+      const std::vector<vtkProp*> props = load_cost_props_of(views.renderers[view]);
+      ASSERT_FALSE(props.empty()) << name;
+      EXPECT_EQ(props.front(), before[view].Get()) << name << ": the prop there before stays first";
+      EXPECT_EQ(std::set<vtkProp*>(props.begin(), props.end()).size(), props.size())
+          << name << ": each prop once";
+      std::vector<std::size_t> places;
+      for (fvkMarkupGroup* group : manager.Markups) {
+        vtkProp* representation = group->Widgets[view]->GetRepresentation();
+        const auto place = std::find(props.begin(), props.end(), representation);
+        ASSERT_NE(place, props.end()) << name << " view " << view;
+        places.push_back(static_cast<std::size_t>(place - props.begin()));
+      }
+      EXPECT_TRUE(std::is_sorted(places.begin(), places.end()))
+          << name << " view " << view << ": in the order read";
+      if (load == 0)
+        firstLoad[view] = props.size();
+      else
+        EXPECT_EQ(props.size(), firstLoad[view]) << name << ": none left of the first load";
+    }
+  }
+  for (vtkRenderer* renderer : views.renderers)
+    renderer->GetViewProps()->RemoveObserver(watch);
+}
+
+TEST_F(MarkupsLoadCost, ALoadAddsEachWidgetToAShortPropListAndLeavesEveryPropInOrderOnce) {
+  struct Case {
+    fvkMarkupKind kind;
+    void (*check)(TVX::testing::HiddenViews&, fvkMarkupKind);
+  } cases[] = {
+      {fvkMarkupKind::Fiducial, &expect_load_keeps_prop_lists_short<fvkFiducialWidgetManager>},
+      {fvkMarkupKind::Ruler, &expect_load_keeps_prop_lists_short<fvkDistanceWidget3DManager>},
+      {fvkMarkupKind::Angle, &expect_load_keeps_prop_lists_short<fvkAngleWidget3DManager>},
+      {fvkMarkupKind::Line, &expect_load_keeps_prop_lists_short<fvkLineWidgetManager>},
+  };
+  for (const Case& c : cases) {
+    c.check(*this, c.kind);
+    for (vtkRenderer* renderer : renderers)
+      renderer->RemoveAllViewProps();
   }
 }
 
