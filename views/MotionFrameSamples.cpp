@@ -16,8 +16,10 @@ constexpr float motion_samples_priority = -1.0f;
 
 } // namespace
 
-MotionFrameSamples::MotionFrameSamples(vtkRenderWindowInteractor* interactor)
+MotionFrameSamples::MotionFrameSamples(vtkRenderWindowInteractor* interactor,
+                                       SmoothsFunction stillFrameSmooths)
     : Interactor(interactor), Window(interactor->GetRenderWindow()),
+      StillFrameSmooths(stillFrameSmooths),
       StillFrameSamples(Window->GetMultiSamples()), LastChosenSamples(StillFrameSamples) {
   Command->SetClientData(this);
   Command->SetCallback(&MotionFrameSamples::OnFrameStart);
@@ -42,7 +44,9 @@ void MotionFrameSamples::ChooseSamples() {
   if (given != LastChosenSamples)
     StillFrameSamples = given;
   const bool in_motion = Window->GetDesiredUpdateRate() > Interactor->GetStillUpdateRate();
-  LastChosenSamples = in_motion ? 0 : StillFrameSamples;
+  const bool smoothed =
+      !in_motion && (!StillFrameSmooths || StillFrameSmooths(Window->GetRenderers()));
+  LastChosenSamples = smoothed ? StillFrameSamples : 0;
   if (given != LastChosenSamples)
     Window->SetMultiSamples(LastChosenSamples);
 }

@@ -6,6 +6,7 @@ class vtkCallbackCommand;
 class vtkObject;
 class vtkRenderWindow;
 class vtkRenderWindowInteractor;
+class vtkRendererCollection;
 
 namespace TVX {
 
@@ -14,11 +15,17 @@ namespace TVX {
 // frame after a resize), whose ray cast is coarse anyway. Under software
 // OpenGL multisampling took about half of such a frame of the volume view.
 // A frame at the still rate, which ends every motion, is drawn with the
-// samples the view smooths with: the picture at rest is the one it was.
+// samples the view smooths with, where it shows anything they smooth: the
+// picture at rest is the one it was.
 class MotionFrameSamples {
 public:
-  // The interactor and its render window must outlive this.
-  explicit MotionFrameSamples(vtkRenderWindowInteractor* interactor);
+  // Whether a still frame of these renderers shows what samples smooth.
+  using SmoothsFunction = bool (*)(vtkRendererCollection*);
+
+  // The interactor and its render window must outlive this. Without
+  // stillFrameSmooths, every still frame is smoothed.
+  explicit MotionFrameSamples(vtkRenderWindowInteractor* interactor,
+                              SmoothsFunction stillFrameSmooths = nullptr);
   ~MotionFrameSamples();
   MotionFrameSamples(const MotionFrameSamples&) = delete;
   MotionFrameSamples& operator=(const MotionFrameSamples&) = delete;
@@ -34,6 +41,7 @@ private:
 
   vtkRenderWindowInteractor* Interactor;
   vtkRenderWindow* Window;
+  SmoothsFunction StillFrameSmooths;
   vtkNew<vtkCallbackCommand> Command;
   unsigned long StartTag = 0;
   int StillFrameSamples = 0;

@@ -1,6 +1,7 @@
 #include "fvkSliceWindow.h"
 
 #include "fvkAffineWidget.h"
+#include "MotionFrameSamples.h"
 #include "SliceViewSamples.h"
 #include "fvkMarkerLabel.h"
 #include "fvkResliceCursorLineRepresentation.h"
@@ -12,7 +13,6 @@
 #include "vtkAffineRotationRepresentation2D.h"
 #include "vtkFlRenderWindowInteractor.h"
 
-#include <vtkCallbackCommand.h>
 #include <vtkCornerAnnotation.h>
 #include <vtkFollower.h>
 #include <vtkNew.h>
@@ -36,29 +36,7 @@ fvkSliceWindow::fvkSliceWindow(int x, int y, int w, int h, const char* viewName)
 }
 
 void fvkSliceWindow::ChooseSamplesBeforeEachFrame() {
-  vtkRenderWindow* window = Viewer->GetRenderWindow();
-  SmoothingSamples = window->GetMultiSamples();
-  SampleChooser = vtkSmartPointer<vtkCallbackCommand>::New();
-  SampleChooser->SetCallback(&fvkSliceWindow::OnFrameStart);
-  SampleChooser->SetClientData(this);
-  // The render window makes its frame buffers after its start event, so the
-  // frame being started already gets the samples chosen here.
-  SampleChooserTag = window->AddObserver(vtkCommand::StartEvent, SampleChooser);
-}
-
-void fvkSliceWindow::OnFrameStart(vtkObject* caller, unsigned long, void* clientData, void*) {
-  auto* self = static_cast<fvkSliceWindow*>(clientData);
-  auto* window = static_cast<vtkRenderWindow*>(caller);
-  // The window lowers a count its context cannot give to the most it can as
-  // it makes its frame buffers: asking for the first count again would make
-  // them anew every frame (Mesa's software renderer gives four of VTK's
-  // default eight).
-  const int given = window->GetMultiSamples();
-  if (given > 0 && given < self->SmoothingSamples)
-    self->SmoothingSamples = given;
-  const int samples = shows_slanted_edges(window->GetRenderers()) ? self->SmoothingSamples : 0;
-  if (window->GetMultiSamples() != samples)
-    window->SetMultiSamples(samples);
+  Samples = std::make_unique<MotionFrameSamples>(Viewer->GetInteractor(), &shows_slanted_edges);
 }
 
 void fvkSliceWindow::CreateEmptyPlaneNote() {
@@ -108,8 +86,6 @@ void fvkSliceWindow::CreateAffineWidget() {
 }
 
 fvkSliceWindow::~fvkSliceWindow() {
-  if (Viewer && Viewer->GetRenderWindow())
-    Viewer->GetRenderWindow()->RemoveObserver(SampleChooserTag);
   Reset(nullptr);
   ClearMarkers();
 }

@@ -4,17 +4,17 @@
 
 #include <vtkSmartPointer.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
-class vtkCallbackCommand;
 class vtkCornerAnnotation;
-class vtkObject;
 class vtkRenderer;
 class vtkTextActor;
 
 namespace TVX {
 
+class MotionFrameSamples;
 class fvkAffineWidget;
 class fvkSeedWidget;
 class fvkSeedWidget3D;
@@ -25,8 +25,8 @@ struct fvkSliceMarker;
 // with the slice-rotation widget, the grey-scale bar and corner text that
 // the view builder adds, two seed widgets that stay disabled, the slice
 // markers, and a note for a plane that holds no image. It draws with many
-// samples a pixel only while it shows something with slanted edges: under
-// software OpenGL they double the cost of every frame.
+// samples a pixel only in still frames that show something with slanted
+// edges: under software OpenGL they double the cost of every frame.
 class fvkSliceWindow : public fvkImageWindow {
 public:
   // x and y are ignored: layouts place the widget.
@@ -55,13 +55,8 @@ private:
   void CreateAffineWidget();
   void CreateEmptyPlaneNote();
   void ChooseSamplesBeforeEachFrame();
-  static void OnFrameStart(vtkObject* caller, unsigned long event, void* clientData, void* callData);
 
-  // What the render window was made with (the program's choice), or the
-  // most its context gives, when fewer.
-  int SmoothingSamples = 0;
-  vtkSmartPointer<vtkCallbackCommand> SampleChooser;
-  unsigned long SampleChooserTag = 0;
+  std::unique_ptr<MotionFrameSamples> Samples;
 };
 
 } // namespace TVX

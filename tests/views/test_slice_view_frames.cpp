@@ -188,7 +188,7 @@ TEST_F(FramesSliceViewAskingEight, FramesOfALineKeepTheSampleCountTheContextGive
   EXPECT_GT(grey_pixels(), 10) << "still smoothed";
 }
 
-TEST_F(FramesSliceView, DrawsOneSampleAPixelUntilALineIsShownAndSmoothsItsFirstFrame) {
+TEST_F(FramesSliceView, DrawsOneSampleAPixelUntilALineIsShownAndSmoothsItsStillFrames) {
   slice->Viewer->Render();
   EXPECT_EQ(window()->GetMultiSamples(), 0) << "the image and its text alone";
 
@@ -201,6 +201,17 @@ TEST_F(FramesSliceView, DrawsOneSampleAPixelUntilALineIsShownAndSmoothsItsFirstF
   slice->Viewer->Render();
   EXPECT_EQ(window()->GetMultiSamples(), 4);
   EXPECT_GT(grey_pixels(), 10) << "the slanted line's edges are smoothed in the frame it first shows";
+
+  // A drag's frames (a ruler's end point moved in this view or another) are
+  // drawn at the interactive rate, with one sample; the drag's end smooths.
+  vtkRenderWindowInteractor* interactor = slice->Viewer->GetInteractor();
+  window()->SetDesiredUpdateRate(interactor->GetDesiredUpdateRate());
+  slice->Viewer->Render();
+  EXPECT_EQ(window()->GetMultiSamples(), 0) << "a frame in motion";
+  window()->SetDesiredUpdateRate(interactor->GetStillUpdateRate());
+  slice->Viewer->Render();
+  EXPECT_EQ(window()->GetMultiSamples(), 4) << "the still frame after it";
+  EXPECT_GT(grey_pixels(), 10);
 
   line->VisibilityOff();
   slice->Viewer->Render();
