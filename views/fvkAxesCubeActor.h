@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fvkAnnotatedCubeActor.h"
 #include "fvkAxesActor.h"
 
 #include <vtkAnnotatedCubeActor.h>
@@ -15,7 +16,7 @@ public:
   static fvkAxesCubeActor* New();
   vtkTypeMacro(fvkAxesCubeActor, fvkAxesActor);
 
-  vtkNew<vtkAnnotatedCubeActor> CubeActor;
+  vtkNew<fvkAnnotatedCubeActor> CubeActor;
 
 protected:
   fvkAxesCubeActor();
