@@ -11,6 +11,8 @@
 #include "fvkVolume.h"
 #include "fvkVolumeWindow.h"
 
+#include <vtkRenderWindowInteractor.h>
+
 #include <FL/Fl.H>
 
 #include <memory>
@@ -42,6 +44,13 @@ void fvkMainWindow::CreateMarkupManagers() {
 
 void fvkMainWindow::DeleteMarkupManagers() {
   Fl::remove_timeout(ShowPendingMarkupMessage, this);
+  // The views go next: nothing is to reach their interactors any more. VTK
+  // takes a widget off its interactor by a walk over the interactor's whole
+  // observer list, every markup's observers included, whatever the order:
+  // emptied in one pass first, closing with a thousand markups of each kind
+  // takes seconds, not more than ten minutes.
+  for (const fvkMarkupView& view : MarkupViews())
+    view.Interactor->RemoveAllObservers();
   FiducialManager.reset();
   RulerManager.reset();
   AngleManager.reset();

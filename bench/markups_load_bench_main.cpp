@@ -1,10 +1,16 @@
 // Times MARKUPS / Load File... on the main window with a CT shown in the
 // four views: files of N markups of one kind, N from 50 up to 1000 (the cap
 // a file may hold of a kind), each load timed until the window has drawn.
-//   markups_load_bench DICOM_FOLDER [--counts N,N,...] [--kind Rulers]
+//   markups_load_bench DICOM_FOLDER [--counts N,N,...] [--kind Rulers] [--replace N | --close N]
 // Prints one line per kind and count, and a final "BENCH" line with the
 // slowest kind's time for the largest count:
 //   BENCH count=N slowest=S
+// With --replace N: loads N markups of each kind, then times a second file of
+// N lines replacing the lines while the other kinds stay shown, deleting all
+// markups (after loading them again) and closing the main window with them:
+//   BENCH replace=S delete=S close=S
+// With --close N: only the close, after N markups of each kind:
+//   BENCH close=S
 #include "BenchKit.h"
 #include "fvkAngleWidget3DManager.h"
 #include "fvkDistanceWidget3DManager.h"
@@ -85,17 +91,85 @@ std::size_t markups_of(const fvkMainWindow& window, fvkMarkupKind kind) {
   return 0;
 }
 
+bool save_records_file(const std::string& file, fvkMarkupKind kind,
+                       const std::vector<fvkMarkupRecord>& records) {
+  pugi::xml_document document;
+  append_markup_records(document, kind, records);
+  return save_markups_document(document, file);
+}
+
+// Loads `count` markups of every kind, as a file each.
+bool load_every_kind(fvkMainWindow& window, const std::string& file, const double bounds[6],
+                     int count) {
+  for (fvkMarkupKind kind : {fvkMarkupKind::Fiducial, fvkMarkupKind::Ruler, fvkMarkupKind::Angle,
+                             fvkMarkupKind::Line})
+    if (!save_records_file(file, kind, records_in(bounds, count)) || !window.LoadMarkups(file) ||
+        markups_of(window, kind) != static_cast<std::size_t>(count))
+      return false;
+  Fl::flush();
+  return true;
+}
+
+// Loads `count` markups of each kind and times closing the window with them.
+double time_close(fvkMainWindow* window, const std::string& file, const double bounds[6],
+                  int count) {
+  if (!load_every_kind(*window, file, bounds, count))
+    return -1;
+  const auto start = Clock::now();
+  delete window;
+  const double close = seconds_since(start);
+  std::printf("close with %d markups: %.3f s\n", 4 * count, close);
+  return close;
+}
+
+int replace_delete_close(fvkMainWindow* window, const std::string& file, const double bounds[6],
+                         int count) {
+  if (!load_every_kind(*window, file, bounds, count))
+    return 1;
+  auto start = Clock::now();
+  if (!save_records_file(file, fvkMarkupKind::Line, records_in(bounds, count)) ||
+      !window->LoadMarkups(file))
+    return 1;
+  Fl::flush();
+  const double replace = seconds_since(start);
+  std::printf("replace %d lines beside %d others: %.3f s\n", count, 3 * count, replace);
+  std::fflush(stdout);
+
+  start = Clock::now();
+  window->FiducialManager->RemoveAll();
+  window->RulerManager->RemoveAll();
+  window->AngleManager->RemoveAll();
+  window->LineManager->RemoveAll();
+  window->LineManager->Render();
+  const double removal = seconds_since(start);
+  std::printf("delete %d markups: %.3f s\n", 4 * count, removal);
+  std::fflush(stdout);
+
+  const double close = time_close(window, file, bounds, count);
+  std::filesystem::remove(file);
+  if (close < 0)
+    return 1;
+  std::printf("BENCH replace=%.3f delete=%.3f close=%.3f\n", replace, removal, close);
+  return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::cerr << "usage: markups_load_bench DICOM_FOLDER [--counts N,N,...] [--kind Rulers]\n";
+    std::cerr << "usage: markups_load_bench DICOM_FOLDER [--counts N,N,...] [--kind Rulers]"
+                 " [--replace N | --close N]\n";
     return 2;
   }
   std::vector<int> counts = {50, 100, 200, 400, 1000};
   std::string only_kind;
+  int replace = 0, close = 0;
   for (int i = 2; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--counts") && i + 1 < argc)
+    if (!std::strcmp(argv[i], "--replace") && i + 1 < argc)
+      replace = std::atoi(argv[++i]);
+    else if (!std::strcmp(argv[i], "--close") && i + 1 < argc)
+      close = std::atoi(argv[++i]);
+    else if (!std::strcmp(argv[i], "--counts") && i + 1 < argc)
       counts = counts_of(argv[++i]);
     else if (!std::strcmp(argv[i], "--kind") && i + 1 < argc)
       only_kind = argv[++i];
@@ -104,7 +178,9 @@ int main(int argc, char** argv) {
     return 2;
 
   Fl_Group::current(nullptr);
-  fvkMainWindow window(0, nullptr, 1400, 900);
+  // Closing the window is timed in the --replace and --close modes.
+  auto* closing = new fvkMainWindow(0, nullptr, 1400, 900);
+  fvkMainWindow& window = *closing;
   window.show();
   wait_until([&] { return window.VolumeWindow->Interactor->visible() != 0; }, 10);
   std::ostringstream console;
@@ -131,6 +207,14 @@ int main(int argc, char** argv) {
 
   const std::string file =
       (std::filesystem::temp_directory_path() / "ombrelis-markups-load-bench.xml").string();
+  if (replace > 0)
+    return replace_delete_close(closing, file, bounds, replace);
+  if (close > 0) {
+    const double seconds = time_close(closing, file, bounds, close);
+    std::filesystem::remove(file);
+    std::printf("BENCH close=%.3f\n", seconds);
+    return seconds < 0;
+  }
   double slowest = 0;
   for (fvkMarkupKind kind : {fvkMarkupKind::Fiducial, fvkMarkupKind::Ruler, fvkMarkupKind::Angle,
                              fvkMarkupKind::Line}) {
@@ -165,5 +249,6 @@ int main(int argc, char** argv) {
   }
   std::filesystem::remove(file);
   std::printf("BENCH count=%d slowest=%.3f\n", counts.back(), slowest);
+  delete closing;
   return 0;
 }

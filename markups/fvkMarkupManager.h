@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ForgetVertexBufferCache.h"
 #include "fvkHeldRenders.h"
 #include "fvkMarkupGroup.h"
 #include "fvkMarkupSizes.h"
@@ -202,10 +203,16 @@ protected:
   }
 
   // Disables and destroys every markup, drawing nothing; the list keeps
-  // the dangling groups.
+  // the dangling groups. The views' windows forget their vertex buffers
+  // first: VTK frees each mapper's buffers by a walk over its window's whole
+  // cache, every markup's buffers included; the views' own mappers keep
+  // theirs, and take new ones from the cache when they next build them.
   void DestroyNewestFirst() {
     const fvkHeldRenders held(Interactors);
     const fvkReversedViewProps newestFirst(Interactors);
+    if (!Markups.empty())
+      for (vtkRenderWindowInteractor* interactor : Interactors)
+        forget_vertex_buffer_cache(interactor->GetRenderWindow());
     for (auto group = Markups.rbegin(); group != Markups.rend(); ++group)
       for (std::size_t i = 0; i < (*group)->Size(); ++i)
         (*group)->template Get<Widget>(i)->SetEnabled(0);
