@@ -40,6 +40,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Fle_Tree.h" // last: it brings in Xlib, whose macros break other headers
@@ -152,6 +153,19 @@ protected:
       Fl::handle(FL_KEYBOARD, Fl::grab());
     }
   };
+  // The brain's three slices, then the heart, each shown as an import shows
+  // it; a volume that could not be read is null.
+  std::pair<fvkVolume*, fvkVolume*> import_brain_and_heart() {
+    fvkVolumeWindow& volumes = *window.VolumeWindow;
+    fvkVolume* brain = volumes.AddImageFileVolume(
+        "brain", test_data_path("volumes/BrainProtonDensity3Slices.mha"), "mhd");
+    if (brain)
+      window.ActivateImportedVolume(brain);
+    fvkVolume* heart = volumes.AddImageFileVolume("heart", test_data_path("volumes/heart.vti"), "vti");
+    if (heart)
+      window.ActivateImportedVolume(heart);
+    return {brain, heart};
+  }
   Fl_Tree_Item* item(const std::string& category, const std::string& label = "") {
     Fl_Tree_Item* top = find_tree_category(tree(), category);
     return label.empty() ? top : child_labelled(top, label);
@@ -360,14 +374,11 @@ TEST_F(OnScreenObjectTree, ClicksSelectByKindAndInstallThePopupWithTheObjectsMar
 TEST_F(OnScreenObjectTree, PickingAVolumeShowsItWithItsOwnWindowAndLevel) {
   OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
   OMBRELIS_REQUIRE_DATA("volumes/BrainProtonDensity3Slices.mha");
-  fvkVolumeWindow& volumes = *window.VolumeWindow;
-  fvkVolume* brain = volumes.AddImageFileVolume(
-      "brain", test_data_path("volumes/BrainProtonDensity3Slices.mha"), "mhd");
+  const std::pair<fvkVolume*, fvkVolume*> imported = import_brain_and_heart();
+  fvkVolume* brain = imported.first;
+  fvkVolume* heart = imported.second;
   ASSERT_NE(brain, nullptr);
-  window.ActivateImportedVolume(brain);
-  fvkVolume* heart = volumes.AddImageFileVolume("heart", test_data_path("volumes/heart.vti"), "vti");
   ASSERT_NE(heart, nullptr);
-  window.ActivateImportedVolume(heart);
   fvkSliceViews& views = *window.SliceViews;
   views.SetWindowLevel(heart, 1000, 30000);
 
@@ -397,14 +408,12 @@ TEST_F(OnScreenObjectTree, PickingAVolumeShowsItWithItsOwnWindowAndLevel) {
 TEST_F(OnScreenObjectTree, PickingAVolumeDrawsTheVolumeViewOnlyWhenItsPictureChanges) {
   OMBRELIS_REQUIRE_DATA("volumes/heart.vti");
   OMBRELIS_REQUIRE_DATA("volumes/BrainProtonDensity3Slices.mha");
-  fvkVolumeWindow& volumes = *window.VolumeWindow;
-  fvkVolume* brain = volumes.AddImageFileVolume(
-      "brain", test_data_path("volumes/BrainProtonDensity3Slices.mha"), "mhd");
+  const std::pair<fvkVolume*, fvkVolume*> imported = import_brain_and_heart();
+  fvkVolume* brain = imported.first;
+  fvkVolume* heart = imported.second;
   ASSERT_NE(brain, nullptr);
-  window.ActivateImportedVolume(brain);
-  fvkVolume* heart = volumes.AddImageFileVolume("heart", test_data_path("volumes/heart.vti"), "vti");
   ASSERT_NE(heart, nullptr);
-  window.ActivateImportedVolume(heart);
+  fvkVolumeWindow& volumes = *window.VolumeWindow;
   // Each volume once picked carries the panel's opacity thresholds.
   click(item("Volume", "brain"));
   click(item("Volume", "heart"));
