@@ -38,6 +38,14 @@ namespace TVX {
 
 namespace {
 
+// Transparent up to b, opaque from c, a ramp between.
+void add_opacity_ramp(vtkPiecewiseFunction* function, double a, double b, double c, double d) {
+  function->AddPoint(a, 0);
+  function->AddPoint(b, 0);
+  function->AddPoint(c, 1);
+  function->AddPoint(d, 1);
+}
+
 bool same_opacity_nodes(vtkPiecewiseFunction* first, vtkPiecewiseFunction* second) {
   if (first->GetSize() != second->GetSize())
     return false;
@@ -315,17 +323,11 @@ void fvkVolume::SetOpacityPoints(double a, double b, double c, double d) {
   if (!OpacityFunction)
     return;
   vtkNew<vtkPiecewiseFunction> wanted;
-  wanted->AddPoint(a, 0);
-  wanted->AddPoint(b, 0);
-  wanted->AddPoint(c, 1);
-  wanted->AddPoint(d, 1);
+  add_opacity_ramp(wanted, a, b, c, d);
   if (same_opacity_nodes(wanted, OpacityFunction))
     return;
   OpacityFunction->RemoveAllPoints();
-  OpacityFunction->AddPoint(a, 0);
-  OpacityFunction->AddPoint(b, 0);
-  OpacityFunction->AddPoint(c, 1);
-  OpacityFunction->AddPoint(d, 1);
+  add_opacity_ramp(OpacityFunction, a, b, c, d);
 }
 
 void fvkVolume::SetOpacityThreshold(double lower, double upper) {
